@@ -1,0 +1,216 @@
+// File lookup, whole-file reads and crash-safe writes.
+#include "engine/FileUtils.h"
+
+#include "engine/Log.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+std::string withSlash(std::string dir)
+{
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string directoryOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Where the game keeps its data when nobody chose a directory: $XDG_DATA_HOME/grumbo, else ~/.local/share/grumbo.
+std::string defaultWritablePath()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return withSlash(xdg) + "grumbo/";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return withSlash(home) + ".local/share/grumbo/";
+    return "./";
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The rename itself is only durable once the directory entry is on disk.
+bool syncDirectory(const std::string& dir)
+{
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+FileUtils* FileUtils::getInstance()
+{
+    static FileUtils instance;
+    return &instance;
+}
+
+void FileUtils::setAssetRoot(const std::string& dir)
+{
+    assetRoot_ = withSlash(dir);
+}
+
+void FileUtils::setSearchResolutionsOrder(std::vector<std::string> folders)
+{
+    resolutionOrder_ = std::move(folders);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const
+{
+    if (name.empty())
+        return {};
+    if (name.front() == '/')
+        return isRegularFile(name) ? name : std::string();
+    for (const std::string& folder : resolutionOrder_) {
+        std::string candidate = assetRoot_ + withSlash(folder) + name;
+        if (isRegularFile(candidate))
+            return candidate;
+    }
+    std::string direct = assetRoot_ + name;
+    return isRegularFile(direct) ? direct : std::string();
+}
+
+std::string FileUtils::resolve(const std::string& path) const
+{
+    std::string full = fullPathForFilename(path);
+    return full.empty() ? path : full;
+}
+
+bool FileUtils::isFileExist(const std::string& path) const
+{
+    return !fullPathForFilename(path).empty() || isRegularFile(path);
+}
+
+std::string FileUtils::getFileData(const std::string& path) const
+{
+    std::string out;
+    getFileData(path, out);
+    return out;
+}
+
+bool FileUtils::getFileData(const std::string& path, std::string& out) const
+{
+    out.clear();
+    std::string full = resolve(path);
+    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        log("cannot open %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            log("cannot read %s: %s", path.c_str(), std::strerror(errno));
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        if (n == 0)
+            break;
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool FileUtils::setWritablePath(const std::string& dir)
+{
+    writablePath_ = withSlash(dir);
+    if (createDirectories(writablePath_))
+        return true;
+    log("cannot create the data directory %s", writablePath_.c_str());
+    return false;
+}
+
+std::string FileUtils::getWritablePath() const
+{
+    return writablePath_.empty() ? defaultWritablePath() : writablePath_;
+}
+
+bool FileUtils::createDirectories(const std::string& dir) const
+{
+    if (dir.empty() || isDirectory(dir))
+        return true;
+    std::string path;
+    size_t start = 0;
+    while (start <= dir.size()) {
+        size_t slash = dir.find('/', start);
+        size_t end = slash == std::string::npos ? dir.size() : slash;
+        path = dir.substr(0, end);
+        if (!path.empty() && !isDirectory(path) && ::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return isDirectory(dir);
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes) const
+{
+    std::string temp = path + ".XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        log("cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        savedErrno = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        log("cannot write %s: %s", path.c_str(), std::strerror(savedErrno));
+        return false;
+    }
+    if (!syncDirectory(directoryOf(path)))
+        log("cannot sync the directory of %s", path.c_str());
+    return true;
+}
+
+} // namespace engine

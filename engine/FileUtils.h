@@ -1,0 +1,51 @@
+// File lookup for the game's assets (asset root plus a resolution-order list), whole-file reads, and the writable directory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    // The one instance.
+    static FileUtils* getInstance();
+
+    // Sets the directory packaged assets are looked up in (empty: the working directory).
+    void setAssetRoot(const std::string& dir);
+    // The asset directory, with a trailing "/" unless empty.
+    const std::string& getAssetRoot() const { return assetRoot_; }
+    // Sets the folders tried first, in order (e.g. {"HD"}); a name is then tried directly under the root.
+    void setSearchResolutionsOrder(std::vector<std::string> folders);
+    // The folders tried first.
+    const std::vector<std::string>& getSearchResolutionsOrder() const { return resolutionOrder_; }
+    // The full path of an asset name (root/<folder>/name for each folder, then root/name); absolute paths
+    // are taken as they are. Empty when no such file exists.
+    std::string fullPathForFilename(const std::string& name) const;
+    // True when `path` (a full path or an asset name) names an existing regular file.
+    bool isFileExist(const std::string& path) const;
+    // The whole file as bytes; empty on failure (a full path or an asset name).
+    std::string getFileData(const std::string& path) const;
+    // Reads the whole file into `out`; false (and logged) when it cannot be read.
+    bool getFileData(const std::string& path, std::string& out) const;
+
+    // Sets the directory the game may write to, creating it when missing; false when it cannot be made.
+    bool setWritablePath(const std::string& dir);
+    // The writable directory, with a trailing "/".
+    std::string getWritablePath() const;
+    // Replaces `path` with `bytes` so that a crash leaves either the old or the new file, never a mix:
+    // temp file in the same directory, fsync, rename, fsync of the directory.
+    bool writeFileAtomically(const std::string& path, const std::string& bytes) const;
+    // Creates a directory and its missing parents; true when it exists afterwards.
+    bool createDirectories(const std::string& dir) const;
+
+private:
+    FileUtils() = default;
+    std::string resolve(const std::string& path) const;
+
+    std::string assetRoot_;
+    std::vector<std::string> resolutionOrder_;
+    std::string writablePath_;
+};
+
+} // namespace engine

@@ -1,0 +1,268 @@
+// The key-value store: an escaped "key=value" text file replaced atomically on every change.
+#include "engine/UserDefault.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+#include <charconv>
+#include <climits>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+// The first line names the format; the last line counts the entries, so a file cut short is seen as damaged.
+constexpr const char* kHeader = "grumbo-store 1";
+constexpr const char* kFooter = "end ";
+constexpr const char* kFileName = "UserDefault.txt";
+
+// Backslash escapes keep every entry on one line and keep "=" out of keys: \\ \n \r \= and \xHH for other controls.
+std::string escape(const std::string& text)
+{
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '=': out += "\\="; break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                out += "\\x";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Undoes escape(); nullopt on a bad escape.
+std::optional<std::string> unescape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= text.size())
+            return std::nullopt;
+        switch (text[i]) {
+        case '\\': out += '\\'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case '=': out += '='; break;
+        case 'x': {
+            int hi = i + 1 < text.size() ? hexDigit(text[i + 1]) : -1;
+            int lo = i + 2 < text.size() ? hexDigit(text[i + 2]) : -1;
+            if (hi < 0 || lo < 0)
+                return std::nullopt;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+            break;
+        }
+        default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// The position of the first "=" that is not escaped, or npos.
+size_t findSeparator(std::string_view line)
+{
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\')
+            ++i;
+        else if (line[i] == '=')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+std::optional<std::map<std::string, std::string>> parse(const std::string& data)
+{
+    std::map<std::string, std::string> values;
+    std::string_view rest(data);
+    bool first = true;
+    while (!rest.empty()) {
+        size_t eol = rest.find('\n');
+        if (eol == std::string_view::npos)
+            return std::nullopt;
+        std::string_view line = rest.substr(0, eol);
+        rest.remove_prefix(eol + 1);
+        if (first) {
+            if (line != kHeader)
+                return std::nullopt;
+            first = false;
+            continue;
+        }
+        size_t eq = findSeparator(line);
+        if (eq == std::string_view::npos) {
+            std::string_view footer(kFooter);
+            bool complete = line.starts_with(footer) && rest.empty() &&
+                            line.substr(footer.size()) == std::to_string(values.size());
+            return complete ? std::optional(values) : std::nullopt;
+        }
+        auto key = unescape(line.substr(0, eq));
+        auto value = unescape(line.substr(eq + 1));
+        if (!key || !value)
+            return std::nullopt;
+        values[*key] = *value;
+    }
+    return std::nullopt;
+}
+
+std::string serialize(const std::map<std::string, std::string>& values)
+{
+    std::string out = kHeader;
+    out += '\n';
+    for (const auto& [key, value] : values) {
+        out += escape(key);
+        out += '=';
+        out += escape(value);
+        out += '\n';
+    }
+    out += kFooter + std::to_string(values.size()) + '\n';
+    return out;
+}
+
+std::string explicitPath;
+
+} // namespace
+
+UserDefault* UserDefault::getInstance()
+{
+    static UserDefault instance;
+    instance.ensureLoaded();
+    return &instance;
+}
+
+void UserDefault::setPath(const std::string& file)
+{
+    explicitPath = file;
+    UserDefault* store = getInstance();
+    store->loaded_ = false;
+    store->ensureLoaded();
+}
+
+std::string UserDefault::getPath()
+{
+    return explicitPath.empty() ? FileUtils::getInstance()->getWritablePath() + kFileName : explicitPath;
+}
+
+void UserDefault::ensureLoaded()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    path_ = getPath();
+    load();
+}
+
+void UserDefault::load()
+{
+    values_.clear();
+    dirty_ = false;
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(path_))
+        return;
+    std::string data;
+    if (!files->getFileData(path_, data))
+        return;
+    if (auto parsed = parse(data))
+        values_ = std::move(*parsed);
+    else
+        log("the settings file %s is damaged; starting with empty settings", path_.c_str());
+}
+
+bool UserDefault::save()
+{
+    dirty_ = !FileUtils::getInstance()->writeFileAtomically(path_, serialize(values_));
+    return !dirty_;
+}
+
+void UserDefault::put(const std::string& key, std::string value)
+{
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value && !dirty_)
+        return;
+    values_[key] = std::move(value);
+    save();
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int def)
+{
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return def;
+    const std::string& text = it->second;
+    int value = 0;
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return err == std::errc() && end == text.data() + text.size() ? value : def;
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value)
+{
+    put(key, std::to_string(value));
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool def)
+{
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return def;
+    if (it->second == "true")
+        return true;
+    if (it->second == "false")
+        return false;
+    return def;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value)
+{
+    put(key, value ? "true" : "false");
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& def)
+{
+    auto it = values_.find(key);
+    return it == values_.end() ? def : it->second;
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value)
+{
+    put(key, value);
+}
+
+bool UserDefault::hasKey(const std::string& key)
+{
+    return values_.count(key) != 0;
+}
+
+void UserDefault::deleteValueForKey(const std::string& key)
+{
+    if (values_.erase(key) != 0 || dirty_)
+        save();
+}
+
+bool UserDefault::flush()
+{
+    return !dirty_ || save();
+}
+
+} // namespace engine

@@ -1,0 +1,51 @@
+// The key-value store for settings and progress: typed values under text keys, written to disk on every change.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class UserDefault {
+public:
+    // The one store; loads its file on first use.
+    static UserDefault* getInstance();
+    // Points the store at `file` and loads it (missing or damaged: an empty store). Empty: back to the default,
+    // "UserDefault.txt" in the writable directory.
+    static void setPath(const std::string& file);
+    // The file the store lives in.
+    static std::string getPath();
+
+    // The integer under `key`, or `def` when missing or not an integer.
+    int getIntegerForKey(const std::string& key, int def = 0);
+    // Stores an integer; on disk when this returns.
+    void setIntegerForKey(const std::string& key, int value);
+    // The flag under `key`, or `def` when missing or not a flag.
+    bool getBoolForKey(const std::string& key, bool def = false);
+    // Stores a flag; on disk when this returns.
+    void setBoolForKey(const std::string& key, bool value);
+    // The text under `key`, or `def` when missing.
+    std::string getStringForKey(const std::string& key, const std::string& def = "");
+    // Stores a text (any bytes); on disk when this returns.
+    void setStringForKey(const std::string& key, const std::string& value);
+    // True when `key` holds a value.
+    bool hasKey(const std::string& key);
+    // Removes a key; on disk when this returns.
+    void deleteValueForKey(const std::string& key);
+    // Writes the store again if an earlier write failed; every set already writes.
+    bool flush();
+
+private:
+    UserDefault() = default;
+    void ensureLoaded();
+    void load();
+    void put(const std::string& key, std::string value);
+    bool save();
+
+    std::string path_;
+    bool loaded_ = false;
+    bool dirty_ = false;
+    std::map<std::string, std::string> values_;
+};
+
+} // namespace engine

@@ -1,0 +1,165 @@
+// The key-value store: typed round trips through the file, damaged files, and durability across a killed writer.
+#include "engine/UserDefault.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct UserDefaultTest : ::testing::Test {
+    void SetUp() override { engine::UserDefault::setPath(path); }
+    void TearDown() override { engine::UserDefault::setPath(dir.file("unused.txt")); }
+    // Reads the store back from its file, as the next start of the game would.
+    engine::UserDefault* reload()
+    {
+        engine::UserDefault::setPath(dir.file("elsewhere.txt"));
+        engine::UserDefault::setPath(path);
+        return engine::UserDefault::getInstance();
+    }
+
+    TempDir dir;
+    std::string path = dir.file("UserDefault.txt");
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+};
+
+TEST_F(UserDefaultTest, MissingKeysAnswerTheDefault)
+{
+    EXPECT_EQ(store->getIntegerForKey("life", 5), 5);
+    EXPECT_TRUE(store->getBoolForKey("sound", true));
+    EXPECT_EQ(store->getStringForKey("uno", "none"), "none");
+    EXPECT_FALSE(store->hasKey("life"));
+}
+
+TEST_F(UserDefaultTest, StringsRoundTripThroughTheFileExactly)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain", "hello"},
+        {"empty", ""},
+        {"with=equals", "a=b=c"},
+        {"newlines", "line1\nline2\r\n"},
+        {"backslashes", "\\n is not a newline \\x41 \\"},
+        {"nul", std::string("a\0b", 3)},
+        {"controls", "\x01\x1f\x7f\t"},
+        {"high bytes", "\xff\xfe\x80"},
+        {"chinese", "\xe7\x8c\xaa\xe5\xad\x90"},
+        {"end 3", "looks like the last line"},
+        {"grumbo-store 1", "looks like the first line"},
+        {std::string("key\nwith\0newline", 16), "v"},
+    };
+    for (const auto& [key, value] : cases)
+        store->setStringForKey(key, value);
+    store = reload();
+    for (const auto& [key, value] : cases)
+        EXPECT_EQ(store->getStringForKey(key, "missing"), value) << key;
+}
+
+TEST_F(UserDefaultTest, IntegersAndFlagsRoundTrip)
+{
+    const int ints[] = {0, 1, -1, 99, INT_MAX, INT_MIN};
+    for (int v : ints) {
+        store->setIntegerForKey("n" + std::to_string(v), v);
+    }
+    store->setBoolForKey("on", true);
+    store->setBoolForKey("off", false);
+    store = reload();
+    for (int v : ints)
+        EXPECT_EQ(store->getIntegerForKey("n" + std::to_string(v), 12345), v);
+    EXPECT_TRUE(store->getBoolForKey("on", false));
+    EXPECT_FALSE(store->getBoolForKey("off", true));
+}
+
+TEST_F(UserDefaultTest, ValueOfAnotherTypeAnswersTheDefault)
+{
+    store->setStringForKey("text", "12abc");
+    store->setStringForKey("big", "99999999999");
+    store->setIntegerForKey("one", 1);
+    EXPECT_EQ(store->getIntegerForKey("text", -7), -7);
+    EXPECT_EQ(store->getIntegerForKey("big", -7), -7);
+    EXPECT_TRUE(store->getBoolForKey("one", true));
+    EXPECT_FALSE(store->getBoolForKey("one", false));
+    EXPECT_EQ(store->getStringForKey("one"), "1");
+}
+
+TEST_F(UserDefaultTest, OverwriteAndDeleteReachTheFile)
+{
+    store->setIntegerForKey("point", 10);
+    store->setIntegerForKey("point", 20);
+    store->setStringForKey("gone", "x");
+    store->deleteValueForKey("gone");
+    store = reload();
+    EXPECT_EQ(store->getIntegerForKey("point"), 20);
+    EXPECT_FALSE(store->hasKey("gone"));
+}
+
+TEST_F(UserDefaultTest, DamagedFileGivesAnEmptyStoreAndALogLine)
+{
+    store->setIntegerForKey("a", 1);
+    store->setIntegerForKey("b", 2);
+    std::string good = engine::FileUtils::getInstance()->getFileData(path);
+    const std::string damaged[] = {
+        good.substr(0, good.size() - 1),          // cut inside the last line
+        good.substr(0, good.rfind("end")),        // the count line is missing
+        "garbage\n",                              // not our format
+        "grumbo-store 1\na=\\q\nend 1\n",         // unknown escape
+        "grumbo-store 1\na=1\nend 2\n",           // count does not match
+        "grumbo-store 1\nnoseparator\nend 1\n",   // entry without "="
+        "",
+    };
+    for (size_t i = 0; i < std::size(damaged); ++i) {
+        dir.write("UserDefault.txt", damaged[i]);
+        engine::LogCapture capture;
+        store = reload();
+        EXPECT_FALSE(store->hasKey("a")) << "case " << i;
+        EXPECT_TRUE(capture.contains("damaged")) << "case " << i;
+        store->setIntegerForKey("c", 3);
+        EXPECT_EQ(reload()->getIntegerForKey("c"), 3) << "a damaged store stays writable, case " << i;
+    }
+}
+
+// A child process writes a counter and reports each set that returned; the parent kills it at some point
+// and the file must hold at least the last reported value and still parse.
+TEST_F(UserDefaultTest, SetThatReturnedSurvivesSigkill)
+{
+    const int killAfter[] = {1, 17, 60, 150};
+    for (int acks : killAfter) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            engine::UserDefault::setPath(path);
+            engine::UserDefault* childStore = engine::UserDefault::getInstance();
+            for (int i = 1;; ++i) {
+                childStore->setIntegerForKey("counter", i);
+                childStore->setStringForKey("padding", std::string(static_cast<size_t>(i % 97) * 40, 'p'));
+                if (::write(pipeFds[1], &i, sizeof i) != sizeof i)
+                    ::_exit(1);
+            }
+        }
+        ::close(pipeFds[1]);
+        int last = 0;
+        for (int n = 0; n < acks; ++n)
+            ASSERT_EQ(::read(pipeFds[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(pipeFds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        engine::LogCapture capture;
+        store = reload();
+        EXPECT_GE(store->getIntegerForKey("counter", -1), last) << "killed after " << acks;
+        EXPECT_FALSE(capture.contains("damaged")) << "killed after " << acks;
+    }
+}
+
+} // namespace
