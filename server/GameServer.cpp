@@ -1,0 +1,253 @@
+// Endpoint handlers: decode the form, check every field, answer in the game's reply forms.
+#include "server/GameServer.h"
+
+#include <httplib.h>
+
+#include <ctime>
+#include <functional>
+#include <stdexcept>
+
+#include "server/Form.h"
+#include "server/Json.h"
+#include "server/Rules.h"
+#include "server/Store.h"
+
+namespace server {
+
+namespace {
+
+constexpr size_t kMaxBody = 4096;
+constexpr int64_t kTopListSize = 100;
+constexpr int64_t kAroundListSize = 50;
+constexpr int64_t kMaxRankOffset = 1'000'000;
+constexpr const char* kMaintenance = "-999";
+constexpr const char* kText = "text/plain; charset=utf-8";
+constexpr const char* kJson = "application/json; charset=utf-8";
+
+// A request the server refuses; the message goes back as the body of a 400.
+struct Rejection : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+Form readForm(const httplib::Request& request) {
+    auto form = Form::parse(request.body);
+    if (!form) throw Rejection("malformed form");
+    return *form;
+}
+
+int64_t require(std::optional<int64_t> value, const char* field) {
+    if (!value) throw Rejection(std::string("bad ") + field);
+    return *value;
+}
+
+StageKey readStage(const Form& form) {
+    StageKey key;
+    key.world = static_cast<int>(require(form.integer("world", 1, kMaxWorld), "world"));
+    key.area = static_cast<int>(require(form.integer("area", 1, kMaxArea), "area"));
+    key.stage = static_cast<int>(require(form.integer("stage", 1, kMaxStage), "stage"));
+    return key;
+}
+
+int64_t readUno(const Form& form, const char* field = "uno") {
+    return require(form.integer(field, 1, kMaxId), field);
+}
+
+std::string readNickname(const Form& form) {
+    auto name = form.get("name");
+    if (!name || !isValidNickname(*name)) throw Rejection("bad name");
+    return *name;
+}
+
+std::string serverTime() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (now == std::time_t(-1) || !gmtime_r(&now, &utc)) return "-1";
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
+}
+
+std::string rankingJson(const std::vector<RankRow>& rows) {
+    std::vector<JsonObject> objects;
+    objects.reserve(rows.size());
+    for (const RankRow& row : rows) {
+        objects.push_back({{"rank", std::to_string(row.rank)},
+                           {"uno", std::to_string(row.uno)},
+                           {"name", row.name},
+                           {"score", std::to_string(row.score)}});
+    }
+    return jsonList(objects);
+}
+
+std::string giftJson(const std::vector<Gift>& gifts) {
+    std::vector<JsonObject> objects;
+    objects.reserve(gifts.size());
+    for (const Gift& gift : gifts) {
+        objects.push_back({{"owabi_no", std::to_string(gift.ono)},
+                           {"title", gift.title},
+                           {"message", gift.message},
+                           {"addpoint", std::to_string(gift.points)}});
+    }
+    return jsonList(objects);
+}
+
+// Each worker thread keeps its own connection: SQLite connections are not shared between threads.
+struct ThreadStore {
+    const GameServer* owner = nullptr;
+    std::unique_ptr<Store> store;
+};
+thread_local ThreadStore threadStore;
+
+}  // namespace
+
+GameServer::GameServer(ServerOptions options) : options_(std::move(options)), http_(std::make_unique<httplib::Server>()) {
+    Store creator(options_.dbPath);
+    int threads = options_.threads > 0 ? options_.threads : 1;
+    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    http_->set_payload_max_length(kMaxBody);
+    http_->set_keep_alive_max_count(1000);
+    http_->set_read_timeout(5, 0);
+    http_->set_write_timeout(5, 0);
+    http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        logAccess(request, response);
+    });
+    routeEndpoints();
+}
+
+GameServer::~GameServer() = default;
+
+int GameServer::bind(const std::string& host, int port) {
+    if (port == 0) return http_->bind_to_any_port(host);
+    return http_->bind_to_port(host, port) ? port : -1;
+}
+
+bool GameServer::run() { return http_->listen_after_bind(); }
+
+void GameServer::stop() { http_->stop(); }
+
+Store& GameServer::store() {
+    if (threadStore.owner != this || !threadStore.store) {
+        threadStore.store = std::make_unique<Store>(options_.dbPath);
+        threadStore.owner = this;
+    }
+    return *threadStore.store;
+}
+
+// The log names the request and its outcome only: bodies carry nicknames and device identifiers.
+void GameServer::logAccess(const httplib::Request& request, const httplib::Response& response) {
+    if (!options_.accessLog) return;
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    std::string line = std::string(stamp) + " " + request.remote_addr + " " + request.method + " " + request.path +
+                       " " + std::to_string(response.status) + " " + std::to_string(response.body.size()) + "\n";
+    std::fputs(line.c_str(), options_.accessLog);
+    std::fflush(options_.accessLog);
+}
+
+void GameServer::routeEndpoints() {
+    using Handler = std::function<std::string(const httplib::Request&, std::string& type)>;
+    auto guarded = [](Handler handler) {
+        return [handler](const httplib::Request& request, httplib::Response& response) {
+            std::string type = kText;
+            try {
+                std::string body = handler(request, type);
+                response.set_content(body, type.c_str());
+            } catch (const Rejection& rejection) {
+                response.status = 400;
+                response.set_content(std::string("error: ") + rejection.what(), kText);
+            } catch (const std::exception&) {
+                response.status = 500;
+                response.set_content("error: server", kText);
+            }
+        };
+    };
+
+    http_->Get("/api/gettime.php", guarded([](const httplib::Request&, std::string&) { return serverTime(); }));
+
+    http_->Post("/api/create_user.php", guarded([this](const httplib::Request& request, std::string&) {
+        Form form = readForm(request);
+        if (!form.hasExactly({"name", "uuid"})) throw Rejection("fields");
+        std::string name = readNickname(form);
+        std::string device = *form.get("uuid");
+        if (!isValidDeviceId(device)) throw Rejection("bad uuid");
+        return std::to_string(store().registerDevice(device, name));
+    }));
+
+    http_->Post("/api/change_user.php", guarded([this](const httplib::Request& request, std::string&) {
+        Form form = readForm(request);
+        if (!form.hasExactly({"name", "uid"})) throw Rejection("fields");
+        std::string name = readNickname(form);
+        int64_t uno = require(form.hexInteger("uid", 1, kMaxId), "uid");
+        return std::string(store().rename(uno, name) ? "1" : "0");
+    }));
+
+    http_->Post("/api/score_upload.php", guarded([this](const httplib::Request& request, std::string&) {
+        Form form = readForm(request);
+        bool withVersion = form.hasExactly({"uno", "world", "area", "stage", "score", "appver"});
+        if (!withVersion && !form.hasExactly({"uno", "world", "area", "stage", "score"})) throw Rejection("fields");
+        if (withVersion) require(form.integer("appver", 0, 1'000'000), "appver");
+        int64_t uno = readUno(form);
+        StageKey stage = readStage(form);
+        int64_t score = require(form.integer("score", 0, kMaxScore), "score");
+        return std::string(store().submitScore(uno, stage, score) ? "1" : "0");
+    }));
+
+    http_->Post("/api/get_ranking.php", guarded([this](const httplib::Request& request, std::string& type) {
+        Form form = readForm(request);
+        StageKey stage;
+        std::function<std::vector<RankRow>()> rows;
+        if (form.hasExactly({"world", "area", "stage", "from"})) {
+            stage = readStage(form);
+            int64_t from = require(form.integer("from", 0, kMaxRankOffset), "from");
+            rows = [&, from] { return store().ranking(stage, from, kTopListSize); };
+        } else if (form.hasExactly({"world", "area", "stage", "uno", "my50"})) {
+            stage = readStage(form);
+            int64_t uno = readUno(form);
+            require(form.integer("my50", 1, 1), "my50");
+            rows = [&, uno] { return store().rankingAround(stage, uno, kAroundListSize); };
+        } else if (form.hasExactly({"world", "area", "stage", "uno"})) {
+            stage = readStage(form);
+            int64_t uno = readUno(form);
+            rows = [&, uno] {
+                auto own = store().ownRank(stage, uno);
+                return own ? std::vector<RankRow>{*own} : std::vector<RankRow>{};
+            };
+        } else {
+            throw Rejection("fields");
+        }
+        if (store().maintenance()) return std::string(kMaintenance);
+        type = kJson;
+        return rankingJson(rows());
+    }));
+
+    auto giftList = [this, guarded](const char* path, std::vector<Gift> (Store::*list)(int64_t)) {
+        http_->Post(path, guarded([this, list](const httplib::Request& request, std::string& type) {
+            Form form = readForm(request);
+            if (!form.hasExactly({"uno"})) throw Rejection("fields");
+            int64_t uno = readUno(form);
+            if (store().maintenance()) return std::string(kMaintenance);
+            type = kJson;
+            return giftJson((store().*list)(uno));
+        }));
+    };
+    giftList("/api/getowabi.php", &Store::ownGifts);
+    giftList("/api/get_all_owabi.php", &Store::giftsToAll);
+
+    auto giftAck = [this, guarded](const char* path, bool (Store::*acknowledge)(int64_t, int64_t)) {
+        http_->Post(path, guarded([this, acknowledge](const httplib::Request& request, std::string&) {
+            Form form = readForm(request);
+            if (!form.hasExactly({"uno", "ono"})) throw Rejection("fields");
+            int64_t uno = readUno(form);
+            int64_t ono = readUno(form, "ono");
+            return std::string((store().*acknowledge)(uno, ono) ? "1" : "0");
+        }));
+    };
+    giftAck("/api/retowabi.php", &Store::acknowledgeOwnGift);
+    giftAck("/api/ret_all_owabi.php", &Store::acknowledgeGiftToAll);
+}
+
+}  // namespace server

@@ -1,0 +1,323 @@
+// SQLite storage for the game server: every statement is prepared once per connection and bound, never pasted.
+#include "server/Store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+namespace server {
+
+// Binds parameters to a prepared statement and resets it when the scope ends, so the next call starts clean.
+class Store::Statement {
+public:
+    explicit Statement(sqlite3_stmt* statement) : statement_(statement) {}
+    ~Statement() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    Statement& bind(int index, int64_t value) {
+        sqlite3_bind_int64(statement_, index, value);
+        return *this;
+    }
+    Statement& bind(int index, const std::string& value) {
+        sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // Steps once; true while a row is there.
+    bool step() {
+        int rc = sqlite3_step(statement_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(statement_)));
+    }
+    int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    std::string text(int column) const {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        return bytes ? std::string(bytes, sqlite3_column_bytes(statement_, column)) : std::string();
+    }
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+namespace {
+
+constexpr const char* kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS players(
+  uno INTEGER PRIMARY KEY AUTOINCREMENT,
+  device TEXT NOT NULL UNIQUE,
+  name TEXT NOT NULL,
+  created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS scores(
+  world INTEGER NOT NULL, area INTEGER NOT NULL, stage INTEGER NOT NULL,
+  uno INTEGER NOT NULL,
+  score INTEGER NOT NULL,
+  reached INTEGER NOT NULL,
+  PRIMARY KEY(world, area, stage, uno)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS scores_order ON scores(world, area, stage, score DESC, reached, uno);
+CREATE TABLE IF NOT EXISTS gifts(
+  ono INTEGER PRIMARY KEY AUTOINCREMENT,
+  to_uno INTEGER NOT NULL,
+  last_uno INTEGER NOT NULL,
+  title TEXT NOT NULL,
+  message TEXT NOT NULL,
+  points INTEGER NOT NULL,
+  created INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS gifts_to ON gifts(to_uno, ono);
+CREATE TABLE IF NOT EXISTS acks(
+  ono INTEGER NOT NULL, uno INTEGER NOT NULL,
+  PRIMARY KEY(uno, ono)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS switches(
+  name TEXT PRIMARY KEY,
+  value INTEGER NOT NULL);
+)SQL";
+
+// Who reached a score first decides between equal scores; microseconds keep that order.
+int64_t nowMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int64_t nowSeconds() { return nowMicros() / 1'000'000; }
+
+}  // namespace
+
+Store::Store(const std::string& path) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("cannot open " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=NORMAL");
+    createSchema();
+
+    registerDevice_ = prepare(
+        "INSERT INTO players(device, name, created) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(device) DO UPDATE SET name = excluded.name RETURNING uno");
+    rename_ = prepare("UPDATE players SET name = ?2 WHERE uno = ?1");
+    playerExists_ = prepare("SELECT 1 FROM players WHERE uno = ?1");
+    submitScore_ = prepare(
+        "INSERT INTO scores(world, area, stage, uno, score, reached) VALUES(?1, ?2, ?3, ?4, ?5, ?6) "
+        "ON CONFLICT(world, area, stage, uno) DO UPDATE SET score = excluded.score, reached = excluded.reached "
+        "WHERE excluded.score > scores.score");
+    ranking_ = prepare(
+        "SELECT s.uno, p.name, s.score FROM scores s JOIN players p ON p.uno = s.uno "
+        "WHERE s.world = ?1 AND s.area = ?2 AND s.stage = ?3 "
+        "ORDER BY s.score DESC, s.reached, s.uno LIMIT ?5 OFFSET ?4");
+    ownScore_ = prepare(
+        "SELECT s.score, s.reached, p.name FROM scores s JOIN players p ON p.uno = s.uno "
+        "WHERE s.world = ?1 AND s.area = ?2 AND s.stage = ?3 AND s.uno = ?4");
+    position_ = prepare(
+        "SELECT COUNT(*) FROM scores WHERE world = ?1 AND area = ?2 AND stage = ?3 AND "
+        "(score > ?4 OR (score = ?4 AND (reached < ?5 OR (reached = ?5 AND uno < ?6))))");
+    rankOfScore_ = prepare(
+        "SELECT COUNT(*) + 1 FROM scores WHERE world = ?1 AND area = ?2 AND stage = ?3 AND score > ?4");
+    ownGifts_ = prepare(
+        "SELECT ono, title, message, points FROM gifts g WHERE to_uno = ?1 "
+        "AND NOT EXISTS (SELECT 1 FROM acks a WHERE a.uno = ?1 AND a.ono = g.ono) ORDER BY ono");
+    giftsToAll_ = prepare(
+        "SELECT ono, title, message, points FROM gifts g WHERE to_uno = 0 AND last_uno >= ?1 "
+        "AND NOT EXISTS (SELECT 1 FROM acks a WHERE a.uno = ?1 AND a.ono = g.ono) ORDER BY ono");
+    checkOwnGift_ = prepare("SELECT 1 FROM gifts WHERE ono = ?2 AND to_uno = ?1");
+    checkGiftToAll_ = prepare("SELECT 1 FROM gifts WHERE ono = ?2 AND to_uno = 0 AND last_uno >= ?1");
+    acknowledge_ = prepare("INSERT OR IGNORE INTO acks(uno, ono) VALUES(?1, ?2)");
+    addGift_ = prepare(
+        "INSERT INTO gifts(to_uno, last_uno, title, message, points, created) "
+        "VALUES(?1, (SELECT IFNULL(MAX(uno), 0) FROM players), ?2, ?3, ?4, ?5) RETURNING ono");
+    maintenance_ = prepare("SELECT value FROM switches WHERE name = 'maintenance'");
+    setMaintenance_ = prepare(
+        "INSERT INTO switches(name, value) VALUES('maintenance', ?1) "
+        "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
+}
+
+Store::~Store() {
+    for (sqlite3_stmt* statement : statements_) sqlite3_finalize(statement);
+    sqlite3_close(db_);
+}
+
+sqlite3_stmt* Store::prepare(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        throw std::runtime_error(std::string("cannot prepare statement: ") + sqlite3_errmsg(db_));
+    }
+    statements_.push_back(statement);
+    return statement;
+}
+
+void Store::exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw std::runtime_error("database error: " + message);
+    }
+}
+
+void Store::createSchema() { exec(kSchema); }
+
+int64_t Store::registerDevice(const std::string& deviceId, const std::string& name) {
+    Statement s(registerDevice_);
+    s.bind(1, deviceId).bind(2, name).bind(3, nowSeconds());
+    if (!s.step()) throw std::runtime_error("registration returned no user number");
+    int64_t uno = s.integer(0);
+    while (s.step()) {
+    }
+    return uno;
+}
+
+bool Store::rename(int64_t uno, const std::string& name) {
+    Statement s(rename_);
+    s.bind(1, uno).bind(2, name);
+    s.step();
+    return sqlite3_changes(db_) > 0;
+}
+
+bool Store::playerExists(int64_t uno) {
+    Statement s(playerExists_);
+    s.bind(1, uno);
+    return s.step();
+}
+
+bool Store::submitScore(int64_t uno, const StageKey& stage, int64_t score) {
+    if (!playerExists(uno)) return false;
+    Statement s(submitScore_);
+    s.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage).bind(4, uno).bind(5, score).bind(6, nowMicros());
+    s.step();
+    return true;
+}
+
+int64_t Store::rankOfScore(const StageKey& stage, int64_t score) {
+    Statement s(rankOfScore_);
+    s.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage).bind(4, score);
+    s.step();
+    return s.integer(0);
+}
+
+std::vector<RankRow> Store::ranking(const StageKey& stage, int64_t offset, int64_t limit) {
+    std::vector<RankRow> rows;
+    Statement s(ranking_);
+    s.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage).bind(4, offset).bind(5, limit);
+    while (s.step()) rows.push_back({0, s.integer(0), s.text(1), s.integer(2)});
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i == 0) {
+            rows[i].rank = offset == 0 ? 1 : rankOfScore(stage, rows[i].score);
+        } else {
+            rows[i].rank = rows[i].score == rows[i - 1].score ? rows[i - 1].rank : offset + int64_t(i) + 1;
+        }
+    }
+    return rows;
+}
+
+// Zero-based place of the player's score in ranking order, or -1 when there is none.
+int64_t Store::position(const StageKey& stage, int64_t uno) {
+    int64_t score = 0;
+    int64_t reached = 0;
+    {
+        Statement own(ownScore_);
+        own.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage).bind(4, uno);
+        if (!own.step()) return -1;
+        score = own.integer(0);
+        reached = own.integer(1);
+    }
+    Statement s(position_);
+    s.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage).bind(4, score).bind(5, reached).bind(6, uno);
+    s.step();
+    return s.integer(0);
+}
+
+std::vector<RankRow> Store::rankingAround(const StageKey& stage, int64_t uno, int64_t count) {
+    int64_t place = position(stage, uno);
+    if (place < 0) return {};
+    int64_t above = (count - 1) / 2;
+    int64_t offset = place > above ? place - above : 0;
+    std::vector<RankRow> rows = ranking(stage, offset, count);
+    // Near the bottom the window slides up so it still holds `count` rows where there are that many.
+    if (int64_t(rows.size()) < count && offset > 0) {
+        int64_t shift = std::min<int64_t>(offset, count - int64_t(rows.size()));
+        rows = ranking(stage, offset - shift, count);
+    }
+    return rows;
+}
+
+std::optional<RankRow> Store::ownRank(const StageKey& stage, int64_t uno) {
+    Statement own(ownScore_);
+    own.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage).bind(4, uno);
+    if (!own.step()) return std::nullopt;
+    RankRow row{0, uno, own.text(2), own.integer(0)};
+    row.rank = rankOfScore(stage, row.score);
+    return row;
+}
+
+std::vector<Gift> Store::gifts(sqlite3_stmt* statement, int64_t uno) {
+    std::vector<Gift> list;
+    Statement s(statement);
+    s.bind(1, uno);
+    while (s.step()) list.push_back({s.integer(0), s.text(1), s.text(2), s.integer(3)});
+    return list;
+}
+
+std::vector<Gift> Store::ownGifts(int64_t uno) { return gifts(ownGifts_, uno); }
+
+std::vector<Gift> Store::giftsToAll(int64_t uno) { return gifts(giftsToAll_, uno); }
+
+bool Store::acknowledge(sqlite3_stmt* check, int64_t uno, int64_t ono) {
+    {
+        Statement s(check);
+        s.bind(1, uno).bind(2, ono);
+        if (!s.step()) return false;
+    }
+    Statement s(acknowledge_);
+    s.bind(1, uno).bind(2, ono);
+    s.step();
+    return true;
+}
+
+bool Store::acknowledgeOwnGift(int64_t uno, int64_t ono) { return acknowledge(checkOwnGift_, uno, ono); }
+
+bool Store::acknowledgeGiftToAll(int64_t uno, int64_t ono) { return acknowledge(checkGiftToAll_, uno, ono); }
+
+int64_t Store::addGift(int64_t to, const std::string& title, const std::string& message, int64_t points) {
+    Statement s(addGift_);
+    s.bind(1, to).bind(2, title).bind(3, message).bind(4, points).bind(5, nowSeconds());
+    if (!s.step()) throw std::runtime_error("gift was not stored");
+    int64_t ono = s.integer(0);
+    while (s.step()) {
+    }
+    return ono;
+}
+
+bool Store::maintenance() {
+    Statement s(maintenance_);
+    return s.step() && s.integer(0) != 0;
+}
+
+void Store::setMaintenance(bool on) {
+    Statement s(setMaintenance_);
+    s.bind(1, on ? 1 : 0);
+    s.step();
+}
+
+Stats Store::stats() {
+    auto count = [this](const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+        int64_t value = sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : 0;
+        sqlite3_finalize(raw);
+        return value;
+    };
+    Stats stats;
+    stats.players = count("SELECT COUNT(*) FROM players");
+    stats.scores = count("SELECT COUNT(*) FROM scores");
+    stats.gifts = count("SELECT COUNT(*) FROM gifts");
+    stats.acknowledgements = count("SELECT COUNT(*) FROM acks");
+    stats.maintenance = maintenance();
+    return stats;
+}
+
+}  // namespace server

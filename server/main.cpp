@@ -1,0 +1,123 @@
+// grumbo-server: serves the game's /api/ requests, or runs one operator command on the database.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <pthread.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/Commands.h"
+#include "server/GameServer.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: grumbo-server --listen HOST:PORT --db FILE [--threads N] [--access-log FILE|-|none]\n"
+    "       grumbo-server [--db FILE] gift add --to UNO|all --title T --message M --points N\n"
+    "       grumbo-server [--db FILE] maintenance on|off\n"
+    "       grumbo-server [--db FILE] stats\n";
+
+struct Arguments {
+    std::string listen;
+    std::string db = "grumbo-server.db";
+    std::string accessLog = "-";
+    int threads = 64;
+    std::vector<std::string> command;
+};
+
+bool parseArguments(int argc, char** argv, Arguments& args) {
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (word == "--listen" && hasValue) {
+            args.listen = argv[++i];
+        } else if (word == "--db" && hasValue) {
+            args.db = argv[++i];
+        } else if (word == "--access-log" && hasValue) {
+            args.accessLog = argv[++i];
+        } else if (word == "--threads" && hasValue) {
+            args.threads = std::atoi(argv[++i]);
+            if (args.threads < 1 || args.threads > 1024) return false;
+        } else if (word == "--help") {
+            return false;
+        } else if (word.rfind("--", 0) == 0 && args.command.empty()) {
+            return false;
+        } else {
+            args.command.push_back(word);
+        }
+    }
+    return args.listen.empty() != args.command.empty();
+}
+
+bool splitAddress(const std::string& address, std::string& host, int& port) {
+    size_t colon = address.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    host = address.substr(0, colon);
+    char* end = nullptr;
+    long value = std::strtol(address.c_str() + colon + 1, &end, 10);
+    if (*end != '\0' || end == address.c_str() + colon + 1 || value < 0 || value > 65535) return false;
+    port = static_cast<int>(value);
+    return true;
+}
+
+std::FILE* openAccessLog(const std::string& where) {
+    if (where == "none") return nullptr;
+    if (where == "-") return stderr;
+    return std::fopen(where.c_str(), "a");
+}
+
+int serve(const Arguments& args) {
+    std::string host;
+    int port = 0;
+    if (!splitAddress(args.listen, host, port)) {
+        std::cerr << "grumbo-server: bad --listen address: " << args.listen << "\n";
+        return 2;
+    }
+    std::FILE* log = openAccessLog(args.accessLog);
+    if (args.accessLog != "none" && !log) {
+        std::cerr << "grumbo-server: cannot open access log " << args.accessLog << "\n";
+        return 1;
+    }
+    // SIGINT and SIGTERM are taken by one waiting thread, so the workers never see them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    try {
+        server::GameServer gameServer({args.db, args.threads, log});
+        int bound = gameServer.bind(host, port);
+        if (bound < 0) {
+            std::cerr << "grumbo-server: cannot listen on " << args.listen << "\n";
+            return 1;
+        }
+        std::printf("grumbo-server listening on %s:%d\n", host.c_str(), bound);
+        std::fflush(stdout);
+        std::thread stopper([&gameServer, stopSignals] {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            gameServer.stop();
+        });
+        bool served = gameServer.run();
+        pthread_kill(stopper.native_handle(), SIGTERM);
+        stopper.join();
+        return served ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::cerr << "grumbo-server: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (!parseArguments(argc, argv, args)) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    if (!args.command.empty()) return server::runCommand(args.command, args.db, std::cout, std::cerr);
+    return serve(args);
+}

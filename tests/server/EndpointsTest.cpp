@@ -1,0 +1,115 @@
+// Every endpoint's main path and its rejections, against a running server.
+#include <ctime>
+
+#include "ServerFixture.h"
+
+class Endpoints : public ServerFixture {};
+
+TEST_F(Endpoints, TimeIsUtcInTheGamesFormat) {
+    Reply reply = get("/api/gettime.php");
+    ASSERT_EQ(reply.status, 200);
+    std::tm tm{};
+    ASSERT_EQ(reply.body.size(), 19u) << reply.body;
+    ASSERT_NE(strptime(reply.body.c_str(), "%Y-%m-%d %H:%M:%S", &tm), nullptr) << reply.body;
+    long difference = static_cast<long>(timegm(&tm) - std::time(nullptr));
+    EXPECT_LE(std::labs(difference), 2);
+}
+
+TEST_F(Endpoints, SameDeviceKeepsItsNumberAndTakesTheNewName) {
+    int first = registerPlayer("device-a", "alice");
+    int second = registerPlayer("device-b", "bob");
+    EXPECT_GT(first, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(registerPlayer("device-a", "alice2"), first);
+    ASSERT_EQ(upload(first, 1, 1, 1, 10).body, "1");
+    Reply own = post("/api/get_ranking.php", "world=1&area=1&stage=1&uno=" + std::to_string(first));
+    EXPECT_NE(own.body.find("\"alice2\""), std::string::npos) << own.body;
+}
+
+TEST_F(Endpoints, NicknameArrivesUnchanged) {
+    const std::string name = "a+b=c \xE5\xB0\x8F\xE7\x8C\xAA";
+    int uno = registerPlayer("device-a", "a%2Bb%3Dc+%E5%B0%8F%E7%8C%AA");
+    ASSERT_EQ(upload(uno, 1, 1, 1, 10).body, "1");
+    Reply own = post("/api/get_ranking.php", "world=1&area=1&stage=1&uno=" + std::to_string(uno));
+    EXPECT_NE(own.body.find("\"name\":\"" + name + "\""), std::string::npos) << own.body;
+}
+
+TEST_F(Endpoints, RenameTakesTheNumberInHex) {
+    std::string uno;
+    for (int i = 0; i < 17; ++i) uno = std::to_string(registerPlayer("device-" + std::to_string(i), "p"));
+    ASSERT_EQ(uno, "17");
+    EXPECT_EQ(post("/api/change_user.php", "name=renamed&uid=11").body, "1");
+    EXPECT_EQ(post("/api/change_user.php", "name=renamed&uid=ff").body, "0");
+    ASSERT_EQ(upload(17, 2, 9, 14, 5).body, "1");
+    EXPECT_NE(post("/api/get_ranking.php", "world=2&area=9&stage=14&uno=17").body.find("renamed"), std::string::npos);
+}
+
+TEST_F(Endpoints, BestScoreIsKeptPerStage) {
+    int uno = registerPlayer("device-a", "alice");
+    EXPECT_EQ(post("/api/score_upload.php", "uno=" + std::to_string(uno) + "&world=1&area=1&stage=1&score=500&appver=2")
+                  .body,
+              "1");
+    EXPECT_EQ(upload(uno, 1, 1, 1, 300).body, "1");  // already holds a better one
+    EXPECT_EQ(upload(uno, 1, 1, 2, 100).body, "1");
+    EXPECT_EQ(upload(uno + 1, 1, 1, 1, 100).body, "0");  // no such player
+    std::string own = post("/api/get_ranking.php", "world=1&area=1&stage=1&uno=" + std::to_string(uno)).body;
+    EXPECT_EQ(own, "[{\"rank\":\"1\",\"uno\":\"" + std::to_string(uno) + "\",\"name\":\"alice\",\"score\":\"500\"}]");
+    EXPECT_EQ(upload(uno, 1, 1, 1, 900).body, "1");
+    own = post("/api/get_ranking.php", "world=1&area=1&stage=1&uno=" + std::to_string(uno)).body;
+    EXPECT_NE(own.find("\"score\":\"900\""), std::string::npos) << own;
+}
+
+TEST_F(Endpoints, BadInputIsRejectedAndStoresNothing) {
+    int uno = registerPlayer("device-a", "alice");
+    std::string u = std::to_string(uno);
+    struct Case {
+        const char* path;
+        std::string body;
+    } cases[] = {
+        {"/api/create_user.php", "name=bob"},
+        {"/api/create_user.php", "name=bob&uuid=d2&extra=1"},
+        {"/api/create_user.php", "name=b%26ob&uuid=d2"},
+        {"/api/create_user.php", "name=abcdefghijk&uuid=d2"},
+        {"/api/create_user.php", "name=+++&uuid=d2"},
+        {"/api/create_user.php", "name=bob&uuid="},
+        {"/api/create_user.php", "name=bob&uuid=a+b"},
+        {"/api/change_user.php", "name=bob&uid=zz"},
+        {"/api/change_user.php", "name=b!ob&uid=" + u},
+        {"/api/score_upload.php", "uno=" + u + "&world=3&area=1&stage=1&score=5"},
+        {"/api/score_upload.php", "uno=" + u + "&world=1&area=0&stage=1&score=5"},
+        {"/api/score_upload.php", "uno=" + u + "&world=1&area=10&stage=1&score=5"},
+        {"/api/score_upload.php", "uno=" + u + "&world=1&area=1&stage=15&score=5"},
+        {"/api/score_upload.php", "uno=" + u + "&world=1&area=1&stage=1&score=-5"},
+        {"/api/score_upload.php", "uno=" + u + "&world=1&area=1&stage=1&score=100000000"},
+        {"/api/score_upload.php", "uno=" + u + "&world=1&area=1&stage=1&score=5x"},
+        {"/api/score_upload.php", "uno=" + u + "&world=1&area=1&stage=1"},
+        {"/api/score_upload.php", "uno=" + u + "&world=1&area=1&stage=1&score=5&appver=x"},
+        {"/api/get_ranking.php", "world=1&area=1&stage=1"},
+        {"/api/get_ranking.php", "world=1&area=1&stage=1&from=-1"},
+        {"/api/get_ranking.php", "world=1&area=1&stage=1&uno=" + u + "&my50=2"},
+        {"/api/getowabi.php", "uno=abc"},
+        {"/api/get_all_owabi.php", ""},
+        {"/api/retowabi.php", "uno=" + u},
+        {"/api/ret_all_owabi.php", "uno=" + u + "&ono=0"},
+    };
+    for (const Case& c : cases) {
+        Reply reply = post(c.path, c.body);
+        EXPECT_EQ(reply.status, 400) << c.path << " " << c.body << " -> " << reply.body;
+        EXPECT_NE(reply.body, "1");
+    }
+    std::string rows = post("/api/get_ranking.php", "world=1&area=1&stage=1&from=0").body;
+    EXPECT_EQ(rows, "[]");
+    EXPECT_EQ(registerPlayer("device-z", "zed"), uno + 1);  // failed registrations took no number
+}
+
+TEST_F(Endpoints, OversizedBodyIsRefused) {
+    Reply reply = post("/api/create_user.php", "name=bob&uuid=" + std::string(5000, 'a'));
+    EXPECT_EQ(reply.status, 413);
+    EXPECT_EQ(registerPlayer("device-a", "alice"), 1);
+}
+
+TEST_F(Endpoints, WrongMethodAndUnknownPathFindNothing) {
+    EXPECT_EQ(post("/api/gettime.php", "").status, 404);
+    EXPECT_EQ(get("/api/create_user.php?name=a&uuid=b").status, 404);
+    EXPECT_EQ(post("/api/other.php", "uno=1").status, 404);
+}

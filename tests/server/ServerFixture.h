@@ -1,0 +1,83 @@
+// A real grumbo-server on 127.0.0.1 and an ephemeral port, over a database file in a fresh directory.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "server/GameServer.h"
+
+class ServerFixture : public ::testing::Test {
+protected:
+    struct Reply {
+        int status = 0;
+        std::string body;
+    };
+
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("grumbo-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        std::filesystem::create_directories(dir_);
+        dbPath_ = (dir_ / "server.db").string();
+        server_ = std::make_unique<server::GameServer>(server::ServerOptions{dbPath_, 4, nullptr});
+        port_ = server_->bind("127.0.0.1", 0);
+        ASSERT_GT(port_, 0);
+        thread_ = std::thread([this] { server_->run(); });
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
+        client_->set_read_timeout(5, 0);
+    }
+
+    void TearDown() override {
+        client_.reset();
+        if (server_) server_->stop();
+        if (thread_.joinable()) thread_.join();
+        server_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // POSTs a form body exactly as given.
+    Reply post(const std::string& path, const std::string& body) {
+        auto result = client_->Post(path.c_str(), body, "application/x-www-form-urlencoded");
+        if (!result) return {-1, ""};
+        return {result->status, result->body};
+    }
+
+    Reply get(const std::string& path) {
+        auto result = client_->Get(path.c_str());
+        if (!result) return {-1, ""};
+        return {result->status, result->body};
+    }
+
+    // Registers a device and answers its user number.
+    int registerPlayer(const std::string& device, const std::string& name) {
+        Reply reply = post("/api/create_user.php", "name=" + name + "&uuid=" + device);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        return std::atoi(reply.body.c_str());
+    }
+
+    Reply upload(int uno, int world, int area, int stage, long score) {
+        return post("/api/score_upload.php", "uno=" + std::to_string(uno) + "&world=" + std::to_string(world) +
+                                                 "&area=" + std::to_string(area) + "&stage=" +
+                                                 std::to_string(stage) + "&score=" + std::to_string(score));
+    }
+
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+    std::filesystem::path dir_;
+    std::string dbPath_;
+    int port_ = 0;
+
+private:
+    static int& counter() {
+        static int value = 0;
+        return value;
+    }
+
+    std::unique_ptr<server::GameServer> server_;
+    std::thread thread_;
+    std::unique_ptr<httplib::Client> client_;
+};
