@@ -1,0 +1,9 @@
+// The stored best score record.
+#include "Classes/ScoreInfo.h"
+
+engine::RefPtr<ScoreInfo> ScoreInfo::create()
+{
+    return engine::makeRef<ScoreInfo>();
+}
+
+ScoreInfo::~ScoreInfo() = default;

@@ -1,0 +1,316 @@
+// Player progress: item stock, clear and special items, best scores, and the item catalogues.
+#include "Classes/ClearItem.h"
+#include "Classes/ScoreInfo.h"
+#include "Classes/SqlDatabase.h"
+#include "Classes/SqlStatement.h"
+#include "Classes/StageInfo.h"
+#include "Classes/Util.h"
+#include "engine/Log.h"
+
+namespace {
+
+// An area never has more stages than this.
+const int kMaxStagesPerArea = 29;
+
+// A "/" in a catalogue detail marks a line break.
+std::string detailWithLineBreaks(std::string detail)
+{
+    Util::strReplace(detail, "/", "\n");
+    return detail;
+}
+
+// Runs one write with integer parameters on the player database.
+template <class... Ints>
+void writeUserDb(const char* sql, Ints... values)
+{
+    SqlDatabase db(Util::open_user_db);
+    SqlStatement write(db, sql);
+    int pos = 0;
+    (write.bind(++pos, values), ...);
+    write.stepWrite();
+}
+
+// Whether a query with integer parameters on the player database yields a row.
+template <class... Ints>
+bool userDbHasRow(const char* sql, Ints... values)
+{
+    SqlDatabase db(Util::open_user_db);
+    SqlStatement query(db, sql);
+    int pos = 0;
+    (query.bind(++pos, values), ...);
+    return query.isPrepared() && query.nextRow();
+}
+
+// The user_item row of an item: its key and stock (last row wins).
+struct StockRow {
+    int no = 0;
+    int sum = 0;
+    bool found = false;
+};
+
+StockRow readStockRow(SqlDatabase& db, int itemNo)
+{
+    StockRow stock;
+    SqlStatement query(db, "SELECT * FROM user_item WHERE item_no=? ");
+    query.bind(1, itemNo);
+    query.forEachRow([&](const SqlStatement& row) {
+        stock.no = row.columnInt(0);
+        stock.sum = row.columnInt(2);
+        stock.found = true;
+    });
+    return stock;
+}
+
+// Every stage of an area, stopping at the first missing one.
+std::vector<engine::RefPtr<StageInfo>> collectAreaStages(int world, int area)
+{
+    std::vector<engine::RefPtr<StageInfo>> stages;
+    for (int s = 1; s <= kMaxStagesPerArea; ++s) {
+        engine::RefPtr<StageInfo> info = Util::getStageInfo(world, area, s);
+        if (!info)
+            break;
+        stages.push_back(info);
+    }
+    return stages;
+}
+
+bool allStagesAtTopScore(const std::vector<engine::RefPtr<StageInfo>>& stages)
+{
+    for (const engine::RefPtr<StageInfo>& stage : stages) {
+        int score = Util::getUserScore(stage->getWorldNo(), stage->getAreaNo(), stage->getStageNo());
+        if (score == 0 || score < stage->getMaxScore())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Util::getItemInfo(int no, std::string* name, int* price, std::string* detail)
+{
+    SqlDatabase db(open_data_db);
+    SqlStatement query(db, "SELECT * FROM item WHERE no=?");
+    query.bind(1, no);
+    query.forEachRow([&](const SqlStatement& row) {
+        *name = row.columnText(1);
+        *price = row.columnInt(2);
+        *detail = row.columnText(3);
+    });
+}
+
+int Util::getUserItemSum(int itemNo)
+{
+    SqlDatabase db(open_user_db);
+    if (!db.isOpen())
+        return 0;
+    return readStockRow(db, itemNo).sum;
+}
+
+void Util::setUserItem(int itemNo, int delta)
+{
+    SqlDatabase db(open_user_db);
+    if (!db.isOpen())
+        return;
+    StockRow stock = readStockRow(db, itemNo);
+    if (stock.found) {
+        SqlStatement update(db, "UPDATE user_item SET sum=? WHERE item_no=? AND no=?");
+        update.bind(1, stock.sum + delta).bind(2, itemNo).bind(3, stock.no);
+        update.stepWrite();
+    } else {
+        SqlStatement insert(db, "INSERT INTO user_item (item_no,sum) VALUES(?,?)");
+        insert.bind(1, itemNo).bind(2, delta);
+        insert.stepWrite();
+    }
+}
+
+bool Util::isUserClearItem(int world, int area, int stage)
+{
+    return userDbHasRow("SELECT * FROM user_clear_item WHERE  world_no=? AND area_no=? AND stage_no=?", world, area,
+                        stage);
+}
+
+void Util::setUserClearItem(int world, int area, int stage, bool owned)
+{
+    if (owned)
+        writeUserDb("INSERT INTO user_clear_item (world_no,area_no,stage_no) VALUES(?,?,?)", world, area, stage);
+    else
+        writeUserDb("DELETE FROM user_clear_item WHERE world_no=? AND area_no=? AND stage_no=?", world, area, stage);
+}
+
+bool Util::isUserSPItem(int world, int area)
+{
+    return userDbHasRow("SELECT * FROM user_sp_item WHERE world_no=? AND area_no=? ", world, area);
+}
+
+void Util::setUserSPItem(int world, int area, bool owned)
+{
+    if (owned)
+        writeUserDb("INSERT INTO user_sp_item (world_no,area_no) VALUES(?,?)", world, area);
+    else
+        writeUserDb("DELETE FROM user_sp_item WHERE world_no=? AND area_no=?", world, area);
+}
+
+int Util::checkGetSPItem(int stageNo)
+{
+    // A blank record is a missing stage: awarding it would store an area 0 item.
+    engine::RefPtr<StageInfo> stage = getStageInfo(stageNo);
+    if (!stage || stage->getNo() == 0)
+        return 0;
+    int world = stage->getWorldNo();
+    int area = stage->getAreaNo();
+    if (isUserSPItem(world, area))
+        return 0;
+    if (!allStagesAtTopScore(collectAreaStages(world, area)))
+        return 0;
+    setUserSPItem(world, area, true);
+    return area;
+}
+
+engine::RefPtr<ClearItem> Util::getClearItemInfoByItemNo(int itemNo)
+{
+    engine::RefPtr<ClearItem> item;
+    SqlDatabase db(open_data_db);
+    SqlStatement query(db, "SELECT * FROM clear_item WHERE no=?");
+    query.bind(1, itemNo);
+    query.forEachRow([&](const SqlStatement& row) {
+        item = ClearItem::create();
+        item->setItemNo(itemNo);
+        item->setWorldNo(row.columnInt(1));
+        item->setAreaNo(row.columnInt(2));
+        item->setStageNo(row.columnInt(3));
+        item->setKind(row.columnInt(4));
+        item->setName(row.columnText(5));
+        item->setDetail(detailWithLineBreaks(row.columnText(6)));
+        item->setSpecial(false);
+    });
+    return item;
+}
+
+engine::RefPtr<ClearItem> Util::getClearItemInfoByStageNo(int world, int area, int stage)
+{
+    engine::RefPtr<ClearItem> item;
+    SqlDatabase db(open_data_db);
+    SqlStatement query(db, "SELECT * FROM clear_item WHERE world_no=? AND area_no=? AND stage_no=?");
+    query.bind(1, world).bind(2, area).bind(3, stage);
+    query.forEachRow([&](const SqlStatement& row) {
+        item = ClearItem::create();
+        item->setItemNo(row.columnInt(0));
+        item->setWorldNo(world);
+        item->setAreaNo(area);
+        item->setStageNo(stage);
+        item->setKind(row.columnInt(4));
+        item->setName(row.columnText(5));
+        item->setDetail(detailWithLineBreaks(row.columnText(6)));
+        item->setSpecial(false);
+    });
+    return item;
+}
+
+engine::RefPtr<ClearItem> Util::getSpecialItemInfoByItemNo(int itemNo)
+{
+    engine::RefPtr<ClearItem> item;
+    SqlDatabase db(open_data_db);
+    SqlStatement query(db, "SELECT * FROM sp_item WHERE  no=? ");
+    query.bind(1, itemNo);
+    query.forEachRow([&](const SqlStatement& row) {
+        item = ClearItem::create();
+        item->setItemNo(itemNo);
+        item->setWorldNo(row.columnInt(1));
+        item->setAreaNo(row.columnInt(2));
+        item->setName(row.columnText(3));
+        item->setDetail(detailWithLineBreaks(row.columnText(4)));
+        item->setSpecial(true);
+    });
+    return item;
+}
+
+engine::RefPtr<ClearItem> Util::getSpecialItemInfo(int world, int area)
+{
+    engine::log("sp item target world:%d  area:%d", world, area);
+    SqlDatabase db(open_data_db);
+    if (!db.isOpen()) {
+        engine::log("db open failed");
+        return nullptr;
+    }
+    SqlStatement query(db, "SELECT * FROM sp_item WHERE  world_no=? AND area_no=? ");
+    if (!query.isPrepared()) {
+        engine::log("qery prepara failed");
+        return nullptr;
+    }
+    query.bind(1, world).bind(2, area);
+    engine::RefPtr<ClearItem> item;
+    while (query.nextRow()) {
+        if (query.columnInt(0) == 0) {
+            engine::log("no match data");
+            continue;
+        }
+        item = ClearItem::create();
+        item->setItemNo(query.columnInt(0));
+        item->setWorldNo(world);
+        item->setAreaNo(query.columnInt(2));
+        item->setName(query.columnText(3));
+        item->setDetail(detailWithLineBreaks(query.columnText(4)));
+        item->setSpecial(true);
+        engine::log("clear item No.%d name:%s", item->getItemNo(), item->getName().c_str());
+    }
+    return item;
+}
+
+int Util::getUserScore(int world, int area, int stage)
+{
+    int score = 0;
+    SqlDatabase db(open_user_db);
+    SqlStatement query(db, "SELECT * FROM user_score WHERE world_no=? AND area_no=? AND stage_no=?");
+    query.bind(1, world).bind(2, area).bind(3, stage);
+    query.forEachRow([&](const SqlStatement& row) { score = row.columnInt(4); });
+    return score;
+}
+
+bool Util::setUserScore(int world, int area, int stage, int score)
+{
+    int current = getUserScore(world, area, stage);
+    engine::log("current score => %d", current);
+    engine::log("now score => %d", score);
+    if (score <= current)
+        return false;
+    SqlDatabase db(open_user_db);
+    if (!db.isOpen())
+        return false;
+    // Delete and insert commit together: a crash or a failed insert keeps the old best.
+    db.exec("BEGIN");
+    SqlStatement remove(db, "DELETE FROM user_score WHERE world_no=? AND area_no=? AND stage_no=?");
+    remove.bind(1, world).bind(2, area).bind(3, stage);
+    bool removed = remove.stepWrite();
+    SqlStatement insert(db, "INSERT INTO user_score (world_no,area_no,stage_no,score,is_upload) VALUES(?,?,?,?,0)");
+    insert.bind(1, world).bind(2, area).bind(3, stage).bind(4, score);
+    if (removed && insert.stepWrite()) {
+        engine::log("insert area->%d,stage->%d,score=>%d", area, stage, score);
+        db.exec("COMMIT");
+    } else {
+        db.exec("ROLLBACK");
+    }
+    return true;
+}
+
+void Util::setUserScoreUpload(int world, int area, int stage, bool uploaded)
+{
+    writeUserDb("UPDATE user_score SET is_upload=? WHERE world_no=? AND area_no=? AND stage_no=?", uploaded ? 1 : 0,
+                world, area, stage);
+}
+
+std::vector<engine::RefPtr<ScoreInfo>> Util::getWaitUploadScoreInfo()
+{
+    std::vector<engine::RefPtr<ScoreInfo>> scores;
+    SqlDatabase db(open_user_db);
+    SqlStatement query(db, "SELECT * FROM user_score WHERE is_upload=0");
+    query.forEachRow([&](const SqlStatement& row) {
+        engine::RefPtr<ScoreInfo> info = ScoreInfo::create();
+        info->setNo(row.columnInt(0));
+        info->setWorldNo(row.columnInt(1));
+        info->setAreaNo(row.columnInt(2));
+        info->setStageNo(row.columnInt(3));
+        info->setScore(row.columnInt(4));
+        scores.push_back(info);
+    });
+    return scores;
+}

@@ -1,0 +1,183 @@
+// Stored settings and counters: points, lives and their clock, first-time flags, progress marks, the user number.
+#include <algorithm>
+#include <cstdio>
+
+#include "Classes/StageInfo.h"
+#include "Classes/Util.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+
+namespace {
+
+// Two days between review requests.
+const int kReviewInterval = 172800;
+// The review request is offered only from this cleared stage on.
+const int kReviewFirstStage = 14;
+
+bool showStoryMap = false;
+
+engine::UserDefault* store()
+{
+    return engine::UserDefault::getInstance();
+}
+
+int readInt(const char* key, int def = 0)
+{
+    return store()->getIntegerForKey(key, def);
+}
+
+void writeInt(const char* key, int value)
+{
+    store()->setIntegerForKey(key, value);
+    store()->flush();
+}
+
+bool readBool(const char* key, bool def = false)
+{
+    return store()->getBoolForKey(key, def);
+}
+
+void writeBool(const char* key, bool value)
+{
+    store()->setBoolForKey(key, value);
+    store()->flush();
+}
+
+std::string hex(unsigned value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%x", value);
+    return text;
+}
+
+int now()
+{
+    return static_cast<int>(Util::getSystemCurrentTimeSec());
+}
+
+} // namespace
+
+int Util::getPoint()
+{
+    return readInt("point");
+}
+
+void Util::setPoint(int point)
+{
+    writeInt("point", std::max(point, 0));
+}
+
+int Util::getLife()
+{
+    return readInt("life");
+}
+
+void Util::setLife(int life)
+{
+    writeInt("life", std::max(life, 0));
+}
+
+void Util::setLastUpdateTime(int seconds)
+{
+    writeInt("last_update_time", seconds);
+}
+
+int Util::getLastUpdateTime()
+{
+    int last = readInt("last_update_time");
+    if (last > 0)
+        return last;
+    last = now();
+    setLastUpdateTime(last);
+    return last;
+}
+
+int Util::getRemainTime()
+{
+    return getLastUpdateTime() + 1800 - now();
+}
+
+bool Util::isSound()
+{
+    return readBool("sound", true);
+}
+
+void Util::setSound(bool on)
+{
+    writeBool("sound", on);
+}
+
+bool Util::isFirstOriStage() { return !readBool("ori"); }
+bool Util::isFirstDelpigStage() { return !readBool("delpig"); }
+bool Util::isFirstUnchiStage() { return !readBool("unchi"); }
+bool Util::isFirstInflStage() { return !readBool("infl"); }
+bool Util::isFirstFenceStage() { return !readBool("fence"); }
+bool Util::isFirstOldpigStage() { return !readBool("oldpig"); }
+void Util::setOriStage() { writeBool("ori", true); }
+void Util::setDelpigStage() { writeBool("delpig", true); }
+void Util::setUnchiStage() { writeBool("unchi", true); }
+void Util::setInflStage() { writeBool("infl", true); }
+void Util::setFenceStage() { writeBool("fence", true); }
+void Util::setOldpigStage() { writeBool("oldpig", true); }
+
+int Util::getClearStageNo()
+{
+    return readInt("clear_stage");
+}
+
+bool Util::isFirstAreaClear()
+{
+    // The first stage of the second area (Aomori) tells how many stages the first area has.
+    engine::RefPtr<StageInfo> aomori = getStageInfo(1, 2, 1);
+    int aomoriNo = aomori ? aomori->getNo() : 0;
+    int cleared = getClearStageNo();
+    engine::log("clear stage = %d , aomori = %d", cleared, aomoriNo);
+    return aomoriNo > 0 && cleared >= aomoriNo - 1;
+}
+
+bool Util::isReviewShow()
+{
+    if (getClearStageNo() < kReviewFirstStage)
+        return false;
+    int last = readInt("review_last_time");
+    int current = now();
+    if (last > 0) {
+        engine::log("diff=>%d, 2daysec=>%d", current - last, kReviewInterval);
+        if (current - last < kReviewInterval)
+            return false;
+    }
+    writeInt("review_last_time", current);
+    return true;
+}
+
+void Util::setPigletDate()
+{
+    store()->setIntegerForKey("piglet_last_date", now());
+}
+
+bool Util::isPigletCheck()
+{
+    return isOneDayCourse(readInt("piglet_last_date"));
+}
+
+std::string Util::getUserID()
+{
+    int uno = readInt("uno");
+    engine::log("%d", uno);
+    return hex(static_cast<unsigned>(1000000000 - uno));
+}
+
+std::string Util::getUserID2()
+{
+    return hex(static_cast<unsigned>(readInt("uno")));
+}
+
+void Util::setShowStoryMap(bool showing)
+{
+    showStoryMap = showing;
+}
+
+bool Util::isShowStoryMap()
+{
+    return showStoryMap;
+}

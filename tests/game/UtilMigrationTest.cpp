@@ -1,0 +1,142 @@
+// Installing the game database on first start: the copy, the player tables and what survives a re-run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Classes/Util.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "tests/game/GameDataFixture.h"
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class Migration : public GameDataFixture {
+protected:
+    void SetUp() override
+    {
+        GameDataFixture::SetUp();
+        execAsset("CREATE TABLE stage(no integer, name text); INSERT INTO stage VALUES(1, 'asset stage');");
+    }
+
+    int userRows(const std::string& table) { return queryInt(writable + "app.db", "SELECT count(*) FROM " + table); }
+    bool installedFlag() { return engine::UserDefault::getInstance()->getBoolForKey("isInit20140338", false); }
+};
+
+TEST_F(Migration, FirstStartCopiesTheAssetAndCreatesEmptyPlayerTables)
+{
+    EXPECT_TRUE(Util::initDbOnFirstStart());
+
+    EXPECT_EQ(readFile(writable + "data.db"), readFile(assets + "data.db"));
+    for (const char* table : {"user_item", "user_clear_item", "user_score", "user_sp_item"})
+        EXPECT_EQ(userRows(table), 0) << table;
+    EXPECT_TRUE(installedFlag());
+    EXPECT_EQ(Util::getLife(), 5);
+}
+
+TEST_F(Migration, SecondStartMakesNoCopyAndKeepsPlayerRows)
+{
+    ASSERT_TRUE(Util::initDbOnFirstStart());
+    Util::setUserItem(3, 2);
+    Util::setLife(2);
+    std::string installed = readFile(writable + "data.db");
+    execAsset("INSERT INTO stage VALUES(2, 'a newer asset');");
+
+    EXPECT_TRUE(Util::initDbOnFirstStart());
+
+    EXPECT_EQ(readFile(writable + "data.db"), installed);
+    EXPECT_EQ(Util::getUserItemSum(3), 2);
+    EXPECT_EQ(Util::getLife(), 2);
+}
+
+TEST_F(Migration, StaleGameDatabaseIsReplaced)
+{
+    execData("CREATE TABLE stale(x integer);");
+
+    EXPECT_TRUE(Util::init_db());
+
+    EXPECT_EQ(readFile(writable + "data.db"), readFile(assets + "data.db"));
+    EXPECT_EQ(queryInt(writable + "data.db", "SELECT count(*) FROM sqlite_master WHERE name='stale'"), 0);
+}
+
+TEST_F(Migration, GameTablesLeaveThePlayerDatabaseWhileUserRowsStay)
+{
+    createUserTables();
+    execUser("INSERT INTO user_item(item_no,sum) VALUES(5, 4);"
+             "INSERT INTO user_clear_item(world_no,area_no,stage_no) VALUES(1, 1, 3);"
+             "INSERT INTO user_score(world_no,area_no,stage_no,score,is_upload) VALUES(1, 1, 3, 900, 1);"
+             "INSERT INTO user_sp_item(world_no,area_no) VALUES(1, 2);");
+    for (const std::string& table : Util::migrationTables())
+        execUser("CREATE TABLE " + table + "(no integer); INSERT INTO " + table + " VALUES(7);");
+
+    EXPECT_TRUE(Util::init_db());
+
+    for (const std::string& table : Util::migrationTables())
+        EXPECT_EQ(queryInt(writable + "app.db", "SELECT count(*) FROM sqlite_master WHERE name='" + table + "'"), 0)
+            << table;
+    for (const char* table : {"user_item", "user_clear_item", "user_score", "user_sp_item"})
+        EXPECT_EQ(userRows(table), 1) << table;
+    EXPECT_EQ(Util::getUserScore(1, 1, 3), 900);
+}
+
+TEST_F(Migration, MigrationTableListHasFifteenNamesInOrder)
+{
+    std::vector<std::string> expected = {"stage", "ori", "infl", "unchi", "hard_block", "create_block",
+                                         "del_pig", "item", "clear_item", "sp_item", "story", "fence",
+                                         "blankcell", "oldpig", "pigpos"};
+    EXPECT_EQ(Util::migrationTables(), expected);
+}
+
+TEST_F(Migration, MissingAssetKeepsThePreviousCopyAndIsTriedAgainNextStart)
+{
+    execData("CREATE TABLE previous(x integer);");
+    std::string previous = readFile(writable + "data.db");
+    std::filesystem::rename(assets + "data.db", root + "/held-back.db");
+
+    engine::LogCapture log;
+    EXPECT_FALSE(Util::initDbOnFirstStart());
+
+    EXPECT_TRUE(log.contains("copy data.db failed"));
+    EXPECT_EQ(readFile(writable + "data.db"), previous);
+    EXPECT_FALSE(installedFlag());
+    EXPECT_EQ(userRows("user_score"), 0) << "player tables are still created";
+
+    std::filesystem::rename(root + "/held-back.db", assets + "data.db");
+    EXPECT_TRUE(Util::initDbOnFirstStart());
+    EXPECT_EQ(readFile(writable + "data.db"), readFile(assets + "data.db"));
+    EXPECT_TRUE(installedFlag());
+}
+
+TEST_F(Migration, UnwritableDestinationIsLoggedAndNotInstalled)
+{
+    // A directory where the copy should go makes every write of it fail.
+    std::filesystem::create_directories(writable + "data.db/blocker");
+
+    engine::LogCapture log;
+    EXPECT_FALSE(Util::initDbOnFirstStart());
+
+    EXPECT_TRUE(log.contains("copy data.db failed"));
+    EXPECT_TRUE(std::filesystem::exists(writable + "data.db/blocker"));
+    EXPECT_FALSE(installedFlag());
+}
+
+TEST_F(Migration, UnopenablePlayerDatabaseInstallsNothing)
+{
+    std::filesystem::create_directories(writable + "app.db");
+
+    EXPECT_FALSE(Util::init_db());
+
+    EXPECT_FALSE(std::filesystem::exists(writable + "data.db"));
+}
+
+} // namespace
