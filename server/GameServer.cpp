@@ -3,12 +3,15 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <ctime>
 #include <functional>
 #include <stdexcept>
 
 #include "server/Form.h"
 #include "server/Json.h"
+#include "server/RankingCache.h"
 #include "server/Rules.h"
 #include "server/Store.h"
 
@@ -17,6 +20,7 @@ namespace server {
 namespace {
 
 constexpr size_t kMaxBody = 4096;
+constexpr int kListenBacklog = 1024;
 constexpr int64_t kTopListSize = 100;
 constexpr int64_t kAroundListSize = 50;
 constexpr int64_t kMaxRankOffset = 1'000'000;
@@ -101,12 +105,20 @@ thread_local ThreadStore threadStore;
 
 }  // namespace
 
-GameServer::GameServer(ServerOptions options) : options_(std::move(options)), http_(std::make_unique<httplib::Server>()) {
+GameServer::GameServer(ServerOptions options)
+    : options_(std::move(options)),
+      cache_(std::make_unique<RankingCache>()),
+      http_(std::make_unique<httplib::Server>()) {
     Store creator(options_.dbPath);
     int threads = options_.threads > 0 ? options_.threads : 1;
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_->set_payload_max_length(kMaxBody);
     http_->set_keep_alive_max_count(1000);
+    http_->set_tcp_nodelay(true);
+    http_->set_socket_options([this](int socket) {
+        httplib::default_socket_options(socket);
+        listenSocket_ = socket;
+    });
     http_->set_read_timeout(5, 0);
     http_->set_write_timeout(5, 0);
     http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
@@ -118,8 +130,10 @@ GameServer::GameServer(ServerOptions options) : options_(std::move(options)), ht
 GameServer::~GameServer() = default;
 
 int GameServer::bind(const std::string& host, int port) {
-    if (port == 0) return http_->bind_to_any_port(host);
-    return http_->bind_to_port(host, port) ? port : -1;
+    int bound = port == 0 ? http_->bind_to_any_port(host) : (http_->bind_to_port(host, port) ? port : -1);
+    // The library listens with a backlog of 5; a burst of players connecting at once would see refusals.
+    if (bound > 0 && listenSocket_ >= 0) ::listen(listenSocket_, kListenBacklog);
+    return bound;
 }
 
 bool GameServer::run() { return http_->listen_after_bind(); }
@@ -132,6 +146,16 @@ Store& GameServer::store() {
         threadStore.owner = this;
     }
     return *threadStore.store;
+}
+
+// The top of a stage is what nearly every player asks for; it is built once per change.
+std::string GameServer::topList(const StageKey& stage, int64_t from) {
+    if (from != 0) return rankingJson(store().ranking(stage, from, kTopListSize));
+    if (auto cached = cache_->find(stage)) return *cached;
+    uint64_t version = cache_->version(stage);
+    std::string body = rankingJson(store().ranking(stage, 0, kTopListSize));
+    cache_->store(stage, version, body);
+    return body;
 }
 
 // The log names the request and its outcome only: bodies carry nicknames and device identifiers.
@@ -174,7 +198,9 @@ void GameServer::routeEndpoints() {
         std::string name = readNickname(form);
         std::string device = *form.get("uuid");
         if (!isValidDeviceId(device)) throw Rejection("bad uuid");
-        return std::to_string(store().registerDevice(device, name));
+        int64_t uno = store().registerDevice(device, name);
+        cache_->namesChanged();
+        return std::to_string(uno);
     }));
 
     http_->Post("/api/change_user.php", guarded([this](const httplib::Request& request, std::string&) {
@@ -182,7 +208,9 @@ void GameServer::routeEndpoints() {
         if (!form.hasExactly({"name", "uid"})) throw Rejection("fields");
         std::string name = readNickname(form);
         int64_t uno = require(form.hexInteger("uid", 1, kMaxId), "uid");
-        return std::string(store().rename(uno, name) ? "1" : "0");
+        if (!store().rename(uno, name)) return std::string("0");
+        cache_->namesChanged();
+        return std::string("1");
     }));
 
     http_->Post("/api/score_upload.php", guarded([this](const httplib::Request& request, std::string&) {
@@ -193,7 +221,9 @@ void GameServer::routeEndpoints() {
         int64_t uno = readUno(form);
         StageKey stage = readStage(form);
         int64_t score = require(form.integer("score", 0, kMaxScore), "score");
-        return std::string(store().submitScore(uno, stage, score) ? "1" : "0");
+        Upload result = store().submitScore(uno, stage, score);
+        if (result == Upload::Stored) cache_->stageChanged(stage);
+        return std::string(result == Upload::NoPlayer ? "0" : "1");
     }));
 
     http_->Post("/api/get_ranking.php", guarded([this](const httplib::Request& request, std::string& type) {
@@ -203,7 +233,9 @@ void GameServer::routeEndpoints() {
         if (form.hasExactly({"world", "area", "stage", "from"})) {
             stage = readStage(form);
             int64_t from = require(form.integer("from", 0, kMaxRankOffset), "from");
-            rows = [&, from] { return store().ranking(stage, from, kTopListSize); };
+            if (store().maintenance()) return std::string(kMaintenance);
+            type = kJson;
+            return topList(stage, from);
         } else if (form.hasExactly({"world", "area", "stage", "uno", "my50"})) {
             stage = readStage(form);
             int64_t uno = readUno(form);

@@ -1,6 +1,7 @@
 // The game server: the /api/ endpoints over HTTP, backed by one SQLite connection per worker thread.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@ struct Response;
 namespace server {
 
 class Store;
+class RankingCache;
+struct StageKey;
 
 struct ServerOptions {
     std::string dbPath;             // the database file, shared with the operator commands
@@ -41,10 +44,13 @@ public:
 private:
     void routeEndpoints();
     Store& store();
+    std::string topList(const StageKey& stage, int64_t from);
     void logAccess(const httplib::Request& request, const httplib::Response& response);
 
     ServerOptions options_;
+    std::unique_ptr<RankingCache> cache_;
     std::unique_ptr<httplib::Server> http_;
+    int listenSocket_ = -1;
 };
 
 }  // namespace server

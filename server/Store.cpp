@@ -184,12 +184,12 @@ bool Store::playerExists(int64_t uno) {
     return s.step();
 }
 
-bool Store::submitScore(int64_t uno, const StageKey& stage, int64_t score) {
-    if (!playerExists(uno)) return false;
+Upload Store::submitScore(int64_t uno, const StageKey& stage, int64_t score) {
+    if (!playerExists(uno)) return Upload::NoPlayer;
     Statement s(submitScore_);
     s.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage).bind(4, uno).bind(5, score).bind(6, nowMicros());
     s.step();
-    return true;
+    return sqlite3_changes(db_) > 0 ? Upload::Stored : Upload::AlreadyHeld;
 }
 
 int64_t Store::rankOfScore(const StageKey& stage, int64_t score) {

@@ -34,6 +34,9 @@ struct Gift {
     int64_t points = 0;
 };
 
+// What became of an uploaded score.
+enum class Upload { NoPlayer, Stored, AlreadyHeld };
+
 // Counts for the operator.
 struct Stats {
     int64_t players = 0;
@@ -61,8 +64,8 @@ public:
     // True when the user number belongs to a player.
     bool playerExists(int64_t uno);
 
-    // Keeps the score when it beats the player's best on that stage; false when there is no such player.
-    bool submitScore(int64_t uno, const StageKey& stage, int64_t score);
+    // Keeps the score when it beats the player's best on that stage.
+    Upload submitScore(int64_t uno, const StageKey& stage, int64_t score);
 
     // Up to `limit` rows of the stage's ranking starting at position `offset` (0 = the top).
     std::vector<RankRow> ranking(const StageKey& stage, int64_t offset, int64_t limit);

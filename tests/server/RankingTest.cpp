@@ -102,3 +102,16 @@ TEST_F(Ranking, NamesAreEscapedAsJsonStrings) {
     ASSERT_EQ(own.size(), 1u);
     EXPECT_EQ(own[0].name, "a\\b\tc");
 }
+
+TEST_F(Ranking, TopListFollowsEveryChangeOfNameOrScore) {
+    play({50, 70});
+    ASSERT_EQ(list("from=0")[1].name, "p1");
+    ASSERT_EQ(post("/api/change_user.php", "name=renamed&uid=1").body, "1");
+    EXPECT_EQ(list("from=0")[1].name, "renamed");
+    registerPlayer("d1", "again");
+    EXPECT_EQ(list("from=0")[1].name, "again");
+    ASSERT_EQ(upload(1, 1, 2, 3, 80).body, "1");
+    EXPECT_EQ(list("from=0")[0], (Row{"1", "1", "again", "80"}));
+    ASSERT_EQ(upload(2, 1, 2, 4, 99).body, "1");  // another stage leaves this one as it was
+    EXPECT_EQ(list("from=0")[0], (Row{"1", "1", "again", "80"}));
+}

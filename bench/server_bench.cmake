@@ -1,0 +1,1 @@
+target_link_libraries(server_bench PRIVATE grumbo_server_lib)
