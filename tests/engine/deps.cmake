@@ -1,1 +1,4 @@
 target_link_libraries(engine_tests PRIVATE engine)
+# The HTTP client tests talk to a real local server.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+target_link_libraries(engine_tests PRIVATE PkgConfig::HTTPLIB)
