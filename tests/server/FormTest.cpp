@@ -1,6 +1,8 @@
 // Form decoding and the nickname rules the server applies before anything is stored.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "server/Form.h"
 #include "server/Rules.h"
 
@@ -33,11 +35,15 @@ TEST(Form, DecodesEscapesAndRejectsBrokenBodies) {
     }
 }
 
-TEST(Form, EncodeRoundTripsEveryByte) {
+TEST(Form, DecodesEveryByte) {
     std::string all;
-    for (int c = 1; c < 256; ++c) all.push_back(static_cast<char>(c));
-    std::string encoded = server::percentEncode(all);
-    EXPECT_EQ(encoded.find_first_of("&=+ "), std::string::npos);
+    std::string encoded;
+    for (int c = 1; c < 256; ++c) {
+        all.push_back(static_cast<char>(c));
+        char escape[4];
+        std::snprintf(escape, sizeof escape, c % 2 ? "%%%02X" : "%%%02x", c);
+        encoded += escape;
+    }
     EXPECT_EQ(server::percentDecode(encoded), all);
 }
 

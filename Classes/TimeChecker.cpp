@@ -1,0 +1,37 @@
+// The time comparison shared by every place that lets time-based rewards run.
+#include "Classes/TimeChecker.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Classes/ServerReply.h"
+#include "engine/Log.h"
+
+TimeChecker::Result TimeChecker::compareServerTime(bool transferSucceeded, const std::string& body,
+                                                   int64_t deviceSeconds) {
+    Result result;
+    if (!transferSucceeded) return result;
+    int64_t serverSeconds = 0;
+    ServerReply::Time time = ServerReply::parseTime(body, &serverSeconds);
+    if (time == ServerReply::Time::Unavailable) return result;
+    if (time == ServerReply::Time::Unreadable) {
+        result.outcome = Outcome::ClockWrong;
+        return result;
+    }
+    int64_t difference = std::llabs(deviceSeconds - serverSeconds);
+    engine::log("pastSecond %f", static_cast<double>(difference));
+    result.pastMinutes = static_cast<int>(std::min<int64_t>(difference / 60, 1 << 30));
+    result.outcome = result.pastMinutes < kToleranceMinutes ? Outcome::OK : Outcome::ClockWrong;
+    return result;
+}
+
+engine::RefPtr<TimeChecker> TimeChecker::create() { return engine::RefPtr<TimeChecker>(new TimeChecker()); }
+
+int TimeChecker::checkTime() {
+    if (pastMinutes_ < kToleranceMinutes) {
+        engine::log("Time OK!! past min %d", pastMinutes_);
+    } else {
+        engine::log("Time ERROR!! past min %d", pastMinutes_);
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+// The server time check: asks the game server for its clock and compares it with the device clock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Ref.h"
+
+class TimeChecker : public engine::Ref {
+public:
+    // The three outcomes every caller tells apart.
+    enum class Outcome { OK, Unavailable, ClockWrong };
+
+    // One comparison's verdict and the whole minutes between the two clocks (0 when there was no time).
+    struct Result {
+        Outcome outcome = Outcome::Unavailable;
+        int pastMinutes = 0;
+    };
+
+    // Clocks agree when they are less than this many whole minutes apart.
+    static constexpr int kToleranceMinutes = 11;
+
+    // Compares a time reply with the device clock: a failed transfer or "-1" is Unavailable, a reply that
+    // does not scan is ClockWrong, else OK below the tolerance. Logs "pastSecond %f" when a time was read.
+    static Result compareServerTime(bool transferSucceeded, const std::string& body, int64_t deviceSeconds);
+
+    // A new checker: not busy, 0 minutes.
+    static engine::RefPtr<TimeChecker> create();
+
+    // Logs the verdict on the stored minutes ("Time OK!! past min %d" or "Time ERROR!! past min %d"); answers 0.
+    int checkTime();
+
+    // 1 while a request is in flight.
+    int getBusy() const { return busy_; }
+    // The last measured difference in whole minutes.
+    int getPastMinutes() const { return pastMinutes_; }
+
+protected:
+    int busy_ = 0;
+    int pastMinutes_ = 0;
+};

@@ -1,0 +1,44 @@
+// The server time comparison: its tolerance edge in both directions and the replies that are not a time.
+#include <gtest/gtest.h>
+
+#include "Classes/TimeChecker.h"
+#include "engine/Log.h"
+
+namespace {
+constexpr int64_t kServer = 1709251198;  // 2024-02-29 23:59:58 UTC
+const char* kServerText = "2024-02-29 23:59:58";
+}  // namespace
+
+TEST(TimeChecker, ToleranceEndsAtElevenWholeMinutes) {
+    using O = TimeChecker::Outcome;
+    struct Case {
+        int64_t deviceOffset;
+        O outcome;
+        int minutes;
+    } cases[] = {
+        {0, O::OK, 0},           {659, O::OK, 10},         {-659, O::OK, 10},
+        {660, O::ClockWrong, 11}, {-660, O::ClockWrong, 11}, {86400, O::ClockWrong, 1440},
+    };
+    for (const Case& c : cases) {
+        auto result = TimeChecker::compareServerTime(true, kServerText, kServer + c.deviceOffset);
+        EXPECT_EQ(result.outcome, c.outcome) << c.deviceOffset;
+        EXPECT_EQ(result.pastMinutes, c.minutes) << c.deviceOffset;
+    }
+}
+
+TEST(TimeChecker, RepliesThatAreNotATime) {
+    using O = TimeChecker::Outcome;
+    EXPECT_EQ(TimeChecker::compareServerTime(true, "-1", kServer).outcome, O::Unavailable);
+    EXPECT_EQ(TimeChecker::compareServerTime(false, kServerText, kServer).outcome, O::Unavailable);
+    EXPECT_EQ(TimeChecker::compareServerTime(true, "", kServer).outcome, O::ClockWrong);
+    EXPECT_EQ(TimeChecker::compareServerTime(true, "-999", kServer).outcome, O::ClockWrong);
+    EXPECT_EQ(TimeChecker::compareServerTime(true, "soon", kServer).outcome, O::ClockWrong);
+}
+
+TEST(TimeChecker, CheckTimeLogsTheVerdictOnStoredMinutes) {
+    auto checker = TimeChecker::create();
+    engine::LogCapture capture;
+    EXPECT_EQ(checker->checkTime(), 0);
+    EXPECT_TRUE(capture.contains("Time OK!! past min 0"));
+    EXPECT_EQ(checker->getBusy(), 0);
+}
