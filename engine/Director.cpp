@@ -4,6 +4,7 @@
 #include "engine/ActionManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Clock.h"
+#include "engine/HttpClient.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -124,6 +125,7 @@ void Director::tick(double dt)
         actionManager_->update(step);
     }
     Clock::advance(dt);
+    HttpClient::getInstance()->dispatchResponses();
     AutoreleasePool::getInstance()->drain();
     if (next_)
         setNextScene();
