@@ -11,7 +11,8 @@ namespace engine {
 
 namespace {
 
-float lerp(float a, float b, float t) { return t >= 1 ? b : a + (b - a) * t; }
+// Exact at the end; eased t may run past 1 (back eases overshoot) and must carry on past b.
+float lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float t)
 {
