@@ -1,0 +1,99 @@
+// Popup slides: in to the centre with an overshoot, out above the screen, removal before the next step.
+#include <gtest/gtest.h>
+
+#include "Classes/Popup.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+class PopupSlides : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        director = Director::getInstance();
+        director->reset();
+        director->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
+        scene = Scene::create();
+        director->runWithScene(scene);
+        director->tick(0);
+        popup = Node::create();
+        popup->setContentSize(Size(320, 480));
+        popup->setAnchorPoint(Point(0.5f, 0.5f));
+        popup->ignoreAnchorPointForPosition(false);
+        popup->setPosition(Popup::aboveScreen(popup));
+        scene->addChild(popup);
+    }
+    void TearDown() override { director->reset(); }
+
+    Director* director = nullptr;
+    RefPtr<Scene> scene;
+    RefPtr<Node> popup;
+};
+
+TEST_F(PopupSlides, StartsAboveTheScreen)
+{
+    EXPECT_EQ(popup->getPosition(), Point(160, 960));
+    EXPECT_EQ(Popup::centre(), Point(160, 240));
+}
+
+TEST_F(PopupSlides, SlideInOvershootsThenRestsAtTheCentreAndContinuesOnce)
+{
+    int continued = 0;
+    Popup::slideIn(popup, [&] { ++continued; });
+    float lowest = popup->getPositionY();
+    for (int frame = 0; frame < 29; ++frame) {
+        director->tick(1.0 / 60);
+        lowest = std::min(lowest, popup->getPositionY());
+    }
+    EXPECT_EQ(continued, 0) << "not before the half second";
+    EXPECT_LT(lowest, 240.0f) << "a back-out ease passes the centre before settling";
+    director->runFor(0.1);
+    EXPECT_EQ(continued, 1);
+    EXPECT_NEAR(popup->getPositionX(), 160.0f, 0.01f);
+    EXPECT_NEAR(popup->getPositionY(), 240.0f, 0.01f);
+    director->runFor(1.0);
+    EXPECT_EQ(continued, 1);
+}
+
+TEST_F(PopupSlides, SlideOutRemovesThePopupBeforeContinuing)
+{
+    popup->setPosition(Popup::centre());
+    bool removedFirst = false;
+    int continued = 0;
+    Popup::slideOut(popup, [&] {
+        removedFirst = popup->getParent() == nullptr;
+        ++continued;
+    });
+    director->runFor(0.45);
+    EXPECT_EQ(popup->getParent(), scene.get());
+    EXPECT_GT(popup->getPositionY(), 0.0f);
+    director->runFor(0.1);
+    EXPECT_EQ(continued, 1);
+    EXPECT_TRUE(removedFirst);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(PopupSlides, BannerStaysThenLeaves)
+{
+    int continued = 0;
+    Popup::showBanner(popup, 2.0f, [&] { ++continued; });
+    director->runFor(2.4);
+    EXPECT_NEAR(popup->getPositionY(), 240.0f, 0.01f);
+    EXPECT_EQ(popup->getParent(), scene.get());
+    director->runFor(0.7);
+    EXPECT_EQ(continued, 1);
+    EXPECT_EQ(popup->getParent(), nullptr);
+}
+
+TEST_F(PopupSlides, SlideWithoutContinuationStillRemoves)
+{
+    Popup::slideOut(popup);
+    director->runFor(0.6);
+    EXPECT_EQ(popup->getParent(), nullptr);
+}
+
+} // namespace
