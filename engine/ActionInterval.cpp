@@ -16,7 +16,7 @@ float lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float t)
 {
-    return t >= 1 ? b : static_cast<uint8_t>(std::lround(a + (b - a) * t));
+    return t == 1 ? b : static_cast<uint8_t>(std::clamp(std::lround(a + (b - a) * t), 0L, 255L));
 }
 
 std::vector<FiniteTimeAction*> nonNull(std::initializer_list<FiniteTimeAction*> actions)
@@ -290,19 +290,18 @@ void RotateTo::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
     start_ = target->getRotation();
-    // The short way round: bring the start within 180 degrees of the goal.
-    float diff = std::fmod(end_ - start_, 360.0f);
-    if (diff > 180)
-        diff -= 360;
-    if (diff < -180)
-        diff += 360;
-    start_ = end_ - diff;
+    // The short way round; the last step lands on the goal itself, which is the same angle.
+    diff_ = std::fmod(end_ - start_, 360.0f);
+    if (diff_ > 180)
+        diff_ -= 360;
+    if (diff_ < -180)
+        diff_ += 360;
 }
 
 void RotateTo::update(float t)
 {
     if (target_)
-        target_->setRotation(lerp(start_, end_, t));
+        target_->setRotation(t == 1 ? end_ : start_ + diff_ * t);
 }
 
 RefPtr<RotateBy> RotateBy::create(float duration, float degrees)
@@ -317,6 +316,7 @@ void RotateBy::startWithTarget(Node* target)
     ActionInterval::startWithTarget(target);
     start_ = target->getRotation();
     end_ = start_ + delta_;
+    diff_ = delta_;
 }
 
 // ---- fades and tints

@@ -136,6 +136,7 @@ protected:
     RotateTo(float duration, float degrees);
     float start_ = 0;
     float end_;
+    float diff_ = 0;
 };
 
 class RotateBy : public RotateTo {
