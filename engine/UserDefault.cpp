@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 
 #include <charconv>
+#include <cstdio>
 #include <climits>
 #include <optional>
 
@@ -184,10 +185,15 @@ void UserDefault::load()
     std::string data;
     if (!files->getFileData(path_, data))
         return;
-    if (auto parsed = parse(data))
+    if (auto parsed = parse(data)) {
         values_ = std::move(*parsed);
-    else
-        log("the settings file %s is damaged; starting with empty settings", path_.c_str());
+        return;
+    }
+    // Kept aside rather than overwritten by the next set, so the old bytes can still be looked at.
+    std::string aside = path_ + ".damaged";
+    bool kept = std::rename(path_.c_str(), aside.c_str()) == 0;
+    log("the settings file %s is damaged; starting with empty settings%s", path_.c_str(),
+        kept ? " (the old file is kept with the suffix .damaged)" : "");
 }
 
 bool UserDefault::save()

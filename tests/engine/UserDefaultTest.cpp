@@ -99,7 +99,7 @@ TEST_F(UserDefaultTest, OverwriteAndDeleteReachTheFile)
     EXPECT_FALSE(store->hasKey("gone"));
 }
 
-TEST_F(UserDefaultTest, DamagedFileGivesAnEmptyStoreAndALogLine)
+TEST_F(UserDefaultTest, DamagedFileGivesAnEmptyStoreALogLineAndAKeptCopy)
 {
     store->setIntegerForKey("a", 1);
     store->setIntegerForKey("b", 2);
@@ -119,6 +119,7 @@ TEST_F(UserDefaultTest, DamagedFileGivesAnEmptyStoreAndALogLine)
         store = reload();
         EXPECT_FALSE(store->hasKey("a")) << "case " << i;
         EXPECT_TRUE(capture.contains("damaged")) << "case " << i;
+        EXPECT_EQ(engine::FileUtils::getInstance()->getFileData(path + ".damaged"), damaged[i]) << "case " << i;
         store->setIntegerForKey("c", 3);
         EXPECT_EQ(reload()->getIntegerForKey("c"), 3) << "a damaged store stays writable, case " << i;
     }
