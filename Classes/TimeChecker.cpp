@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "Classes/ServerReply.h"
+#include "Classes/ServerRequest.h"
+#include "Classes/Util.h"
+#include "engine/HttpResponse.h"
 #include "engine/Log.h"
 
 TimeChecker::Result TimeChecker::compareServerTime(bool transferSucceeded, const std::string& body,
@@ -27,8 +30,24 @@ TimeChecker::Result TimeChecker::compareServerTime(bool transferSucceeded, const
 
 engine::RefPtr<TimeChecker> TimeChecker::create() { return engine::RefPtr<TimeChecker>(new TimeChecker()); }
 
+void TimeChecker::getServerTime() {
+    busy_ = 1;
+    ServerRequest::send(ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime, this,
+                        [this](engine::HttpClient* client, engine::HttpResponse* response) {
+                            getServerTimeCB(client, response);
+                        });
+}
+
+void TimeChecker::getServerTimeCB(engine::HttpClient*, engine::HttpResponse* response) {
+    std::string body = ServerRequest::logResponse(response);
+    Result result = compareServerTime(response->isSucceed(), body, Util::getSystemCurrentTimeSec());
+    outcome_ = result.outcome;
+    if (result.outcome != Outcome::Unavailable) pastMinutes_ = result.pastMinutes;
+    busy_ = 0;
+}
+
 int TimeChecker::checkTime() {
-    if (pastMinutes_ < kToleranceMinutes) {
+    if (outcome_ != Outcome::ClockWrong && pastMinutes_ < kToleranceMinutes) {
         engine::log("Time OK!! past min %d", pastMinutes_);
     } else {
         engine::log("Time ERROR!! past min %d", pastMinutes_);

@@ -6,6 +6,11 @@
 
 #include "engine/Ref.h"
 
+namespace engine {
+class HttpClient;
+class HttpResponse;
+}  // namespace engine
+
 class TimeChecker : public engine::Ref {
 public:
     // The three outcomes every caller tells apart.
@@ -27,15 +32,25 @@ public:
     // A new checker: not busy, 0 minutes.
     static engine::RefPtr<TimeChecker> create();
 
-    // Logs the verdict on the stored minutes ("Time OK!! past min %d" or "Time ERROR!! past min %d"); answers 0.
+    // Asks the server for its time ("check time"); busy until the reply has been read.
+    void getServerTime();
+
+    // Reads the time reply: logs it, measures the difference from the device clock, clears busy.
+    void getServerTimeCB(engine::HttpClient* client, engine::HttpResponse* response);
+
+    // Logs the verdict ("Time OK!! past min %d", or "Time ERROR!! past min %d" when the clocks disagree or the
+    // reply was not a time); answers 0.
     int checkTime();
 
     // 1 while a request is in flight.
     int getBusy() const { return busy_; }
     // The last measured difference in whole minutes.
     int getPastMinutes() const { return pastMinutes_; }
+    // The outcome of the last reply (OK before any).
+    Outcome getOutcome() const { return outcome_; }
 
 protected:
     int busy_ = 0;
     int pastMinutes_ = 0;
+    Outcome outcome_ = Outcome::OK;
 };

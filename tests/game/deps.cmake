@@ -1,3 +1,5 @@
 if(TARGET game)
   target_link_libraries(game_tests PRIVATE game)
 endif()
+# The server-talk tests run the real game server in-process.
+target_link_libraries(game_tests PRIVATE grumbo_server_lib)

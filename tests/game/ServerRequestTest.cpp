@@ -1,0 +1,310 @@
+// Talking to the game server through the request helper: the real server, one that misbehaves, and none at all.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "Classes/ServerReply.h"
+#include "Classes/ServerRequest.h"
+#include "Classes/TimeChecker.h"
+#include "engine/Clock.h"
+#include "engine/HttpClient.h"
+#include "engine/HttpResponse.h"
+#include "engine/Log.h"
+#include "server/GameServer.h"
+
+namespace {
+
+// Runs the main-thread side of the HTTP client until `done` or `seconds` pass; answers how many loop turns ran.
+int pumpUntil(const std::function<bool()>& done, double seconds = 5) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int turns = 0;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        engine::HttpClient::getInstance()->dispatchResponses();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ++turns;
+    }
+    engine::HttpClient::getInstance()->dispatchResponses();
+    return turns;
+}
+
+// A server that answers every /api/ path with a set body, after an optional stall, and notes what it got.
+class FakeServer {
+public:
+    FakeServer() {
+        http_.set_tcp_nodelay(true);
+        auto answer = [this](const httplib::Request& request, httplib::Response& response) {
+            std::unique_lock lock(mutex_);
+            method = request.method;
+            body = request.body;
+            wake_.wait_for(lock, std::chrono::duration<double>(stall), [this] { return stopping_; });
+            response.set_content(reply, "text/plain");
+        };
+        http_.Get(R"(/api/.*)", answer);
+        http_.Post(R"(/api/.*)", answer);
+        port = http_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { http_.listen_after_bind(); });
+    }
+    ~FakeServer() {
+        engine::HttpClient::getInstance()->shutdown();
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        http_.stop();
+        thread_.join();
+    }
+    void answer(const std::string& text, double stallSeconds = 0) {
+        std::lock_guard lock(mutex_);
+        reply = text;
+        stall = stallSeconds;
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+    int port = 0;
+    std::string method, body;
+
+private:
+    std::string reply;
+    double stall = 0;
+    bool stopping_ = false;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    httplib::Server http_;
+    std::thread thread_;
+};
+
+// One finished request as the callback saw it.
+struct Seen {
+    bool done = false;
+    bool succeeded = false;
+    std::string tag;
+    std::string body;
+};
+
+class Target : public engine::Ref {};
+
+// A loopback port nobody listens on: bound once to learn a free number, then closed.
+int unusedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+}  // namespace
+
+class ServerRequestTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        engine::Clock::useSystemTime();
+        ServerRequest::setTimeout(0);
+        ServerRequest::setBaseUrl(ServerRequest::kDefaultBaseUrl);
+    }
+
+    // Sends one request and waits for its callback.
+    Seen exchange(const char* path, const ServerRequest::Fields& fields, const char* tag) {
+        Seen seen;
+        engine::RefPtr<Target> target(new Target());
+        ServerRequest::send(path, fields, tag, target, [&seen](engine::HttpClient*, engine::HttpResponse* r) {
+            seen = {true, r->isSucceed(), r->getHttpRequest()->getTag(), ServerReply::text(r->getResponseData())};
+        });
+        pumpUntil([&] { return seen.done; });
+        return seen;
+    }
+
+    // Starts a real game server over a fresh database and points the helper at it.
+    void startRealServer() {
+        dir_ = std::filesystem::temp_directory_path() / ("grumbo-talk-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        real_ = std::make_unique<server::GameServer>(server::ServerOptions{(dir_ / "s.db").string(), 4, nullptr});
+        int port = real_->bind("127.0.0.1", 0);
+        ASSERT_GT(port, 0);
+        realThread_ = std::thread([this] { real_->run(); });
+        ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(port) + "/"));
+    }
+
+    void stopRealServer() {
+        engine::HttpClient::getInstance()->shutdown();  // closes the kept-alive connections the server waits on
+        real_->stop();
+        realThread_.join();
+        real_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<server::GameServer> real_;
+    std::thread realThread_;
+};
+
+TEST_F(ServerRequestTest, NicknameArrivesUnchangedAtTheRealServer) {
+    startRealServer();
+    const std::string name = "a+b=c d 小猪";
+    Seen registered = exchange(ServerRequest::kCreateUser, ServerRequest::createUser(name, "device-1"),
+                               ServerRequest::kTagSendName);
+    ASSERT_TRUE(registered.succeeded);
+    EXPECT_EQ(registered.tag, "send name");
+    int uno = ServerReply::parseUserNumber(registered.body);
+    ASSERT_GT(uno, 0) << registered.body;
+    EXPECT_EQ(exchange(ServerRequest::kScoreUpload, ServerRequest::scoreUpload(uno, 1, 3, 7, 1200, true),
+                       ServerRequest::kTagSendName).body,
+              "1");
+    Seen own = exchange(ServerRequest::kGetRanking, ServerRequest::rankingOwn(1, 3, 7, uno),
+                        ServerRequest::kTagGetRanking);
+    auto rows = ServerReply::parseList(own.body);
+    ASSERT_EQ(rows.size(), 1u) << own.body;
+    EXPECT_EQ(ServerReply::member(rows[0], "name"), name);
+    EXPECT_EQ(ServerReply::memberInt(rows[0], "score"), 1200);
+    EXPECT_EQ(ServerReply::memberInt(rows[0], "rank"), 1);
+    stopRealServer();
+}
+
+TEST_F(ServerRequestTest, TimeCheckAgainstTheRealServerPasses) {
+    startRealServer();
+    auto checker = TimeChecker::create();
+    checker->getServerTime();
+    EXPECT_EQ(checker->getBusy(), 1);
+    pumpUntil([&] { return checker->getBusy() == 0; });
+    EXPECT_EQ(checker->getOutcome(), TimeChecker::Outcome::OK);
+    EXPECT_LE(checker->getPastMinutes(), 1);
+    stopRealServer();
+}
+
+TEST_F(ServerRequestTest, OnlyTheTimeIsAskedWithGetAndValuesAreEncoded) {
+    FakeServer fake;
+    ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
+    exchange(ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime);
+    EXPECT_EQ(fake.method, "GET");
+    EXPECT_EQ(fake.body, "");
+    exchange(ServerRequest::kChangeUser, ServerRequest::changeUser("x&y=1 %", "1f"), ServerRequest::kTagSendName);
+    EXPECT_EQ(fake.method, "POST");
+    EXPECT_EQ(fake.body, "name=x%26y%3D1+%25&uid=1f");
+    exchange(ServerRequest::kGetRanking, ServerRequest::rankingAround(2, 9, 14, 5), ServerRequest::kTagGetRanking);
+    EXPECT_EQ(fake.body, "world=2&area=9&stage=14&uno=5&my50=1");
+}
+
+TEST_F(ServerRequestTest, TargetIsHeldUntilTheCallbackRan) {
+    FakeServer fake;
+    fake.answer("1");
+    ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
+    engine::RefPtr<Target> target(new Target());
+    bool called = false;
+    ServerRequest::send(ServerRequest::kRetOwabi, ServerRequest::retOwabi(3, 4), ServerRequest::kTagRetOwabi, target,
+                        [&](engine::HttpClient*, engine::HttpResponse*) { called = true; });
+    EXPECT_GE(target->getReferenceCount(), 2u);
+    pumpUntil([&] { return called; });
+    EXPECT_TRUE(called);
+    EXPECT_EQ(target->getReferenceCount(), 1u);
+}
+
+TEST_F(ServerRequestTest, MisbehavingRepliesReadAsFailures) {
+    FakeServer fake;
+    ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
+    struct Case {
+        const char* reply;
+        int uno;
+    } registrations[] = {{" 123", 123}, {"12a3", 0}, {"0", 0}, {"<html>oops</html>", 0}};
+    for (const Case& c : registrations) {
+        fake.answer(c.reply);
+        Seen seen = exchange(ServerRequest::kCreateUser, ServerRequest::createUser("bob", "d"),
+                             ServerRequest::kTagSendName);
+        ASSERT_TRUE(seen.succeeded);
+        EXPECT_EQ(ServerReply::parseUserNumber(seen.body), c.uno) << c.reply;
+    }
+    fake.answer("[]");
+    EXPECT_TRUE(ServerReply::parseList(exchange(ServerRequest::kGetRanking, ServerRequest::rankingTop(1, 1, 1, 0),
+                                                ServerRequest::kTagGetRanking).body)
+                    .empty());
+    fake.answer("Fatal error on line 3");
+    EXPECT_TRUE(ServerReply::parseList(exchange(ServerRequest::kGetOwabi, ServerRequest::owabi(1),
+                                                ServerRequest::kTagGetOwabi).body)
+                    .empty());
+    fake.answer(R"([{"rank":"1","uno":"2","name":"n","score":1500}])");
+    auto rows = ServerReply::parseList(
+        exchange(ServerRequest::kGetRanking, ServerRequest::rankingTop(1, 1, 1, 0), ServerRequest::kTagGetRanking).body);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(ServerReply::memberInt(rows[0], "score"), 0);
+    EXPECT_EQ(ServerReply::member(rows[0], "name"), "n");
+}
+
+TEST_F(ServerRequestTest, TimeCheckAtTheToleranceEdgeInBothDirections) {
+    FakeServer fake;
+    ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
+    fake.answer("2024-02-29 23:59:58");
+    const int64_t server = 1709251198;
+    struct Case {
+        int64_t offset;
+        TimeChecker::Outcome outcome;
+        const char* log;
+    } cases[] = {
+        {659, TimeChecker::Outcome::OK, "Time OK!! past min 10"},
+        {-659, TimeChecker::Outcome::OK, "Time OK!! past min 10"},
+        {660, TimeChecker::Outcome::ClockWrong, "Time ERROR!! past min 11"},
+        {-660, TimeChecker::Outcome::ClockWrong, "Time ERROR!! past min 11"},
+    };
+    for (const Case& c : cases) {
+        engine::Clock::set(server + c.offset);  // game time stands still while no Director ticks
+        auto checker = TimeChecker::create();
+        checker->getServerTime();
+        pumpUntil([&] { return checker->getBusy() == 0; });
+        EXPECT_EQ(checker->getOutcome(), c.outcome) << c.offset;
+        engine::LogCapture capture;
+        checker->checkTime();
+        EXPECT_TRUE(capture.contains(c.log)) << c.offset;
+    }
+    fake.answer("-1");
+    auto checker = TimeChecker::create();
+    checker->getServerTime();
+    pumpUntil([&] { return checker->getBusy() == 0; });
+    EXPECT_EQ(checker->getOutcome(), TimeChecker::Outcome::Unavailable);
+}
+
+TEST_F(ServerRequestTest, NoServerIsUnavailable) {
+    int closedPort = unusedPort();
+    ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(closedPort)));
+    engine::LogCapture capture;
+    auto checker = TimeChecker::create();
+    checker->getServerTime();
+    pumpUntil([&] { return checker->getBusy() == 0; });
+    EXPECT_EQ(checker->getBusy(), 0);
+    EXPECT_EQ(checker->getOutcome(), TimeChecker::Outcome::Unavailable);
+    EXPECT_TRUE(capture.contains("error buffer : "));
+}
+
+TEST_F(ServerRequestTest, SilentServerTimesOutWhileTheLoopRuns) {
+    FakeServer fake;
+    fake.answer("2024-02-29 23:59:58", 30);
+    ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
+    ServerRequest::setTimeout(1);
+    auto checker = TimeChecker::create();
+    checker->getServerTime();
+    int turns = pumpUntil([&] { return checker->getBusy() == 0; }, 10);
+    EXPECT_EQ(checker->getBusy(), 0);
+    EXPECT_EQ(checker->getOutcome(), TimeChecker::Outcome::Unavailable);
+    EXPECT_GT(turns, 20);  // the main loop kept turning while the transfer waited
+}
+
+TEST_F(ServerRequestTest, BaseAddressMustBeHttpWithAHost) {
+    EXPECT_EQ(ServerRequest::urlFor(ServerRequest::kGetTime), "http://127.0.0.1:8470/api/gettime.php");
+    for (const char* bad : {"ftp://x", "127.0.0.1:8470", "http://", "https:///api", ""}) {
+        EXPECT_FALSE(ServerRequest::setBaseUrl(bad)) << bad;
+    }
+    EXPECT_TRUE(ServerRequest::setBaseUrl("https://games.example/"));
+    EXPECT_EQ(ServerRequest::urlFor(ServerRequest::kGetRanking), "https://games.example/api/get_ranking.php");
+}
