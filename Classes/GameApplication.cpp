@@ -1,0 +1,104 @@
+// Launch order, asset folder choice and the return to the title menu after a background period.
+#include "Classes/GameApplication.h"
+
+#include "Classes/AppPlatform.h"
+#include "Classes/DisplaySetup.h"
+#include "Classes/Util.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Transition.h"
+
+using namespace engine;
+
+namespace {
+
+const float kTitleFadeTime = 0.3f;
+
+GameApplication::SceneFactory& firstSceneFactory()
+{
+    static GameApplication::SceneFactory factory;
+    return factory;
+}
+
+GameApplication::SceneFactory& titleSceneFactory()
+{
+    static GameApplication::SceneFactory factory;
+    return factory;
+}
+
+} // namespace
+
+const char* const GameApplication::kSpriteSheets[5] = {"popup_frame.plist", "popup_parts.plist", "parts.plist",
+                                                       "parts2.plist", "movie.plist"};
+
+void GameApplication::setFirstSceneFactory(SceneFactory factory)
+{
+    firstSceneFactory() = std::move(factory);
+}
+
+void GameApplication::setTitleSceneFactory(SceneFactory factory)
+{
+    titleSceneFactory() = std::move(factory);
+}
+
+bool GameApplication::applicationDidFinishLaunching()
+{
+    setUpDisplay();
+    loadSpriteSheets();
+    Util::setShowStoryMap(false);
+    Director::getInstance()->runWithScene(createFirstScene());
+    AppPlatform::initAdview();
+    AppPlatform::hideAdView();
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground()
+{
+    Director::getInstance()->stopAnimation();
+}
+
+void GameApplication::applicationWillEnterForeground()
+{
+    Director::getInstance()->startAnimation();
+    if (Util::isShowStoryMap())
+        returnToTitleMenu();
+}
+
+void GameApplication::setUpDisplay()
+{
+    Director* director = Director::getInstance();
+    director->setAnimationInterval(1.0 / 60);
+    director->setDisplayStats(false);
+    const Size& window = director->getFrameSize();
+    DisplaySetup setup = DisplaySetup::choose(static_cast<int>(window.width), static_cast<int>(window.height),
+                                              AppPlatform::getOSVer());
+    for (const std::string& line : setup.logs)
+        log("%s", line.c_str());
+    FileUtils::getInstance()->setSearchResolutionsOrder({setup.folder});
+    director->setContentScaleFactor(setup.contentScale);
+    director->setDesignResolutionSize(setup.designWidth, setup.designHeight, ResolutionPolicy::ShowAll);
+}
+
+void GameApplication::loadSpriteSheets()
+{
+    for (const char* sheet : kSpriteSheets)
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+}
+
+// The loading scene takes this step over: it installs the game database once and then shows itself.
+RefPtr<Scene> GameApplication::createFirstScene()
+{
+    Util::initDbOnFirstStart();
+    RefPtr<Scene> scene = firstSceneFactory() ? firstSceneFactory()() : nullptr;
+    return scene ? scene : Scene::create();
+}
+
+void GameApplication::returnToTitleMenu()
+{
+    RefPtr<Scene> title = titleSceneFactory() ? titleSceneFactory()() : nullptr;
+    if (title)
+        Director::getInstance()->replaceScene(TransitionFade::create(kTitleFadeTime, title));
+}
