@@ -1,0 +1,168 @@
+// Reads the generated asset tree back (sheets through the engine's plist reader) and checks it against the names table.
+#include "engine/Plist.h"
+#include "tools/assetgen/Catalog.h"
+#include "tools/assetgen/SheetWriter.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+int failures = 0;
+
+void fail(const std::string& what)
+{
+    ++failures;
+    std::fprintf(stderr, "FAIL %s\n", what.c_str());
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Width and height from a PNG's header; false when the file is missing or not a PNG.
+bool pngSize(const std::string& path, int* w, int* h)
+{
+    std::string b = readFile(path);
+    if (b.size() < 24 || b.compare(1, 3, "PNG") != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+               (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+    };
+    *w = int(be32(16));
+    *h = int(be32(20));
+    return true;
+}
+
+bool parseRect(const std::string& s, Rect* r)
+{
+    return std::sscanf(s.c_str(), "{{%d,%d},{%d,%d}}", &r->x, &r->y, &r->w, &r->h) == 4;
+}
+
+bool overlaps(const Rect& a, const Rect& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool hasMembers(const std::string& sheet)
+{
+    for (const assetgen::Picture& p : assetgen::catalog().pictures())
+        if (p.sheet == sheet)
+            return true;
+    return false;
+}
+
+void checkSheet(const std::string& dir, const std::string& sheet, int scale)
+{
+    std::string where = dir + "/" + sheet;
+    std::string error;
+    auto plist = engine::Plist::parse(readFile(where), &error);
+    if (!plist) {
+        fail(where + ": not a readable plist (" + error + ")");
+        return;
+    }
+    const engine::PlistValue& meta = (*plist)["metadata"];
+    std::string texture = assetgen::textureFileOf(sheet);
+    if (meta["format"].asInt() != 2)
+        fail(where + ": metadata format is not 2");
+    if (meta["textureFileName"].asString() != texture)
+        fail(where + ": textureFileName is " + meta["textureFileName"].asString() + ", expected " + texture);
+    int tw = 0, th = 0;
+    if (!pngSize(dir + "/" + texture, &tw, &th)) {
+        fail(dir + "/" + texture + ": missing or not a PNG");
+        return;
+    }
+    if (meta["size"].asString() != "{" + std::to_string(tw) + "," + std::to_string(th) + "}")
+        fail(where + ": metadata size " + meta["size"].asString() + " differs from the texture");
+
+    std::vector<std::pair<std::string, Rect>> placed;
+    for (const assetgen::Picture& p : assetgen::catalog().pictures()) {
+        if (p.sheet != sheet)
+            continue;
+        const engine::PlistValue& f = (*plist)["frames"][p.name];
+        if (f.isNull()) {
+            fail(where + ": frame " + p.name + " is missing");
+            continue;
+        }
+        Rect r;
+        int pw = p.width * scale, ph = p.height * scale;
+        std::string size = "{" + std::to_string(pw) + "," + std::to_string(ph) + "}";
+        if (!parseRect(f["frame"].asString(), &r))
+            fail(where + ": frame " + p.name + " has a malformed rect " + f["frame"].asString());
+        else if (r.w != pw || r.h != ph)
+            fail(where + ": frame " + p.name + " is " + f["frame"].asString() + ", expected size " + size);
+        else if (r.x < 0 || r.y < 0 || r.x + r.w > tw || r.y + r.h > th)
+            fail(where + ": frame " + p.name + " lies outside the texture");
+        if (f["sourceSize"].asString() != size)
+            fail(where + ": frame " + p.name + " sourceSize " + f["sourceSize"].asString() + ", expected " + size);
+        if (f["rotated"].asBool(true))
+            fail(where + ": frame " + p.name + " is rotated");
+        for (const auto& [other, rect] : placed)
+            if (overlaps(rect, r))
+                fail(where + ": frames " + p.name + " and " + other + " overlap");
+        placed.emplace_back(p.name, r);
+    }
+}
+
+void checkStandalone(const std::string& dir, const assetgen::Picture& p, int scale)
+{
+    int w = 0, h = 0;
+    std::string path = dir + "/" + p.name;
+    if (!pngSize(path, &w, &h))
+        fail(path + ": missing or not a PNG");
+    else if (w != p.width * scale || h != p.height * scale)
+        fail(path + ": " + std::to_string(w) + "x" + std::to_string(h) + ", expected " +
+             std::to_string(p.width * scale) + "x" + std::to_string(p.height * scale));
+}
+
+void checkGallery(const std::string& root)
+{
+    std::istringstream lines(readFile(root + "/gallery.txt"));
+    std::map<std::string, std::string> listed;
+    for (std::string sheet, name; lines >> sheet >> name;)
+        listed[name] = sheet;
+    for (const assetgen::Picture& p : assetgen::catalog().pictures()) {
+        std::string expected = p.sheet == assetgen::kStandalone ? "file" : p.sheet;
+        if (listed.count(p.name) == 0)
+            fail("gallery.txt: " + p.name + " is not listed");
+        else if (listed[p.name] != expected)
+            fail("gallery.txt: " + p.name + " is listed under " + listed[p.name] + ", expected " + expected);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: assetgen_check ASSET_DIR\n");
+        return 2;
+    }
+    std::string root = argv[1];
+    for (int scale : {1, 2}) {
+        std::string dir = root + (scale == 1 ? "/SD" : "/HD");
+        for (const std::string& sheet : assetgen::sheetNames())
+            if (hasMembers(sheet))
+                checkSheet(dir, sheet, scale);
+        for (const assetgen::Picture& p : assetgen::catalog().pictures())
+            if (p.sheet == assetgen::kStandalone)
+                checkStandalone(dir, p, scale);
+    }
+    checkGallery(root);
+    size_t checked = assetgen::catalog().pictures().size();
+    std::printf("assetgen_check: %zu pictures checked at SD and HD, %d problems\n", checked, failures);
+    return failures == 0 ? 0 : 1;
+}
