@@ -8,6 +8,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/TouchDispatcher.h"
 #include "engine/Transition.h"
 
 #include <algorithm>
@@ -88,6 +89,7 @@ void Director::popScene()
 void Director::setTouchEnabled(bool on)
 {
     touchEnabled_ = on;
+    TouchDispatcher::getInstance()->setDispatchEvents(on);
 }
 
 void Director::setNextScene()
@@ -227,6 +229,7 @@ void Director::reset()
     scheduler_->unscheduleAll();
     actionManager_->removeAllActions();
     AutoreleasePool::getInstance()->drain();
+    TouchDispatcher::getInstance()->removeAllDelegates();
     setTouchEnabled(true);
     animating_ = true;
     paused_ = false;

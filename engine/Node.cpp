@@ -6,6 +6,7 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
+#include "engine/Touch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -305,6 +306,8 @@ Point Node::convertToWorldSpaceAR(const Point& local) const
 {
     return convertToWorldSpace(local + getAnchorPointInPoints());
 }
+
+Point Node::convertTouchToNodeSpace(Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
 
 // ---- drawing
 

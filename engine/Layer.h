@@ -1,0 +1,46 @@
+// A full-screen node that can take touches: registered with the touch dispatcher while it is running.
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/TouchDispatcher.h"
+
+namespace engine {
+
+class Layer : public Node, public TouchDelegate {
+public:
+    static RefPtr<Layer> create();
+    bool init() override;
+
+    // Starts or stops taking touches (registered while the layer is running).
+    void setTouchEnabled(bool on);
+    bool isTouchEnabled() const { return touchEnabled_; }
+    // The dispatcher priority (lower is served first; 0 by default).
+    void setTouchPriority(int priority);
+    int getTouchPriority() const { return touchPriority_; }
+    // Whether a touch this layer claims is hidden from handlers after it (true by default).
+    void setSwallowsTouches(bool on);
+    bool isSwallowsTouches() const { return swallows_; }
+    // Registers with the dispatcher; override to register differently.
+    virtual void registerWithTouchDispatcher();
+    // Back key on the device (Escape on the desktop); the layer must have keypad enabled.
+    virtual void keyBackClicked() {}
+    void setKeypadEnabled(bool on) { keypadEnabled_ = on; }
+    bool isKeypadEnabled() const { return keypadEnabled_; }
+
+    void onEnter() override;
+    void onExit() override;
+
+protected:
+    void unregisterFromTouchDispatcher();
+
+private:
+    void refreshRegistration();
+
+    bool touchEnabled_ = false;
+    bool keypadEnabled_ = false;
+    bool registered_ = false;
+    bool swallows_ = true;
+    int touchPriority_ = 0;
+};
+
+} // namespace engine
