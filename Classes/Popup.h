@@ -2,17 +2,48 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/Ref.h"
+#include "engine/Selectors.h"
 
 namespace engine {
+class Menu;
+class MenuItem;
+class MenuItemSprite;
 class Node;
+class Sprite;
 }
+class ModalLayer;
 
 class Popup {
 public:
     // Seconds a slide takes either way.
     static constexpr float kSlideTime = 0.5f;
+    // Points between the buttons of a row (yes / no).
+    static constexpr float kButtonGap = 10.0f;
+
+    // A modal layer waiting above the screen, ready to slide in.
+    static engine::RefPtr<ModalLayer> createLayer();
+    // Puts the frame picture (a name of the popup sheet) at the layer's centre; the layer owns it.
+    static engine::Sprite* addFrame(ModalLayer* layer, const std::string& frameName);
+    // The pressed picture of a button: the same name with suffix ("_" or "_select") before ".png".
+    static std::string pressedName(const std::string& picture, const std::string& suffix = "_");
+    // A button of two pictures that calls the scene's handler with itself; the handler tells buttons apart by tag.
+    static engine::RefPtr<engine::MenuItemSprite> button(const std::string& picture, int tag, engine::Ref* target,
+                                                         engine::SEL_MenuHandler handler,
+                                                         const std::string& pressedSuffix = "_");
+    template <class T>
+    static engine::RefPtr<engine::MenuItemSprite> button(const std::string& picture, int tag, T* target,
+                                                         void (T::*handler)(engine::Ref*))
+    {
+        return button(picture, tag, target, static_cast<engine::SEL_MenuHandler>(handler));
+    }
+    // A row of buttons, 10 points apart, centred at `at` on the frame, served before the layer.
+    static engine::Menu* addButtons(ModalLayer* layer, engine::Node* frame, const std::vector<engine::MenuItem*>& items,
+                                    const engine::Point& at);
 
     // The screen centre, where a shown popup rests.
     static engine::Point centre();
