@@ -5,6 +5,7 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <stdexcept>
@@ -148,6 +149,18 @@ Store& GameServer::store() {
     return *threadStore.store;
 }
 
+// The switch lives in the database so operator commands reach a running server; it is read again at most
+// every switchRefreshMs, by one request, so the list endpoints do not each open a read transaction.
+bool GameServer::maintenance() {
+    using namespace std::chrono;
+    int64_t now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    int64_t readAt = switchReadAt_.load();
+    if (now - readAt >= options_.switchRefreshMs && switchReadAt_.compare_exchange_strong(readAt, now)) {
+        maintenance_ = store().maintenance();
+    }
+    return maintenance_;
+}
+
 // The top of a stage is what nearly every player asks for; it is built once per change.
 std::string GameServer::topList(const StageKey& stage, int64_t from) {
     if (from != 0) return rankingJson(store().ranking(stage, from, kTopListSize));
@@ -233,7 +246,7 @@ void GameServer::routeEndpoints() {
         if (form.hasExactly({"world", "area", "stage", "from"})) {
             stage = readStage(form);
             int64_t from = require(form.integer("from", 0, kMaxRankOffset), "from");
-            if (store().maintenance()) return std::string(kMaintenance);
+            if (maintenance()) return std::string(kMaintenance);
             type = kJson;
             return topList(stage, from);
         } else if (form.hasExactly({"world", "area", "stage", "uno", "my50"})) {
@@ -251,7 +264,7 @@ void GameServer::routeEndpoints() {
         } else {
             throw Rejection("fields");
         }
-        if (store().maintenance()) return std::string(kMaintenance);
+        if (maintenance()) return std::string(kMaintenance);
         type = kJson;
         return rankingJson(rows());
     }));
@@ -261,7 +274,7 @@ void GameServer::routeEndpoints() {
             Form form = readForm(request);
             if (!form.hasExactly({"uno"})) throw Rejection("fields");
             int64_t uno = readUno(form);
-            if (store().maintenance()) return std::string(kMaintenance);
+            if (maintenance()) return std::string(kMaintenance);
             type = kJson;
             return giftJson((store().*list)(uno));
         }));

@@ -1,6 +1,7 @@
 // The game server: the /api/ endpoints over HTTP, backed by one SQLite connection per worker thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -22,6 +23,7 @@ struct ServerOptions {
     std::string dbPath;             // the database file, shared with the operator commands
     int threads = 64;               // worker threads, one database connection each
     std::FILE* accessLog = stderr;  // one line per request; nullptr for none
+    int switchRefreshMs = 50;       // how old the maintenance switch may be before it is read again
 };
 
 class GameServer {
@@ -45,12 +47,15 @@ private:
     void routeEndpoints();
     Store& store();
     std::string topList(const StageKey& stage, int64_t from);
+    bool maintenance();
     void logAccess(const httplib::Request& request, const httplib::Response& response);
 
     ServerOptions options_;
     std::unique_ptr<RankingCache> cache_;
     std::unique_ptr<httplib::Server> http_;
     int listenSocket_ = -1;
+    std::atomic<int64_t> switchReadAt_{INT64_MIN / 2};
+    std::atomic<bool> maintenance_{false};
 };
 
 }  // namespace server

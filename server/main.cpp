@@ -14,10 +14,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: grumbo-server --listen HOST:PORT --db FILE [--threads N] [--access-log FILE|-|none]\n"
+    "usage: grumbo-server [--listen HOST:PORT] [--db FILE] [--threads N] [--access-log FILE|-|none]\n"
     "       grumbo-server [--db FILE] gift add --to UNO|all --title T --message M --points N\n"
     "       grumbo-server [--db FILE] maintenance on|off\n"
-    "       grumbo-server [--db FILE] stats\n";
+    "       grumbo-server [--db FILE] stats\n"
+    "The server listens on 127.0.0.1:8470 by default; the database defaults to grumbo-server.db here.\n";
 
 struct Arguments {
     std::string listen;
@@ -48,6 +49,7 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
             args.command.push_back(word);
         }
     }
+    if (args.command.empty() && args.listen.empty()) args.listen = "127.0.0.1:8470";
     return args.listen.empty() != args.command.empty();
 }
 

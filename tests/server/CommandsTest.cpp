@@ -41,9 +41,10 @@ TEST_F(Commands, TakeEffectOnTheRunningServer) {
     EXPECT_NE(post("/api/get_all_owabi.php", "uno=1").body.find("\"title\":\"T\""), std::string::npos);
 
     ASSERT_EQ(run("maintenance on").code, 0);
-    EXPECT_EQ(post("/api/getowabi.php", "uno=1").body, "-999");
+    EXPECT_EQ(postUntil("/api/getowabi.php", "uno=1", "-999").body, "-999");
     ASSERT_EQ(run("maintenance off").code, 0);
-    EXPECT_NE(post("/api/getowabi.php", "uno=1").body, "-999");
+    std::string gifts = "[{\"owabi_no\":\"1\",\"title\":\"Sorry\",\"message\":\"补偿 for the outage\",\"addpoint\":\"300\"}]";
+    EXPECT_EQ(postUntil("/api/getowabi.php", "uno=1", gifts).body, gifts);
 
     Outcome stats = run("stats");
     EXPECT_EQ(stats.code, 0);

@@ -1,5 +1,8 @@
 // Every endpoint's main path and its rejections, against a running server.
 #include <ctime>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "ServerFixture.h"
 
@@ -112,4 +115,68 @@ TEST_F(Endpoints, WrongMethodAndUnknownPathFindNothing) {
     EXPECT_EQ(post("/api/gettime.php", "").status, 404);
     EXPECT_EQ(get("/api/create_user.php?name=a&uuid=b").status, 404);
     EXPECT_EQ(post("/api/other.php", "uno=1").status, 404);
+}
+
+class AccessLog : public ServerFixture {
+protected:
+    std::FILE* accessLog() override {
+        file_ = std::tmpfile();
+        return file_;
+    }
+    std::string written() {
+        std::fflush(file_);
+        std::rewind(file_);
+        std::string text;
+        char buffer[512];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, file_)) text.append(buffer, n);
+        return text;
+    }
+    void TearDown() override {
+        ServerFixture::TearDown();
+        std::fclose(file_);
+    }
+    std::FILE* file_ = nullptr;
+};
+
+TEST_F(AccessLog, NamesRequestsButNoNicknameOrDevice) {
+    int uno = registerPlayer("secret-device-42", "Zorblax");
+    post("/api/change_user.php", "name=Quuxine&uid=" + std::to_string(uno));
+    post("/api/create_user.php", "name=Bad%26Name&uuid=secret-device-43");
+    std::string log = written();
+    EXPECT_NE(log.find("POST /api/create_user.php 200"), std::string::npos) << log;
+    EXPECT_NE(log.find("POST /api/change_user.php 200"), std::string::npos) << log;
+    EXPECT_NE(log.find("POST /api/create_user.php 400"), std::string::npos) << log;
+    for (const char* secret : {"secret-device", "Zorblax", "Quuxine", "Bad"}) {
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+    }
+}
+
+TEST_F(Endpoints, ParallelPlayersGetDistinctNumbersAndKeepTheirScores) {
+    constexpr int kThreads = 8;
+    constexpr int kEach = 25;
+    std::vector<std::vector<int>> numbers(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            httplib::Client client("127.0.0.1", port_);
+            for (int i = 0; i < kEach; ++i) {
+                std::string device = "t" + std::to_string(t) + "-" + std::to_string(i);
+                auto registered = client.Post("/api/create_user.php", "name=p&uuid=" + device,
+                                              "application/x-www-form-urlencoded");
+                int uno = registered ? std::atoi(registered->body.c_str()) : 0;
+                auto uploaded = client.Post("/api/score_upload.php",
+                                            "uno=" + std::to_string(uno) + "&world=1&area=1&stage=1&score=" +
+                                                std::to_string(uno),
+                                            "application/x-www-form-urlencoded");
+                numbers[t].push_back(uploaded && uploaded->body == "1" ? uno : 0);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    std::set<int> distinct;
+    for (auto& list : numbers) distinct.insert(list.begin(), list.end());
+    EXPECT_EQ(distinct.size(), size_t(kThreads * kEach));
+    EXPECT_EQ(distinct.count(0), 0u);
+    std::string top = post("/api/get_ranking.php", "world=1&area=1&stage=1&from=0").body;
+    EXPECT_EQ(top.find("{\"rank\":\"1\",\"uno\":\"200\""), 1u) << top.substr(0, 80);
 }

@@ -53,6 +53,7 @@ TEST_F(Gifts, MaintenanceAnswersTheListsOnly) {
     int alice = registerPlayer("da", "alice");
     ASSERT_EQ(upload(alice, 1, 1, 1, 10).body, "1");
     server::Store(dbPath_).setMaintenance(true);
+    ASSERT_EQ(postUntil("/api/getowabi.php", "uno=1", "-999").body, "-999");
     struct Case {
         const char* path;
         std::string body;
@@ -68,5 +69,6 @@ TEST_F(Gifts, MaintenanceAnswersTheListsOnly) {
     };
     for (const Case& c : cases) EXPECT_EQ(post(c.path, c.body).body, c.expected) << c.path << " " << c.body;
     server::Store(dbPath_).setMaintenance(false);
+    ASSERT_EQ(postUntil("/api/getowabi.php", "uno=1", "[]").body, "[]");
     EXPECT_NE(post("/api/get_ranking.php", "world=1&area=1&stage=1&uno=1").body.find("\"20\""), std::string::npos);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,13 +24,16 @@ protected:
                ("grumbo-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::create_directories(dir_);
         dbPath_ = (dir_ / "server.db").string();
-        server_ = std::make_unique<server::GameServer>(server::ServerOptions{dbPath_, 4, nullptr});
+        server_ = std::make_unique<server::GameServer>(server::ServerOptions{dbPath_, 8, accessLog()});
         port_ = server_->bind("127.0.0.1", 0);
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_->run(); });
         client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
         client_->set_read_timeout(5, 0);
     }
+
+    // Where the server under test writes its access log; none unless a test wants to read it.
+    virtual std::FILE* accessLog() { return nullptr; }
 
     void TearDown() override {
         client_.reset();
@@ -50,6 +54,18 @@ protected:
         auto result = client_->Get(path.c_str());
         if (!result) return {-1, ""};
         return {result->status, result->body};
+    }
+
+    // POSTs until the reply body is `expected` or two seconds pass: operator switches reach the server
+    // within its refresh interval, not on the very next request.
+    Reply postUntil(const std::string& path, const std::string& body, const std::string& expected) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        Reply reply = post(path, body);
+        while (reply.body != expected && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            reply = post(path, body);
+        }
+        return reply;
     }
 
     // Registers a device and answers its user number.
