@@ -21,8 +21,8 @@ std::vector<Job> pictureJobs(const std::string& root)
             for (const Picture& p : catalog().pictures())
                 if (p.sheet == sheet)
                     members.push_back(&p);
-            if (!members.empty())
-                jobs.push_back({sheet, [=] { writeSheet(dir, sheet, members, scale); }});
+            // A sheet with no pictures yet is still written (empty), so the game finds every sheet it loads.
+            jobs.push_back({sheet, [=] { writeSheet(dir, sheet, members, scale); }});
         }
         for (const Picture& p : catalog().pictures())
             if (p.sheet == kStandalone)
