@@ -1,4 +1,5 @@
 // The stage catalogue: stage records, board layout tables, stage ranges and place names.
+#include <set>
 #include <string>
 
 #include "Classes/SqlDatabase.h"
@@ -47,7 +48,7 @@ void fillStageInfo(StageInfo& info, const SqlStatement& row)
     info.setPosY(row.columnInt(25));
 }
 
-// Runs f on every row of a stage's layout table. The table name comes from our own code, never from input.
+// Runs f on every row of a stage's layout table; the table name is one of our own constants.
 template <class F>
 void forEachLayoutRow(const char* table, int world, int area, int stage, F&& f)
 {
@@ -99,6 +100,12 @@ engine::RefPtr<StageInfo> Util::getStageInfo(int world, int area, int stage)
 std::vector<int> Util::getEnemyTag(int world, int area, int stage, const char* table)
 {
     std::vector<int> tags;
+    // The name becomes part of the SQL text, so only the four cell tables are accepted.
+    static const std::set<std::string> kEnemyTables = {"ori", "unchi", "infl", "oldpig"};
+    if (!table || !kEnemyTables.count(table)) {
+        engine::log("unknown layout table %s", table ? table : "(null)");
+        return tags;
+    }
     forEachLayoutRow(table, world, area, stage,
                      [&](const SqlStatement& row) { tags.push_back(getBlockTag(row.columnInt(4), row.columnInt(5))); });
     return tags;

@@ -182,6 +182,16 @@ TEST_F(StageCatalogue, EnemyBlankAndFenceTagsKeepRowOrderAndSkipKeyZero)
     EXPECT_TRUE(log.contains("fence => x:3, y:6"));
 }
 
+TEST_F(StageCatalogue, EnemyTagsReadOnlyTheFourCellTables)
+{
+    execData("INSERT INTO fence VALUES(1, 1, 1, 2, 3, 6);");
+    engine::LogCapture log;
+    EXPECT_TRUE(Util::getEnemyTag(1, 1, 2, "fence").empty());
+    EXPECT_TRUE(Util::getEnemyTag(1, 1, 2, "ori WHERE 1=1 UNION SELECT * FROM fence --").empty());
+    EXPECT_TRUE(Util::getEnemyTag(1, 1, 2, nullptr).empty());
+    EXPECT_TRUE(log.contains("unknown layout table fence"));
+}
+
 TEST_F(StageCatalogue, DelPigKindsMapToPicturesAndLastRowWins)
 {
     execData("INSERT INTO del_pig VALUES(1, 1, 3, 1, 1, 10);"   // kind 1 -> pig 0
