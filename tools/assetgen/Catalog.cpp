@@ -36,6 +36,8 @@ const Catalog& catalog()
         addBoardPictures(c);
         addPopupPictures(c);
         addParticleTextures(c);
+        addHudPictures(c);
+        addMoviePictures(c);
         return c;
     }();
     return table;
