@@ -1,6 +1,8 @@
 // SQLite storage for the game server: every statement is prepared once per connection and bound, never pasted.
 #include "server/Store.h"
 
+#include "server/Sha256.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -47,7 +49,7 @@ namespace {
 constexpr const char* kSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS players(
   uno INTEGER PRIMARY KEY AUTOINCREMENT,
-  device TEXT NOT NULL UNIQUE,
+  device TEXT NOT NULL UNIQUE,  -- SHA-256 of the device identifier
   name TEXT NOT NULL,
   created INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS scores(
@@ -163,7 +165,7 @@ void Store::createSchema() { exec(kSchema); }
 
 int64_t Store::registerDevice(const std::string& deviceId, const std::string& name) {
     Statement s(registerDevice_);
-    s.bind(1, deviceId).bind(2, name).bind(3, nowSeconds());
+    s.bind(1, sha256Hex(deviceId)).bind(2, name).bind(3, nowSeconds());
     if (!s.step()) throw std::runtime_error("registration returned no user number");
     int64_t uno = s.integer(0);
     while (s.step()) {

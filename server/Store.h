@@ -56,6 +56,7 @@ public:
     Store& operator=(const Store&) = delete;
 
     // Registers a device, or renames the player already registered from it; answers the user number.
+    // Only a digest of the device identifier is stored.
     int64_t registerDevice(const std::string& deviceId, const std::string& name);
 
     // Renames a player; false when there is no such player.
