@@ -1,0 +1,191 @@
+// The director: scene replace, push and pop through timed transitions with input off, lifecycle callbacks
+// in order, the old scene's timers stopped, and the show-all mapping of window pixels to design points.
+#include "EngineFixture.h"
+
+#include "engine/Layer.h"
+#include "engine/Transition.h"
+#include "engine/TouchDispatcher.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+struct Screen : Layer {
+    std::string name;
+    int ticks = 0;
+    int touches = 0;
+    static RefPtr<Scene> scene(const std::string& name, Screen** out = nullptr)
+    {
+        auto s = Scene::create();
+        auto layer = makeRef<Screen>();
+        layer->init();
+        layer->name = name;
+        layer->setTouchEnabled(true);
+        layer->schedule([l = layer.get()](float) { ++l->ticks; }, "tick");
+        s->addChild(layer);
+        if (out)
+            *out = layer.get();
+        return s;
+    }
+    void onEnter() override
+    {
+        Layer::onEnter();
+        g_events.push_back(name + ".enter");
+    }
+    void onEnterTransitionDidFinish() override
+    {
+        Layer::onEnterTransitionDidFinish();
+        g_events.push_back(name + ".ready");
+    }
+    void onExit() override
+    {
+        g_events.push_back(name + ".exit");
+        Layer::onExit();
+    }
+    bool onTouchBegan(Touch*) override
+    {
+        ++touches;
+        return true;
+    }
+};
+
+using DirectorTest = EngineTest;
+
+struct TransitionCase {
+    const char* name;
+    RefPtr<Scene> (*make)(Scene*);
+};
+
+class DirectorTransitionTest : public EngineTest, public ::testing::WithParamInterface<TransitionCase> {};
+
+TEST_P(DirectorTransitionTest, ReplaceSwapsAfterTheDurationWithInputOff)
+{
+    Screen* a = nullptr;
+    Screen* b = nullptr;
+    director()->replaceScene(Screen::scene("a", &a));
+    frames(1);
+    g_events.clear();
+    RefPtr<Scene> next = Screen::scene("b", &b);
+    director()->replaceScene(GetParam().make(next));
+    frames(1);
+    EXPECT_NE(director()->getRunningScene(), next.get());
+    EXPECT_EQ(g_events, (std::vector<std::string>{"b.enter"}));
+    auto* dispatcher = TouchDispatcher::getInstance();
+    EXPECT_FALSE(dispatcher->isDispatchEvents());
+    dispatcher->touchBegan(1, {10, 10});
+    dispatcher->touchEnded(1, {10, 10});
+    EXPECT_EQ(a->touches + b->touches, 0);
+
+    frames(18); // 0.3 s have passed: the transition hands over on the next frame
+    frames(1);
+    EXPECT_EQ(director()->getRunningScene(), next.get());
+    EXPECT_EQ(g_events, (std::vector<std::string>{"b.enter", "a.exit", "b.ready"}));
+    EXPECT_TRUE(dispatcher->isDispatchEvents());
+    dispatcher->touchBegan(1, {10, 10});
+    dispatcher->touchEnded(1, {10, 10});
+    EXPECT_EQ(b->touches, 1);
+    EXPECT_EQ(a->touches, 0);
+
+    int aTicks = a->ticks;
+    frames(10);
+    EXPECT_EQ(a->ticks, aTicks); // the old scene was cleaned up
+    EXPECT_GT(b->ticks, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, DirectorTransitionTest,
+    ::testing::Values(
+        TransitionCase{"Fade", [](Scene* s) { return RefPtr<Scene>(TransitionFade::create(0.3f, s)); }},
+        TransitionCase{"RadialCCW", [](Scene* s) { return RefPtr<Scene>(TransitionProgressRadialCCW::create(0.3f, s)); }},
+        TransitionCase{"InOut", [](Scene* s) { return RefPtr<Scene>(TransitionProgressInOut::create(0.3f, s)); }},
+        TransitionCase{"MoveInL", [](Scene* s) { return RefPtr<Scene>(TransitionMoveInL::create(0.3f, s)); }},
+        TransitionCase{"MoveInR", [](Scene* s) { return RefPtr<Scene>(TransitionMoveInR::create(0.3f, s)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DirectorTest, PushPausesTheSceneBelowAndPopResumesIt)
+{
+    Screen* menu = nullptr;
+    Screen* game = nullptr;
+    director()->replaceScene(Screen::scene("menu", &menu));
+    frames(1);
+    g_events.clear();
+    director()->pushScene(Screen::scene("game", &game));
+    frames(1);
+    EXPECT_EQ(director()->getSceneCount(), 2u);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"menu.exit", "game.enter", "game.ready"}));
+    int menuTicks = menu->ticks;
+    frames(30);
+    EXPECT_EQ(menu->ticks, menuTicks);
+
+    g_events.clear();
+    director()->popScene();
+    frames(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"game.exit", "menu.enter", "menu.ready"}));
+    frames(5);
+    EXPECT_GT(menu->ticks, menuTicks); // not cleaned up by the push: its timers run again
+    EXPECT_EQ(director()->getSceneCount(), 1u);
+}
+
+TEST_F(DirectorTest, PushThroughATransitionKeepsTheSceneBelow)
+{
+    Screen* menu = nullptr;
+    director()->replaceScene(Screen::scene("menu", &menu));
+    frames(1);
+    RefPtr<Scene> game = Screen::scene("game");
+    director()->pushScene(TransitionFade::create(0.3f, game));
+    frames(25);
+    EXPECT_EQ(director()->getRunningScene(), game.get());
+    director()->popScene();
+    int before = menu->ticks;
+    frames(5);
+    EXPECT_GT(menu->ticks, before);
+}
+
+TEST_F(DirectorTest, PoppingTheLastSceneEndsTheDirector)
+{
+    director()->popScene();
+    EXPECT_TRUE(director()->isEnding());
+    int ticks = 0;
+    scene->schedule([&](float) { ++ticks; }, "t");
+    director()->runFor(1.0);
+    EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(DirectorTest, RunForAdvancesVirtualTime)
+{
+    double before = director()->getTotalTime();
+    director()->runFor(2.5);
+    EXPECT_NEAR(director()->getTotalTime() - before, 2.5, 1e-9);
+}
+
+TEST_F(DirectorTest, ShowAllLetterboxesAndMapsPixelsToDesignPoints)
+{
+    struct {
+        Size frame;
+        Size design;
+        float scale;
+        Rect viewport;
+        Point pixel;
+        Point design_point;
+    } cases[] = {
+        {{640, 1136}, {320, 568}, 2, {0, 0, 640, 1136}, {0, 0}, {0, 568}},
+        {{480, 800}, {320, 480}, 1.5f, {0, 40, 480, 720}, {240, 400}, {160, 240}},
+        {{1000, 960}, {320, 480}, 2, {180, 0, 640, 960}, {180, 960}, {0, 0}},
+    };
+    for (auto& c : cases) {
+        director()->setFrameSize(c.frame);
+        director()->setDesignResolutionSize(c.design.width, c.design.height, ResolutionPolicy::ShowAll);
+        EXPECT_EQ(director()->getScaleX(), c.scale);
+        EXPECT_EQ(director()->getViewportRect(), c.viewport);
+        EXPECT_EQ(director()->getWinSize(), c.design);
+        EXPECT_EQ(director()->convertToGL(c.pixel), c.design_point);
+        EXPECT_EQ(director()->convertToUI(c.design_point), c.pixel);
+    }
+}
+
+} // namespace
