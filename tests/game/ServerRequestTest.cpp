@@ -308,3 +308,26 @@ TEST_F(ServerRequestTest, BaseAddressMustBeHttpWithAHost) {
     EXPECT_TRUE(ServerRequest::setBaseUrl("https://games.example/"));
     EXPECT_EQ(ServerRequest::urlFor(ServerRequest::kGetRanking), "https://games.example/api/get_ranking.php");
 }
+
+TEST_F(ServerRequestTest, CommonLogLinesOfACallback) {
+    FakeServer fake;
+    fake.answer("1");
+    ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
+    std::vector<std::string> lines;
+    bool done = false;
+    engine::RefPtr<Target> target(new Target());
+    ServerRequest::send(ServerRequest::kScoreUpload, ServerRequest::scoreUpload(1, 2, 3, 4, 5, false),
+                        ServerRequest::kTagSendName, target, [&](engine::HttpClient*, engine::HttpResponse* response) {
+                            engine::LogCapture capture;
+                            EXPECT_EQ(ServerRequest::logResponse(response), "1");
+                            lines = capture.lines();
+                            done = true;
+                        });
+    pumpUntil([&] { return done; });
+    EXPECT_EQ(fake.body, "uno=1&world=2&area=3&stage=4&score=5");
+    std::vector<std::string> expected = {
+        "http request completed", "url     :" + fake.url() + "/api/score_upload.php", "tag     :send name",
+        "status  :200", "ret message => 1",
+    };
+    EXPECT_EQ(lines, expected);
+}
