@@ -142,6 +142,7 @@ TEST_F(AccessLog, NamesRequestsButNoNicknameOrDevice) {
     int uno = registerPlayer("secret-device-42", "Zorblax");
     post("/api/change_user.php", "name=Quuxine&uid=" + std::to_string(uno));
     post("/api/create_user.php", "name=Bad%26Name&uuid=secret-device-43");
+    stopServer();
     std::string log = written();
     EXPECT_NE(log.find("POST /api/create_user.php 200"), std::string::npos) << log;
     EXPECT_NE(log.find("POST /api/change_user.php 200"), std::string::npos) << log;

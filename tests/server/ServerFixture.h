@@ -36,11 +36,16 @@ protected:
     virtual std::FILE* accessLog() { return nullptr; }
 
     void TearDown() override {
+        stopServer();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Stops the server and waits until every request it took is finished, its log line included.
+    void stopServer() {
         client_.reset();
         if (server_) server_->stop();
         if (thread_.joinable()) thread_.join();
         server_.reset();
-        std::filesystem::remove_all(dir_);
     }
 
     // POSTs a form body exactly as given.
