@@ -28,6 +28,10 @@ TimeChecker::Result TimeChecker::compareServerTime(bool transferSucceeded, const
     return result;
 }
 
+TimeChecker::Result TimeChecker::compareServerTime(engine::HttpResponse* response) {
+    return compareServerTime(response->isSucceed(), response->getResponseDataString(), Util::getSystemCurrentTimeSec());
+}
+
 engine::RefPtr<TimeChecker> TimeChecker::create() { return engine::RefPtr<TimeChecker>(new TimeChecker()); }
 
 void TimeChecker::getServerTime() {
@@ -39,8 +43,8 @@ void TimeChecker::getServerTime() {
 }
 
 void TimeChecker::getServerTimeCB(engine::HttpClient*, engine::HttpResponse* response) {
-    std::string body = ServerRequest::logResponse(response);
-    Result result = compareServerTime(response->isSucceed(), body, Util::getSystemCurrentTimeSec());
+    ServerRequest::logResponse(response);
+    Result result = compareServerTime(response);
     outcome_ = result.outcome;
     if (result.outcome != Outcome::Unavailable) pastMinutes_ = result.pastMinutes;
     busy_ = 0;

@@ -28,6 +28,8 @@ public:
     // Compares a time reply with the device clock: a failed transfer or "-1" is Unavailable, a reply that
     // does not scan is ClockWrong, else OK below the tolerance. Logs "pastSecond %f" when a time was read.
     static Result compareServerTime(bool transferSucceeded, const std::string& body, int64_t deviceSeconds);
+    // The same for a finished "check time" request, against the device clock now (what the scenes call).
+    static Result compareServerTime(engine::HttpResponse* response);
 
     // A new checker: not busy, 0 minutes.
     static engine::RefPtr<TimeChecker> create();
