@@ -1,0 +1,68 @@
+// The node tree drawn through an SDL_Renderer: a window's accelerated one or a software one on an offscreen surface.
+#pragma once
+
+#include "engine/Renderer.h"
+#include "engine/backend/sdl/ConvexClip.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::sdl {
+
+// What textures and text images remember of the renderer that made them, so a handle from a renderer that is
+// gone is never used or freed twice.
+struct RendererContext {
+    SDL_Renderer* renderer = nullptr;
+};
+
+class SdlRenderer : public Renderer {
+public:
+    // Takes ownership of `renderer`; design points map to its output through the Director's viewport.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Saves the next finished frame as a PNG (before it is presented).
+    void requestScreenshot(const std::string& path) { screenshotPath_ = path; }
+    // Whether the last requested screenshot was written.
+    bool lastScreenshotOk() const { return screenshotOk_; }
+    // Whether frames are shown on screen at their end (a window) or only kept (offscreen).
+    void setPresents(bool on) { presents_ = on; }
+    SDL_Renderer* sdlRenderer() const { return context_->renderer; }
+
+    void beginFrame(Color4B clear) override;
+    void endFrame() override;
+    void drawTexturedQuad(Texture* texture, const Rect& srcPixels, bool rotated, const Point corners[4],
+                          Color4B tint, bool flipX, bool flipY) override;
+    void fillPolygon(const Point* points, int count, Color4B color) override;
+    void drawSegment(Point from, Point to, float radius, Color4B color) override;
+    void drawText(const TextBlock& text, const AffineTransform& world, Color4B color) override;
+    void pushClip(const Point* points, int count) override;
+    void popClip() override;
+
+private:
+    // Design points to output pixels for the frame under way.
+    ClipVertex toPixels(const Point& p) const;
+    void updateMapping();
+    // Draws a convex polygon (fan) through the clip stack.
+    void emitPolygon(std::vector<ClipVertex> polygon, SDL_Texture* texture, Color4B color);
+    SDL_Texture* textureFor(Texture* texture);
+    SDL_Texture* textImageFor(const TextBlock& text, float pixelScale, int& width, int& height);
+    void writeScreenshot();
+
+    std::shared_ptr<RendererContext> context_;
+    std::vector<std::vector<ClipVertex>> clips_;
+    std::string screenshotPath_;
+    bool screenshotOk_ = false;
+    bool presents_ = true;
+    float scaleX_ = 1, scaleY_ = 1;     // output pixels per design point
+    float originX_ = 0, originY_ = 0;   // output pixel of the design origin (y grows downwards)
+    int outputW_ = 0, outputH_ = 0;
+};
+
+} // namespace engine::sdl
