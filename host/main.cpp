@@ -1,0 +1,191 @@
+// The grumbo binary: reads the command line, prepares the writable directory and the clock, and runs the
+// game loop on a backend.
+#include "engine/Clock.h"
+#include "engine/DemoScene.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct Options {
+    std::string dataDir;
+    std::string assets;
+    bool headless = false;
+    std::optional<double> runFor;
+    std::optional<int64_t> clock;
+    bool help = false;
+};
+
+// One command-line option. `apply` gets the value (empty for flags) and says whether it was acceptable.
+struct OptionRow {
+    const char* name;
+    const char* value; // null for a flag
+    const char* help;
+    std::function<bool(Options&, const std::string&)> apply;
+};
+
+bool parseNumber(const std::string& text, double& out)
+{
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0';
+}
+
+const std::vector<OptionRow>& optionTable()
+{
+    static const std::vector<OptionRow> rows = {
+        {"--data-dir", "DIR", "the writable directory (default $XDG_DATA_HOME/grumbo)",
+         [](Options& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--assets", "DIR", "the generated asset directory",
+         [](Options& o, const std::string& v) { o.assets = v; return !v.empty(); }},
+        {"--headless", nullptr, "no window: virtual time as fast as the CPU allows",
+         [](Options& o, const std::string&) { o.headless = true; return true; }},
+        {"--run-for", "SECONDS", "quit after that much game time",
+         [](Options& o, const std::string& v) {
+             double s = 0;
+             if (!parseNumber(v, s) || s < 0)
+                 return false;
+             o.runFor = s;
+             return true;
+         }},
+        {"--clock", "SECONDS", "start the device clock at this Unix time; it runs on with game time",
+         [](Options& o, const std::string& v) {
+             double s = 0;
+             if (!parseNumber(v, s) || s < 0)
+                 return false;
+             o.clock = static_cast<int64_t>(s);
+             return true;
+         }},
+        {"--help", nullptr, "this text", [](Options& o, const std::string&) { o.help = true; return true; }},
+    };
+    return rows;
+}
+
+void printUsage()
+{
+    std::printf("usage: grumbo [options]\n");
+    for (const OptionRow& row : optionTable()) {
+        std::string left = std::string(row.name) + (row.value ? std::string(" ") + row.value : "");
+        std::printf("  %-20s %s\n", left.c_str(), row.help);
+    }
+}
+
+const OptionRow* findOption(std::string_view name)
+{
+    for (const OptionRow& row : optionTable())
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+// Fills `out`; on a bad command line returns the one-line error to print.
+std::optional<std::string> parseCommandLine(int argc, char** argv, Options& out)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const OptionRow* row = findOption(arg);
+        if (!row)
+            return "unknown option " + arg + " (see --help)";
+        if (row->value && !inlineValue) {
+            if (i + 1 >= argc)
+                return arg + " needs a value " + row->value;
+            value = argv[++i];
+        } else if (!row->value && inlineValue) {
+            return arg + " takes no value";
+        }
+        if (!row->apply(out, value))
+            return "bad value for " + arg + ": '" + value + "'";
+    }
+    return std::nullopt;
+}
+
+std::string defaultDataDir()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/grumbo";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/grumbo";
+    return ".grumbo";
+}
+
+bool prepareDataDir(const std::string& dir)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "grumbo: cannot create the data directory %s: %s\n", dir.c_str(), ec.message().c_str());
+        return false;
+    }
+    return engine::FileUtils::getInstance()->setWritablePath(dir);
+}
+
+// The headless loop: the given game time, or until the game ends when none is given.
+void runHeadless(const Options& options)
+{
+    engine::HeadlessBackend backend;
+    engine::Director* director = engine::Director::getInstance();
+    // A zero-length first frame brings the first scene on stage, so game time counts from there.
+    director->tick(0);
+    if (options.runFor) {
+        backend.run(*options.runFor);
+        return;
+    }
+    while (!director->isEnding())
+        backend.run(1.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (auto error = parseCommandLine(argc, argv, options)) {
+        std::fprintf(stderr, "grumbo: %s\n", error->c_str());
+        return 2;
+    }
+    if (options.help) {
+        printUsage();
+        return 0;
+    }
+    if (!prepareDataDir(options.dataDir.empty() ? defaultDataDir() : options.dataDir))
+        return 1;
+    if (!options.assets.empty())
+        engine::FileUtils::getInstance()->setAssetRoot(options.assets);
+    if (options.clock)
+        engine::Clock::set(*options.clock);
+
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(engine::Size(640, 960));
+    director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
+    director->runWithScene(engine::DemoScene::scene());
+
+    if (!options.headless) {
+        // No window backend in this build yet: the demo runs headless so the loop still proves itself.
+        engine::log("no window backend yet: running headless");
+        if (!options.runFor)
+            options.runFor = 5;
+    }
+    runHeadless(options);
+    director->reset();
+    return 0;
+}
