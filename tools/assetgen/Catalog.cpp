@@ -38,6 +38,9 @@ const Catalog& catalog()
         addParticleTextures(c);
         addHudPictures(c);
         addMoviePictures(c);
+        addMenuPictures(c);
+        addItemPictures(c);
+        addScenePictures(c);
         return c;
     }();
     return table;
