@@ -115,6 +115,8 @@ GameServer::GameServer(ServerOptions options)
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_->set_payload_max_length(kMaxBody);
     http_->set_keep_alive_max_count(1000);
+    // Each open connection holds a worker; idle players let theirs go soon.
+    http_->set_keep_alive_timeout(2);
     http_->set_tcp_nodelay(true);
     http_->set_socket_options([this](int socket) {
         httplib::default_socket_options(socket);
