@@ -1,0 +1,272 @@
+// Sound through SDL_mixer; without a device every call still updates the state the game can ask about.
+#include "engine/AudioEngine.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+AudioEngine* AudioEngine::getInstance()
+{
+    static AudioEngine engine;
+    return &engine;
+}
+
+AudioEngine::~AudioEngine() { closeDevice(); }
+
+bool AudioEngine::openDevice()
+{
+    if (deviceOpen_)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("no sound device: %s", SDL_GetError());
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("no sound device: %s", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(16);
+    deviceOpen_ = true;
+    setBackgroundMusicVolume(musicVolume_);
+    setEffectsVolume(effectsVolume_);
+    return true;
+}
+
+void AudioEngine::closeDevice()
+{
+    musicState_ = MusicState::Stopped;
+    musicName_.clear();
+    if (!deviceOpen_)
+        return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    freeMusic();
+    for (auto& [path, chunk] : chunks_)
+        Mix_FreeChunk(chunk);
+    chunks_.clear();
+    channelEffect_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen_ = false;
+}
+
+std::string AudioEngine::findSoundFile(const std::string& name)
+{
+    FileUtils* files = FileUtils::getInstance();
+    std::string found = files->fullPathForFilename(name);
+    if (!found.empty())
+        return found;
+    size_t dot = name.rfind('.');
+    size_t slash = name.rfind('/');
+    std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? name : name.substr(0, dot);
+    for (const char* ext : {".ogg", ".wav"}) {
+        found = files->fullPathForFilename(stem + ext);
+        if (!found.empty())
+            return found;
+    }
+    return {};
+}
+
+// ---- music
+
+void AudioEngine::freeMusic()
+{
+    if (music_)
+        Mix_FreeMusic(music_);
+    music_ = nullptr;
+    musicPath_.clear();
+}
+
+void AudioEngine::preloadBackgroundMusic(const std::string& name)
+{
+    if (!deviceOpen_)
+        return;
+    std::string path = findSoundFile(name);
+    if (path.empty() || path == musicPath_)
+        return;
+    if (musicState_ != MusicState::Stopped)
+        return; // the playing track keeps the slot; play() loads the new one
+    freeMusic();
+    music_ = Mix_LoadMUS(path.c_str());
+    if (music_)
+        musicPath_ = path;
+    else
+        log("music %s could not be loaded: %s", path.c_str(), Mix_GetError());
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& name, bool loop)
+{
+    stopBackgroundMusic();
+    std::string path = findSoundFile(name);
+    if (path.empty()) {
+        log("music %s not found", name.c_str());
+        return;
+    }
+    if (deviceOpen_) {
+        if (path != musicPath_) {
+            freeMusic();
+            music_ = Mix_LoadMUS(path.c_str());
+            if (!music_) {
+                log("music %s could not be loaded: %s", path.c_str(), Mix_GetError());
+                return;
+            }
+            musicPath_ = path;
+        }
+        if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
+            log("music %s could not be played: %s", path.c_str(), Mix_GetError());
+            return;
+        }
+    }
+    musicName_ = name;
+    musicState_ = MusicState::Playing;
+}
+
+void AudioEngine::stopBackgroundMusic()
+{
+    if (deviceOpen_)
+        Mix_HaltMusic();
+    musicState_ = MusicState::Stopped;
+    musicName_.clear();
+}
+
+void AudioEngine::pauseBackgroundMusic()
+{
+    if (musicState_ != MusicState::Playing)
+        return;
+    if (deviceOpen_)
+        Mix_PauseMusic();
+    musicState_ = MusicState::Paused;
+}
+
+void AudioEngine::resumeBackgroundMusic()
+{
+    if (musicState_ != MusicState::Paused)
+        return;
+    if (deviceOpen_)
+        Mix_ResumeMusic();
+    musicState_ = MusicState::Playing;
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() const
+{
+    if (musicState_ != MusicState::Playing)
+        return false;
+    // A track that was not looped runs out on its own.
+    return !deviceOpen_ || Mix_PlayingMusic();
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume)
+{
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (deviceOpen_)
+        Mix_VolumeMusic(static_cast<int>(std::lround(musicVolume_ * MIX_MAX_VOLUME)));
+}
+
+// ---- effects
+
+Mix_Chunk* AudioEngine::chunkFor(const std::string& path)
+{
+    auto it = chunks_.find(path);
+    if (it != chunks_.end())
+        return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        log("sound %s could not be loaded: %s", path.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    chunks_[path] = chunk;
+    return chunk;
+}
+
+unsigned AudioEngine::playEffect(const std::string& name, bool loop)
+{
+    std::string path = findSoundFile(name);
+    if (path.empty()) {
+        log("sound %s not found", name.c_str());
+        return 0;
+    }
+    unsigned id = nextEffectId_++;
+    if (!deviceOpen_)
+        return id;
+    Mix_Chunk* chunk = chunkFor(path);
+    if (!chunk)
+        return 0;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0)
+        return 0; // every channel busy: the effect is dropped, as on a phone
+    Mix_Volume(channel, static_cast<int>(std::lround(effectsVolume_ * MIX_MAX_VOLUME)));
+    channelEffect_[channel] = id;
+    return id;
+}
+
+void AudioEngine::stopEffect(unsigned id)
+{
+    if (!deviceOpen_ || id == 0)
+        return;
+    for (auto& [channel, playing] : channelEffect_)
+        if (playing == id) {
+            Mix_HaltChannel(channel);
+            playing = 0;
+        }
+}
+
+void AudioEngine::pauseAllEffects()
+{
+    if (deviceOpen_)
+        Mix_Pause(-1);
+}
+
+void AudioEngine::resumeAllEffects()
+{
+    if (deviceOpen_)
+        Mix_Resume(-1);
+}
+
+void AudioEngine::stopAllEffects()
+{
+    if (deviceOpen_)
+        Mix_HaltChannel(-1);
+    channelEffect_.clear();
+}
+
+void AudioEngine::preloadEffect(const std::string& name)
+{
+    if (!deviceOpen_)
+        return;
+    std::string path = findSoundFile(name);
+    if (!path.empty())
+        chunkFor(path);
+}
+
+void AudioEngine::unloadEffect(const std::string& name)
+{
+    std::string path = findSoundFile(name);
+    auto it = chunks_.find(path);
+    if (it == chunks_.end())
+        return;
+    // A chunk must not be freed while a channel still plays it.
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+        if (Mix_GetChunk(channel) == it->second)
+            Mix_HaltChannel(channel);
+    Mix_FreeChunk(it->second);
+    chunks_.erase(it);
+}
+
+void AudioEngine::setEffectsVolume(float volume)
+{
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (deviceOpen_)
+        Mix_Volume(-1, static_cast<int>(std::lround(effectsVolume_ * MIX_MAX_VOLUME)));
+}
+
+} // namespace engine
