@@ -41,6 +41,7 @@ const Catalog& catalog()
         addMenuPictures(c);
         addItemPictures(c);
         addScenePictures(c);
+        addCollectionPictures(c);
         return c;
     }();
     return table;
