@@ -54,6 +54,15 @@ public:
         }
         return *this;
     }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    RefPtr& operator=(const RefPtr<U>& o) { reset(o.get()); return *this; }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    RefPtr& operator=(RefPtr<U>&& o) noexcept
+    {
+        releaseHeld();
+        p_ = o.detach();
+        return *this;
+    }
     RefPtr& operator=(T* p) { reset(p); return *this; }
     RefPtr& operator=(std::nullptr_t) { reset(); return *this; }
 

@@ -64,3 +64,21 @@ TEST(RefPtr, RefCastChecksType)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RefPtr, AssignsFromPointersToDerivedTypes)
+{
+    int deaths = 0;
+    engine::RefPtr<Tracked> base;
+    engine::RefPtr<Derived> derived = engine::makeRef<Derived>(&deaths);
+    base = derived;
+    EXPECT_EQ(derived->getReferenceCount(), 2u);
+    base = engine::makeRef<Derived>(&deaths);
+    EXPECT_EQ(base->getReferenceCount(), 1u);
+    EXPECT_EQ(derived->getReferenceCount(), 1u);
+    base = nullptr;
+    EXPECT_EQ(deaths, 1);
+}
+
+} // namespace
