@@ -1,0 +1,459 @@
+// The puzzle scene: creation, stage start, the heads-up pieces the board writes to, swap input and the state dump.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "Classes/BlockSprite.h"
+#include "Classes/PuzzleScene.h"
+#include "Classes/StageInfo.h"
+#include "Classes/Util.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/UserDefault.h"
+
+engine::RefPtr<engine::Scene> PuzzleScene::scene()
+{
+    auto scene = engine::Scene::create();
+    scene->addChild(PuzzleScene::create());
+    return scene;
+}
+
+engine::RefPtr<PuzzleScene> PuzzleScene::create()
+{
+    engine::RefPtr<PuzzleScene> layer(new PuzzleScene());
+    if (!layer->init()) {
+        return nullptr;
+    }
+    return layer;
+}
+
+bool PuzzleScene::init()
+{
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    Util::setShowStoryMap(false);
+    engine::Size win = engine::Director::getInstance()->getWinSize();
+    m_winWidth = win.width;
+    m_winHeight = win.height;
+    m_uiScale = m_winWidth / 640 / 1.1f;
+    setTouchEnabled(true);
+    for (auto& column : m_board) {
+        for (int& cell : column) {
+            cell = -1;
+        }
+    }
+    return true;
+}
+
+void PuzzleScene::startGame(bool endless, int kinds)
+{
+    srand48(Util::getSystemCurrentTimeSec());
+    std::string background;
+    if (!endless) {
+        if (Util::getLife() > 0) {
+            Util::setLife(Util::getLife() - 1);
+        }
+        m_isEndless = false;
+        m_stageNo = engine::UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
+        m_stageInfo = Util::getStageInfo(m_stageNo);
+        if (!m_stageInfo) {
+            engine::log("no stage %d", m_stageNo);
+            m_stageInfo = StageInfo::create();
+        }
+        background = "bg" + std::to_string(m_stageInfo->getWorldNo()) + "_" + std::to_string(m_stageInfo->getAreaNo()) + ".png";
+    } else {
+        m_isEndless = true;
+        m_stageInfo = StageInfo::create();
+        m_stageInfo->setAreaNo(4);
+        m_stageInfo->setStageKind(1);
+        m_stageInfo->setBlockKind(kinds == 5 || kinds == 6 ? kinds : 4);
+        background = "bg_tokoton.png";
+    }
+    auto bg = engine::Sprite::create(background);
+    if (!bg) {
+        bg = engine::Sprite::create();
+        bg->setContentSize(engine::Size(m_winWidth, m_winHeight));
+    }
+    bg->setPosition(engine::Point(m_winWidth / 2, m_winHeight / 2));
+    addChild(bg, 0, kTagBackground);
+    m_background = bg;
+
+    initForValues();
+    if (m_stageInfo->getBlankCell()) {
+        m_blankCellTags = Util::getBlankCellTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo());
+    }
+    createFrameLayer();
+    placeBoardAboveScreen();
+    setLimits();
+    createHud();
+    showBlock();
+    setStageInit();
+    if (Util::isSound()) {
+        playMusic("game.mp3");
+    }
+    scheduleOnce(&PuzzleScene::showBoard, 0.5f);
+}
+
+void PuzzleScene::placeBoardAboveScreen()
+{
+    // The clipping scroll view of the engine is not there yet: a plain holder of the board's size stands in.
+    engine::Size size = m_boardLayer->getContentSize();
+    auto view = engine::Node::create();
+    view->setContentSize(size);
+    view->addChild(m_boardLayer);
+    engine::Size bg = m_background->getContentSize();
+    view->setPosition(engine::Point((bg.width - size.width) / 2, (bg.height + m_winHeight) / 2));
+    m_background->addChild(view, 2, kTagBoardView);
+}
+
+void PuzzleScene::showBoard(float)
+{
+    // Until the stage introduction exists the board drops straight into its playing place and play starts.
+    engine::Node* view = m_background->getChildByTag(kTagBoardView);
+    float offset = m_winHeight <= 960 ? 80 * m_uiScale : 0;
+    float y = m_background->getContentSize().height / 2 - m_boardLayer->getContentSize().height / 2 - offset;
+    view->setPosition(engine::Point(view->getPosition().x, y));
+    for (int x = m_xStart; x < m_xEnd; x++) {
+        for (int y2 = m_yStart; y2 < m_yEnd; y2++) {
+            BlockSprite* block = blockAt(x, y2);
+            if (block && block->getOri()) {
+                addCage(block);
+            }
+        }
+    }
+    schedule(&PuzzleScene::scanSameTypeBlockNextTimer, 1.0f);
+}
+
+void PuzzleScene::addCage(BlockSprite* block)
+{
+    auto cage = engine::Sprite::createWithSpriteFrameName("ori.png");
+    if (cage) {
+        cage->setPosition(engine::Point(block->getContentSize().width / 2, block->getContentSize().height / 2));
+        block->addChild(cage, kZEffect);
+    }
+}
+
+void PuzzleScene::setLimits()
+{
+    if (m_isEndless) {
+        m_remainMove = -999;
+    } else if (m_stageInfo->getTime() >= 1) {
+        m_remainTime = m_stageInfo->getTime();
+        m_remainMove = -999;
+    } else {
+        m_remainMove = m_stageInfo->getMoveCount();
+    }
+}
+
+void PuzzleScene::createHud()
+{
+    auto bar = engine::Sprite::createWithSpriteFrameName("statusbar.png");
+    if (!bar) {
+        bar = engine::Sprite::create();
+    }
+    // The rest of the heads-up display decides where the bar stands; until then it sits under the top edge.
+    engine::Size bg = m_background->getContentSize();
+    float top = (bg.height + m_winHeight) / 2;
+    bar->setPosition(engine::Point(bg.width / 2, top - 110 * m_uiScale - bar->getContentSize().height / 2));
+    m_background->addChild(bar, 8, kTagStatusBar);
+    float left = bar->getPosition().x - bar->getContentSize().width / 2;
+    float middle = bar->getPosition().y - 15 * m_uiScale;
+
+    std::string moves = m_stageInfo->getTime() >= 1 && !m_isEndless ? "Free" : std::to_string(m_remainMove);
+    auto moveLabel = engine::Label::create(moves, "Helvetica", 40 * m_uiScale);
+    moveLabel->setAnchorPoint(engine::Point(0, 0.5f));
+    moveLabel->setPosition(engine::Point(left + 70 * m_uiScale, middle));
+    m_background->addChild(moveLabel, 14, kTagMoveLabel);
+
+    auto scoreLabel = engine::Label::create(std::to_string(m_score), "Helvetica", 40 * m_uiScale);
+    scoreLabel->setAnchorPoint(engine::Point(1, 0.5f));
+    scoreLabel->setPosition(engine::Point(left + 295 * m_uiScale, middle));
+    m_background->addChild(scoreLabel, 15, kTagScoreLabel);
+}
+
+void PuzzleScene::updateScoreLabel()
+{
+    auto* label = dynamic_cast<engine::Label*>(m_background->getChildByTag(kTagScoreLabel));
+    if (!label) {
+        return;
+    }
+    label->setString(std::to_string(m_score));
+    if (m_score > 99999999) {
+        label->setFontSize(32 * m_uiScale);
+    } else if (m_score > 9999999) {
+        label->setFontSize(36 * m_uiScale);
+    }
+    // The right edge stays put however long the number grows.
+    engine::Node* bar = m_background->getChildByTag(kTagStatusBar);
+    float left = bar->getPosition().x - bar->getContentSize().width / 2;
+    label->setAnchorPoint(engine::Point(1, 0.5f));
+    label->setPosition(engine::Point(left + 295 * m_uiScale, label->getPosition().y));
+}
+
+// The engine has no audio and no particle system yet: sounds and effects are named here and play once it has.
+void PuzzleScene::playSound(const char*) const {}
+
+void PuzzleScene::playMusic(const char*) const {}
+
+void PuzzleScene::addEffect(engine::Node*, const char*, const engine::Point&, int) {}
+
+void PuzzleScene::scheduleStep(engine::SEL_SCHEDULE step) { scheduleSelector(step, 0.05f); }
+
+void PuzzleScene::unscheduleStep(engine::SEL_SCHEDULE step) { unscheduleSelector(step); }
+
+bool PuzzleScene::dumpState(const std::string& path) const
+{
+    std::string json = "{\"stage\": " + std::to_string(m_stageInfo ? m_stageInfo->getNo() : 0)
+                       + ", \"score\": " + std::to_string(m_score) + ", \"remainMove\": " + std::to_string(m_remainMove)
+                       + ", \"board\": [";
+    for (int x = 0; x < 7; x++) {
+        json += x ? ", [" : "[";
+        for (int y = 0; y < 7; y++) {
+            BlockSprite* block = m_board[x][y] == -1 ? nullptr : blockAt(x, y);
+            int value = m_board[x][y] == -1 ? -1 : (block ? block->getBlockType() : -1);
+            json += (y ? ", " : "") + std::to_string(value);
+        }
+        json += "]";
+    }
+    json += "]}\n";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << json;
+    return static_cast<bool>(out.flush());
+}
+
+bool PuzzleScene::onTouchBegan(engine::Touch* touch)
+{
+    // The tutorial box answers touches itself.
+    if (m_background->getChildByTag(kTagTutorialBox)) {
+        return false;
+    }
+    if (m_stageInfo->getTime() >= 1 && m_remainTime == 0) {
+        return false;
+    }
+    stopBlink();
+    if (m_isGameOver || m_isCleared || m_isItemInUse || m_background->getChildByTag(kTagPopup)) {
+        return false;
+    }
+    m_isOverShown = false;
+    if (isRemoveBlocks()) {
+        engine::log("isRemoveBlocks");
+        return false;
+    }
+    if (m_isRemoveExec) {
+        engine::log("m_isRemoveExec");
+        return false;
+    }
+    if (isBlockMoving()) {
+        engine::log("isBlockMoving");
+        return false;
+    }
+    if (m_current_touched_block_tag != 0) {
+        engine::log("m_current_touched_block_tag is not 0");
+        return false;
+    }
+    engine::Point point = m_boardLayer->convertToNodeSpace(touch->getLocation());
+    m_chainCount = 0;
+    int tag = 0;
+    kBlock kind = kBlockPig1;
+    getTouchBlockTag(point, tag, kind);
+    if (tag == 0) {
+        return false;
+    }
+    BlockSprite* block = getBlock(tag);
+    if (block->getOri() || kind == kBlockUnchi) {
+        return false;
+    }
+    if (m_isTapRemoveMode) {
+        return false;
+    }
+    m_current_touched_block_tag = tag;
+    m_touchedBlock = block;
+    return true;
+}
+
+void PuzzleScene::onTouchMoved(engine::Touch* touch)
+{
+    if (isBlockMoving() || m_isCleared || m_isGameOver || m_current_touched_block_tag == 0) {
+        return;
+    }
+    if (m_background->getChildByTag(kTagPopup)) {
+        forgetTouch();
+        return;
+    }
+    BlockSprite* touched = getBlock(m_current_touched_block_tag);
+    if (!touched || touched != m_touchedBlock.get()) {
+        forgetTouch();
+        m_isMoving = false;
+        return;
+    }
+    m_boardLayer->reorderChild(touched, kZRaisedBlock);
+    engine::Point point = m_boardLayer->convertToNodeSpace(touch->getLocation());
+    BlockSprite* target = nullptr;
+    for (int x = m_xStart; x < m_xEnd && !target; x++) {
+        for (int y = m_yStart; y < m_yEnd; y++) {
+            BlockSprite* block = blockAt(x, y);
+            if (block && block != touched && block->getBoundingBox().containsPoint(point)) {
+                target = block;
+                break;
+            }
+        }
+    }
+    if (!target) {
+        return;  // the pig stays in its cell until the finger reaches another
+    }
+    PositionIndex from = getPositionIndex(touched->getTag());
+    PositionIndex to = getPositionIndex(target->getTag());
+    int dx = std::abs(to.x - from.x);
+    int dy = std::abs(to.y - from.y);
+    bool neighbour = dx < 2 && dy < 2 && (dx == 0 || dy == 0);
+    if (!target->getOri() && target->getBlockType() != kBlockUnchi && neighbour) {
+        m_isMoving = true;
+        target->runAction(engine::MoveTo::create(0.2f, getPosition(from.x, from.y)));
+        touched->runAction(engine::Sequence::create(
+            engine::MoveTo::create(0.2f, getPosition(to.x, to.y)),
+            engine::CallFuncN::create(this, &PuzzleScene::blockMoveDone)));
+        swapTags(touched, target);
+    }
+    m_boardLayer->reorderChild(touched, kZBlock);
+    onTouchEnded(touch);
+}
+
+void PuzzleScene::onTouchEnded(engine::Touch*)
+{
+    if (!m_isMoving) {
+        forgetTouch();
+    }
+}
+
+void PuzzleScene::onTouchCancelled(engine::Touch* touch) { onTouchEnded(touch); }
+
+void PuzzleScene::forgetTouch()
+{
+    m_current_touched_block_tag = 0;
+    m_touchedBlock = nullptr;
+}
+
+void PuzzleScene::swapTags(BlockSprite* a, BlockSprite* b)
+{
+    int tag = a->getTag();
+    a->setTag(b->getTag());
+    b->setTag(tag);
+}
+
+void PuzzleScene::getTouchBlockTag(const engine::Point& point, int& tag, kBlock& kind)
+{
+    for (int x = m_xStart; x < m_xEnd; x++) {
+        for (int y = m_yStart; y < m_yEnd; y++) {
+            BlockSprite* block = blockAt(x, y);
+            if (block && block->getBoundingBox().containsPoint(point)) {
+                tag = block->getTag();
+                kind = block->getBlockType();
+                return;
+            }
+        }
+    }
+}
+
+void PuzzleScene::blockMoveDone(engine::Node*)
+{
+    BlockSprite* dragged = m_touchedBlock.get();
+    BlockSprite* other = m_current_touched_block_tag ? getBlock(m_current_touched_block_tag) : nullptr;
+    if (m_isTutorialSwap && dragged && other) {
+        if (!isTutorialSwapAccepted(dragged, other)) {
+            slideBack(dragged, other);
+            m_isMoving = false;
+            forgetTouch();
+            return;
+        }
+        m_isTutorialSwap = false;
+    }
+    if (!dragged || !other || dragged->getTag() == m_current_touched_block_tag) {
+        // Nothing to judge; free the board so the next touch is taken.
+        forgetTouch();
+        m_isMoving = false;
+        return;
+    }
+    PositionIndex a = getPositionIndex(dragged->getTag());
+    PositionIndex b = getPositionIndex(other->getTag());
+    bool fired = fireSwappedSpecial(dragged, other, a.x == b.x);
+    bool found = scanSameTypeBlock();
+    if (found) {
+        removeBlock();
+    } else if (!fired) {
+        slideBack(dragged, other);
+        m_isMoving = false;
+    }
+    forgetTouch();
+    if (found || fired) {
+        spendMove();
+    }
+}
+
+bool PuzzleScene::isTutorialSwapAccepted(const BlockSprite* a, const BlockSprite* b) const
+{
+    int no = m_stageInfo->getNo();
+    int first = 0, second = 0;
+    if (no == 3 || no == 5) {
+        first = getTag(3, 3), second = getTag(2, 3);
+    } else if (no == 4) {
+        first = getTag(3, 4), second = getTag(3, 5);
+    } else {
+        return true;
+    }
+    return (a->getTag() == first && b->getTag() == second) || (a->getTag() == second && b->getTag() == first);
+}
+
+void PuzzleScene::slideBack(BlockSprite* dragged, BlockSprite* other)
+{
+    PositionIndex a = getPositionIndex(dragged->getTag());
+    PositionIndex b = getPositionIndex(other->getTag());
+    dragged->runAction(engine::MoveTo::create(0.2f, getPosition(b.x, b.y)));
+    other->runAction(engine::MoveTo::create(0.2f, getPosition(a.x, a.y)));
+    swapTags(dragged, other);
+}
+
+void PuzzleScene::spendMove()
+{
+    if (m_remainMove != -999) {
+        m_remainMove = std::max(0, m_remainMove - 1);
+        if (auto* label = dynamic_cast<engine::Label*>(m_background->getChildByTag(kTagMoveLabel))) {
+            label->setString(std::to_string(m_remainMove));
+        }
+    }
+    m_isMoveMade = true;
+    m_hasMoved = true;
+}
+
+void PuzzleScene::stopBlink()
+{
+    for (int x = 0; x < 7; x++) {
+        for (int y = 0; y < 7; y++) {
+            if (BlockSprite* block = blockAt(x, y)) {
+                block->stopActionByTag(kActionTagBlink);
+                block->setVisible(true);
+            }
+        }
+    }
+}
+
+void PuzzleScene::scanSameTypeBlockNextTimer(float dt)
+{
+    if (m_isBoardLocked || m_isItemInUse || m_isRemoveExec || isBlockMoving()) {
+        m_idleTime = 0;
+        return;
+    }
+    m_idleTime += dt;
+    if (m_idleTime > 5.0f) {
+        m_idleTime = 0;
+        scanSameTypeBlockNext(true);
+    }
+}

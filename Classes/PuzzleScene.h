@@ -1,0 +1,291 @@
+// The puzzle scene: one stage's board, its swaps and cascades, and the play around it.
+#pragma once
+
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Classes/BlockKind.h"
+#include "Classes/BlockSprite.h"
+#include "engine/Layer.h"
+#include "engine/Ref.h"
+#include "engine/Selectors.h"
+
+namespace engine {
+class Node;
+class Scene;
+class Sprite;
+class Touch;
+struct Point;
+}
+class StageInfo;
+
+class PuzzleScene : public engine::Layer {
+public:
+    // Why a stage was lost.
+    enum kGameOver {
+        kGameOverNoMove = 1,
+        kGameOverTimeUp = 2,
+        kGameOverNoPossibleMove = 3,
+        kGameOverCancel = 4,
+        kGameOverLifeRecovered = 5,
+    };
+    // Which way a boar runs.
+    enum kDirection {
+        kDirectionHorizontal = 0,
+        kDirectionVertical = 1,
+    };
+
+    // Node tags on the scene layer and the background.
+    static constexpr int kTagBackground = 1;
+    static constexpr int kTagStatusBar = 6;
+    static constexpr int kTagMoveLabel = 9;
+    static constexpr int kTagScoreLabel = 10;
+    static constexpr int kTagPopup = 18;
+    static constexpr int kTagTutorialBox = 26;
+    static constexpr int kTagBoardView = 31;
+    static constexpr int kTagGoalBox = 100;       // + kind
+    static constexpr int kTagGoalLabel = 200;     // + kind, child of its box
+    static constexpr int kTagCountdownBadge = 86; // child of a countdown pig
+    static constexpr int kActionTagBlink = 16;
+
+    // Draw order on the board layer.
+    static constexpr int kZCell = 4;
+    static constexpr int kZBlock = 5;
+    static constexpr int kZLine = 6;
+    static constexpr int kZRaisedBlock = 6;
+    static constexpr int kZEffect = 7;
+    static constexpr int kZFence = 10;
+
+    // A new engine scene holding one new puzzle layer.
+    static engine::RefPtr<engine::Scene> scene();
+    // A new puzzle layer, set up and taking touches.
+    static engine::RefPtr<PuzzleScene> create();
+    // Sets up the layer: scale, touches; false when the engine refuses.
+    bool init() override;
+
+    // Starts the stage under "stage_no", or the endless mode with 4, 5 or 6 kinds.
+    void startGame(bool endless, int kinds);
+
+    // The block tag of a cell.
+    int getTag(int x, int y) const;
+    using engine::Layer::getPosition;
+    // The centre of a cell on the board layer.
+    engine::Point getPosition(int x, int y) const;
+    // The cell of a block tag.
+    PositionIndex getPositionIndex(int tag) const;
+    // The cell of a fence tag.
+    PositionIndex getFencePositionIndex(int tag) const;
+
+    // Resets every per-stage value.
+    void initForValues();
+    // Builds the board layer with its cells and frame lines.
+    void createFrameLayer();
+    // Deals the board without ready-made lines.
+    void showBlock();
+    // Would this kind at (x, y) complete a line with the two cells to the left or below?
+    bool initScanSameTypeBlock(int x, int y, kBlock kind);
+    // Places the stage's fixed content: tutorial layouts, cages, poop, flu, countdowns, goals, fences, fixed kinds.
+    void setStageInit();
+
+    // Claims a touch on a movable pig when the board is still.
+    bool onTouchBegan(engine::Touch* touch) override;
+    // Starts the swap when the finger reaches a neighbour.
+    void onTouchMoved(engine::Touch* touch) override;
+    // Forgets the touch unless a swap is under way.
+    void onTouchEnded(engine::Touch* touch) override;
+    // Treated like the end of the touch.
+    void onTouchCancelled(engine::Touch* touch) override;
+    // The first block (x outer, y inner) whose box holds the board-layer point; tag stays 0 when none.
+    void getTouchBlockTag(const engine::Point& point, int& tag, kBlock& kind);
+    // Finishes a swap when the dragged block has arrived.
+    void blockMoveDone(engine::Node* node);
+    // Ends the hint blink on every block.
+    void stopBlink();
+    // The idle hint: after five still seconds two pigs of a possible move blink.
+    void scanSameTypeBlockNextTimer(float dt);
+
+    // Flags every line of three or more and reserves specials; true when a line was found.
+    bool scanSameTypeBlock();
+    // Appends the run of the kind through (x, y) along the row: the cell, then rightwards, then leftwards.
+    void getSameTypeBlockHorizontal(int x, int y, std::list<int>& line, kBlock kind);
+    // Appends the run of the kind through (x, y) along the column: the cell, then upwards, then downwards.
+    void getSameTypeBlockVertical(int x, int y, std::list<int>& line, kBlock kind);
+    // Flags the line and the poop and flu pigs beside it.
+    void setRemoveFlag(std::list<int> line);
+    // The present, unflagged neighbours of a cell: above, below, left, right.
+    std::vector<int> getAroundBlockTags(int tag);
+    // Is a swap possible? With blink the two pigs of the first one found blink.
+    bool scanSameTypeBlockNext(bool blink);
+    // Would swapping these two blocks make a line?
+    bool scanSameTypeBlockNextCheck(int tag, int otherTag, bool blink);
+
+    // Starts a removal pass, or waits while one is finishing.
+    void removeBlock(float dt = 0);
+    // One removal pass: frees cages, breaks fences, shrinks flagged blocks, turns reserved specials.
+    void removeBlockExec();
+    // A shrunk block is scored and deleted.
+    void removingBlock(engine::Node* node);
+    // Plans the straight fall of every block above an empty cell.
+    void searchNewPosition(float dt = 0);
+    // Moves the planned blocks to their target cells.
+    void moveBlocks();
+    // After a fall: diagonal fill, refill or another removal.
+    void checkBlankBlockSpace(float dt = 0);
+    // Slides blocks diagonally into cells shadowed by poop or cages; true when one started moving.
+    bool nanameMove();
+    // Creates new pigs above the board for every empty cell the top reaches.
+    void addNewBlocks();
+    // Drops the new pigs into place.
+    void moveBlocksAfter_addNewBlocks();
+    // After the refill: rescan, or the board rests.
+    void allMoveAfter(float dt = 0);
+    // The landing wobble of a fallen block.
+    void movedBlock(engine::Node* node);
+    // Is any block flagged for removal?
+    bool isRemoveBlocks();
+    // Is the board busy: a swap, a fall, a lock, or any block still animating?
+    bool isBlockMoving();
+    // Brings the cell map in line with the blocks present; true when an entry changed.
+    bool isBlankBlock();
+    // Is the board at rest: no swap, no pending cascade step, nothing moving or flagged?
+    bool isBoardIdle();
+    // Deletes a floating score label.
+    void removeScoreLabel(engine::Node* node);
+
+    // Counts one removed block of a kind towards the stage's goal.
+    void delPigCounUp(kBlock kind);
+    // The decision taken each time the board comes to rest.
+    void turnEnd();
+    // Fires the first reserved special; true when one fired.
+    bool doReserveSP();
+
+    // The block in a cell's tag, or null.
+    BlockSprite* getBlock(int tag) const;
+    // The board layer.
+    engine::Layer* getBoardLayer() const { return m_boardLayer; }
+    // Writes stage, score, moves left and the kinds of the board as JSON; false when the file cannot be written.
+    bool dumpState(const std::string& path) const;
+    // The current score.
+    int getScore() const { return m_score; }
+    // The tag of the block the claimed touch began on, 0 without one.
+    int getCurrentTouchedBlockTag() const { return m_current_touched_block_tag; }
+    // Moves left, -999 without a limit.
+    int getRemainMove() const { return m_remainMove; }
+    // The cell map entry of (x, y).
+    int getBoardEntry(int x, int y) const { return m_board[x][y]; }
+    // The playable range.
+    int getXStart() const { return m_xStart; }
+    int getXEnd() const { return m_xEnd; }
+    int getYStart() const { return m_yStart; }
+    int getYEnd() const { return m_yEnd; }
+    // Cell pitch in points.
+    float getCellSize() const { return m_cellSize; }
+    // Tags of the fences still standing.
+    const std::vector<int>& getFenceTags() const { return m_fenceTags; }
+    // Tags of the holes in the board.
+    const std::vector<int>& getBlankCellTags() const { return m_blankCellTags; }
+
+private:
+    static constexpr int kZScoreGain = 20;
+
+    bool isBlankCell(int x, int y) const;
+    bool isInside(int x, int y) const;
+    BlockSprite* blockAt(int x, int y) const;
+    void dealBlock(int x, int y, kBlock kind);
+    void changeBlockKind(BlockSprite* block, kBlock kind, const char* frame);
+    void applyTutorialLayout();
+    void applyCages();
+    void applyPoop();
+    void applyFlu();
+    void applyCountdownPigs();
+    void showGoalBoxes();
+    void placeFences();
+    void applyFixedKinds();
+    void addFrameLines(int x, int y, float w, float h);
+    void placeBoardAboveScreen();
+    void setLimits();
+    void createHud();
+    void showBoard(float dt);
+    void addCage(BlockSprite* block);
+    void forgetTouch();
+    void swapTags(BlockSprite* a, BlockSprite* b);
+    void startBlink(BlockSprite* block);
+    void slideBack(BlockSprite* dragged, BlockSprite* other);
+    bool isTutorialSwapAccepted(const BlockSprite* a, const BlockSprite* b) const;
+    bool fireSwappedSpecial(BlockSprite* a, BlockSprite* b, bool vertical);
+    void spendMove();
+    void reserveSpecial(const std::list<int>& h, const std::list<int>& v, size_t minLength, kBlock special, int cellTag);
+    int findCrossing(const std::list<int>& line, bool horizontal);
+    bool hasReservedSpecial(const std::list<int>& line) const;
+    bool isKindAt(int x, int y, kBlock kind) const;
+    void freeCage(BlockSprite* block);
+    void breakFence(int x, int y);
+    void shrinkBlock(BlockSprite* block, bool& soundPlayed);
+    bool isShadowed(int x, int y) const;
+    bool canSlideDiagonally(int x, int y) const;
+    void addNewBlock(int x, int y);
+    void maybeMakeCountdownPig(BlockSprite* block);
+    void turnIntoSpecial(BlockSprite* block);
+    void fallTo(BlockSprite* block, int x, int y, float rate);
+    void makeCountdownPig(BlockSprite* block, int countdown, int badge);
+    int countCountdownPigs();
+    void showScoreGain(engine::Node* node, int gain);
+    void updateScoreLabel();
+    void playSound(const char* name) const;
+    void playMusic(const char* name) const;
+    void addEffect(engine::Node* parent, const char* file, const engine::Point& at, int z);
+    void scheduleStep(engine::SEL_SCHEDULE step);
+    void unscheduleStep(engine::SEL_SCHEDULE step);
+
+    engine::Node* m_background = nullptr;
+    engine::Layer* m_boardLayer = nullptr;
+    engine::RefPtr<engine::Layer> m_boardLayerHolder;
+    engine::RefPtr<StageInfo> m_stageInfo;
+    engine::RefPtr<BlockSprite> m_touchedBlock;
+
+    int m_board[7][7];
+    int m_xStart = 0, m_xEnd = 7, m_yStart = 0, m_yEnd = 7;
+    float m_cellSize = 0;
+    float m_uiScale = 1;
+    float m_winWidth = 0, m_winHeight = 0;
+
+    bool m_isEndless = false;
+    int m_stageNo = 0;
+    int m_blockKindCount = 0;
+    int m_kindReduction = 0;
+    int m_score = 0;
+    int m_chainCount = 0;
+    int m_remainMove = 0;
+    int m_remainTime = 0;
+    int m_shuffleCount = 0;
+    float m_idleTime = 0;
+    float m_bombDelay = 0;
+    float m_removeDuration = 0.5f;
+    int m_fallSpeed = 500;
+    int m_current_touched_block_tag = 0;
+
+    bool m_isMoving = false;
+    bool m_isRemoveExec = false;
+    bool m_isCleared = false;
+    bool m_isGameOver = false;
+    bool m_isOverShown = false;
+    bool m_isShuffling = false;
+    bool m_isMoveMade = false;
+    bool m_hasMoved = false;
+    bool m_isBoardLocked = false;
+    bool m_isTutorialSwap = false;
+    bool m_isItemInUse = false;
+    bool m_isTapRemoveMode = false;
+    bool m_isFirstPlay = false;
+
+    bool m_canInoshishi = false, m_canBomb = false, m_canKinchoki = false;
+    bool m_seenInoshishi = false, m_seenBomb = false, m_seenKinchoki = false;
+
+    std::vector<int> m_blankCellTags;
+    std::vector<int> m_fenceTags;
+    std::map<kBlock, int> m_delPigTarget;
+    std::map<kBlock, int> m_delPigCount;
+    std::vector<BlockSprite*> m_newBlocks;
+};

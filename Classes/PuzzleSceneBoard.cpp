@@ -1,0 +1,372 @@
+// The board model and the stage's board set-up: tags, cell centres, the frame, the deal and the fixed content.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Classes/BlockSprite.h"
+#include "Classes/PuzzleScene.h"
+#include "Classes/StageInfo.h"
+#include "Classes/Util.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/UserDefault.h"
+
+namespace {
+
+// The tutorial boards for the first boar, big black pig and golden pot: (x, y, kind).
+struct FixedCell {
+    int x, y, kind;
+};
+const std::vector<FixedCell> kBoarLesson = {{3, 2, 0}, {2, 3, 0}, {3, 4, 0}, {3, 5, 0}, {3, 3, 1},
+                                            {3, 1, 3}, {2, 2, 2}, {2, 4, 4}, {4, 4, 2}, {4, 2, 2}};
+const std::vector<FixedCell> kBombLesson = {{3, 2, 0}, {3, 3, 0}, {3, 5, 0}, {2, 4, 0}, {4, 4, 0},
+                                            {3, 4, 1}, {3, 1, 2}, {2, 5, 2}, {4, 5, 3}, {2, 3, 1},
+                                            {4, 3, 1}, {2, 2, 4}, {4, 2, 1}};
+const std::vector<FixedCell> kPotLesson = {{3, 1, 0}, {3, 2, 0}, {2, 3, 0}, {3, 4, 0}, {3, 5, 0},
+                                           {3, 3, 1}, {2, 1, 2}, {2, 2, 1}, {2, 4, 2}, {2, 5, 3},
+                                           {4, 1, 1}, {4, 2, 3}, {4, 3, 1}, {4, 4, 1}, {4, 5, 4}};
+
+engine::Size frameSize(const char* name)
+{
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->spriteFrameByName(name);
+    return frame ? frame->getOriginalSize() : engine::Size(0, 0);
+}
+
+}  // namespace
+
+int PuzzleScene::getTag(int x, int y) const { return 10000 + 100 * x + y; }
+
+engine::Point PuzzleScene::getPosition(int x, int y) const
+{
+    return engine::Point((x + 0.5f) * m_cellSize, (y + 0.5f) * m_cellSize);
+}
+
+PositionIndex PuzzleScene::getPositionIndex(int tag) const
+{
+    return PositionIndex{(tag - 10000) / 100, (tag - 10000) % 100};
+}
+
+PositionIndex PuzzleScene::getFencePositionIndex(int tag) const
+{
+    return PositionIndex{(tag - 1000) / 100, (tag - 1000) % 100};
+}
+
+BlockSprite* PuzzleScene::getBlock(int tag) const
+{
+    if (!m_boardLayer) {
+        return nullptr;
+    }
+    return dynamic_cast<BlockSprite*>(m_boardLayer->getChildByTag(tag));
+}
+
+BlockSprite* PuzzleScene::blockAt(int x, int y) const { return getBlock(getTag(x, y)); }
+
+bool PuzzleScene::isInside(int x, int y) const
+{
+    return x >= m_xStart && x < m_xEnd && y >= m_yStart && y < m_yEnd;
+}
+
+bool PuzzleScene::isBlankCell(int x, int y) const
+{
+    int tag = getTag(x, y);
+    return std::find(m_blankCellTags.begin(), m_blankCellTags.end(), tag) != m_blankCellTags.end();
+}
+
+void PuzzleScene::initForValues()
+{
+    m_blockKindCount = m_stageInfo->getBlockKind();
+    // Fewer than three kinds can never be dealt without lines, more than seven have no pictures.
+    if (m_blockKindCount < 3 || m_blockKindCount > 7) {
+        engine::log("stage %d deals %d pig kinds; using %d", m_stageInfo->getNo(), m_blockKindCount,
+                    m_blockKindCount < 3 ? 3 : 7);
+        m_blockKindCount = m_blockKindCount < 3 ? 3 : 7;
+    }
+    m_kindReduction = 0;
+    for (auto& column : m_board) {
+        for (int& cell : column) {
+            cell = -1;
+        }
+    }
+    if (m_stageInfo->getStageSize() == 5) {
+        m_xStart = 1, m_xEnd = 6, m_yStart = 1, m_yEnd = 6;
+    } else {
+        m_xStart = 0, m_xEnd = 7, m_yStart = 0, m_yEnd = 7;
+    }
+    m_cellSize = frameSize("pig1.png").height;
+    m_score = 0;
+    m_chainCount = 0;
+    m_remainTime = 0;
+    m_shuffleCount = 0;
+    m_idleTime = 0;
+    m_bombDelay = 0;
+    m_removeDuration = 0.5f;
+    m_fallSpeed = 500;
+    m_current_touched_block_tag = 0;
+    m_touchedBlock = nullptr;
+    m_delPigCount.clear();
+    for (int kind = kBlockPig1; kind <= kBlockPig5; kind++) {
+        m_delPigCount[static_cast<kBlock>(kind)] = 0;
+    }
+    m_isMoving = m_isRemoveExec = m_isCleared = m_isGameOver = m_isOverShown = m_isShuffling = false;
+    m_isMoveMade = m_hasMoved = m_isBoardLocked = m_isTutorialSwap = false;
+    m_isItemInUse = m_isTapRemoveMode = false;
+
+    int no = m_stageInfo->getNo();
+    m_canInoshishi = no >= 3;
+    m_canBomb = no >= 4;
+    m_canKinchoki = no >= 5;
+    auto* store = engine::UserDefault::getInstance();
+    m_seenInoshishi = store->getBoolForKey("inoshishi", false);
+    m_seenBomb = store->getBoolForKey("bom", false);
+    m_seenKinchoki = store->getBoolForKey("kinchoki", false);
+    m_canInoshishi = m_canInoshishi || m_seenInoshishi;
+    m_canBomb = m_canBomb || m_seenBomb;
+    m_canKinchoki = m_canKinchoki || m_seenKinchoki;
+    m_isFirstPlay = Util::getUserScore(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(),
+                                       m_stageInfo->getStageNo()) == 0;
+}
+
+void PuzzleScene::createFrameLayer()
+{
+    engine::Size cell = frameSize("cell1.png");
+    float w = cell.width;
+    float h = cell.height;
+    auto layer = engine::Layer::create();
+    layer->setContentSize(engine::Size(m_xEnd * w, m_yEnd * h));
+    m_boardLayer = layer;
+    m_boardLayerHolder = layer;
+
+    bool second = true;
+    for (int x = m_xStart; x < m_xEnd; x++) {
+        for (int y = m_yStart; y < m_yEnd; y++) {
+            const char* picture = second ? "cell2.png" : "cell1.png";
+            second = !second;
+            if (isBlankCell(x, y)) {
+                continue;  // the background shows through a hole
+            }
+            auto sprite = engine::Sprite::createWithSpriteFrameName(picture);
+            if (sprite) {
+                sprite->setPosition(engine::Point(x * w + w / 2, y * h + h / 2));
+                layer->addChild(sprite, kZCell);
+            }
+            addFrameLines(x, y, w, h);
+        }
+    }
+}
+
+void PuzzleScene::addFrameLines(int x, int y, float w, float h)
+{
+    // Lines run along the board's edge and around holes; beside a hole they are stretched to close the corner.
+    auto addLine = [&](const char* picture, engine::Point at, bool horizontal, bool besideHole) {
+        engine::RefPtr<engine::Node> line;
+        if (besideHole) {
+            auto stretched = engine::Scale9Sprite::createWithSpriteFrameName(picture);
+            if (stretched) {
+                engine::Size size = stretched->getContentSize();
+                stretched->setPreferredSize(horizontal ? engine::Size(size.width + 3, size.height)
+                                                       : engine::Size(size.width, size.height + 2));
+                line.reset(stretched.get());
+            }
+        } else {
+            line.reset(engine::Sprite::createWithSpriteFrameName(picture).get());
+        }
+        if (line) {
+            line->setPosition(at);
+            m_boardLayer->addChild(line, kZLine);
+        }
+    };
+    bool holeBelow = y > m_yStart && isBlankCell(x, y - 1);
+    bool holeAbove = y < m_yEnd - 1 && isBlankCell(x, y + 1);
+    bool holeLeft = x > m_xStart && isBlankCell(x - 1, y);
+    bool holeRight = x < m_xEnd - 1 && isBlankCell(x + 1, y);
+    if (y == m_yStart || holeBelow) addLine("cell_line_x.png", engine::Point(x * w + w / 2, y * h), true, holeBelow);
+    if (y == m_yEnd - 1 || holeAbove) addLine("cell_line_x.png", engine::Point(x * w + w / 2, (y + 1) * h), true, holeAbove);
+    if (x == m_xStart || holeLeft) addLine("cell_line_y.png", engine::Point(x * w, y * h + h / 2), false, holeLeft);
+    if (x == m_xEnd - 1 || holeRight) addLine("cell_line_y.png", engine::Point((x + 1) * w, y * h + h / 2), false, holeRight);
+}
+
+void PuzzleScene::showBlock()
+{
+    for (int x = m_xStart; x < m_xEnd; x++) {
+        for (int y = m_yStart; y < m_yEnd; y++) {
+            if (isBlankCell(x, y)) {
+                continue;
+            }
+            auto kind = static_cast<kBlock>(lrand48() % m_blockKindCount);
+            while (initScanSameTypeBlock(x, y, kind)) {
+                kind = static_cast<kBlock>(lrand48() % m_blockKindCount);
+            }
+            dealBlock(x, y, kind);
+        }
+    }
+}
+
+void PuzzleScene::dealBlock(int x, int y, kBlock kind)
+{
+    auto block = BlockSprite::createWithBlockType(kind);
+    if (!block) {
+        return;
+    }
+    m_board[x][y] = getTag(x, y);
+    block->setPosition(getPosition(x, y));
+    m_boardLayer->addChild(block, kZBlock, getTag(x, y));
+}
+
+bool PuzzleScene::initScanSameTypeBlock(int x, int y, kBlock kind)
+{
+    return (x > 1 && isKindAt(x - 1, y, kind) && isKindAt(x - 2, y, kind))
+           || (y > 1 && isKindAt(x, y - 1, kind) && isKindAt(x, y - 2, kind));
+}
+
+void PuzzleScene::changeBlockKind(BlockSprite* block, kBlock kind, const char* frame)
+{
+    block->setBlockType(kind);
+    block->setNextBlockType(kind);
+    block->setDisplayFrameName(frame);
+}
+
+void PuzzleScene::setStageInit()
+{
+    applyTutorialLayout();
+    applyCages();
+    applyPoop();
+    applyFlu();
+    applyCountdownPigs();
+    showGoalBoxes();
+    placeFences();
+    applyFixedKinds();
+}
+
+void PuzzleScene::applyTutorialLayout()
+{
+    int no = m_stageInfo->getNo();
+    const std::vector<FixedCell>* lesson = nullptr;
+    if (no == 3 && !m_seenInoshishi) lesson = &kBoarLesson;
+    if (no == 4 && !m_seenBomb) lesson = &kBombLesson;
+    if (no == 5 && !m_seenKinchoki) lesson = &kPotLesson;
+    if (!lesson) {
+        return;
+    }
+    for (const FixedCell& cell : *lesson) {
+        if (BlockSprite* block = blockAt(cell.x, cell.y)) {
+            auto kind = static_cast<kBlock>(cell.kind);
+            changeBlockKind(block, kind, BlockSprite::getBlockImageFileName(kind).c_str());
+        }
+    }
+}
+
+void PuzzleScene::applyCages()
+{
+    if (!m_stageInfo->getOri()) {
+        return;
+    }
+    for (int tag : Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "ori")) {
+        if (BlockSprite* block = getBlock(tag)) {
+            block->setOri(true);
+        }
+    }
+}
+
+void PuzzleScene::applyPoop()
+{
+    if (!m_stageInfo->getUnchi()) {
+        return;
+    }
+    for (int tag : Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "unchi")) {
+        if (BlockSprite* block = getBlock(tag)) {
+            changeBlockKind(block, kBlockUnchi, "unchi.png");
+        }
+    }
+}
+
+void PuzzleScene::applyFlu()
+{
+    if (!m_stageInfo->getInfl()) {
+        return;
+    }
+    for (int tag : Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "infl")) {
+        if (BlockSprite* block = getBlock(tag)) {
+            changeBlockKind(block, kBlockInfl, "infl.png");
+            engine::Point centre(block->getContentSize().width / 2, block->getContentSize().height / 2);
+            addEffect(block, "Inful.plist", centre, kZEffect);
+            addEffect(block, "Inful_Def.plist", centre, kZEffect);
+        }
+    }
+}
+
+void PuzzleScene::applyCountdownPigs()
+{
+    int count = m_stageInfo->getOldpigCount();
+    if (count <= 0) {
+        return;
+    }
+    for (int tag : Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "oldpig")) {
+        BlockSprite* block = getBlock(tag);
+        if (block && !block->getOldpig()) {
+            makeCountdownPig(block, count, count);
+            engine::log("countdown start => %d", tag);
+        }
+    }
+}
+
+void PuzzleScene::showGoalBoxes()
+{
+    if (m_stageInfo->getClearMethod() != kClearMethodDelPig) {
+        return;
+    }
+    m_delPigTarget = Util::getDelPigTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo());
+    int i = 1;
+    for (const auto& [kind, target] : m_delPigTarget) {
+        auto box = engine::Sprite::createWithSpriteFrameName("miniframe.png");
+        auto pig = engine::Sprite::createWithSpriteFrameName(BlockSprite::getBlockImageFileName(kind));
+        if (!box || !pig) {
+            continue;
+        }
+        engine::Size boxSize = box->getContentSize();
+        float x = i * boxSize.width + 30 * m_uiScale * (i - 1) - 20 * m_uiScale;
+        float y = pig->getContentSize().height / 2 + (m_winHeight > 480 ? 30 : 5)
+                  + (m_background->getContentSize().height - m_winHeight) / 2;
+        box->setPosition(engine::Point(x, y));
+        pig->setPosition(engine::Point(0, boxSize.height / 2));
+        box->addChild(pig);
+        char text[32];
+        std::snprintf(text, sizeof text, "%2d/%2d", 0, target);
+        auto label = engine::Label::create(text, "Helvetica", 30 * m_uiScale);
+        label->setPosition(engine::Point(boxSize.width / 2 + pig->getContentSize().width / 4, boxSize.height / 2));
+        box->addChild(label, 0, kTagGoalLabel + kind);
+        m_background->addChild(box, 13, kTagGoalBox + kind);
+        i++;
+    }
+}
+
+void PuzzleScene::placeFences()
+{
+    if (!m_stageInfo->getFence()) {
+        return;
+    }
+    m_fenceTags = Util::getFenceInfo(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo());
+    for (int tag : m_fenceTags) {
+        if (m_boardLayer->getChildByTag(tag)) {
+            continue;
+        }
+        auto fence = engine::Sprite::createWithSpriteFrameName("wood_fence.png");
+        if (fence) {
+            PositionIndex p = getFencePositionIndex(tag);
+            fence->setPosition(getPosition(p.x, p.y));
+            m_boardLayer->addChild(fence, kZFence, tag);
+        }
+    }
+}
+
+void PuzzleScene::applyFixedKinds()
+{
+    for (const auto& [tag, kind] : Util::getSpecicPigPosTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo())) {
+        if (BlockSprite* block = getBlock(tag)) {
+            changeBlockKind(block, kind, BlockSprite::getBlockImageFileName(kind).c_str());
+        }
+    }
+}

@@ -1,0 +1,272 @@
+// Match scanning: runs of one kind, flagging lines and what they drag along, and where a special is born.
+#include <algorithm>
+
+#include "Classes/BlockSprite.h"
+#include "Classes/PuzzleScene.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+
+void PuzzleScene::getSameTypeBlockHorizontal(int x, int y, std::list<int>& line, kBlock kind)
+{
+    line.push_back(getTag(x, y));
+    // Marking the cell visited keeps the walk from turning back on itself.
+    int saved = m_board[x][y];
+    m_board[x][y] = -1;
+    if (x + 1 < m_xEnd && isKindAt(x + 1, y, kind)) {
+        getSameTypeBlockHorizontal(x + 1, y, line, kind);
+    }
+    if (x > m_xStart && isKindAt(x - 1, y, kind)) {
+        getSameTypeBlockHorizontal(x - 1, y, line, kind);
+    }
+    m_board[x][y] = saved;
+}
+
+void PuzzleScene::getSameTypeBlockVertical(int x, int y, std::list<int>& line, kBlock kind)
+{
+    line.push_back(getTag(x, y));
+    int saved = m_board[x][y];
+    m_board[x][y] = -1;
+    if (y + 1 < m_yEnd && isKindAt(x, y + 1, kind)) {
+        getSameTypeBlockVertical(x, y + 1, line, kind);
+    }
+    if (y > m_yStart && isKindAt(x, y - 1, kind)) {
+        getSameTypeBlockVertical(x, y - 1, line, kind);
+    }
+    m_board[x][y] = saved;
+}
+
+bool PuzzleScene::isKindAt(int x, int y, kBlock kind) const
+{
+    if (x < 0 || x > 6 || y < 0 || y > 6 || m_board[x][y] == -1) {
+        return false;
+    }
+    BlockSprite* block = blockAt(x, y);
+    return block && block->getBlockType() == kind;
+}
+
+std::vector<int> PuzzleScene::getAroundBlockTags(int tag)
+{
+    PositionIndex p = getPositionIndex(tag);
+    std::vector<int> around;
+    auto add = [&](int x, int y) {
+        if (m_board[x][y] == -1) {
+            return;
+        }
+        BlockSprite* block = blockAt(x, y);
+        if (block && !block->isRemove()) {
+            around.push_back(getTag(x, y));
+        }
+    };
+    if (p.y + 1 < m_yEnd) add(p.x, p.y + 1);
+    if (p.y > 0) add(p.x, p.y - 1);
+    if (p.x > 0) add(p.x - 1, p.y);
+    if (p.x + 1 < m_xEnd) add(p.x + 1, p.y);
+    return around;
+}
+
+void PuzzleScene::setRemoveFlag(std::list<int> line)
+{
+    for (int tag : line) {
+        BlockSprite* block = getBlock(tag);
+        if (!block) {
+            continue;
+        }
+        block->setRemove(true);
+        // Poop and flu pigs go with any line that touches them.
+        for (int around : getAroundBlockTags(tag)) {
+            BlockSprite* neighbour = getBlock(around);
+            kBlock kind = neighbour->getBlockType();
+            if (kind == kBlockUnchi || kind == kBlockInfl) {
+                neighbour->setRemove(true);
+            }
+        }
+    }
+}
+
+bool PuzzleScene::scanSameTypeBlock()
+{
+    bool found = false;
+    for (int x = m_xStart; x < m_xEnd; x++) {
+        for (int y = m_yStart; y < m_yEnd; y++) {
+            if (m_board[x][y] == -1) {
+                continue;
+            }
+            BlockSprite* block = blockAt(x, y);
+            if (!block || block->isRemove()) {
+                continue;
+            }
+            kBlock kind = block->getBlockType();
+            if (kind > m_blockKindCount || block->getNextBlockType() > m_blockKindCount) {
+                continue;
+            }
+            std::list<int> h, v;
+            getSameTypeBlockHorizontal(x, y, h, kind);
+            getSameTypeBlockVertical(x, y, v, kind);
+            if (h.size() >= 3) {
+                setRemoveFlag(h);
+                found = true;
+            }
+            if (v.size() >= 3) {
+                setRemoveFlag(v);
+                found = true;
+            }
+            if (hasReservedSpecial(h) || hasReservedSpecial(v)) {
+                continue;
+            }
+            int cellTag = getTag(x, y);
+            if ((h.size() >= 5 || v.size() >= 5) && m_canKinchoki) {
+                reserveSpecial(h, v, 5, kBlockKinchoki, cellTag);
+                continue;
+            }
+            const std::list<int>* crossLine = h.size() >= 3 ? &h : (v.size() >= 3 ? &v : nullptr);
+            if (crossLine) {
+                int crossing = findCrossing(*crossLine, crossLine == &h);
+                if (crossing != 0 && m_canBomb) {
+                    getBlock(crossing)->setNextBlockType(kBlockBomb);
+                    continue;
+                }
+            }
+            if ((h.size() >= 4 || v.size() >= 4) && m_canInoshishi) {
+                reserveSpecial(h, v, 4, kBlockInoshishi, cellTag);
+            }
+        }
+    }
+    return found;
+}
+
+bool PuzzleScene::hasReservedSpecial(const std::list<int>& line) const
+{
+    for (int tag : line) {
+        BlockSprite* block = getBlock(tag);
+        if (block && block->getNextBlockType() > m_blockKindCount) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int PuzzleScene::findCrossing(const std::list<int>& line, bool horizontal)
+{
+    // A crossing has two more of its kind across the line: both after it, around it, or both before it.
+    int crossing = 0;
+    for (int tag : line) {
+        PositionIndex p = getPositionIndex(tag);
+        kBlock kind = getBlock(tag)->getBlockType();
+        int dx = horizontal ? 0 : 1;
+        int dy = horizontal ? 1 : 0;
+        auto at = [&](int step) { return isKindAt(p.x + dx * step, p.y + dy * step, kind); };
+        if ((at(1) && at(2)) || (at(-1) && at(1)) || (at(-2) && at(-1))) {
+            crossing = tag;
+        }
+    }
+    return crossing;
+}
+
+void PuzzleScene::reserveSpecial(const std::list<int>& h, const std::list<int>& v, size_t minLength, kBlock special,
+                                 int cellTag)
+{
+    auto inQualifyingLine = [&](int tag) {
+        auto in = [tag](const std::list<int>& line) { return std::find(line.begin(), line.end(), tag) != line.end(); };
+        return (h.size() >= minLength && in(h)) || (v.size() >= minLength && in(v));
+    };
+    // The player's own pigs take the special; in a cascade it sits on the first cell of the line.
+    BlockSprite* target = nullptr;
+    if (m_touchedBlock && inQualifyingLine(m_touchedBlock->getTag())) {
+        target = m_touchedBlock.get();
+    } else if (m_current_touched_block_tag != 0 && getBlock(m_current_touched_block_tag)
+               && inQualifyingLine(m_current_touched_block_tag)) {
+        target = getBlock(m_current_touched_block_tag);
+    } else {
+        target = getBlock(cellTag);
+    }
+    target->setNextBlockType(special);
+}
+
+bool PuzzleScene::scanSameTypeBlockNext(bool blink)
+{
+    auto swappable = [](BlockSprite* b) { return b && !b->getOri() && b->getBlockType() != kBlockUnchi; };
+    auto neighbours = [&](int x, int y) {
+        std::vector<int> tags;
+        const int steps[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+        for (const auto& step : steps) {
+            int nx = x + step[0];
+            int ny = y + step[1];
+            if (isInside(nx, ny) && blockAt(nx, ny)) {
+                tags.push_back(getTag(nx, ny));
+            }
+        }
+        return tags;
+    };
+    // A special can always be swapped, so it is a move as soon as it has a swappable neighbour.
+    for (int y = m_yEnd - 1; y >= m_yStart; y--) {
+        for (int x = m_xStart; x < m_xEnd; x++) {
+            BlockSprite* block = blockAt(x, y);
+            if (!block) {
+                continue;
+            }
+            kBlock kind = block->getBlockType();
+            if (kind != kBlockInoshishi && kind != kBlockBomb && kind != kBlockKinchoki) {
+                continue;
+            }
+            for (int tag : neighbours(x, y)) {
+                if (swappable(getBlock(tag))) {
+                    if (blink) {
+                        startBlink(block);
+                        startBlink(getBlock(tag));
+                    }
+                    return true;
+                }
+            }
+        }
+    }
+    for (int y = m_yEnd - 1; y >= m_yStart; y--) {
+        for (int x = m_xStart; x < m_xEnd; x++) {
+            BlockSprite* block = blockAt(x, y);
+            if (!swappable(block)) {
+                continue;
+            }
+            for (int tag : neighbours(x, y)) {
+                if (scanSameTypeBlockNextCheck(block->getTag(), tag, blink)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool PuzzleScene::scanSameTypeBlockNextCheck(int tag, int otherTag, bool blink)
+{
+    BlockSprite* a = getBlock(tag);
+    BlockSprite* b = getBlock(otherTag);
+    if (!a || a->getBlockType() > kBlockKinchoki || a->getOri() || !b || b->getBlockType() == kBlockUnchi
+        || b->getOri() || (a->getBlockType() == kBlockKinchoki && b->getBlockType() > kBlockKinchoki)) {
+        return false;
+    }
+    if (isBlockMoving() || isRemoveBlocks() || m_isRemoveExec || m_isCleared) {
+        return false;
+    }
+    // Try the swap on the tags alone, then put them back.
+    swapTags(a, b);
+    PositionIndex p = getPositionIndex(a->getTag());
+    std::list<int> h, v;
+    getSameTypeBlockHorizontal(p.x, p.y, h, a->getBlockType());
+    getSameTypeBlockVertical(p.x, p.y, v, a->getBlockType());
+    swapTags(a, b);
+    if (h.size() < 3 && v.size() < 3) {
+        return false;
+    }
+    if (blink) {
+        startBlink(a);
+        startBlink(b);
+    }
+    return true;
+}
+
+void PuzzleScene::startBlink(BlockSprite* block)
+{
+    auto blink = engine::RepeatForever::create(engine::Blink::create(0.75f, 2));
+    blink->setTag(kActionTagBlink);
+    block->runAction(blink);
+}

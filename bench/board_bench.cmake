@@ -1,0 +1,1 @@
+target_link_libraries(board_bench PRIVATE game)

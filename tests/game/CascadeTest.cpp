@@ -1,0 +1,179 @@
+// The cascade through the real scene: cages, fences, falls past holes, diagonal fill under poop, refill and chain scores.
+#include "tests/game/BoardFixture.h"
+
+using namespace boardtest;
+
+namespace {
+
+// Polls frame by frame until the cell holds a block; that block, or null after `seconds`.
+BlockSprite* firstArrival(std::function<BlockSprite*()> probe, double seconds)
+{
+    for (int i = 0; i < seconds * 60; i++) {
+        if (BlockSprite* b = probe()) {
+            return b;
+        }
+        engine::Director::getInstance()->tick(1.0 / 60);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(BoardTest, CagedPigInALineIsFreedInPlaceAndScoresNothing)
+{
+    startStage(StageRow{},
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "1  1c 2  3  4  5  3\n"
+        "4  5  1  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  3  4  5  3\n");
+    BlockSprite* caged = block(1, 3);
+    ASSERT_TRUE(caged->getOri());
+    EXPECT_FALSE(touchBegin(1, 3));
+    touchEnd();
+    drag(2, 2, 2, 3);
+    run(0.8);
+    EXPECT_EQ(m_puzzle->getScore(), 200);
+    EXPECT_EQ(block(1, 3), caged);
+    EXPECT_FALSE(caged->getOri());
+    EXPECT_EQ(caged->getChildrenCount(), 0u);
+    EXPECT_EQ(caged->getBlockType(), kBlockPig1);
+    ASSERT_TRUE(settle());
+    expectBoardConsistent();
+}
+
+TEST_F(BoardTest, RemovedPigBreaksTheFenceOfItsCell)
+{
+    startStage(StageRow{},
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "1f 1  2  3  4  5  3\n"
+        "4  5  1  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  3  4  5  3\n");
+    int fence = Util::getFenceTag(0, 3);
+    ASSERT_NE(m_puzzle->getBoardLayer()->getChildByTag(fence), nullptr);
+    ASSERT_EQ(m_puzzle->getFenceTags(), std::vector<int>{fence});
+    drag(2, 2, 2, 3);
+    run(0.3);
+    EXPECT_TRUE(m_puzzle->getFenceTags().empty());
+    EXPECT_EQ(m_puzzle->getBoardLayer()->getChildByTag(fence), nullptr);
+    ASSERT_TRUE(settle());
+    expectBoardConsistent();
+    expectBoardFull();
+}
+
+TEST_F(BoardTest, PigAboveAHoleFallsStraightPastIt)
+{
+    startStage(StageRow{},
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  #  5  3  4  5\n"
+        "1  1  2  1  4  5  3\n");
+    BlockSprite* aboveHole = block(2, 2);
+    BlockSprite* dragged = block(3, 0);
+    drag(3, 0, 2, 0);
+    BlockSprite* landed = firstArrival([&] {
+        BlockSprite* b = block(2, 0);
+        return b != dragged ? b : nullptr;
+    }, 3);
+    EXPECT_EQ(landed, aboveHole);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(block(2, 1), nullptr);
+    expectBoardConsistent();
+    expectBoardFull();
+}
+
+TEST_F(BoardTest, CellUnderPoopIsFilledDiagonallyFromTheUpperRight)
+{
+    startStage(StageRow{},
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  U  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  1  1  2  4  5\n"
+        "3  4  5  3  1  5  3\n");
+    BlockSprite* poop = block(3, 3);
+    BlockSprite* upperRight = block(4, 4);  // one row lower after the first fall
+    BlockSprite* underPoop = block(3, 2);
+    drag(4, 0, 4, 1);
+    BlockSprite* filled = firstArrival([&] {
+        BlockSprite* b = block(3, 2);
+        return b != underPoop ? b : nullptr;
+    }, 4);
+    EXPECT_EQ(filled, upperRight);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(block(3, 3), poop);
+    expectBoardConsistent();
+    expectBoardFull();
+}
+
+TEST_F(BoardTest, NewPigsStartAboveTheBoardOneRowHigherPerEmptyCellBelow)
+{
+    startStage(StageRow{},
+        "3  4  5  1  4  5  3\n"
+        "4  5  3  1  5  3  4\n"
+        "5  3  4  2  1  4  5\n"
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  3  4  5  3\n");
+    float cell = m_puzzle->getCellSize();
+    drag(4, 4, 3, 4);
+    BlockSprite* top = firstArrival([&] {
+        BlockSprite* b = block(3, 6);
+        return b && b->getPosition().y > 7 * cell ? b : nullptr;
+    }, 3);
+    ASSERT_NE(top, nullptr);
+    for (int y = 4; y <= 6; y++) {
+        BlockSprite* b = block(3, y);
+        ASSERT_NE(b, nullptr);
+        int startRow = 7 + (y - 4);
+        EXPECT_NEAR(b->getPosition().y, (startRow + 0.5f) * cell, 0.5f) << "new pig for row " << y;
+        EXPECT_FLOAT_EQ(b->getPosition().x, 3.5f * cell);
+    }
+    ASSERT_TRUE(settle());
+    expectBoardConsistent();
+    expectBoardFull();
+}
+
+TEST_F(BoardTest, SecondChainStepScoresTwiceAsMuchPerPig)
+{
+    StageRow row;
+    row.kinds = 7;
+    startStage(row,
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  1  3  4  5  3\n"
+        "4  5  3  2  5  3  4\n"
+        "5  3  2  5  3  4  5\n"
+        "1  1  2  3  4  5  3\n");
+    drag(3, 2, 2, 2);
+    run(0.8);
+    EXPECT_EQ(m_puzzle->getScore(), 300);
+    // The pigs of one pass all finish shrinking in the same frame: the first change is the whole second pass.
+    for (int i = 0; i < 180 && m_puzzle->getScore() == 300; i++) {
+        engine::Director::getInstance()->tick(1.0 / 60);
+    }
+    EXPECT_EQ(m_puzzle->getScore(), 300 + 600);
+    ASSERT_TRUE(settle());
+    expectBoardConsistent();
+    expectBoardFull();
+}
+
+TEST_F(BoardTest, BlankBlockResyncsTheCellMapWithTheBlocksPresent)
+{
+    startStage(StageRow{}, "");
+    block(3, 3)->removeFromParent();
+    EXPECT_TRUE(m_puzzle->isBlankBlock());
+    EXPECT_EQ(m_puzzle->getBoardEntry(3, 3), -1);
+    EXPECT_FALSE(m_puzzle->isBlankBlock());
+}

@@ -1,0 +1,250 @@
+// Stage set-up: board shape and frame, the stage's fixed content, the heads-up labels and the state dump.
+#include <picojson.h>
+
+#include "tests/game/BoardFixture.h"
+
+#include "engine/Label.h"
+
+using namespace boardtest;
+
+namespace {
+
+engine::Node* background(PuzzleScene* p) { return p->getChildByTag(PuzzleScene::kTagBackground); }
+
+// Board-layer children that are neither blocks nor fences, at a z-order.
+std::vector<engine::Node*> decorations(PuzzleScene* p, int z)
+{
+    std::vector<engine::Node*> found;
+    for (const auto& child : p->getBoardLayer()->getChildren()) {
+        if (!dynamic_cast<BlockSprite*>(child.get()) && child->getZOrder() == z) {
+            found.push_back(child.get());
+        }
+    }
+    return found;
+}
+
+bool hasDecorationAt(PuzzleScene* p, int z, engine::Point at)
+{
+    for (engine::Node* n : decorations(p, z)) {
+        if (std::fabs(n->getPosition().x - at.x) < 0.01 && std::fabs(n->getPosition().y - at.y) < 0.01) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(BoardTest, SizeFiveStageDealsTwentyFiveBlocksInCellsOneToFive)
+{
+    StageRow row;
+    row.size = 5;
+    startStage(row, "");
+    EXPECT_EQ(m_puzzle->getXStart(), 1);
+    EXPECT_EQ(m_puzzle->getXEnd(), 6);
+    EXPECT_EQ(m_puzzle->getBoardLayer()->getContentSize().width, 6 * kCell);
+    EXPECT_EQ(m_puzzle->getBoardLayer()->getContentSize().height, 6 * kCell);
+    EXPECT_EQ(decorations(m_puzzle, PuzzleScene::kZCell).size(), 25u);
+    expectBoardConsistent();
+}
+
+TEST_F(BoardTest, HoleGetsNoCellNoBlockAndFrameLinesOnItsFourSides)
+{
+    startStage(StageRow{},
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  #  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  3  4  5  3\n");
+    EXPECT_EQ(block(3, 3), nullptr);
+    EXPECT_EQ(m_puzzle->getBoardEntry(3, 3), -1);
+    EXPECT_EQ(decorations(m_puzzle, PuzzleScene::kZCell).size(), 48u);
+    EXPECT_FALSE(hasDecorationAt(m_puzzle, PuzzleScene::kZCell, m_puzzle->getPosition(3, 3)));
+    float c = kCell;
+    for (engine::Point edge : {engine::Point(3.5f * c, 3 * c), engine::Point(3.5f * c, 4 * c),
+                               engine::Point(3 * c, 3.5f * c), engine::Point(4 * c, 3.5f * c)}) {
+        EXPECT_TRUE(hasDecorationAt(m_puzzle, PuzzleScene::kZLine, edge)) << edge.x << "," << edge.y;
+    }
+    // Outer frame: two lines per edge cell, none inside the board away from the hole.
+    EXPECT_EQ(decorations(m_puzzle, PuzzleScene::kZLine).size(), 28u + 4u);
+    expectBoardConsistent();
+}
+
+struct LessonCase {
+    bool seen;
+    bool applied;
+};
+
+class BoarLessonTest : public BoardTest, public ::testing::WithParamInterface<LessonCase> {};
+
+TEST_P(BoarLessonTest, StageThreeLayoutOnlyUntilTheBoarWasSeen)
+{
+    engine::UserDefault::getInstance()->setBoolForKey("inoshishi", GetParam().seen);
+    StageRow row;
+    row.no = 3;
+    startStage(row, "");
+    const int cells[10][3] = {{3, 2, 0}, {2, 3, 0}, {3, 4, 0}, {3, 5, 0}, {3, 3, 1},
+                              {3, 1, 3}, {2, 2, 2}, {2, 4, 4}, {4, 4, 2}, {4, 2, 2}};
+    int matching = 0;
+    for (const auto& c : cells) {
+        matching += kindAt(c[0], c[1]) == c[2];
+    }
+    if (GetParam().applied) {
+        EXPECT_EQ(matching, 10);
+    } else {
+        EXPECT_LT(matching, 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BoarLessonTest, ::testing::Values(LessonCase{false, true}, LessonCase{true, false}));
+
+TEST_F(BoardTest, FixedKindOnAPoopCellLeavesAPlainPig)
+{
+    writeStage(StageRow{},
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  U  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  3  4  5  3\n");
+    exec("INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES(1, 1, 10, 3, 3, 2)");
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
+    startScene(false, 0);
+    EXPECT_EQ(kindAt(3, 3), kBlockPig2);
+    EXPECT_EQ(block(3, 3)->getNextBlockType(), kBlockPig2);
+}
+
+TEST_F(BoardTest, ObstaclesFromTheLayoutTables)
+{
+    StageRow row;
+    row.oldpigCount = 3;
+    writeStage(row,
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  F  5  3  4  5\n"
+        "3  4  5  3c 4  5  3\n"
+        "4  5  3  4  5f 3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  3  4  5  3\n");
+    exec("INSERT INTO oldpig(world_no, area_no, stage_no, x, y) VALUES(1, 1, 10, 6, 6)");
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
+    startScene(false, 0);
+    EXPECT_EQ(kindAt(2, 4), kBlockInfl);
+    EXPECT_TRUE(block(3, 3)->getOri());
+    EXPECT_EQ(block(3, 3)->getBlockType(), kBlockPig1 + 2);
+    engine::Node* fence = m_puzzle->getBoardLayer()->getChildByTag(Util::getFenceTag(4, 2));
+    ASSERT_NE(fence, nullptr);
+    EXPECT_EQ(fence->getZOrder(), PuzzleScene::kZFence);
+    EXPECT_EQ(fence->getPosition(), m_puzzle->getPosition(4, 2));
+    BlockSprite* countdown = block(6, 6);
+    EXPECT_TRUE(countdown->getOldpig());
+    EXPECT_EQ(countdown->getCountdown(), 3);
+    EXPECT_NE(countdown->getChildByTag(PuzzleScene::kTagCountdownBadge), nullptr);
+}
+
+TEST_F(BoardTest, GoalBoxCountsRemovedPigsOfItsKind)
+{
+    StageRow row;
+    row.clearMethod = 3;
+    writeStage(row,
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "1  1  2  3  4  5  3\n"
+        "4  5  1  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  3  4  5  3\n");
+    exec("INSERT INTO del_pig(world_no, area_no, stage_no, kind, num) VALUES(1, 1, 10, 1, 10)");
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
+    startScene(false, 0);
+    engine::Node* box = background(m_puzzle)->getChildByTag(PuzzleScene::kTagGoalBox + kBlockPig1);
+    ASSERT_NE(box, nullptr);
+    auto* label = dynamic_cast<engine::Label*>(box->getChildByTag(PuzzleScene::kTagGoalLabel + kBlockPig1));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), " 0/10");
+    drag(2, 2, 2, 3);
+    run(0.3);
+    EXPECT_EQ(label->getString(), " 3/10");
+}
+
+TEST_F(BoardTest, EndlessModeDealsFourFiveOrSixKinds)
+{
+    const std::pair<int, int> cases[] = {{4, 4}, {5, 5}, {6, 6}, {7, 4}, {0, 4}};
+    for (auto [asked, dealt] : cases) {
+        std::set<int> kinds;
+        for (int seed = 0; seed < 4; seed++) {
+            engine::Clock::set(1650000000 + seed * 104729);
+            startScene(true, asked);
+            for (int x = 0; x < 7; x++) {
+                for (int y = 0; y < 7; y++) {
+                    kinds.insert(kindAt(x, y));
+                }
+            }
+            EXPECT_EQ(m_puzzle->getRemainMove(), -999);
+            stopScene();
+        }
+        EXPECT_EQ(kinds.size(), static_cast<size_t>(dealt)) << "asked for " << asked;
+        EXPECT_EQ(*kinds.rbegin(), dealt - 1) << "asked for " << asked;
+    }
+}
+
+TEST_F(BoardTest, SameClockGivesTheSameDeal)
+{
+    auto deal = [&] {
+        engine::Clock::set(1234567890);
+        startStage(StageRow{}, "");
+        std::vector<int> kinds;
+        for (int x = 0; x < 7; x++) {
+            for (int y = 0; y < 7; y++) {
+                kinds.push_back(kindAt(x, y));
+            }
+        }
+        stopScene();
+        return kinds;
+    };
+    auto first = deal();
+    exec("DELETE FROM stage");
+    EXPECT_EQ(deal(), first);
+}
+
+TEST_F(BoardTest, DumpWritesStageScoreMovesAndKindsByColumn)
+{
+    startStage(StageRow{},
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "1  1  2  3  4  5  3\n"
+        "4  5  1  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "#  4  5  3  4  5  3\n");
+    drag(2, 2, 2, 3);
+    ASSERT_TRUE(settle());
+    std::string path = m_dir + "/dump.json";
+    ASSERT_TRUE(m_puzzle->dumpState(path));
+    std::ifstream in(path);
+    picojson::value v;
+    std::string error = picojson::parse(v, in);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(v.get("stage").get<double>(), 10);
+    EXPECT_EQ(v.get("score").get<double>(), m_puzzle->getScore());
+    EXPECT_EQ(v.get("remainMove").get<double>(), 19);
+    const auto& board = v.get("board").get<picojson::array>();
+    ASSERT_EQ(board.size(), 7u);
+    for (int x = 0; x < 7; x++) {
+        const auto& column = board[x].get<picojson::array>();
+        ASSERT_EQ(column.size(), 7u);
+        for (int y = 0; y < 7; y++) {
+            EXPECT_EQ(column[y].get<double>(), x == 0 && y == 0 ? -1 : kindAt(x, y)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(BoardTest, StageStartUsesOneLife)
+{
+    Util::setLife(3);
+    startStage(StageRow{}, "");
+    EXPECT_EQ(Util::getLife(), 2);
+}

@@ -1,0 +1,174 @@
+// Swap input through real touches: what a touch may start, when a swap counts, and when it slides back.
+#include "tests/game/BoardFixture.h"
+
+#include "engine/Node.h"
+
+using namespace boardtest;
+
+namespace {
+
+const char* kSlideBoard =
+    "3  4  5  3  4  5  3\n"
+    "4  5  3  4  5  3  4\n"
+    "5  3  4  5  3  4  5\n"
+    "3  4  5  3  4  5  3\n"
+    "4  5  1  2  5  3  4\n"
+    "5  3  4  5  3  4  5\n"
+    "3  4  5  3  4  5  3\n";
+
+const char* kLineBoard =
+    "3  4  5  3  4  5  3\n"
+    "4  5  3  4  5  3  4\n"
+    "5  3  4  5  3  4  5\n"
+    "1  1  2  3  4  5  3\n"
+    "4  5  1  4  5  3  4\n"
+    "5  3  4  5  3  4  5\n"
+    "3  4  5  3  4  5  3\n";
+
+}  // namespace
+
+TEST_F(BoardTest, SwapWithoutALineSlidesBackAndSpendsNothing)
+{
+    startStage(StageRow{}, kSlideBoard);
+    BlockSprite* left = block(2, 2);
+    BlockSprite* right = block(3, 2);
+    drag(2, 2, 3, 2);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(block(2, 2), left);
+    EXPECT_EQ(block(3, 2), right);
+    EXPECT_EQ(m_puzzle->getRemainMove(), 20);
+    EXPECT_EQ(m_puzzle->getScore(), 0);
+    expectBoardConsistent();
+}
+
+TEST_F(BoardTest, SwapThatMakesALineSpendsOneMoveAndShowsIt)
+{
+    startStage(StageRow{}, kLineBoard);
+    drag(2, 2, 2, 3);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(m_puzzle->getRemainMove(), 19);
+    auto* bg = m_puzzle->getChildByTag(PuzzleScene::kTagBackground);
+    auto* label = dynamic_cast<engine::Label*>(bg->getChildByTag(PuzzleScene::kTagMoveLabel));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "19");
+    EXPECT_GE(m_puzzle->getScore(), 300);
+    expectBoardConsistent();
+    expectBoardFull();
+}
+
+TEST_F(BoardTest, RunBrokenByAHoleIsNoLine)
+{
+    startStage(StageRow{},
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "1  2  #  1  4  5  3\n"
+        "4  1  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  3  4  5  3\n");
+    BlockSprite* dragged = block(1, 2);
+    drag(1, 2, 1, 3);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(block(1, 2), dragged);
+    EXPECT_EQ(m_puzzle->getRemainMove(), 20);
+    expectBoardConsistent();
+}
+
+struct EndCase {
+    const char* name;
+    int toX, toY;  // where the finger goes from (2, 2)
+};
+
+class SwapTargetTest : public BoardTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(SwapTargetTest, FingerOnANonNeighbourOrObstacleEndsTheTouchWithoutASwap)
+{
+    EndCase c = GetParam();
+    startStage(StageRow{},
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "1  4  2c 1  4  5  3\n"
+        "4  U  1  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  3  4  5  3\n");
+    BlockSprite* touched = block(2, 2);
+    BlockSprite* target = block(c.toX, c.toY);
+    ASSERT_TRUE(touchBegin(2, 2));
+    touchMove(c.toX, c.toY);
+    // The touch is over: moving on to a good neighbour no longer swaps.
+    touchMove(3, 2);
+    touchEnd();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(block(2, 2), touched);
+    EXPECT_EQ(block(c.toX, c.toY), target);
+    EXPECT_EQ(m_puzzle->getRemainMove(), 20);
+    expectBoardConsistent();
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SwapTargetTest,
+                         ::testing::Values(EndCase{"diagonal", 3, 3}, EndCase{"twoAway", 4, 2},
+                                           EndCase{"caged", 2, 3}, EndCase{"poop", 1, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoardTest, TouchBeginIsRefusedOnPoopAndCagesAndBesideTheBoard)
+{
+    startStage(StageRow{},
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "1  4  2c 1  4  5  3\n"
+        "4  U  1  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  3  4  5  3\n");
+    EXPECT_FALSE(touchBegin(1, 2));
+    touchEnd();
+    EXPECT_FALSE(touchBegin(2, 3));
+    touchEnd();
+    m_touchPoint = m_puzzle->getBoardLayer()->convertToWorldSpace(engine::Point(-30, -30));
+    engine::TouchDispatcher::getInstance()->touchBegan(m_touchId, m_touchPoint);
+    EXPECT_EQ(m_puzzle->getCurrentTouchedBlockTag(), 0);
+    touchEnd();
+    EXPECT_TRUE(touchBegin(0, 0));
+    touchEnd();
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(BoardTest&, PuzzleScene*)> arrange;
+};
+
+class TouchRefusalTest : public BoardTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(TouchRefusalTest, TouchIsRefused)
+{
+    startStage(StageRow{}, kLineBoard);
+    GetParam().arrange(*this, m_puzzle);
+    EXPECT_FALSE(touchBegin(5, 5));
+    touchEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BusyBoard, TouchRefusalTest,
+    ::testing::Values(
+        RefusalCase{"popupOpen",
+                    [](BoardTest&, PuzzleScene* p) {
+                        p->getChildByTag(PuzzleScene::kTagBackground)->addChild(engine::Node::create(), 23, PuzzleScene::kTagPopup);
+                    }},
+        RefusalCase{"tutorialBoxOpen",
+                    [](BoardTest&, PuzzleScene* p) {
+                        p->getChildByTag(PuzzleScene::kTagBackground)
+                            ->addChild(engine::Node::create(), 18, PuzzleScene::kTagTutorialBox);
+                    }},
+        RefusalCase{"swapUnderWay", [](BoardTest& t, PuzzleScene*) { t.drag(2, 2, 2, 3); }},
+        RefusalCase{"cascadeRunning",
+                    [](BoardTest& t, PuzzleScene*) {
+                        t.drag(2, 2, 2, 3);
+                        t.run(0.5);
+                    }},
+        RefusalCase{"anotherTouchHeld",
+                    [](BoardTest& t, PuzzleScene*) {
+                        ASSERT_TRUE(t.touchBegin(0, 0));
+                        t.m_touchId++;
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
