@@ -9,12 +9,14 @@
 #include "Classes/StageInfo.h"
 #include "Classes/Util.h"
 #include "engine/ActionEase.h"
+#include "engine/AudioEngine.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
@@ -105,11 +107,13 @@ void PuzzleScene::startGame(bool endless, int kinds)
 
 void PuzzleScene::placeBoardAboveScreen()
 {
-    // The clipping scroll view of the engine is not there yet: a plain holder of the board's size stands in.
     engine::Size size = m_boardLayer->getContentSize();
-    auto view = engine::Node::create();
-    view->setContentSize(size);
-    view->addChild(m_boardLayer);
+    auto view = engine::ScrollView::create(size, m_boardLayer);
+    // The board only clips: it never scrolls, and the pigs take the touches.
+    view->setTouchEnabled(false);
+    view->setDirection(engine::ScrollView::Direction::None);
+    view->setBounceable(false);
+    view->setClippingToBounds(true);
     engine::Size bg = m_background->getContentSize();
     view->setPosition(engine::Point((bg.width - size.width) / 2, (bg.height + m_winHeight) / 2));
     m_background->addChild(view, 2, kTagBoardView);
@@ -199,11 +203,19 @@ void PuzzleScene::updateScoreLabel()
     label->setPosition(engine::Point(left + 295 * m_uiScale, label->getPosition().y));
 }
 
-// The engine has no audio and no particle system yet: sounds and effects are named here and play once it has.
-void PuzzleScene::playSound(const char*) const {}
+void PuzzleScene::playSound(const char* name) const
+{
+    if (Util::isSound()) {
+        engine::AudioEngine::getInstance()->playEffect(name);
+    }
+}
 
-void PuzzleScene::playMusic(const char*) const {}
+void PuzzleScene::playMusic(const char* name) const
+{
+    engine::AudioEngine::getInstance()->playBackgroundMusic(name, true);
+}
 
+// The engine has no particle system yet: effects are named where they play and appear once it has.
 void PuzzleScene::addEffect(engine::Node*, const char*, const engine::Point&, int) {}
 
 void PuzzleScene::scheduleStep(engine::SEL_SCHEDULE step) { scheduleSelector(step, 0.05f); }

@@ -7,7 +7,7 @@
 
 namespace {
 
-// The first swap of the board that makes a line, as two cells; false when the board offers none.
+// The first swap of two plain neighbours that makes a line, as two cells; false when the board offers none.
 bool findSwap(PuzzleScene* p, int& x1, int& y1, int& x2, int& y2)
 {
     for (int x = 0; x < 7; x++) {
@@ -17,7 +17,10 @@ bool findSwap(PuzzleScene* p, int& x1, int& y1, int& x2, int& y2)
                 int nx = x + s[0];
                 int ny = y + s[1];
                 if (nx > 6 || ny > 6) continue;
-                if (p->scanSameTypeBlockNextCheck(p->getTag(x, y), p->getTag(nx, ny), false)) {
+                int a = p->getTag(x, y);
+                int b = p->getTag(nx, ny);
+                bool plain = p->getBlock(a)->getBlockType() <= kBlockPig7 && p->getBlock(b)->getBlockType() <= kBlockPig7;
+                if (plain && (p->scanSameTypeBlockNextCheck(a, b, false) || p->scanSameTypeBlockNextCheck(b, a, false))) {
                     x1 = x, y1 = y, x2 = nx, y2 = ny;
                     return true;
                 }
