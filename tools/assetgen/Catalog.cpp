@@ -42,6 +42,7 @@ const Catalog& catalog()
         addItemPictures(c);
         addScenePictures(c);
         addCollectionPictures(c);
+        addCharacterPictures(c);
         return c;
     }();
     return table;

@@ -1,0 +1,485 @@
+// Story characters (three expressions each, facing right) and the speech-bubble marks of the story scenes.
+#include "tools/assetgen/Catalog.h"
+#include "tools/assetgen/art/Pig.h"
+#include "tools/assetgen/art/Widgets.h"
+
+#include <cmath>
+
+namespace assetgen {
+
+namespace {
+
+const char* kCharas = "charas.plist";
+
+enum class Ears { Pig, Round, Pointed, Big, None, Human };
+enum class Muzzle { Snout, Light, Beak, Trunk, Nose, Turtle };
+
+struct Character {
+    uint32_t fur, belly;
+    Ears ears;
+    Muzzle muzzle;
+    double size;       // 1 = full height
+    const char* extra; // accessory key
+};
+
+// Numbered as the story tags them.
+const Character kCast[19] = {
+    {0xffa8c8, 0xffd8e6, Ears::Pig, Muzzle::Snout, 0.8, "scarf"},
+    {0xff98bc, 0xffd8e6, Ears::Pig, Muzzle::Snout, 1.0, "apron"},
+    {0xf0a0b8, 0xffd0e0, Ears::Pig, Muzzle::Snout, 1.0, "strawhat"},
+    {0xfaf6f0, 0xffffff, Ears::Pig, Muzzle::Snout, 0.8, "bow"},
+    {0x4a4658, 0x6a6678, Ears::Pig, Muzzle::Snout, 1.0, "cool"},
+    {0xa8703e, 0xd0a070, Ears::Pointed, Muzzle::Snout, 1.0, "tusks"},
+    {0xffc928, 0xfff0a0, Ears::Pig, Muzzle::Snout, 0.95, "beard"},
+    {0xffd8b8, 0x4a7ad0, Ears::Human, Muzzle::Nose, 1.0, "overalls"},
+    {0xff9a3a, 0xfff4e8, Ears::Pointed, Muzzle::Light, 0.95, "fox"},
+    {0x8a8a9a, 0xd0d0d8, Ears::Pointed, Muzzle::Light, 1.0, "wolf"},
+    {0x3a3a4a, 0x5a5a6a, Ears::None, Muzzle::Beak, 0.6, "crow"},
+    {0xffffff, 0xffffff, Ears::Round, Muzzle::Light, 1.0, "panda"},
+    {0x9aa8c0, 0xb8c4d8, Ears::Big, Muzzle::Trunk, 1.0, ""},
+    {0xffa030, 0xfff4e0, Ears::Round, Muzzle::Light, 1.0, "tiger"},
+    {0xd8a860, 0xf0d098, Ears::Round, Muzzle::Light, 1.0, "camel"},
+    {0xa86a3a, 0xf0c8a0, Ears::Human, Muzzle::Light, 0.9, "monkey"},
+    {0xffffff, 0xffffff, Ears::None, Muzzle::Beak, 1.0, "crane"},
+    {0xffe04a, 0xfff0a0, Ears::None, Muzzle::Beak, 0.6, "chick"},
+    {0x7ab85a, 0xe8d890, Ears::None, Muzzle::Turtle, 0.85, "turtle"},
+};
+
+void outlined(cairo_t* cr, Rgb c, double lightX, double lightY, double r)
+{
+    fillRadial(cr, lightX, lightY, r, tone(c, 0.45), tone(c, -0.18));
+    strokeKeep(cr, tone(c, -0.65), 3);
+    cairo_new_path(cr);
+}
+
+void drawEars(cairo_t* cr, const Character& ch, double cx, double cy, double r)
+{
+    Rgb fur = hex(ch.fur);
+    for (double side : {-1.0, 1.0}) {
+        double ex = cx + side * r * 0.62;
+        switch (ch.ears) {
+        case Ears::Pig:
+        case Ears::Pointed:
+            cairo_move_to(cr, ex - r * 0.28, cy - r * 0.6);
+            cairo_line_to(cr, ex + side * r * 0.12, cy - r * (ch.ears == Ears::Pointed ? 1.35 : 1.15));
+            cairo_line_to(cr, ex + r * 0.3, cy - r * 0.55);
+            cairo_close_path(cr);
+            outlined(cr, fur, ex, cy - r, r);
+            break;
+        case Ears::Round:
+            ellipse(cr, ex, cy - r * 0.78, r * 0.28, r * 0.28);
+            outlined(cr, ch.extra == std::string("panda") ? hex(0x2a2a2a) : fur, ex, cy - r, r * 0.4);
+            break;
+        case Ears::Big:
+            ellipse(cr, cx + side * r * 0.95, cy, r * 0.55, r * 0.75);
+            outlined(cr, fur, cx + side * r, cy - r * 0.3, r);
+            break;
+        case Ears::Human:
+            ellipse(cr, cx + side * r * 0.98, cy + r * 0.05, r * 0.18, r * 0.24);
+            outlined(cr, fur, cx + side * r, cy, r * 0.3);
+            break;
+        case Ears::None:
+            break;
+        }
+    }
+}
+
+void drawEyes(cairo_t* cr, double cx, double cy, double r, int mood, bool brows)
+{
+    Rgb ink = hex(0x2a1a14);
+    for (double side : {-1.0, 1.0}) {
+        double ex = cx + r * 0.12 + side * r * 0.32, ey = cy - r * 0.08;
+        if (mood == 2) {
+            cairo_move_to(cr, ex - r * 0.12, ey + r * 0.04);
+            cairo_curve_to(cr, ex - r * 0.06, ey - r * 0.1, ex + r * 0.06, ey - r * 0.1, ex + r * 0.12, ey + r * 0.04);
+            stroke(cr, ink, r * 0.07);
+        } else if (mood == 3) {
+            ellipse(cr, ex, ey, r * 0.13, r * 0.16);
+            fill(cr, hex(0xffffff));
+            ellipse(cr, ex, ey, r * 0.13, r * 0.16);
+            stroke(cr, ink, r * 0.04);
+            ellipse(cr, ex + r * 0.03, ey + r * 0.02, r * 0.06, r * 0.07);
+            fill(cr, ink);
+        } else {
+            ellipse(cr, ex + r * 0.03, ey, r * 0.09, r * 0.12);
+            fill(cr, ink);
+            ellipse(cr, ex, ey - r * 0.05, r * 0.04, r * 0.04);
+            fill(cr, hex(0xffffff));
+        }
+        if (brows) {
+            cairo_move_to(cr, ex - r * 0.14, ey - r * 0.26 + (mood == 3 ? -r * 0.06 : 0) + side * r * 0.04);
+            cairo_line_to(cr, ex + r * 0.14, ey - r * 0.26 - side * r * 0.04);
+            stroke(cr, ink, r * 0.06);
+        }
+    }
+}
+
+void drawMouth(cairo_t* cr, double x, double y, double r, int mood)
+{
+    Rgb ink = hex(0x5a2a1a);
+    if (mood == 3) {
+        ellipse(cr, x, y, r * 0.08, r * 0.1);
+        fill(cr, ink);
+    } else if (mood == 2) {
+        cairo_move_to(cr, x - r * 0.16, y - r * 0.04);
+        cairo_curve_to(cr, x - r * 0.1, y + r * 0.16, x + r * 0.1, y + r * 0.16, x + r * 0.16, y - r * 0.04);
+        cairo_close_path(cr);
+        fill(cr, hex(0xc83a4a));
+    } else {
+        cairo_move_to(cr, x - r * 0.12, y);
+        cairo_curve_to(cr, x - r * 0.06, y + r * 0.08, x + r * 0.06, y + r * 0.08, x + r * 0.12, y);
+        stroke(cr, ink, r * 0.05);
+    }
+}
+
+void drawMuzzle(cairo_t* cr, const Character& ch, double cx, double cy, double r, int mood)
+{
+    double mx = cx + r * 0.2, my = cy + r * 0.3;
+    Rgb fur = hex(ch.fur);
+    switch (ch.muzzle) {
+    case Muzzle::Snout:
+        ellipse(cr, mx, my, r * 0.3, r * 0.21);
+        outlined(cr, tone(fur, -0.05), mx - r * 0.1, my - r * 0.1, r * 0.4);
+        for (double side : {-1.0, 1.0}) {
+            ellipse(cr, mx + side * r * 0.1, my, r * 0.05, r * 0.08);
+            fill(cr, tone(fur, -0.6));
+        }
+        drawMouth(cr, mx, my + r * 0.32, r, mood);
+        break;
+    case Muzzle::Light:
+        ellipse(cr, mx, my, r * 0.36, r * 0.26);
+        fill(cr, hex(ch.belly));
+        ellipse(cr, mx + r * 0.02, my - r * 0.1, r * 0.1, r * 0.07);
+        fill(cr, hex(0x2a1a14));
+        drawMouth(cr, mx, my + r * 0.1, r, mood);
+        break;
+    case Muzzle::Beak:
+        cairo_move_to(cr, mx - r * 0.1, my - r * 0.15);
+        cairo_line_to(cr, mx + r * 0.55, my);
+        cairo_line_to(cr, mx - r * 0.1, my + r * 0.12);
+        cairo_close_path(cr);
+        outlined(cr, ch.extra == std::string("crane") ? hex(0xe8c040) : hex(0xffa020), mx, my - r * 0.1, r * 0.5);
+        break;
+    case Muzzle::Trunk:
+        cairo_move_to(cr, mx - r * 0.12, my - r * 0.1);
+        cairo_curve_to(cr, mx + r * 0.1, my + r * 0.5, mx + r * 0.5, my + r * 0.6, mx + r * 0.62, my + r * 0.2);
+        stroke(cr, tone(fur, -0.65), r * 0.3);
+        cairo_move_to(cr, mx - r * 0.12, my - r * 0.1);
+        cairo_curve_to(cr, mx + r * 0.1, my + r * 0.5, mx + r * 0.5, my + r * 0.6, mx + r * 0.62, my + r * 0.2);
+        stroke(cr, fur, r * 0.22);
+        drawMouth(cr, mx - r * 0.25, my + r * 0.3, r, mood);
+        break;
+    case Muzzle::Nose:
+        ellipse(cr, mx, my - r * 0.05, r * 0.09, r * 0.08);
+        fill(cr, tone(fur, -0.2));
+        drawMouth(cr, mx, my + r * 0.2, r, mood);
+        break;
+    case Muzzle::Turtle:
+        drawMouth(cr, mx, my + r * 0.1, r, mood);
+        break;
+    }
+}
+
+void drawExtrasBehind(cairo_t* cr, const std::string& extra, double cx, double by, double bw)
+{
+    if (extra == "turtle") {
+        ellipse(cr, cx - bw * 0.1, by, bw * 0.75, bw * 0.55);
+        outlined(cr, hex(0x5a8a3a), cx - bw * 0.3, by - bw * 0.3, bw);
+        for (int i = 0; i < 3; ++i) {
+            star(cr, cx - bw * 0.1 + (i - 1) * bw * 0.38, by - bw * 0.08, bw * 0.16, bw * 0.14, 6);
+            stroke(cr, hex(0x3a5a2a), 2);
+        }
+    }
+    if (extra == "fox" || extra == "wolf" || extra == "tiger" || extra == "monkey") {
+        cairo_move_to(cr, cx - bw * 0.4, by + bw * 0.2);
+        cairo_curve_to(cr, cx - bw * 1.0, by, cx - bw * 0.9, by - bw * 0.7, cx - bw * 0.6, by - bw * 0.8);
+        stroke(cr, extra == "fox" ? hex(0xff9a3a) : extra == "wolf" ? hex(0x7a7a8a) : extra == "tiger" ? hex(0xffa030) : hex(0xa86a3a),
+               bw * 0.22);
+    }
+    if (extra == "crane" || extra == "crow" || extra == "chick") {
+        cairo_move_to(cr, cx - bw * 0.2, by - bw * 0.2);
+        cairo_curve_to(cr, cx - bw * 0.9, by - bw * 0.3, cx - bw * 0.9, by + bw * 0.3, cx - bw * 0.2, by + bw * 0.3);
+        cairo_close_path(cr);
+        Rgb wing = extra == "crane" ? hex(0xf0f0f0) : extra == "crow" ? hex(0x2a2a3a) : hex(0xffd030);
+        outlined(cr, wing, cx - bw * 0.5, by - bw * 0.2, bw);
+        if (extra == "crane") {
+            cairo_move_to(cr, cx - bw * 0.85, by + bw * 0.05);
+            cairo_line_to(cr, cx - bw * 0.6, by + bw * 0.25);
+            stroke(cr, hex(0x1a1a1a), 5);
+        }
+    }
+}
+
+void drawExtrasFront(cairo_t* cr, const std::string& extra, double cx, double cy, double r, double bodyTop)
+{
+    if (extra == "scarf") {
+        cairo_move_to(cr, cx - r * 0.6, bodyTop + 4);
+        cairo_curve_to(cr, cx - r * 0.2, bodyTop + 14, cx + r * 0.3, bodyTop + 14, cx + r * 0.65, bodyTop + 4);
+        stroke(cr, hex(0xe0203a), r * 0.2);
+        roundRect(cr, cx - r * 0.55, bodyTop + 6, r * 0.2, r * 0.5, 3);
+        fill(cr, hex(0xc0102a));
+    } else if (extra == "apron") {
+        roundRect(cr, cx - r * 0.45, bodyTop + 10, r * 0.9, r * 0.9, 8);
+        fillVertical(cr, bodyTop, bodyTop + r, hex(0xffffff), hex(0xf0e0f0));
+        strokeKeep(cr, hex(0xd05a8a), 2);
+        cairo_new_path(cr);
+        heart(cr, cx, bodyTop + r * 0.5, r * 0.3);
+        fill(cr, hex(0xff6a9a));
+    } else if (extra == "strawhat") {
+        ellipse(cr, cx, cy - r * 0.72, r * 1.05, r * 0.2);
+        outlined(cr, hex(0xffe07a), cx, cy - r, r);
+        cairo_move_to(cr, cx - r * 0.55, cy - r * 0.72);
+        cairo_curve_to(cr, cx - r * 0.5, cy - r * 1.3, cx + r * 0.5, cy - r * 1.3, cx + r * 0.55, cy - r * 0.72);
+        cairo_close_path(cr);
+        outlined(cr, hex(0xffe07a), cx, cy - r * 1.2, r);
+        cairo_rectangle(cr, cx - r * 0.55, cy - r * 0.9, r * 1.1, r * 0.12);
+        fill(cr, hex(0xe02a2a));
+    } else if (extra == "bow") {
+        for (double side : {-1.0, 1.0}) {
+            cairo_move_to(cr, cx + r * 0.5, cy - r * 0.7);
+            cairo_line_to(cr, cx + r * 0.5 + side * r * 0.35, cy - r * 0.95);
+            cairo_line_to(cr, cx + r * 0.5 + side * r * 0.35, cy - r * 0.45);
+            cairo_close_path(cr);
+            outlined(cr, hex(0xff5a8a), cx + r * 0.5, cy - r, r * 0.5);
+        }
+    } else if (extra == "cool") {
+        roundRect(cr, cx - r * 0.35, cy - r * 0.22, r * 0.9, r * 0.26, r * 0.1);
+        fill(cr, hex(0x1a1a1a));
+        cairo_move_to(cr, cx - r * 0.2, cy - r * 0.18);
+        cairo_line_to(cr, cx - r * 0.05, cy - r * 0.18);
+        stroke(cr, hex(0xffffff, 0.7), 2);
+    } else if (extra == "tusks") {
+        for (double side : {-1.0, 1.0}) {
+            cairo_move_to(cr, cx + r * 0.2 + side * r * 0.28, cy + r * 0.45);
+            cairo_curve_to(cr, cx + r * 0.2 + side * r * 0.42, cy + r * 0.4, cx + r * 0.2 + side * r * 0.45, cy + r * 0.2,
+                           cx + r * 0.2 + side * r * 0.42, cy + r * 0.1);
+            stroke(cr, hex(0xfff8e8), r * 0.1);
+        }
+    } else if (extra == "beard") {
+        cairo_move_to(cr, cx - r * 0.2, cy + r * 0.55);
+        cairo_curve_to(cr, cx - r * 0.1, cy + r * 1.2, cx + r * 0.5, cy + r * 1.2, cx + r * 0.6, cy + r * 0.55);
+        cairo_close_path(cr);
+        outlined(cr, hex(0xffffff), cx, cy + r * 0.6, r * 0.6);
+        cairo_move_to(cr, cx + r * 1.2, bodyTop - r * 0.2);
+        cairo_line_to(cr, cx + r * 1.2, bodyTop + r * 2.2);
+        stroke(cr, hex(0x8a5a2a), r * 0.1);
+    } else if (extra == "overalls") {
+        cairo_arc(cr, cx, cy - r * 0.3, r * 0.85, M_PI * 1.1, M_PI * 1.9);
+        stroke(cr, hex(0x6a3a1a), r * 0.28);
+    } else if (extra == "panda") {
+        for (double side : {-1.0, 1.0}) {
+            ellipse(cr, cx + r * 0.12 + side * r * 0.32, cy - r * 0.06, r * 0.2, r * 0.16);
+            fill(cr, hex(0x2a2a2a, 0.9));
+        }
+    } else if (extra == "tiger") {
+        for (int i = 0; i < 3; ++i) {
+            cairo_move_to(cr, cx - r * 0.2 + i * r * 0.2, cy - r * 0.95);
+            cairo_line_to(cr, cx - r * 0.15 + i * r * 0.2, cy - r * 0.7);
+            stroke(cr, hex(0x3a2a1a), r * 0.08);
+        }
+        for (double side : {-1.0, 1.0}) {
+            cairo_move_to(cr, cx + side * r * 0.95, cy);
+            cairo_line_to(cr, cx + side * r * 0.7, cy + r * 0.05);
+            stroke(cr, hex(0x3a2a1a), r * 0.08);
+        }
+    } else if (extra == "camel") {
+        ellipse(cr, cx - r * 0.6, cy + r * 1.4, r * 0.45, r * 0.35);
+        outlined(cr, hex(0xd8a860), cx - r * 0.7, cy + r * 1.2, r * 0.5);
+    } else if (extra == "crane") {
+        ellipse(cr, cx + r * 0.05, cy - r * 0.85, r * 0.22, r * 0.14);
+        fill(cr, hex(0xe02a2a));
+    } else if (extra == "crow") {
+        roundRect(cr, cx + r * 0.3, bodyTop + r * 0.6, r * 0.6, r * 0.4, 4);
+        fillVertical(cr, bodyTop, bodyTop + r, hex(0xffffff), hex(0xe8e0d0));
+        stroke(cr, hex(0x8a6a3a), 1.5);
+    }
+}
+
+void drawCharacter(cairo_t* cr, double w, double h, const Character& ch, int mood)
+{
+    double s = ch.size, cx = w * 0.5;
+    double ground = h - 8, bodyH = h * 0.38 * s, bw = w * 0.3 * s;
+    double r = w * 0.3 * s, cy = ground - bodyH - r * 0.75;
+    bool bird = ch.muzzle == Muzzle::Beak;
+    groundShadow(cr, cx, ground, bw * 1.3, 6);
+    drawExtrasBehind(cr, ch.extra, cx, ground - bodyH * 0.5, bw);
+    Rgb fur = hex(ch.fur), line = tone(fur, -0.65);
+    for (double side : {-1.0, 1.0}) { // feet
+        if (bird) {
+            cairo_move_to(cr, cx + side * bw * 0.3, ground - bodyH * 0.3);
+            cairo_line_to(cr, cx + side * bw * 0.3, ground);
+            stroke(cr, hex(0xe0a020), 4);
+            continue;
+        }
+        ellipse(cr, cx + side * bw * 0.45 + bw * 0.1, ground - 6, bw * 0.32, 8);
+        outlined(cr, tone(fur, -0.1), cx, ground - 10, bw);
+    }
+    double bodyTop = ground - bodyH;
+    ellipse(cr, cx, ground - bodyH * 0.5, bw, bodyH * 0.55);
+    outlined(cr, ch.extra == std::string("overalls") ? hex(0x4a7ad0) : fur, cx - bw * 0.4, bodyTop, bodyH * 1.2);
+    ellipse(cr, cx + bw * 0.12, ground - bodyH * 0.45, bw * 0.6, bodyH * 0.38);
+    fill(cr, alpha(hex(ch.belly), ch.extra == std::string("overalls") ? 0 : 0.9));
+    // Arms: the forward one raised when happy or surprised, pointing the way the character faces.
+    double lift = mood == 1 ? 0 : bodyH * 0.35;
+    cairo_move_to(cr, cx + bw * 0.7, bodyTop + bodyH * 0.3);
+    cairo_line_to(cr, cx + bw * 1.25, bodyTop + bodyH * 0.55 - lift);
+    stroke(cr, line, bw * 0.36);
+    cairo_move_to(cr, cx + bw * 0.7, bodyTop + bodyH * 0.3);
+    cairo_line_to(cr, cx + bw * 1.25, bodyTop + bodyH * 0.55 - lift);
+    stroke(cr, ch.extra == std::string("overalls") ? hex(0xffd8b8) : fur, bw * 0.26);
+    cairo_move_to(cr, cx - bw * 0.7, bodyTop + bodyH * 0.3);
+    cairo_line_to(cr, cx - bw * 1.05, bodyTop + bodyH * 0.65);
+    stroke(cr, line, bw * 0.36);
+    cairo_move_to(cr, cx - bw * 0.7, bodyTop + bodyH * 0.3);
+    cairo_line_to(cr, cx - bw * 1.05, bodyTop + bodyH * 0.65);
+    stroke(cr, ch.extra == std::string("overalls") ? hex(0xffd8b8) : fur, bw * 0.26);
+    if (ch.extra == std::string("crane")) { // the long neck
+        cairo_move_to(cr, cx, bodyTop + 6);
+        cairo_line_to(cr, cx + r * 0.1, cy + r * 0.3);
+        stroke(cr, line, r * 0.42);
+        cairo_move_to(cr, cx, bodyTop + 6);
+        cairo_line_to(cr, cx + r * 0.1, cy + r * 0.3);
+        stroke(cr, hex(0xffffff), r * 0.34);
+    }
+    drawEars(cr, ch, cx, cy, r);
+    Rgb headColour = ch.extra == std::string("overalls") ? hex(0xffd8b8) : fur;
+    if (ch.extra == std::string("turtle"))
+        headColour = hex(0x9ad070);
+    ellipse(cr, cx, cy, r, r * 0.92);
+    outlined(cr, headColour, cx - r * 0.3, cy - r * 0.4, r * 1.4);
+    ellipse(cr, cx - r * 0.35, cy - r * 0.5, r * 0.3, r * 0.14);
+    fill(cr, hex(0xffffff, 0.4));
+    if (ch.extra == std::string("overalls")) { // hair
+        cairo_arc(cr, cx, cy, r, M_PI * 1.05, M_PI * 1.95);
+        cairo_close_path(cr);
+        fill(cr, hex(0x5a3a1a));
+    }
+    drawEyes(cr, cx, cy, r, mood, ch.extra == std::string("wolf") || ch.extra == std::string("fox") ||
+                                      ch.extra == std::string("beard") || ch.extra == std::string("overalls"));
+    for (double side : {-1.0, 1.0}) {
+        ellipse(cr, cx + r * 0.12 + side * r * 0.55, cy + r * 0.25, r * 0.13, r * 0.08);
+        fill(cr, hex(0xff6f8f, mood == 2 ? 0.55 : 0.35));
+    }
+    drawMuzzle(cr, ch, cx, cy, r, mood);
+    drawExtrasFront(cr, ch.extra, cx, cy, r, bodyTop);
+    if (mood == 3) { // a sweat drop beside the head
+        double dx = cx + r * 1.05, dy = cy - r * 0.5;
+        cairo_move_to(cr, dx, dy - r * 0.2);
+        cairo_curve_to(cr, dx + r * 0.15, dy, dx + r * 0.12, dy + r * 0.15, dx, dy + r * 0.15);
+        cairo_curve_to(cr, dx - r * 0.12, dy + r * 0.15, dx - r * 0.15, dy, dx, dy - r * 0.2);
+        outlined(cr, hex(0x8ad0ff), dx, dy, r * 0.2);
+    }
+}
+
+void drawBubbleShape(cairo_t* cr, double w, double h)
+{
+    ellipse(cr, w * 0.5, h * 0.44, w * 0.46, h * 0.4);
+    cairo_move_to(cr, w * 0.3, h * 0.74);
+    cairo_line_to(cr, w * 0.16, h * 0.98);
+    cairo_line_to(cr, w * 0.46, h * 0.8);
+    cairo_close_path(cr);
+    fill(cr, hex(0x000000, 0.15));
+    cairo_save(cr);
+    cairo_translate(cr, 0, -2);
+    ellipse(cr, w * 0.5, h * 0.44, w * 0.46, h * 0.4);
+    strokeKeep(cr, hex(0x5a3a2a), 3);
+    cairo_new_path(cr);
+    cairo_move_to(cr, w * 0.3, h * 0.74);
+    cairo_line_to(cr, w * 0.16, h * 0.98);
+    cairo_line_to(cr, w * 0.46, h * 0.8);
+    strokeKeep(cr, hex(0x5a3a2a), 3);
+    cairo_new_path(cr);
+    ellipse(cr, w * 0.5, h * 0.44, w * 0.46, h * 0.4);
+    fill(cr, hex(0xffffff));
+    cairo_move_to(cr, w * 0.28, h * 0.7);
+    cairo_line_to(cr, w * 0.16, h * 0.98);
+    cairo_line_to(cr, w * 0.48, h * 0.76);
+    fill(cr, hex(0xffffff));
+    cairo_restore(cr);
+}
+
+void drawBubble(cairo_t* cr, double w, double h, int n)
+{
+    drawBubbleShape(cr, w, h);
+    double cx = w * 0.5, cy = h * 0.42;
+    TextStyle t;
+    t.size = h * 0.42;
+    t.fill = hex(0xe0303a);
+    t.outline = hex(0xffffff);
+    switch (n) {
+    case 1: text(cr, "!", cx, cy, t); break;
+    case 2: t.fill = hex(0x3a7ae0), text(cr, "?", cx, cy, t); break;
+    case 3:
+        heart(cr, cx, cy, h * 0.42);
+        fillRadial(cr, cx - 6, cy - 6, h * 0.4, hex(0xffa0b0), hex(0xe0203a));
+        cairo_new_path(cr);
+        break;
+    case 4: t.fill = hex(0x5a3a2a), text(cr, "...", cx, cy, t); break;
+    case 5:
+        for (int i = 0; i < 4; ++i) { // the crossed vein of anger
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy);
+            cairo_rotate(cr, i * M_PI / 2);
+            cairo_move_to(cr, 4, -14);
+            cairo_curve_to(cr, 4, -6, 6, -4, 14, -4);
+            cairo_restore(cr);
+            stroke(cr, hex(0xe0303a), 4);
+        }
+        break;
+    case 6:
+        cairo_move_to(cr, cx, cy - h * 0.22);
+        cairo_curve_to(cr, cx + h * 0.16, cy, cx + h * 0.14, cy + h * 0.18, cx, cy + h * 0.18);
+        cairo_curve_to(cr, cx - h * 0.14, cy + h * 0.18, cx - h * 0.16, cy, cx, cy - h * 0.22);
+        fillRadial(cr, cx - 3, cy, h * 0.25, hex(0xd0f0ff), hex(0x3a9ae0));
+        cairo_new_path(cr);
+        break;
+    case 7: t.fill = hex(0xa05ae0), text(cr, "♪♫", cx, cy, t); break;
+    case 8: t.fill = hex(0x3a5aa0), t.size = h * 0.32, text(cr, "zzz", cx, cy, t); break;
+    case 9:
+        for (int i = 0; i < 3; ++i) {
+            star(cr, cx - 12 + i * 12, cy + (i == 1 ? -6 : 6), i == 1 ? 10 : 7, i == 1 ? 3 : 2, 4);
+            fill(cr, hex(0xffc020));
+        }
+        break;
+    case 10: text(cr, "!?", cx, cy, t); break;
+    case 11:
+        for (double side : {-1.0, 1.0}) {
+            double x = cx + side * 10;
+            cairo_move_to(cr, x, cy - 12);
+            cairo_curve_to(cr, x + 7, cy, x + 6, cy + 8, x, cy + 8);
+            cairo_curve_to(cr, x - 6, cy + 8, x - 7, cy, x, cy - 12);
+            fill(cr, hex(0x5ab0f0));
+        }
+        break;
+    default:
+        ellipse(cr, cx, cy - 4, 12, 12);
+        fillRadial(cr, cx - 3, cy - 7, 14, hex(0xffffc0), hex(0xffd020));
+        strokeKeep(cr, hex(0x8a6a00), 2);
+        cairo_new_path(cr);
+        roundRect(cr, cx - 6, cy + 7, 12, 8, 2);
+        fill(cr, hex(0x8a8a9a));
+        for (int i = 0; i < 5; ++i) {
+            double a = M_PI * (1.1 + i * 0.2);
+            cairo_move_to(cr, cx + std::cos(a) * 16, cy - 4 + std::sin(a) * 16);
+            cairo_line_to(cr, cx + std::cos(a) * 21, cy - 4 + std::sin(a) * 21);
+            stroke(cr, hex(0xffb020), 2.5);
+        }
+        break;
+    }
+}
+
+} // namespace
+
+void addCharacterPictures(Catalog& c)
+{
+    for (int who = 1; who <= 19; ++who)
+        for (int mood = 1; mood <= 3; ++mood)
+            c.add(format("chara%02d_%d.png", who, mood), 160, 200, kCharas, [who, mood](cairo_t* cr, double w, double h) {
+                drawCharacter(cr, w, h, kCast[who - 1], mood);
+            });
+    for (int n = 1; n <= 12; ++n)
+        c.add(format("fukidashi%02d.png", n), 80, 70, kCharas,
+              [n](cairo_t* cr, double w, double h) { drawBubble(cr, w, h, n); });
+}
+
+} // namespace assetgen
