@@ -161,13 +161,13 @@ void drawMuzzle(cairo_t* cr, const Character& ch, double cx, double cy, double r
         outlined(cr, ch.extra == std::string("crane") ? hex(0xe8c040) : hex(0xffa020), mx, my - r * 0.1, r * 0.5);
         break;
     case Muzzle::Trunk:
-        cairo_move_to(cr, mx - r * 0.12, my - r * 0.1);
-        cairo_curve_to(cr, mx + r * 0.1, my + r * 0.5, mx + r * 0.5, my + r * 0.6, mx + r * 0.62, my + r * 0.2);
+        cairo_move_to(cr, mx - r * 0.05, my - r * 0.1);
+        cairo_curve_to(cr, mx + r * 0.05, my + r * 0.5, mx + r * 0.4, my + r * 0.85, mx + r * 0.7, my + r * 0.55);
         stroke(cr, tone(fur, -0.65), r * 0.3);
-        cairo_move_to(cr, mx - r * 0.12, my - r * 0.1);
-        cairo_curve_to(cr, mx + r * 0.1, my + r * 0.5, mx + r * 0.5, my + r * 0.6, mx + r * 0.62, my + r * 0.2);
+        cairo_move_to(cr, mx - r * 0.05, my - r * 0.1);
+        cairo_curve_to(cr, mx + r * 0.05, my + r * 0.5, mx + r * 0.4, my + r * 0.85, mx + r * 0.7, my + r * 0.55);
         stroke(cr, fur, r * 0.22);
-        drawMouth(cr, mx - r * 0.25, my + r * 0.3, r, mood);
+        drawMouth(cr, mx - r * 0.3, my + r * 0.32, r, mood);
         break;
     case Muzzle::Nose:
         ellipse(cr, mx, my - r * 0.05, r * 0.09, r * 0.08);
@@ -183,12 +183,16 @@ void drawMuzzle(cairo_t* cr, const Character& ch, double cx, double cy, double r
 void drawExtrasBehind(cairo_t* cr, const std::string& extra, double cx, double by, double bw)
 {
     if (extra == "turtle") {
-        ellipse(cr, cx - bw * 0.1, by, bw * 0.75, bw * 0.55);
-        outlined(cr, hex(0x5a8a3a), cx - bw * 0.3, by - bw * 0.3, bw);
+        ellipse(cr, cx - bw * 0.55, by - bw * 0.1, bw * 0.95, bw * 0.8);
+        outlined(cr, hex(0x5a8a3a), cx - bw * 0.8, by - bw * 0.5, bw * 1.3);
         for (int i = 0; i < 3; ++i) {
-            star(cr, cx - bw * 0.1 + (i - 1) * bw * 0.38, by - bw * 0.08, bw * 0.16, bw * 0.14, 6);
+            star(cr, cx - bw * 0.95 + i * bw * 0.3, by - bw * 0.35 + (i % 2) * bw * 0.35, bw * 0.17, bw * 0.15, 6);
             stroke(cr, hex(0x3a5a2a), 2);
         }
+    }
+    if (extra == "camel") { // the hump rises behind the back
+        ellipse(cr, cx - bw * 0.5, by - bw * 0.8, bw * 0.5, bw * 0.45);
+        outlined(cr, hex(0xd8a860), cx - bw * 0.6, by - bw * 1.1, bw * 0.7);
     }
     if (extra == "fox" || extra == "wolf" || extra == "tiger" || extra == "monkey") {
         cairo_move_to(cr, cx - bw * 0.4, by + bw * 0.2);
@@ -282,9 +286,6 @@ void drawExtrasFront(cairo_t* cr, const std::string& extra, double cx, double cy
             cairo_line_to(cr, cx + side * r * 0.7, cy + r * 0.05);
             stroke(cr, hex(0x3a2a1a), r * 0.08);
         }
-    } else if (extra == "camel") {
-        ellipse(cr, cx - r * 0.6, cy + r * 1.4, r * 0.45, r * 0.35);
-        outlined(cr, hex(0xd8a860), cx - r * 0.7, cy + r * 1.2, r * 0.5);
     } else if (extra == "crane") {
         ellipse(cr, cx + r * 0.05, cy - r * 0.85, r * 0.22, r * 0.14);
         fill(cr, hex(0xe02a2a));
