@@ -1,5 +1,6 @@
 // The grumbo binary: reads the command line, prepares the writable directory and the clock, and runs the
 // game loop on a backend.
+#include "Classes/ServerRequest.h"
 #include "engine/Clock.h"
 #include "engine/DemoScene.h"
 #include "engine/Director.h"
@@ -69,6 +70,8 @@ const std::vector<OptionRow>& optionTable()
              o.clock = static_cast<int64_t>(s);
              return true;
          }},
+        {"--server", "URL", "base address of the game server (default http://127.0.0.1:8470)",
+         [](Options&, const std::string& v) { return ServerRequest::setBaseUrl(v); }},
         {"--help", nullptr, "this text", [](Options& o, const std::string&) { o.help = true; return true; }},
     };
     return rows;
