@@ -4,6 +4,7 @@
 #include "Classes/AppPlatform.h"
 #include "Classes/DisplaySetup.h"
 #include "Classes/Util.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -58,11 +59,13 @@ bool GameApplication::applicationDidFinishLaunching()
 void GameApplication::applicationDidEnterBackground()
 {
     Director::getInstance()->stopAnimation();
+    AudioEngine::getInstance()->pauseBackgroundMusic();
 }
 
 void GameApplication::applicationWillEnterForeground()
 {
     Director::getInstance()->startAnimation();
+    AudioEngine::getInstance()->resumeBackgroundMusic();
     if (Util::isShowStoryMap())
         returnToTitleMenu();
 }

@@ -7,6 +7,7 @@
 #include "Classes/AppPlatform.h"
 #include "Classes/GameApplication.h"
 #include "Classes/Util.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -164,6 +165,20 @@ TEST_F(Lifecycle, BackgroundStopsTheFrameLoopAndForegroundRestartsIt)
     Director::getInstance()->runFor(1.0);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), game.get()) << "a stage resumes where it was";
     EXPECT_EQ(titlesMade, 0);
+}
+
+TEST_F(Lifecycle, MusicPausesInTheBackgroundAndResumesInTheForeground)
+{
+    writeFile(assets + "game.wav", "RIFF");
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->playBackgroundMusic("game.mp3", true);
+    ASSERT_TRUE(audio->isBackgroundMusicPlaying());
+
+    app.applicationDidEnterBackground();
+    EXPECT_TRUE(audio->isBackgroundMusicPaused());
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->stopBackgroundMusic();
 }
 
 TEST_F(Lifecycle, BackFromTheBackgroundOnAMapGoesToTheTitleAfterAFade)
