@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "Classes/AppPlatform.h"
 #include "Classes/BlockSprite.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
@@ -15,6 +16,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
@@ -48,6 +50,7 @@ bool PuzzleScene::init()
     m_winHeight = win.height;
     m_uiScale = m_winWidth / 640 / 1.1f;
     setTouchEnabled(true);
+    AppPlatform::hideAdView();
     for (auto& column : m_board) {
         for (int& cell : column) {
             cell = -1;
@@ -215,8 +218,15 @@ void PuzzleScene::playMusic(const char* name) const
     engine::AudioEngine::getInstance()->playBackgroundMusic(name, true);
 }
 
-// The engine has no particle system yet: effects are named where they play and appear once it has.
-void PuzzleScene::addEffect(engine::Node*, const char*, const engine::Point&, int) {}
+void PuzzleScene::addEffect(engine::Node* parent, const char* file, const engine::Point& at, int z)
+{
+    auto effect = engine::ParticleSystem::create(file);
+    if (effect) {
+        effect->setPosition(at);
+        effect->setAutoRemoveOnFinish(true);
+        parent->addChild(effect, z);
+    }
+}
 
 void PuzzleScene::scheduleStep(engine::SEL_SCHEDULE step) { scheduleSelector(step, 0.05f); }
 
