@@ -97,6 +97,14 @@ std::string giftJson(const std::vector<Gift>& gifts) {
     return jsonList(objects);
 }
 
+// A decoded path can hold line breaks; the log keeps one request per line.
+std::string printable(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    return text;
+}
+
 // Each worker thread keeps its own connection: SQLite connections are not shared between threads.
 struct ThreadStore {
     const GameServer* owner = nullptr;
@@ -181,8 +189,9 @@ void GameServer::logAccess(const httplib::Request& request, const httplib::Respo
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    std::string line = std::string(stamp) + " " + request.remote_addr + " " + request.method + " " + request.path +
-                       " " + std::to_string(response.status) + " " + std::to_string(response.body.size()) + "\n";
+    std::string line = std::string(stamp) + " " + request.remote_addr + " " + printable(request.method) + " " +
+                       printable(request.path) + " " + std::to_string(response.status) + " " +
+                       std::to_string(response.body.size()) + "\n";
     std::fputs(line.c_str(), options_.accessLog);
     std::fflush(options_.accessLog);
 }
