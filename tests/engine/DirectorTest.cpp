@@ -68,6 +68,7 @@ TEST_P(DirectorTransitionTest, ReplaceSwapsAfterTheDurationWithInputOff)
     Screen* a = nullptr;
     Screen* b = nullptr;
     director()->replaceScene(Screen::scene("a", &a));
+    RefPtr<Screen> keepA = a; // the old scene is freed once replaced; its counters are still read below
     frames(1);
     g_events.clear();
     RefPtr<Scene> next = Screen::scene("b", &b);
