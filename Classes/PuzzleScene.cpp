@@ -30,6 +30,31 @@ engine::RefPtr<engine::Scene> PuzzleScene::scene()
     return scene;
 }
 
+engine::RefPtr<engine::Scene> PuzzleScene::startedScene(bool endless, int kinds)
+{
+    auto scene = PuzzleScene::scene();
+    for (const auto& child : scene->getChildren()) {
+        if (auto* puzzle = dynamic_cast<PuzzleScene*>(child.get())) {
+            puzzle->startGame(endless, kinds);
+        }
+    }
+    return scene;
+}
+
+PuzzleScene* PuzzleScene::running()
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) {
+        return nullptr;
+    }
+    for (const auto& child : scene->getChildren()) {
+        if (auto* puzzle = dynamic_cast<PuzzleScene*>(child.get())) {
+            return puzzle;
+        }
+    }
+    return nullptr;
+}
+
 engine::RefPtr<PuzzleScene> PuzzleScene::create()
 {
     engine::RefPtr<PuzzleScene> layer(new PuzzleScene());

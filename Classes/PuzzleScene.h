@@ -60,6 +60,10 @@ public:
 
     // A new engine scene holding one new puzzle layer.
     static engine::RefPtr<engine::Scene> scene();
+    // A new puzzle scene that has started the stage under "stage_no" or the endless mode (designers, tools, tests).
+    static engine::RefPtr<engine::Scene> startedScene(bool endless, int kinds);
+    // The puzzle layer of the running scene, or null when the puzzle is not showing.
+    static PuzzleScene* running();
     // A new puzzle layer, set up and taking touches.
     static engine::RefPtr<PuzzleScene> create();
     // Sets up the layer: scale, touches; false when the engine refuses.

@@ -1,5 +1,7 @@
 // The grumbo binary: reads the command line, prepares the writable directory and the clock, and runs the
 // game loop on a backend.
+#include "Classes/GameApplication.h"
+#include "Classes/PuzzleScene.h"
 #include "Classes/ServerRequest.h"
 #include "engine/Clock.h"
 #include "engine/DemoScene.h"
@@ -8,6 +10,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/UserDefault.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 
 #include <cstdio>
@@ -27,6 +30,8 @@ struct Options {
     bool headless = false;
     std::optional<double> runFor;
     std::optional<int64_t> clock;
+    std::optional<int> stage;
+    std::optional<int> endlessKinds;
     bool help = false;
 };
 
@@ -72,6 +77,22 @@ const std::vector<OptionRow>& optionTable()
          }},
         {"--server", "URL", "base address of the game server (default http://127.0.0.1:8470)",
          [](Options&, const std::string& v) { return ServerRequest::setBaseUrl(v); }},
+        {"--stage", "N", "straight into stage N",
+         [](Options& o, const std::string& v) {
+             double n = 0;
+             if (!parseNumber(v, n) || n < 1 || n != static_cast<int>(n))
+                 return false;
+             o.stage = static_cast<int>(n);
+             return true;
+         }},
+        {"--endless", "K", "straight into the endless mode with K pig kinds (4, 5 or 6)",
+         [](Options& o, const std::string& v) {
+             double k = 0;
+             if (!parseNumber(v, k) || (k != 4 && k != 5 && k != 6))
+                 return false;
+             o.endlessKinds = static_cast<int>(k);
+             return true;
+         }},
         {"--help", nullptr, "this text", [](Options& o, const std::string&) { o.help = true; return true; }},
     };
     return rows;
@@ -180,7 +201,18 @@ int main(int argc, char** argv)
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(engine::Size(640, 960));
     director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-    director->runWithScene(engine::DemoScene::scene());
+    // A stage or the endless mode starts the game itself; otherwise the engine demo runs.
+    static GameApplication application;
+    if (options.stage || options.endlessKinds) {
+        GameApplication::setFirstSceneFactory([options] {
+            if (options.stage)
+                engine::UserDefault::getInstance()->setIntegerForKey("stage_no", *options.stage);
+            return PuzzleScene::startedScene(options.endlessKinds.has_value(), options.endlessKinds.value_or(0));
+        });
+        application.applicationDidFinishLaunching();
+    } else {
+        director->runWithScene(engine::DemoScene::scene());
+    }
 
     if (!options.headless) {
         // No window backend in this build yet: the demo runs headless so the loop still proves itself.

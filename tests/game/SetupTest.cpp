@@ -248,3 +248,17 @@ TEST_F(BoardTest, StageStartUsesOneLife)
     startStage(StageRow{}, "");
     EXPECT_EQ(Util::getLife(), 2);
 }
+
+TEST_F(BoardTest, StartedSceneRunsTheStoredStageAndIsFoundAsTheRunningPuzzle)
+{
+    writeStage(StageRow{}, "");
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
+    auto scene = PuzzleScene::startedScene(false, 0);
+    EXPECT_EQ(PuzzleScene::running(), nullptr);
+    engine::Director::getInstance()->runWithScene(scene);
+    run(0.1);
+    PuzzleScene* puzzle = PuzzleScene::running();
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_EQ(puzzle->getRemainMove(), 20);
+    EXPECT_NE(puzzle->getBlock(puzzle->getTag(0, 0)), nullptr);
+}
