@@ -17,6 +17,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
@@ -186,21 +187,44 @@ void PuzzleScene::setLimits()
     }
 }
 
+namespace {
+
+engine::RefPtr<engine::Sprite> hudPicture(const char* frame)
+{
+    auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    return sprite ? sprite : engine::Sprite::create();
+}
+
+}  // namespace
+
 void PuzzleScene::createHud()
 {
-    auto bar = engine::Sprite::createWithSpriteFrameName("statusbar.png");
-    if (!bar) {
-        bar = engine::Sprite::create();
-    }
-    // The rest of the heads-up display decides where the bar stands; until then it sits under the top edge.
     engine::Size bg = m_background->getContentSize();
     float top = (bg.height + m_winHeight) / 2;
-    bar->setPosition(engine::Point(bg.width / 2, top - 110 * m_uiScale - bar->getContentSize().height / 2));
+    float leftEdge = (bg.width - m_winWidth) / 2;
+    // The stop button takes the top left corner; the target bar stands under it.
+    float stopButtonSpace = 70 * m_uiScale;
+
+    auto target = hudPicture("mokuhyoscore_bar.png");
+    engine::Size targetSize = target->getContentSize();
+    target->setPosition(engine::Point(leftEdge + 5 * m_uiScale + targetSize.width / 2,
+                                      top - stopButtonSpace - targetSize.height / 2));
+    auto minScore = engine::Label::create(std::to_string(m_stageInfo->getMinScore()), "Helvetica", 30 * m_uiScale);
+    minScore->setAnchorPoint(engine::Point(1, 0.5f));
+    minScore->setPosition(engine::Point(targetSize.width - 10 * m_uiScale, targetSize.height / 2));
+    target->addChild(minScore);
+    target->setVisible(!m_isEndless);
+    m_background->addChild(target, 12);
+
+    auto bar = hudPicture("statusbar.png");
+    engine::Size barSize = bar->getContentSize();
+    float targetBottom = target->getPosition().y - targetSize.height / 2;
+    bar->setPosition(engine::Point(bg.width / 2, targetBottom - barSize.height / 2));
     m_background->addChild(bar, 8, kTagStatusBar);
-    float left = bar->getPosition().x - bar->getContentSize().width / 2;
+    float left = bar->getPosition().x - barSize.width / 2;
     float middle = bar->getPosition().y - 15 * m_uiScale;
 
-    std::string moves = m_stageInfo->getTime() >= 1 && !m_isEndless ? "Free" : std::to_string(m_remainMove);
+    std::string moves = isTimed() ? "Free" : std::to_string(m_remainMove);
     auto moveLabel = engine::Label::create(moves, "Helvetica", 40 * m_uiScale);
     moveLabel->setAnchorPoint(engine::Point(0, 0.5f));
     moveLabel->setPosition(engine::Point(left + 70 * m_uiScale, middle));
@@ -210,6 +234,24 @@ void PuzzleScene::createHud()
     scoreLabel->setAnchorPoint(engine::Point(1, 0.5f));
     scoreLabel->setPosition(engine::Point(left + 295 * m_uiScale, middle));
     m_background->addChild(scoreLabel, 15, kTagScoreLabel);
+
+    auto clock = hudPicture("time.png");
+    engine::Size clockSize = clock->getContentSize();
+    clock->setPosition(engine::Point(target->getPosition().x + targetSize.width / 2 + clockSize.width / 2,
+                                     target->getPosition().y));
+    auto clockLabel = engine::Label::create("", "Helvetica", 30 * m_uiScale);
+    clockLabel->setPosition(engine::Point(clockSize.width / 2, clockSize.height / 2));
+    clock->addChild(clockLabel, 16, kTagClockLabel);
+    clock->setVisible(isTimed());
+    m_background->addChild(clock, 12, kTagClock);
+    updateClockLabel();
+
+    auto line = engine::Scale9Sprite::createWithSpriteFrameName("scorebar.png");
+    if (line) {
+        line->setAnchorPoint(engine::Point(0, 0));
+        line->setPosition(engine::Point(barSize.width / 2 - 20, barSize.height / 2 - 25));
+        bar->addChild(line, 1, kTagScoreLine);
+    }
 }
 
 void PuzzleScene::updateScoreLabel()
@@ -229,6 +271,7 @@ void PuzzleScene::updateScoreLabel()
     float left = bar->getPosition().x - bar->getContentSize().width / 2;
     label->setAnchorPoint(engine::Point(1, 0.5f));
     label->setPosition(engine::Point(left + 295 * m_uiScale, label->getPosition().y));
+    drawScoreLine();
 }
 
 void PuzzleScene::playSound(const char* name) const

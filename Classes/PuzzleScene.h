@@ -13,12 +13,14 @@
 #include "engine/Selectors.h"
 
 namespace engine {
+class Action;
 class Node;
 class Scene;
 class Sprite;
 class Touch;
 struct Point;
 }
+class ModalLayer;
 class StageInfo;
 
 class PuzzleScene : public engine::Layer {
@@ -49,6 +51,12 @@ public:
     static constexpr int kTagGoalLabel = 200;     // + kind, child of its box
     static constexpr int kTagCountdownBadge = 86; // child of a countdown pig
     static constexpr int kActionTagBlink = 16;
+    static constexpr int kTagShuffleMessage = 13;
+    static constexpr int kTagClock = 14;
+    static constexpr int kTagClockLabel = 15;     // child of the clock
+    static constexpr int kTagFunba = 33;          // the poop collector
+    static constexpr int kTagScoreLine = 55;      // child of the status bar
+    static constexpr int kTagStageEndBanner = 91;
 
     // Draw order on the board layer.
     static constexpr int kZCell = 4;
@@ -160,10 +168,95 @@ public:
 
     // Counts one removed block of a kind towards the stage's goal.
     void delPigCounUp(kBlock kind);
-    // The decision taken each time the board comes to rest.
-    void turnEnd();
+    // Is a caged pig still on the board?
+    bool isOriPig();
+    // Is a fence still standing?
+    bool isFence();
+    // Is some kind still short of its removal target?
+    bool isDelPig();
+    // One flu infection: a random flu pig passes it to a random infectable neighbour.
+    void checkInfl();
+    // One countdown step: every countdown pig counts down, and at 0 turns into an old pig.
+    void checkOldpig();
+    // The poop collector flies to the next poop, or off the screen when none is left.
+    void moveFunba(engine::Node* node);
+    // The collector has reached a poop: it is marked and carried away.
+    void moveFunbaAfter(engine::Node* node);
+    // A carried poop has left the screen.
+    void unchiMoveAfter(engine::Node* node);
+    // Sends the truck to take the pig at tag away.
+    void doTrack(int tag);
+    // The truck stands beside the pig.
+    void arriveTrack(engine::Node* node, int tag);
+    // The pig rides off on the truck.
+    void ridePigOnTrack(engine::Node* node, int tag);
+    // The truck has left: the pig goes through the normal removal.
+    void goTrackAfter(engine::Node* node, int tag);
+    // An item's effect has ended: free the board, and remove or shuffle as needed.
+    void useItemAnimationEnd();
+
+    // Fires the boar at tag along dir; otherTag is the swap partner or 0.
+    void doInoshishi(int tag, int otherTag, kDirection dir);
+    // Fires the boar node in a random direction.
+    void startInoshishi(engine::Node* node);
+    // Turns every pig with a pending boar into a boar, each firing 0.5 s later.
+    void changeInoshishi(engine::Node* node);
+    // Fires the big black pig at tag; otherTag is the swap partner or 0.
+    void doBomb(int tag, int otherTag);
+    // Fires the big black pig node.
+    void startBomb(engine::Node* node);
+    // The blast has grown: its cells go.
+    void doBombAfter(engine::Node* node);
+    // Turns every pig with a pending bomb into a big black pig, firing 0.35 s apart.
+    void changeBomb(engine::Node* node);
+    // Fires the golden pot at tag; otherTag is the swap partner or 0.
+    void doKinchoki(int tag, int otherTag);
+    // Two pots swapped together: the whole board, after its show.
+    void doKinchokiAndKinchoki(int tag, int otherTag);
+    // The double pot's show is over: every block is hit.
+    void doKinchokiCircleAfter(engine::Node* node);
     // Fires the first reserved special; true when one fired.
     bool doReserveSP();
+    // Fires the first special left on the board; true when one fired.
+    bool doClearBonusSP();
+    // The pulse of a reserved special: up to 1.2 and back, forever.
+    static engine::RefPtr<engine::Action> ScaleToRepeat();
+
+    // The decision taken each time the board comes to rest.
+    void turnEnd();
+    // The clock of a timed stage, once a second.
+    void countDown(float dt);
+    // Stretches the score line to the score against the stage's three thresholds.
+    void drawScoreLine();
+    // The score line's width in units of its picture for a score.
+    int scoreLineUnits(int score) const;
+    // Tells the player the board is stuck, then shuffles it.
+    void showShuffleMessage();
+    // The shuffle message has arrived; it stays a second.
+    void shuffleMessageShowAfter(engine::Node* node);
+    // The shuffle message leaves.
+    void shuffleMessageGone(engine::Node* node);
+    // The shuffle message is gone: shuffle.
+    void shuffleMessageGoneAfter(engine::Node* node);
+    // Deals the movable pigs at random over their cells.
+    void shuffle();
+    // After the shuffle's moves: scan and run the cascade.
+    void shuffleMoveAfter(float dt = 0);
+
+    // The goal is reached: the stage is cleared.
+    void doClear();
+    // One bonus match for a move left.
+    void doClearBonus();
+    // The result of a cleared stage.
+    void showClearPopup(bool animate);
+    // The out-of-moves or time-up banner.
+    void showOverLabel(kGameOver reason);
+    // The game-over popup.
+    void showGameOver(kGameOver reason, bool unused);
+    // The offer to continue with an item (3 more moves, 4 more time).
+    void showUseItemPopupAtGameOver(int itemNo);
+    // Every stage-end call made so far, with its argument ("showOverLabel 1").
+    const std::vector<std::string>& getStageEndCalls() const { return m_stageEndCalls; }
 
     // The block in a cell's tag, or null.
     BlockSprite* getBlock(int tag) const;
@@ -177,6 +270,18 @@ public:
     int getCurrentTouchedBlockTag() const { return m_current_touched_block_tag; }
     // Moves left, -999 without a limit.
     int getRemainMove() const { return m_remainMove; }
+    // Seconds left in a timed stage.
+    int getRemainTime() const { return m_remainTime; }
+    // Kinds withheld from new pigs.
+    int getKindReduction() const { return m_kindReduction; }
+    // Shuffles since the last line or possible move.
+    int getShuffleCount() const { return m_shuffleCount; }
+    // Is a shuffle message or shuffle under way?
+    bool isShuffling() const { return m_isShuffling; }
+    // Was the goal reached?
+    bool isCleared() const { return m_isCleared; }
+    // Has the stage been lost (or its loss announced)?
+    bool isGameOver() const { return m_isGameOver; }
     // The cell map entry of (x, y).
     int getBoardEntry(int x, int y) const { return m_board[x][y]; }
     // The playable range.
@@ -193,6 +298,36 @@ public:
 
 private:
     static constexpr int kZScoreGain = 20;
+    static constexpr int kZRunner = 6;           // on the scene layer
+    static constexpr int kZShuffleMessage = 21;  // on the background
+    static constexpr int kZTruck = 22;
+    static constexpr int kZPotShow = 23;
+    static constexpr int kZStageEndBanner = 24;
+    static constexpr float kRunnerTime = 1.5f;
+
+    void hitBlock(BlockSprite* block, kRemove reason);
+    bool hasUntakenRemoval();
+    void removeBlockAfter(float delay);
+    engine::Point screenPositionOf(engine::Node* block) const;
+    engine::Point backgroundPositionOf(engine::Node* block) const;
+    kDirection randomDirection();
+    void runBoar(BlockSprite* boar, kDirection dir, PositionIndex target, bool wide);
+    std::vector<BlockSprite*> pendingSpecials();
+    void fireSpecial(BlockSprite* block, kDirection boarDir);
+    bool isInfectable(BlockSprite* block) const;
+    std::vector<int> infectableAround(int tag);
+    BlockSprite* firstUnflaggedPoop();
+    void runClearBonusStep();
+    bool isTimed() const;
+    bool isTaskDone();
+    bool isGoalReached();
+    void continuePlay();
+    void updateClockLabel();
+    void showShuffleMessageLater(float dt);
+    bool isShuffled(BlockSprite* block) const;
+    engine::RefPtr<ModalLayer> createModalLayer();
+    void recordStageEnd(const std::string& call);
+    void showStageEndBanner(const std::string& text);
 
     bool isBlankCell(int x, int y) const;
     bool isInside(int x, int y) const;
@@ -292,4 +427,5 @@ private:
     std::map<kBlock, int> m_delPigTarget;
     std::map<kBlock, int> m_delPigCount;
     std::vector<BlockSprite*> m_newBlocks;
+    std::vector<std::string> m_stageEndCalls;
 };

@@ -1,8 +1,284 @@
-// The turn cycle: what happens each time the board comes to rest.
+// The turn cycle: the decision each time the board rests, the clock, the score line, and the shuffle of a stuck board.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "Classes/BlockSprite.h"
+#include "Classes/ModalLayer.h"
 #include "Classes/PuzzleScene.h"
+#include "Classes/StageInfo.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
 
 void PuzzleScene::turnEnd()
 {
-    // The goal test, flu, countdowns and the possible-move check come here; for now play simply goes on.
+    if (m_isCleared) {
+        runClearBonusStep();
+        return;
+    }
+    if (isGoalReached()) {
+        doClear();
+        return;
+    }
+    if (m_remainMove == -999 || m_remainMove > 0) {
+        if (!isTimed() || m_remainTime > 0) {
+            continuePlay();
+        } else if (m_isOverShown && !doClearBonusSP()) {
+            showUseItemPopupAtGameOver(4);
+        }
+        return;
+    }
+    if (!m_isOverShown) {
+        showOverLabel(kGameOverNoMove);
+    } else if (!doClearBonusSP()) {
+        showUseItemPopupAtGameOver(3);
+    }
+}
+
+void PuzzleScene::runClearBonusStep()
+{
+    // Leftover specials fire first; each one's cascade comes back here.
+    if (doClearBonusSP()) {
+        return;
+    }
+    if (m_remainMove > 0) {
+        spendMove();
+        doClearBonus();
+    } else {
+        showClearPopup(true);
+    }
+}
+
+bool PuzzleScene::isTimed() const { return !m_isEndless && m_stageInfo->getTime() >= 1; }
+
+bool PuzzleScene::isTaskDone()
+{
+    switch (m_stageInfo->getClearMethod()) {
+    case kClearMethodDelPig: return !isDelPig();
+    case kClearMethodFence: return !isFence();
+    case kClearMethodOri: return !isOriPig();
+    default: return true;
+    }
+}
+
+bool PuzzleScene::isGoalReached()
+{
+    if (m_isEndless || m_score < m_stageInfo->getMinScore()) {
+        return false;
+    }
+    switch (m_stageInfo->getClearMethod()) {
+    case kClearMethodDelPig:
+    case kClearMethodFence:
+    case kClearMethodOri: return isTaskDone();
+    default:
+        // A score is only judged once the play is over.
+        return m_remainMove == 0 || (isTimed() && m_remainTime == 0);
+    }
+}
+
+void PuzzleScene::continuePlay()
+{
+    if (m_isMoveMade) {
+        checkInfl();
+        if (m_stageInfo->getOldpigCount() > 0) {
+            checkOldpig();
+        }
+    }
+    if (!scanSameTypeBlockNext(false)) {
+        if (m_shuffleCount > 4 && m_hasMoved) {
+            showGameOver(kGameOverNoPossibleMove, false);
+        } else {
+            showShuffleMessage();
+        }
+    } else {
+        m_shuffleCount = 0;
+    }
     m_isMoveMade = false;
+}
+
+void PuzzleScene::countDown(float)
+{
+    if (m_isCleared) {
+        unschedule(&PuzzleScene::countDown);
+        return;
+    }
+    if (m_background->getChildByTag(kTagPopup) || m_isShuffling || !isTimed()) {
+        return;
+    }
+    m_remainTime -= 1;
+    int no = m_stageInfo->getNo();
+    if (m_remainTime < m_stageInfo->getTime() / 2 && (no == 35 || no == 57 || no == 91)) {
+        m_kindReduction = no == 91 ? 3 : 1;
+        engine::log("pig kind minus 1!!");
+    }
+    if (m_remainTime < 0) {
+        m_remainTime = 0;
+    }
+    updateClockLabel();
+    if (m_remainTime > 0) {
+        return;
+    }
+    stopBlink();
+    // Time runs out on a still board only; a cascade in flight is waited for.
+    if (isRemoveBlocks() || m_isRemoveExec || isBlockMoving()) {
+        return;
+    }
+    if (m_score >= m_stageInfo->getMinScore() && isTaskDone()) {
+        doClear();
+    } else {
+        showOverLabel(kGameOverTimeUp);
+    }
+    unschedule(&PuzzleScene::countDown);
+}
+
+void PuzzleScene::updateClockLabel()
+{
+    engine::Node* clock = m_background->getChildByTag(kTagClock);
+    auto* label = clock ? dynamic_cast<engine::Label*>(clock->getChildByTag(kTagClockLabel)) : nullptr;
+    if (label) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d", m_remainTime / 60, m_remainTime % 60);
+        label->setString(text);
+    }
+}
+
+int PuzzleScene::scoreLineUnits(int score) const
+{
+    int min = m_stageInfo->getMinScore();
+    int mid = m_stageInfo->getMiddleScore();
+    int max = m_stageInfo->getMaxScore();
+    if (score <= min) {
+        return min > 0 ? score * 21 / min : 0;
+    }
+    if (score <= mid) {
+        return score * 41 / mid;
+    }
+    if (score <= max) {
+        return score * 67 / max;
+    }
+    return 67;
+}
+
+void PuzzleScene::drawScoreLine()
+{
+    engine::Node* bar = m_background->getChildByTag(kTagStatusBar);
+    engine::Node* line = bar ? bar->getChildByTag(kTagScoreLine) : nullptr;
+    int units = scoreLineUnits(m_score);
+    engine::SpriteFrame* picture = engine::SpriteFrameCache::getInstance()->spriteFrameByName("scorebar.png");
+    if (line && picture && units > 0) {
+        line->setContentSize(engine::Size(units * picture->getOriginalSize().width, line->getContentSize().height));
+    }
+}
+
+void PuzzleScene::showShuffleMessage()
+{
+    if (isBlockMoving()) {
+        scheduleOnce(&PuzzleScene::showShuffleMessageLater, 0.05f);
+        return;
+    }
+    if (isRemoveBlocks()) {
+        removeBlock();
+        return;
+    }
+    if (m_isShuffling) {
+        return;
+    }
+    m_isShuffling = true;
+    m_shuffleCount += 1;
+    auto message = createModalLayer();
+    auto frame = engine::Sprite::createWithSpriteFrameName("popupF.png");
+    if (!frame) {
+        frame = engine::Sprite::create();
+    }
+    message->addChild(frame);
+    auto text = engine::Label::create("没有可以移动的猪了\n要洗牌了哦！", "Helvetica-Bold", 25 * m_uiScale);
+    text->setHorizontalAlignment(engine::TextAlignment::Center);
+    text->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
+    frame->addChild(text);
+    engine::Point centre = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2));
+    engine::Point right = m_background->convertToNodeSpace(
+        engine::Point(m_winWidth + frame->getContentSize().width, m_winHeight / 2));
+    frame->setPosition(engine::Point(right.x, centre.y));
+    m_background->addChild(message, kZShuffleMessage, kTagShuffleMessage);
+    frame->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(0.5f, centre)),
+                                              engine::CallFuncN::create(this, &PuzzleScene::shuffleMessageShowAfter)));
+}
+
+engine::RefPtr<ModalLayer> PuzzleScene::createModalLayer()
+{
+    // Placed so that its children stand in the background's own coordinates.
+    auto layer = ModalLayer::create();
+    layer->setAnchorPoint(engine::Point(0, 0));
+    layer->setPosition(engine::Point(0, 0));
+    return layer;
+}
+
+void PuzzleScene::showShuffleMessageLater(float) { showShuffleMessage(); }
+
+void PuzzleScene::shuffleMessageShowAfter(engine::Node* node)
+{
+    node->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                             engine::CallFuncN::create(this, &PuzzleScene::shuffleMessageGone)));
+}
+
+void PuzzleScene::shuffleMessageGone(engine::Node* node)
+{
+    engine::Point left = m_background->convertToNodeSpace(engine::Point(-node->getContentSize().width, m_winHeight / 2));
+    left.y = node->getPosition().y;
+    node->runAction(engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(0.5f, left)),
+                                             engine::CallFuncN::create(this, &PuzzleScene::shuffleMessageGoneAfter)));
+}
+
+void PuzzleScene::shuffleMessageGoneAfter(engine::Node*)
+{
+    m_background->removeChildByTag(kTagShuffleMessage);
+    shuffle();
+}
+
+bool PuzzleScene::isShuffled(BlockSprite* block) const
+{
+    // Obstacles, caged and countdown pigs and pots keep their cells.
+    return block && block->getBlockType() < kBlockKinchoki && !block->getOri() && !block->getOldpig();
+}
+
+void PuzzleScene::shuffle()
+{
+    std::vector<int> tags;
+    std::vector<BlockSprite*> blocks;
+    for (int x = m_xStart; x < m_xEnd; x++) {
+        for (int y = m_yStart; y < m_yEnd; y++) {
+            BlockSprite* block = blockAt(x, y);
+            if (isShuffled(block)) {
+                tags.push_back(block->getTag());
+                blocks.push_back(block);
+            }
+        }
+    }
+    for (BlockSprite* block : blocks) {
+        size_t r = static_cast<size_t>(lrand48()) % tags.size();
+        block->setTag(tags[r]);
+        tags.erase(tags.begin() + static_cast<long>(r));
+        PositionIndex p = getPositionIndex(block->getTag());
+        block->runAction(engine::MoveTo::create(0.5f, getPosition(p.x, p.y)));
+    }
+    scheduleStep(engine::schedule_selector(&PuzzleScene::shuffleMoveAfter));
+}
+
+void PuzzleScene::shuffleMoveAfter(float)
+{
+    if (isBlockMoving()) {
+        return;
+    }
+    unscheduleStep(engine::schedule_selector(&PuzzleScene::shuffleMoveAfter));
+    m_isShuffling = false;
+    if (scanSameTypeBlock()) {
+        m_shuffleCount = 0;
+    }
+    removeBlock();
 }

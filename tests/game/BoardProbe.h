@@ -1,0 +1,49 @@
+// Board probes for scenario tests: the board's marks as a text picture, and a legal move found on any board.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "tests/game/BoardWorld.h"
+
+namespace boardtest {
+
+// Rows from the top like the fixture pictures: "x" flagged for removal, "r" a reserved special, "-" no block, "." else.
+inline std::string flaggedPicture(const BoardWorld& world)
+{
+    std::string picture;
+    for (int y = 6; y >= 0; y--) {
+        for (int x = 0; x < 7; x++) {
+            BlockSprite* b = world.block(x, y);
+            char c = !b ? '-' : b->isRemove() ? 'x' : b->isSPReserve() ? 'r' : '.';
+            picture += c;
+            picture += x < 6 ? " " : "\n";
+        }
+    }
+    return picture;
+}
+
+// The first swap (cell, right or upper neighbour) that would make a line; false when the board has none.
+inline bool findMove(const BoardWorld& world, int& x1, int& y1, int& x2, int& y2)
+{
+    PuzzleScene* p = world.m_puzzle;
+    for (int x = p->getXStart(); x < p->getXEnd(); x++) {
+        for (int y = p->getYStart(); y < p->getYEnd(); y++) {
+            const int steps[2][2] = {{1, 0}, {0, 1}};
+            for (const auto& s : steps) {
+                int nx = x + s[0], ny = y + s[1];
+                if (nx >= p->getXEnd() || ny >= p->getYEnd() || !world.block(x, y) || !world.block(nx, ny)) {
+                    continue;
+                }
+                if (p->scanSameTypeBlockNextCheck(p->getTag(x, y), p->getTag(nx, ny), false)
+                    || p->scanSameTypeBlockNextCheck(p->getTag(nx, ny), p->getTag(x, y), false)) {
+                    x1 = x, y1 = y, x2 = nx, y2 = ny;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace boardtest

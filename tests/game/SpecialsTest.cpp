@@ -1,0 +1,320 @@
+// Special pigs on the real scene: which cells each special and each pair of specials clears, what it reserves, and
+// how reserved and converted specials fire later.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tests/game/BoardFixture.h"
+#include "tests/game/BoardProbe.h"
+
+using namespace boardtest;
+
+namespace {
+
+// Three kinds on diagonals: no line anywhere, and no single swap of two plain pigs makes one.
+const char* const kDiagonals =
+    "3 4 5 3 4 5 3\n"
+    "4 5 3 4 5 3 4\n"
+    "5 3 4 5 3 4 5\n"
+    "3 4 5 3 4 5 3\n"
+    "4 5 3 4 5 3 4\n"
+    "5 3 4 5 3 4 5\n"
+    "3 4 5 3 4 5 3\n";
+
+struct Put {
+    int x, y;
+    const char* token;
+};
+
+// The picture with some cells replaced.
+std::string with(const std::string& base, std::vector<Put> puts)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(base);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream tokens(line);
+        std::vector<std::string> row;
+        std::string t;
+        while (tokens >> t) row.push_back(t);
+        rows.push_back(row);
+    }
+    for (const Put& p : puts) rows[6 - p.y][p.x] = p.token;
+    std::string out;
+    for (const auto& row : rows) {
+        for (size_t i = 0; i < row.size(); i++) out += row[i] + (i + 1 < row.size() ? " " : "\n");
+    }
+    return out;
+}
+
+struct SwapCase {
+    const char* name;
+    std::vector<Put> puts;
+    int x1, y1, x2, y2;
+    const char* firstUseKey;
+    const char* flagged;
+};
+
+const std::vector<SwapCase> kSwapCases = {
+    {"boar swapped sideways clears its row", {{3, 3, "B"}}, 3, 3, 4, 3, "inoshishi",
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     "x x x x x x x\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"},
+    {"boar swapped upwards clears its column", {{3, 3, "B"}}, 3, 3, 3, 4, "inoshishi",
+     ". . . x . . .\n"
+     ". . . x . . .\n"
+     ". . . x . . .\n"
+     ". . . x . . .\n"
+     ". . . x . . .\n"
+     ". . . x . . .\n"
+     ". . . x . . .\n"},
+    {"big black pig clears the square around its new cell", {{3, 3, "X"}}, 3, 3, 4, 3, "bom",
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . x x x .\n"
+     ". . . x x x .\n"
+     ". . . x x x .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"},
+    {"pot swapped with a pig clears every pig of its kind",
+     {{3, 3, "K"}, {4, 3, "2"}, {0, 0, "2"}, {6, 6, "2"}, {1, 5, "2"}}, 3, 3, 4, 3, "kinchoki",
+     ". . . . . . x\n"
+     ". x . . . . .\n"
+     ". . . . . . .\n"
+     ". . . x x . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     "x . . . . . .\n"},
+    {"two boars clear a cross", {{3, 3, "B"}, {4, 3, "B"}}, 3, 3, 4, 3, "inoshishi",
+     ". . . . x . .\n"
+     ". . . . x . .\n"
+     ". . . . x . .\n"
+     "x x x x x x x\n"
+     ". . . . x . .\n"
+     ". . . . x . .\n"
+     ". . . . x . .\n"},
+    {"boar with a big black pig clears three rows", {{3, 3, "B"}, {4, 3, "X"}}, 3, 3, 4, 3, "inoshishi",
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     "x x x x x x x\n"
+     "x x x x x x x\n"
+     "x x x x x x x\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"},
+    {"big black pig dragged onto a boar is handled by the boar", {{3, 3, "X"}, {4, 3, "B"}}, 3, 3, 4, 3, "inoshishi",
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     "x x x x x x x\n"
+     "x x x x x x x\n"
+     "x x x x x x x\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"},
+    {"boar with a big black pig swapped upwards clears three columns", {{3, 3, "B"}, {3, 4, "X"}}, 3, 3, 3, 4,
+     "inoshishi",
+     ". . x x x . .\n"
+     ". . x x x . .\n"
+     ". . x x x . .\n"
+     ". . x x x . .\n"
+     ". . x x x . .\n"
+     ". . x x x . .\n"
+     ". . x x x . .\n"},
+    {"two big black pigs clear five by five", {{3, 3, "X"}, {4, 3, "X"}}, 3, 3, 4, 3, "bom",
+     ". . . . . . .\n"
+     ". . x x x x x\n"
+     ". . x x x x x\n"
+     ". . x x x x x\n"
+     ". . x x x x x\n"
+     ". . x x x x x\n"
+     ". . . . . . .\n"},
+};
+
+class SpecialSwap : public BoardTest, public ::testing::WithParamInterface<SwapCase> {};
+
+}  // namespace
+
+TEST_P(SpecialSwap, ClearsExactlyItsCells)
+{
+    const SwapCase& c = GetParam();
+    startStage(StageRow{}, with(kDiagonals, c.puts));
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(c.firstUseKey, false));
+    drag(c.x1, c.y1, c.x2, c.y2);
+    run(0.25);
+    EXPECT_EQ(flaggedPicture(*this), c.flagged) << c.name;
+    EXPECT_EQ(m_puzzle->getRemainMove(), 19) << "a fired special spends the move";
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(c.firstUseKey, false));
+    ASSERT_TRUE(settle());
+    expectBoardConsistent();
+    expectBoardFull();
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, SpecialSwap, ::testing::ValuesIn(kSwapCases));
+
+TEST_F(BoardTest, BoarLineReservesTheBoarItCrossesWhichThenRunsAlongItsColumn)
+{
+    startStage(StageRow{}, with(kDiagonals, {{3, 3, "B"}, {0, 3, "B"}}));
+    engine::RefPtr<BlockSprite> second(block(0, 3));
+    drag(3, 3, 4, 3);
+    run(0.25);
+    EXPECT_EQ(flaggedPicture(*this),
+              ". . . . . . .\n"
+              ". . . . . . .\n"
+              ". . . . . . .\n"
+              "r x x x x x x\n"
+              ". . . . . . .\n"
+              ". . . . . . .\n"
+              ". . . . . . .\n");
+    EXPECT_EQ(second->getRemoveReson(), kRemoveVertical);
+    // The row goes first; when the board rests the reserved boar fires on its own.
+    for (int i = 0; i < 600 && !second->isRemove(); i++) {
+        run(1.0 / 60);
+    }
+    ASSERT_TRUE(second->isRemove()) << "the reserved boar never fired";
+    EXPECT_EQ(block(0, 3), second.get());
+    EXPECT_EQ(flaggedPicture(*this),
+              "x . . . . . .\n"
+              "x . . . . . .\n"
+              "x . . . . . .\n"
+              "x . . . . . .\n"
+              "x . . . . . .\n"
+              "x . . . . . .\n"
+              "x . . . . . .\n");
+    ASSERT_TRUE(settle());
+    expectBoardConsistent();
+    expectBoardFull();
+}
+
+TEST_F(BoardTest, TwoPotsHitTheWholeBoardAfterTheirShowFreeingCagesAndReservingSpecials)
+{
+    startStage(StageRow{},
+               with(kDiagonals, {{3, 3, "K"}, {4, 3, "K"}, {0, 0, "3c"}, {6, 0, "U"}, {0, 6, "B"}, {6, 6, "F"},
+                                 {1, 1, "O"}, {2, 5, "X"}}));
+    engine::RefPtr<BlockSprite> caged(block(0, 0));
+    drag(3, 3, 4, 3);
+    run(0.25);
+    EXPECT_NE(m_puzzle->getChildByTag(PuzzleScene::kTagBackground)->getChildByTag(PuzzleScene::kTagPopup), nullptr)
+        << "the show runs on a modal layer";
+    EXPECT_FALSE(touchBegin(1, 3));
+    touchEnd();
+    run(3.0);
+    EXPECT_EQ(m_puzzle->getChildByTag(PuzzleScene::kTagBackground)->getChildByTag(PuzzleScene::kTagPopup), nullptr);
+    EXPECT_EQ(flaggedPicture(*this),
+              "r x x x x x x\n"
+              "x x r x x x x\n"
+              "x x x x x x x\n"
+              "x x x x x x x\n"
+              "x x x x x x x\n"
+              "x x x x x x x\n"
+              ". x x x x x x\n")
+        << "the removal pass has started: the caged pig was freed instead";
+    EXPECT_EQ(block(0, 0), caged.get());
+    EXPECT_FALSE(caged->getOri());
+    ASSERT_TRUE(settle());
+    expectBoardConsistent();
+    expectBoardFull();
+}
+
+TEST_F(BoardTest, PotWithABoarTurnsOneKindIntoBoarsThatRunHalfASecondLater)
+{
+    startStage(StageRow{},
+               with(kDiagonals, {{3, 3, "K"}, {4, 3, "B"}, {0, 0, "2"}, {6, 6, "2"}, {5, 1, "1"}, {1, 5, "1"}}));
+    drag(3, 3, 4, 3);
+    run(0.25);
+    std::vector<engine::RefPtr<BlockSprite>> pending;
+    std::vector<kBlock> kinds;
+    for (int x = 0; x < 7; x++) {
+        for (int y = 0; y < 7; y++) {
+            if (block(x, y)->getNextBlockType() == kBlockInoshishi && block(x, y)->getBlockType() != kBlockInoshishi) {
+                pending.push_back(block(x, y));
+                kinds.push_back(block(x, y)->getBlockType());
+            }
+        }
+    }
+    ASSERT_FALSE(pending.empty());
+    int ofKind = 0;
+    for (int x = 0; x < 7; x++) {
+        for (int y = 0; y < 7; y++) {
+            ofKind += block(x, y)->getBlockType() == kinds[0];
+        }
+    }
+    EXPECT_EQ(static_cast<int>(pending.size()), ofKind) << "every pig of the drawn kind is taken";
+    EXPECT_TRUE(std::all_of(kinds.begin(), kinds.end(), [&](kBlock k) { return k == kinds[0]; }));
+    run(0.5);
+    for (const auto& b : pending) {
+        EXPECT_EQ(b->getBlockType(), kBlockInoshishi);
+        EXPECT_FALSE(b->isRemove()) << "the new boars wait before they run";
+    }
+    run(0.5);
+    for (const auto& b : pending) {
+        EXPECT_TRUE(b->isRemove() || b->isSPReserve()) << "each new boar ran or was reserved by another";
+    }
+    ASSERT_TRUE(settle());
+    expectBoardConsistent();
+    expectBoardFull();
+}
+
+TEST_F(BoardTest, PotWithABigBlackPigTurnsOneKindIntoBombsThatBlastAThirdOfASecondApart)
+{
+    startStage(StageRow{},
+               with(kDiagonals, {{3, 3, "K"}, {4, 3, "X"}, {0, 0, "2"}, {6, 6, "2"}, {5, 1, "1"}, {1, 5, "1"}}));
+    drag(3, 3, 4, 3);
+    run(0.25);
+    std::vector<engine::RefPtr<BlockSprite>> pending;
+    for (int x = 0; x < 7; x++) {
+        for (int y = 0; y < 7; y++) {
+            if (block(x, y)->getNextBlockType() == kBlockBomb && block(x, y)->getBlockType() != kBlockBomb) {
+                pending.push_back(block(x, y));
+            }
+        }
+    }
+    ASSERT_GE(pending.size(), 2u);
+    std::vector<double> fired(pending.size(), -1);
+    double t = 0;
+    for (int i = 0; i < 60 * 6; i++) {
+        run(1.0 / 60);
+        t += 1.0 / 60;
+        for (size_t k = 0; k < pending.size(); k++) {
+            if (fired[k] < 0 && pending[k]->isRemove()) {
+                fired[k] = t;
+            }
+        }
+    }
+    std::vector<double> times;
+    for (double f : fired) {
+        if (f >= 0) times.push_back(f);
+    }
+    ASSERT_GE(times.size(), 2u);
+    std::sort(times.begin(), times.end());
+    EXPECT_NEAR(times[0], 1.0, 0.05) << "0.5 s to turn, 0.5 s more to the first blast";
+    for (size_t k = 1; k < times.size(); k++) {
+        EXPECT_NEAR(times[k] - times[k - 1], 0.35, 0.05);
+    }
+    ASSERT_TRUE(settle());
+    expectBoardConsistent();
+    expectBoardFull();
+}
+
+TEST_F(BoardTest, PotWithoutPartnerAndNoPigOfTheDrawnKindRemovesOnlyThePot)
+{
+    std::vector<Put> olds;
+    for (int x = 0; x < 7; x++) {
+        for (int y = 0; y < 7; y++) {
+            olds.push_back({x, y, x == 3 && y == 3 ? "K" : "O"});
+        }
+    }
+    startStage(StageRow{}, with(kDiagonals, olds));
+    m_puzzle->doKinchoki(m_puzzle->getTag(3, 3), 0);
+    EXPECT_EQ(flaggedPicture(*this),
+              ". . . . . . .\n"
+              ". . . . . . .\n"
+              ". . . . . . .\n"
+              ". . . x . . .\n"
+              ". . . . . . .\n"
+              ". . . . . . .\n"
+              ". . . . . . .\n");
+    ASSERT_TRUE(settle());
+    expectBoardConsistent();
+}
