@@ -22,10 +22,6 @@ public:
     bool isSwallowsTouches() const { return swallows_; }
     // Registers with the dispatcher; override to register differently.
     virtual void registerWithTouchDispatcher();
-    // Back key on the device (Escape on the desktop); the layer must have keypad enabled.
-    virtual void keyBackClicked() {}
-    void setKeypadEnabled(bool on) { keypadEnabled_ = on; }
-    bool isKeypadEnabled() const { return keypadEnabled_; }
 
     void onEnter() override;
     void onExit() override;
@@ -37,7 +33,6 @@ private:
     void refreshRegistration();
 
     bool touchEnabled_ = false;
-    bool keypadEnabled_ = false;
     bool registered_ = false;
     bool swallows_ = true;
     int touchPriority_ = 0;
