@@ -2,6 +2,7 @@
 // in order, the old scene's timers stopped, and the show-all mapping of window pixels to design points.
 #include "EngineFixture.h"
 
+#include "engine/Clock.h"
 #include "engine/Layer.h"
 #include "engine/Transition.h"
 #include "engine/TouchDispatcher.h"
@@ -187,6 +188,30 @@ TEST_F(DirectorTest, ShowAllLetterboxesAndMapsPixelsToDesignPoints)
         EXPECT_EQ(director()->convertToGL(c.pixel), c.design_point);
         EXPECT_EQ(director()->convertToUI(c.design_point), c.pixel);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DirectorTest, SetClockRunsOnWithGameTime)
+{
+    Clock::set(1700000000);
+    director()->runFor(90);
+    EXPECT_EQ(Clock::nowSec(), 1700000090);
+    Clock::useSystemTime();
+}
+
+TEST_F(DirectorTest, StoppedAnimationFreezesTimersUntilRestarted)
+{
+    int ticks = 0;
+    scene->schedule([&](float) { ++ticks; }, "t");
+    director()->stopAnimation();
+    director()->runFor(1);
+    EXPECT_EQ(ticks, 0);
+    director()->startAnimation();
+    director()->runFor(1);
+    EXPECT_EQ(ticks, 60);
 }
 
 } // namespace
