@@ -11,7 +11,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
-#include "engine/backend/headless/HeadlessBackend.h"
+#include "host/GalleryScene.h"
+#include "host/HostRun.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,11 @@ struct Options {
     std::optional<int> stage;
     std::optional<int> endlessKinds;
     bool help = false;
+    int windowWidth = 640;
+    int windowHeight = 960;
+    std::string screenshot;
+    std::string script;
+    bool gallery = false;
 };
 
 // One command-line option. `apply` gets the value (empty for flags) and says whether it was acceptable.
@@ -48,6 +54,19 @@ bool parseNumber(const std::string& text, double& out)
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return !text.empty() && end && *end == '\0';
+}
+
+bool parseWindowSize(const std::string& text, int& width, int& height)
+{
+    unsigned w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
+        return false;
+    if (w < 32 || h < 32 || w > 8192 || h > 8192)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 const std::vector<OptionRow>& optionTable()
@@ -93,6 +112,14 @@ const std::vector<OptionRow>& optionTable()
              o.endlessKinds = static_cast<int>(k);
              return true;
          }},
+        {"--window", "WxH", "the window size in pixels (default 640x960)",
+         [](Options& o, const std::string& v) { return parseWindowSize(v, o.windowWidth, o.windowHeight); }},
+        {"--screenshot", "FILE", "save the last frame as a PNG (works headless)",
+         [](Options& o, const std::string& v) { o.screenshot = v; return !v.empty(); }},
+        {"--script", "FILE", "timed input: lines like '1.5 touch 160 240' (window pixels, game seconds)",
+         [](Options& o, const std::string& v) { o.script = v; return !v.empty(); }},
+        {"--gallery", nullptr, "show every generated picture with its name",
+         [](Options& o, const std::string&) { o.gallery = true; return true; }},
         {"--help", nullptr, "this text", [](Options& o, const std::string&) { o.help = true; return true; }},
     };
     return rows;
@@ -163,21 +190,6 @@ bool prepareDataDir(const std::string& dir)
     return engine::FileUtils::getInstance()->setWritablePath(dir);
 }
 
-// The headless loop: the given game time, or until the game ends when none is given.
-void runHeadless(const Options& options)
-{
-    engine::HeadlessBackend backend;
-    engine::Director* director = engine::Director::getInstance();
-    // A zero-length first frame brings the first scene on stage, so game time counts from there.
-    director->tick(0);
-    if (options.runFor) {
-        backend.run(*options.runFor);
-        return;
-    }
-    while (!director->isEnding())
-        backend.run(1.0);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,14 +206,29 @@ int main(int argc, char** argv)
     if (!prepareDataDir(options.dataDir.empty() ? defaultDataDir() : options.dataDir))
         return 1;
     if (!options.assets.empty())
-        engine::FileUtils::getInstance()->setAssetRoot(options.assets);
+        // Absolute, so a found path is never taken for another asset name and looked up again under the root.
+        engine::FileUtils::getInstance()->setAssetRoot(std::filesystem::absolute(options.assets).string());
     if (options.clock)
         engine::Clock::set(*options.clock);
 
-    engine::Director* director = engine::Director::getInstance();
-    director->setFrameSize(engine::Size(640, 960));
-    director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-    // A stage or the endless mode starts the game itself; otherwise the engine demo runs.
+    HostRunOptions run;
+    run.headless = options.headless;
+    run.windowWidth = options.windowWidth;
+    run.windowHeight = options.windowHeight;
+    run.runFor = options.runFor;
+    run.screenshot = options.screenshot;
+    run.writableDir = engine::FileUtils::getInstance()->getWritablePath();
+    if (!options.script.empty()) {
+        std::string error;
+        run.script = InputScript::load(options.script, error);
+        if (!run.script) {
+            std::fprintf(stderr, "grumbo: script %s: %s\n", options.script.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
+    // The application sets up the display for the window and starts the first scene: a stage or the endless
+    // mode, the gallery, or until the game's own scenes start it, the engine demo.
     static GameApplication application;
     if (options.stage || options.endlessKinds) {
         GameApplication::setFirstSceneFactory([options] {
@@ -209,18 +236,12 @@ int main(int argc, char** argv)
                 engine::UserDefault::getInstance()->setIntegerForKey("stage_no", *options.stage);
             return PuzzleScene::startedScene(options.endlessKinds.has_value(), options.endlessKinds.value_or(0));
         });
-        application.applicationDidFinishLaunching();
+    } else if (options.gallery) {
+        GameApplication::setFirstSceneFactory([] { return GalleryScene::scene(); });
     } else {
-        director->runWithScene(engine::DemoScene::scene());
+        GameApplication::setFirstSceneFactory([] { return engine::DemoScene::scene(); });
     }
-
-    if (!options.headless) {
-        // No window backend in this build yet: the demo runs headless so the loop still proves itself.
-        engine::log("no window backend yet: running headless");
-        if (!options.runFor)
-            options.runFor = 5;
-    }
-    runHeadless(options);
-    director->reset();
-    return 0;
+    int code = runHost(std::move(run), [&] { application.applicationDidFinishLaunching(); });
+    engine::Director::getInstance()->reset();
+    return code;
 }

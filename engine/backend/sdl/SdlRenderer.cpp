@@ -114,8 +114,11 @@ void SdlRenderer::beginFrame(Color4B clear)
 
 void SdlRenderer::endFrame()
 {
+    clips_.clear();
+    if (overlay_)
+        overlay_(*this);
     SDL_RenderSetClipRect(context_->renderer, nullptr);
-    if (!screenshotPath_.empty())
+    if (!screenshotPaths_.empty())
         writeScreenshot();
     if (presents_)
         SDL_RenderPresent(context_->renderer);
@@ -123,19 +126,23 @@ void SdlRenderer::endFrame()
 
 void SdlRenderer::writeScreenshot()
 {
-    std::string path = std::move(screenshotPath_);
-    screenshotPath_.clear();
+    std::vector<std::string> paths = std::move(screenshotPaths_);
+    screenshotPaths_.clear();
     screenshotOk_ = false;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, outputW_, outputH_, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!shot) {
-        log("screenshot %s failed: %s", path.c_str(), SDL_GetError());
+    if (!shot || SDL_RenderReadPixels(context_->renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels,
+                                      shot->pitch) != 0) {
+        log("screenshot %s failed: %s", paths.front().c_str(), SDL_GetError());
+        if (shot)
+            SDL_FreeSurface(shot);
         return;
     }
-    if (SDL_RenderReadPixels(context_->renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, path.c_str()) == 0)
-        screenshotOk_ = true;
-    else
-        log("screenshot %s failed: %s", path.c_str(), SDL_GetError());
+    screenshotOk_ = true;
+    for (const std::string& path : paths)
+        if (IMG_SavePNG(shot, path.c_str()) != 0) {
+            log("screenshot %s failed: %s", path.c_str(), SDL_GetError());
+            screenshotOk_ = false;
+        }
     SDL_FreeSurface(shot);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Renderer.h"
 #include "engine/backend/sdl/ConvexClip.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +28,12 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Saves the next finished frame as a PNG (before it is presented).
-    void requestScreenshot(const std::string& path) { screenshotPath_ = path; }
-    // Whether the last requested screenshot was written.
+    // Saves the next finished frame as a PNG (before it is presented); several requests save it several times.
+    void requestScreenshot(const std::string& path) { screenshotPaths_.push_back(path); }
+    // Whether the last frame's requested screenshots were all written.
     bool lastScreenshotOk() const { return screenshotOk_; }
+    // Something the host draws over every frame (a busy spinner), in design points; empty for nothing.
+    void setOverlay(std::function<void(Renderer&)> overlay) { overlay_ = std::move(overlay); }
     // Whether frames are shown on screen at their end (a window) or only kept (offscreen).
     void setPresents(bool on) { presents_ = on; }
     SDL_Renderer* sdlRenderer() const { return context_->renderer; }
@@ -57,7 +60,8 @@ private:
 
     std::shared_ptr<RendererContext> context_;
     std::vector<std::vector<ClipVertex>> clips_;
-    std::string screenshotPath_;
+    std::function<void(Renderer&)> overlay_;
+    std::vector<std::string> screenshotPaths_;
     bool screenshotOk_ = false;
     bool presents_ = true;
     float scaleX_ = 1, scaleY_ = 1;     // output pixels per design point

@@ -1,0 +1,49 @@
+// The back key walks the running scene in drawing order, so a popup drawn over its scene gets the key first.
+#include "engine/BackKey.h"
+
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+namespace {
+
+void findTopmost(Node* node, Layer*& found)
+{
+    if (!node->isVisible())
+        return;
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
+        findTopmost(children[i].get(), found);
+    if (auto* layer = dynamic_cast<Layer*>(node); layer && layer->isKeypadEnabled() && layer->isRunning())
+        found = layer;
+    for (; i < children.size(); ++i)
+        findTopmost(children[i].get(), found);
+}
+
+} // namespace
+
+Layer* BackKey::target()
+{
+    Director* director = Director::getInstance();
+    Scene* scene = director->getRunningScene();
+    if (!scene || !director->isTouchEnabled())
+        return nullptr;
+    Layer* found = nullptr;
+    findTopmost(scene, found);
+    return found;
+}
+
+bool BackKey::press()
+{
+    Layer* layer = target();
+    if (!layer)
+        return false;
+    RefPtr<Layer> keep(layer);
+    layer->keyBackClicked();
+    return true;
+}
+
+} // namespace engine

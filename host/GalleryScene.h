@@ -1,0 +1,58 @@
+// The designer's gallery: every picture of every generated sheet with its name, in a grid that scrolls.
+#pragma once
+
+#include "engine/Layer.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+class GalleryScene : public engine::Layer {
+public:
+    // One picture to show: its sheet ("file" for a standalone picture) and its name.
+    struct Entry {
+        std::string sheet;
+        std::string name;
+    };
+
+    // Reads the listing (lines "<sheet> <frame>" or "file <name>"); malformed lines are skipped.
+    static std::vector<Entry> parseListing(const std::string& text);
+    // A scene showing the listing "gallery.txt" of the asset root.
+    static engine::RefPtr<engine::Scene> scene();
+    // A gallery of the given pictures (sheets are loaded as needed).
+    static engine::RefPtr<GalleryScene> create(const std::vector<Entry>& entries);
+
+    // Moves the grid by `dy` points (positive shows what lies further down), kept within the content.
+    void scrollBy(float dy);
+    // How far the grid is scrolled, in points from the top.
+    float getScroll() const { return scroll_; }
+    // How far it can scroll.
+    float getMaxScroll() const;
+    // Pictures that were listed but could not be found.
+    const std::vector<std::string>& getMissing() const { return missing_; }
+    // How many pictures are shown.
+    size_t getShownCount() const { return shown_; }
+
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+
+private:
+    bool initWithEntries(const std::vector<Entry>& entries);
+    void addHeader(const std::string& text);
+    void addPicture(const Entry& entry);
+    void placeGrid();
+    void showRowsInView();
+
+    engine::RefPtr<engine::Node> content_;
+    std::vector<engine::Node*> cells_;
+    std::vector<float> cellTops_;
+    float contentHeight_ = 0;
+    float cursorY_ = 0;   // top of the next row, in points below the content's top
+    int column_ = 0;
+    float scroll_ = 0;
+    size_t shown_ = 0;
+    std::vector<std::string> missing_;
+};

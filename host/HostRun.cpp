@@ -1,0 +1,308 @@
+// The frame loops of the binary. Headless frames draw only when a screenshot falls due, so a headless run
+// without screenshots goes as fast as the CPU allows.
+#include "host/HostRun.h"
+
+#include "host/DesktopHost.h"
+#include "host/GalleryScene.h"
+
+#include "engine/AudioEngine.h"
+#include "engine/BackKey.h"
+#include "engine/Director.h"
+#include "engine/EditBox.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/ScrollView.h"
+#include "engine/TouchDispatcher.h"
+#include "engine/UserDefault.h"
+#include "engine/backend/sdl/Offscreen.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cxxabi.h>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <typeinfo>
+
+using namespace engine;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+std::string kindOf(const Node& node)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : typeid(node).name();
+    std::free(name);
+    return out;
+}
+
+void dumpNode(const Node& node, int depth, std::ostringstream& out)
+{
+    char line[256];
+    std::snprintf(line, sizeof line, "%*s%s tag=%d pos=(%.1f,%.1f) size=(%.1f,%.1f)%s", depth * 2, "",
+                  kindOf(node).c_str(), node.getTag(), node.getPositionX(), node.getPositionY(),
+                  node.getContentSize().width, node.getContentSize().height, node.isVisible() ? "" : " hidden");
+    out << line;
+    if (auto* label = dynamic_cast<const Label*>(&node))
+        out << " text=\"" << label->getString() << "\"";
+    out << "\n";
+    for (const auto& child : node.getChildren())
+        dumpNode(*child, depth + 1, out);
+}
+
+void writeDump(const std::string& file)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << dumpRunningTree();
+    if (!out)
+        log("dump %s could not be written", file.c_str());
+}
+
+// The busy spinner the host shows over the game while the game waits for the server.
+void drawSpinner(Renderer& r)
+{
+    Size win = Director::getInstance()->getWinSize();
+    Point c(win.width / 2, win.height / 2);
+    Point box[4] = {c + Point(-36, -36), c + Point(36, -36), c + Point(36, 36), c + Point(-36, 36)};
+    r.fillPolygon(box, 4, Color4B(0, 0, 0, 150));
+    constexpr int kSpokes = 12;
+    int lead = static_cast<int>(SDL_GetTicks() / 80) % kSpokes;
+    for (int i = 0; i < kSpokes; ++i) {
+        float angle = -2 * std::numbers::pi_v<float> * float(i) / kSpokes + std::numbers::pi_v<float> / 2;
+        Point dir(std::cos(angle), std::sin(angle));
+        int age = (lead - i + kSpokes) % kSpokes;
+        auto alpha = static_cast<uint8_t>(255 - age * 18);
+        r.drawSegment(c + dir * 12, c + dir * 24, 2.5f, Color4B(255, 255, 255, alpha));
+    }
+}
+
+// The innermost visible scroll view under a design point, or null.
+ScrollView* scrollViewAt(Node* node, const Point& at)
+{
+    if (!node || !node->isVisible())
+        return nullptr;
+    const auto& children = node->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (ScrollView* inner = scrollViewAt(it->get(), at))
+            return inner;
+    auto* view = dynamic_cast<ScrollView*>(node);
+    if (!view)
+        return nullptr;
+    Point local = view->convertToNodeSpace(at);
+    const Size& s = view->getViewSize();
+    return local.x >= 0 && local.y >= 0 && local.x <= s.width && local.y <= s.height ? view : nullptr;
+}
+
+GalleryScene* runningGallery()
+{
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene)
+        return nullptr;
+    for (const auto& child : scene->getChildren())
+        if (auto* g = dynamic_cast<GalleryScene*>(child.get()))
+            return g;
+    return nullptr;
+}
+
+// The wheel scrolls the gallery, and zooms a scroll view the way a pinch would.
+void onWheel(float steps, Point at)
+{
+    if (GalleryScene* gallery = runningGallery()) {
+        gallery->scrollBy(-steps * 40);
+        return;
+    }
+    if (ScrollView* view = scrollViewAt(Director::getInstance()->getRunningScene(), at))
+        view->setZoomScale(view->getZoomScale() * std::pow(1.1f, steps));
+}
+
+// Script touches are window pixels; the dispatcher wants design points.
+void scriptTouch(int id, Point pixel, InputScript::Step::Kind phase)
+{
+    Point at = Director::getInstance()->convertToGL(pixel);
+    TouchDispatcher* touches = TouchDispatcher::getInstance();
+    if (phase == InputScript::Step::Kind::Down)
+        touches->touchBegan(id, at);
+    else if (phase == InputScript::Step::Kind::Move)
+        touches->touchMoved(id, at);
+    else
+        touches->touchEnded(id, at);
+}
+
+// Starts and stops SDL text input with the edit box being edited, and types into it.
+class TextInput {
+public:
+    void follow()
+    {
+        EditBox* box = EditBox::getEditing();
+        if (box && !SDL_IsTextInputActive()) {
+            Rect r = box->getBoundingBox();
+            Point top = Director::getInstance()->convertToUI(Point(r.getMinX(), r.getMaxY()));
+            Point bottom = Director::getInstance()->convertToUI(Point(r.getMaxX(), r.getMinY()));
+            SDL_Rect area{int(top.x), int(top.y), int(bottom.x - top.x), int(bottom.y - top.y)};
+            SDL_SetTextInputRect(&area);
+            SDL_StartTextInput();
+        } else if (!box && SDL_IsTextInputActive()) {
+            SDL_StopTextInput();
+        }
+    }
+    static void typed(const std::string& text)
+    {
+        if (EditBox* box = EditBox::getEditing())
+            box->insertText(text);
+    }
+    static void editKey(int key)
+    {
+        EditBox* box = EditBox::getEditing();
+        if (!box)
+            return;
+        if (key == SDLK_BACKSPACE)
+            box->deleteBackward();
+        else if (key == SDLK_ESCAPE)
+            box->endEditing(false);
+        else
+            box->endEditing(true);
+    }
+};
+
+InputScript::Actions scriptActions(std::function<void(const std::string&)> screenshot)
+{
+    InputScript::Actions a;
+    a.touch = scriptTouch;
+    a.backKey = [] {
+        if (EditBox* box = EditBox::getEditing())
+            box->endEditing(false);
+        else
+            BackKey::press();
+    };
+    a.screenshot = std::move(screenshot);
+    a.dump = writeDump;
+    return a;
+}
+
+bool timeUp(const HostRunOptions& o)
+{
+    return o.runFor && Director::getInstance()->getTotalTime() >= *o.runFor - 1e-9;
+}
+
+int runHeadless(HostRunOptions& o)
+{
+    Director* director = Director::getInstance();
+    bool wantsPictures = !o.screenshot.empty() || (o.script && o.script->screenshotDue(1e300));
+    std::unique_ptr<sdl::Offscreen> offscreen;
+    if (wantsPictures) {
+        offscreen = sdl::Offscreen::create(o.windowWidth, o.windowHeight);
+        if (!offscreen) {
+            std::fprintf(stderr, "grumbo: no offscreen renderer for screenshots\n");
+            return 1;
+        }
+    }
+    bool ok = true;
+    auto actions = scriptActions([&](const std::string& file) { offscreen->renderer()->requestScreenshot(file); });
+    director->setInputPump([&] {
+        if (o.script)
+            o.script->playDue(director->getTotalTime(), actions);
+    });
+    // Without a time limit a script run ends with its script; anything else runs until the game ends.
+    double stopAt = o.runFor ? *o.runFor : (o.script ? o.script->endTime() + kFrame : -1);
+    director->tick(0);
+    while (!director->isEnding()) {
+        double now = director->getTotalTime();
+        bool last = stopAt >= 0 && now + kFrame >= stopAt - 1e-9;
+        bool scriptShot = o.script && o.script->screenshotDue(now);
+        bool shoot = scriptShot || (last && !o.screenshot.empty());
+        // Draw only the frames that are photographed.
+        director->setRenderer(shoot && offscreen ? offscreen->renderer() : nullptr);
+        if (last && !o.screenshot.empty())
+            offscreen->renderer()->requestScreenshot(o.screenshot); // a script's shot is asked for in the pump
+        director->tick(kFrame);
+        if (shoot && offscreen && !offscreen->renderer()->lastScreenshotOk())
+            ok = false;
+        if (last)
+            break;
+    }
+    director->setRenderer(nullptr);
+    director->setInputPump(nullptr);
+    return ok ? 0 : 1;
+}
+
+int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
+{
+    Director* director = Director::getInstance();
+    sdl::SdlRenderer* renderer = window->renderer();
+    director->setRenderer(renderer);
+    renderer->setOverlay([&indicator](Renderer& r) {
+        if (indicator)
+            drawSpinner(r);
+    });
+    window->setWheelHandler(onWheel);
+    window->setTextHandlers(TextInput::typed, [](const std::string&) {});
+    window->setEditKeyHandler(TextInput::editKey);
+    TextInput text;
+    bool ok = true;
+    auto actions = scriptActions([&](const std::string& file) { renderer->requestScreenshot(file); });
+    director->setInputPump([&] {
+        window->pumpEvents();
+        text.follow();
+        if (o.script)
+            o.script->playDue(director->getTotalTime(), actions);
+    });
+    director->tick(0);
+    window->run(
+        [&] {
+            if (!o.screenshot.empty() && o.runFor && director->getTotalTime() + kFrame >= *o.runFor - 1e-9)
+                renderer->requestScreenshot(o.screenshot);
+        },
+        [&] { return timeUp(o); });
+    if (!o.screenshot.empty() && o.runFor && !renderer->lastScreenshotOk())
+        ok = false;
+    director->setInputPump(nullptr);
+    director->setRenderer(nullptr);
+    AudioEngine::getInstance()->closeDevice();
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+std::string dumpRunningTree()
+{
+    std::ostringstream out;
+    if (Scene* scene = Director::getInstance()->getRunningScene())
+        dumpNode(*scene, 0, out);
+    return out.str();
+}
+
+int runHost(HostRunOptions o, const std::function<void()>& launch)
+{
+    bool indicator = false;
+    DesktopHost::Effects effects = DesktopHost::desktopEffects();
+    effects.showIndicator = [&indicator](bool shown) { indicator = shown; };
+    if (o.headless) {
+        effects.openAddress = [](const std::string& address) { log("host: would open %s", address.c_str()); };
+    }
+    DesktopHost host(DesktopHost::loadSettings(o.writableDir), effects, o.writableDir);
+    host.install();
+    Director::getInstance()->setFrameSize(Size(float(o.windowWidth), float(o.windowHeight)));
+    int code = 0;
+    if (o.headless) {
+        launch();
+        code = runHeadless(o);
+    } else if (auto window = sdl::SdlWindow::create("grumbo", o.windowWidth, o.windowHeight)) {
+        AudioEngine::getInstance()->openDevice();
+        launch();
+        code = runWindow(o, window.get(), indicator);
+    } else {
+        std::fprintf(stderr, "grumbo: no display for a window (try --headless)\n");
+        code = 1;
+    }
+    UserDefault::getInstance()->flush();
+    return code;
+}

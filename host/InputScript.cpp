@@ -1,0 +1,141 @@
+// Script lines become steps; a drag is spread over frames of 1/60 s so it moves like a finger.
+#include "host/InputScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kScriptTouch = 0;
+
+bool readNumbers(std::istringstream& in, double* out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!(in >> out[i]) || !std::isfinite(out[i]))
+            return false;
+    return true;
+}
+
+bool nothingLeft(std::istringstream& in)
+{
+    std::string rest;
+    return !(in >> rest);
+}
+
+} // namespace
+
+void InputScript::add(Step step)
+{
+    // Stable by time: steps at the same time keep the order they were written in.
+    auto at = std::upper_bound(steps_.begin(), steps_.end(), step.time,
+                               [](double t, const Step& s) { return t < s.time; });
+    steps_.insert(at, std::move(step));
+}
+
+std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error)
+{
+    InputScript script;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (size_t hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        std::istringstream in(line);
+        double time = 0;
+        std::string word;
+        if (!(in >> time) || !std::isfinite(time) || time < 0 || !(in >> word)) {
+            error = "line " + std::to_string(number) + ": expected a time and a word";
+            return std::nullopt;
+        }
+        auto bad = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        };
+        double v[5];
+        if (word == "touch") {
+            if (!readNumbers(in, v, 2) || !nothingLeft(in))
+                return bad("touch takes X Y");
+            script.add({time, Step::Kind::Down, {float(v[0]), float(v[1])}, {}});
+            script.add({time + 0.05, Step::Kind::Up, {float(v[0]), float(v[1])}, {}});
+        } else if (word == "drag") {
+            if (!readNumbers(in, v, 5) || !nothingLeft(in) || v[4] < 0)
+                return bad("drag takes X1 Y1 X2 Y2 SECONDS");
+            engine::Point from{float(v[0]), float(v[1])};
+            engine::Point to{float(v[2]), float(v[3])};
+            int frames = std::max(1, static_cast<int>(std::lround(v[4] / kFrame)));
+            script.add({time, Step::Kind::Down, from, {}});
+            for (int i = 1; i <= frames; ++i) {
+                float t = float(i) / float(frames);
+                script.add({time + v[4] * t, Step::Kind::Move, from + (to - from) * t, {}});
+            }
+            script.add({time + v[4], Step::Kind::Up, to, {}});
+        } else if (word == "key") {
+            std::string key;
+            if (!(in >> key) || key != "escape" || !nothingLeft(in))
+                return bad("key takes escape");
+            script.add({time, Step::Kind::BackKey, {}, {}});
+        } else if (word == "screenshot" || word == "dump") {
+            std::string file;
+            if (!(in >> file) || !nothingLeft(in))
+                return bad(word + " takes a FILE");
+            script.add({time, word == "dump" ? Step::Kind::Dump : Step::Kind::Screenshot, {}, file});
+        } else {
+            return bad("unknown word '" + word + "'");
+        }
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::string& path, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return parse(bytes.str(), error);
+}
+
+bool InputScript::screenshotDue(double now) const
+{
+    for (size_t i = next_; i < steps_.size() && steps_[i].time <= now + 1e-9; ++i)
+        if (steps_[i].kind == Step::Kind::Screenshot)
+            return true;
+    return false;
+}
+
+void InputScript::playDue(double now, const Actions& actions)
+{
+    while (next_ < steps_.size() && steps_[next_].time <= now + 1e-9) {
+        const Step& s = steps_[next_++];
+        switch (s.kind) {
+        case Step::Kind::Down:
+        case Step::Kind::Move:
+        case Step::Kind::Up:
+            if (actions.touch)
+                actions.touch(kScriptTouch, s.at, s.kind);
+            break;
+        case Step::Kind::BackKey:
+            if (actions.backKey)
+                actions.backKey();
+            break;
+        case Step::Kind::Screenshot:
+            if (actions.screenshot)
+                actions.screenshot(s.file);
+            break;
+        case Step::Kind::Dump:
+            if (actions.dump)
+                actions.dump(s.file);
+            break;
+        }
+    }
+}

@@ -1,0 +1,89 @@
+// The back key goes to the topmost visible keypad-enabled layer of the running scene, and to nobody mid-transition.
+#include "engine/BackKey.h"
+
+#include "EngineFixture.h"
+
+#include "engine/Layer.h"
+#include "engine/Transition.h"
+
+using namespace engine;
+
+namespace {
+
+class BackLayer : public Layer {
+public:
+    static RefPtr<BackLayer> make(bool keypad)
+    {
+        RefPtr<BackLayer> l = makeRef<BackLayer>();
+        l->init();
+        l->setKeypadEnabled(keypad);
+        return l;
+    }
+    void keyBackClicked() override { ++presses; }
+    int presses = 0;
+};
+
+} // namespace
+
+class BackKeyTest : public EngineTest {};
+
+TEST_F(BackKeyTest, TopmostVisibleKeypadLayerTakesThePress)
+{
+    // The scene holds `base` (keypad on), and over it `popup` whose keypad and visibility vary.
+    struct Case {
+        int id;
+        bool popupKeypad;
+        bool popupVisible;
+        int popupZ;
+        const char* taker; // "base", "popup" or "none"
+        bool baseKeypad = true;
+    } const cases[] = {
+        {1, true, true, 5, "popup"},
+        {2, false, true, 5, "base"},
+        {3, true, false, 5, "base"},
+        {4, true, true, -1, "base"}, // drawn before the base layer
+        {5, false, true, 5, "none", false},
+        {6, true, true, 0, "popup"}, // equal z: the later added is drawn on top
+    };
+    for (const Case& c : cases) {
+        RefPtr<BackLayer> base = BackLayer::make(c.baseKeypad);
+        RefPtr<BackLayer> popup = BackLayer::make(c.popupKeypad);
+        popup->setVisible(c.popupVisible);
+        scene->addChild(base.get(), 0);
+        scene->addChild(popup.get(), c.popupZ);
+        bool taken = BackKey::press();
+        std::string who = base->presses ? "base" : popup->presses ? "popup" : "none";
+        EXPECT_EQ(who, c.taker) << "case " << c.id;
+        EXPECT_EQ(taken, std::string(c.taker) != "none") << "case " << c.id;
+        EXPECT_LE(base->presses + popup->presses, 1) << "case " << c.id;
+        scene->removeAllChildren();
+    }
+}
+
+TEST_F(BackKeyTest, LayerInsideAHiddenParentIsSkipped)
+{
+    RefPtr<BackLayer> base = BackLayer::make(true);
+    RefPtr<Node> hidden = Node::create();
+    RefPtr<BackLayer> inner = BackLayer::make(true);
+    hidden->addChild(inner.get());
+    hidden->setVisible(false);
+    scene->addChild(base.get());
+    scene->addChild(hidden.get());
+    EXPECT_EQ(BackKey::target(), base.get());
+}
+
+TEST_F(BackKeyTest, NobodyGetsThePressWhileTheSceneIsChanging)
+{
+    RefPtr<BackLayer> base = BackLayer::make(true);
+    scene->addChild(base.get());
+    RefPtr<Scene> next = Scene::create();
+    RefPtr<BackLayer> nextLayer = BackLayer::make(true);
+    next->addChild(nextLayer.get());
+    director()->replaceScene(TransitionFade::create(0.3f, next.get()).get());
+    frames(2);
+    EXPECT_FALSE(BackKey::press());
+    frames(30);
+    EXPECT_TRUE(BackKey::press());
+    EXPECT_EQ(nextLayer->presses, 1);
+    EXPECT_EQ(base->presses, 0);
+}

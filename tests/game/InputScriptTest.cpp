@@ -1,0 +1,103 @@
+// The --script reader: each line form, drags spread over frames, bad lines named by number, playback by game time.
+#include "host/InputScript.h"
+
+#include <gtest/gtest.h>
+
+using Kind = InputScript::Step::Kind;
+
+TEST(InputScript, EachLineFormBecomesItsSteps)
+{
+    std::string error;
+    auto script = InputScript::parse("# warm up\n"
+                                     "\n"
+                                     "1.5 touch 160 240\n"
+                                     "3.0 key escape   # back\n"
+                                     "4 screenshot shot.png\n"
+                                     "4 dump tree.txt\n",
+                                     error);
+    ASSERT_TRUE(script) << error;
+    const auto& s = script->steps();
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0].kind, Kind::Down);
+    EXPECT_DOUBLE_EQ(s[0].time, 1.5);
+    EXPECT_EQ(s[0].at, engine::Point(160, 240));
+    EXPECT_EQ(s[1].kind, Kind::Up);
+    EXPECT_GT(s[1].time, 1.5);
+    EXPECT_EQ(s[2].kind, Kind::BackKey);
+    EXPECT_EQ(s[3].kind, Kind::Screenshot);
+    EXPECT_EQ(s[3].file, "shot.png");
+    EXPECT_EQ(s[4].kind, Kind::Dump); // same time: the written order holds
+    EXPECT_DOUBLE_EQ(script->endTime(), 4);
+}
+
+TEST(InputScript, DragMovesEveryFrameAndEndsAtItsGoal)
+{
+    std::string error;
+    auto script = InputScript::parse("2.0 drag 100 100 140 80 0.2\n", error);
+    ASSERT_TRUE(script) << error;
+    const auto& s = script->steps();
+    ASSERT_EQ(s.size(), 14u); // down, 12 moves (0.2 s of 1/60 s frames), up
+    EXPECT_EQ(s.front().kind, Kind::Down);
+    EXPECT_EQ(s.front().at, engine::Point(100, 100));
+    for (size_t i = 1; i + 1 < s.size(); ++i) {
+        EXPECT_EQ(s[i].kind, Kind::Move);
+        EXPECT_GT(s[i].at.x, s[i - 1].at.x);
+        EXPECT_GE(s[i].time, s[i - 1].time);
+    }
+    EXPECT_EQ(s[12].at, engine::Point(140, 80));
+    EXPECT_EQ(s.back().kind, Kind::Up);
+    EXPECT_EQ(s.back().at, engine::Point(140, 80));
+    EXPECT_NEAR(s.back().time, 2.2, 1e-9);
+}
+
+TEST(InputScript, BadLinesAreRejectedWithTheirNumber)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"touch 1 2\n", "line 1: expected a time and a word"},
+        {"1.0\n", "line 1: expected a time and a word"},
+        {"-1 touch 1 2\n", "line 1: expected a time and a word"},
+        {"1.0 touch 1\n", "line 1: touch takes X Y"},
+        {"1.0 touch 1 2 3\n", "line 1: touch takes X Y"},
+        {"\n1.0 drag 1 2 3 4\n", "line 2: drag takes X1 Y1 X2 Y2 SECONDS"},
+        {"1.0 drag 1 2 3 4 -1\n", "line 1: drag takes X1 Y1 X2 Y2 SECONDS"},
+        {"1.0 key enter\n", "line 1: key takes escape"},
+        {"1.0 screenshot\n", "line 1: screenshot takes a FILE"},
+        {"1 touch 1 2\n2 jump\n", "line 2: unknown word 'jump'"},
+        {"nan touch 1 2\n", "line 1: expected a time and a word"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+    std::string error;
+    EXPECT_FALSE(InputScript::load("/no/such/script.txt", error));
+    EXPECT_EQ(error, "cannot read /no/such/script.txt");
+}
+
+TEST(InputScript, PlaybackDeliversEachStepOnceWhenItsTimeComes)
+{
+    std::string error;
+    auto script = InputScript::parse("0.5 touch 10 20\n1.0 key escape\n1.0 screenshot a.png\n", error);
+    ASSERT_TRUE(script);
+    std::vector<std::string> log;
+    InputScript::Actions actions;
+    actions.touch = [&](int, engine::Point at, Kind k) {
+        log.push_back((k == Kind::Down ? "down " : "up ") + std::to_string(int(at.x)));
+    };
+    actions.backKey = [&] { log.push_back("back"); };
+    actions.screenshot = [&](const std::string& f) { log.push_back("shot " + f); };
+    script->playDue(0.4, actions);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(script->screenshotDue(0.9));
+    script->playDue(0.5, actions);
+    EXPECT_EQ(log, std::vector<std::string>{"down 10"});
+    EXPECT_TRUE(script->screenshotDue(1.0));
+    script->playDue(1.0, actions);
+    script->playDue(1.0, actions);
+    EXPECT_EQ(log, (std::vector<std::string>{"down 10", "up 10", "back", "shot a.png"}));
+    EXPECT_TRUE(script->finished());
+}
