@@ -22,6 +22,10 @@ public:
     bool isSwallowsTouches() const { return swallows_; }
     // Registers with the dispatcher; override to register differently.
     virtual void registerWithTouchDispatcher();
+    // The back key (Escape on the desktop) reached this layer: the topmost running one with keypad enabled.
+    virtual void keyBackClicked() {}
+    void setKeypadEnabled(bool on) { keypadEnabled_ = on; }
+    bool isKeypadEnabled() const { return keypadEnabled_; }
 
     void onEnter() override;
     void onExit() override;
@@ -33,6 +37,7 @@ private:
     void refreshRegistration();
 
     bool touchEnabled_ = false;
+    bool keypadEnabled_ = false;
     bool registered_ = false;
     bool swallows_ = true;
     int touchPriority_ = 0;
