@@ -14,7 +14,8 @@ constexpr double kTimeSlack = 1e-6;
 struct Scheduler::Timer {
     SEL_SCHEDULE sel = nullptr;
     std::string key;
-    std::function<void(float)> fn;
+    // Shared so a running callback can be held without copying the function (no allocation per call).
+    std::shared_ptr<const std::function<void(float)>> fn;
     double interval = 0;
     double delay = 0;
     double elapsed = 0;
@@ -98,7 +99,7 @@ void Scheduler::schedule(std::function<void(float)> fn, Ref* target, const std::
 {
     Timer t;
     t.key = key;
-    t.fn = std::move(fn);
+    t.fn = std::make_shared<const std::function<void(float)>>(std::move(fn));
     t.interval = std::max(0.0f, interval);
     t.repeat = repeat;
     t.delay = delay;
@@ -207,9 +208,9 @@ void Scheduler::runTimer(TargetEntry& entry, size_t index, float dt)
         SEL_SCHEDULE sel = t.sel;
         (entry.target.get()->*sel)(reported);
     } else {
-        // Copied so a callback that re-schedules its own key cannot destroy the function it runs in.
+        // Held so a callback that unschedules its own key cannot destroy the function it runs in.
         auto fn = t.fn;
-        fn(reported);
+        (*fn)(reported);
     }
 }
 
