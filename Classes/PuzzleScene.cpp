@@ -164,6 +164,9 @@ void PuzzleScene::showBoard(float)
         }
     }
     schedule(&PuzzleScene::scanSameTypeBlockNextTimer, 1.0f);
+    if (isTimed()) {
+        schedule(&PuzzleScene::countDown, 1.0f);
+    }
 }
 
 void PuzzleScene::addCage(BlockSprite* block)

@@ -1,12 +1,52 @@
-// Board probes for scenario tests: the board's marks as a text picture, and a legal move found on any board.
+// Board probes for scenario tests: a no-line base picture to draw on, the board's marks as a text picture, and a
+// legal move found on any board.
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/game/BoardWorld.h"
 
 namespace boardtest {
+
+// Three kinds on diagonals: no line anywhere, and no single swap of two plain pigs makes one.
+inline const char* const kDiagonals =
+    "3 4 5 3 4 5 3\n"
+    "4 5 3 4 5 3 4\n"
+    "5 3 4 5 3 4 5\n"
+    "3 4 5 3 4 5 3\n"
+    "4 5 3 4 5 3 4\n"
+    "5 3 4 5 3 4 5\n"
+    "3 4 5 3 4 5 3\n";
+
+struct Put {
+    int x, y;
+    const char* token;
+};
+
+// The picture with some cells replaced.
+inline std::string with(const std::string& base, std::vector<Put> puts)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(base);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream tokens(line);
+        std::vector<std::string> row;
+        std::string t;
+        while (tokens >> t) row.push_back(t);
+        rows.push_back(row);
+    }
+    for (const Put& p : puts) rows[6 - p.y][p.x] = p.token;
+    std::string out;
+    for (const auto& row : rows) {
+        for (size_t i = 0; i < row.size(); i++) out += row[i] + (i + 1 < row.size() ? " " : "\n");
+    }
+    return out;
+}
+
 
 // Rows from the top like the fixture pictures: "x" flagged for removal, "r" a reserved special, "-" no block, "." else.
 inline std::string flaggedPicture(const BoardWorld& world)

@@ -181,6 +181,10 @@ public:
         add("cell_line_x.png", kCell, 2);
         add("cell_line_y.png", 2, kCell);
         add("statusbar.png", 300, 50);
+        add("scorebar.png", 2, 8);
+        add("mokuhyoscore_bar.png", 110, 26);
+        add("time.png", 80, 26);
+        add("popupF.png", 280, 110);
         return true;
     }
 

@@ -11,42 +11,6 @@ using namespace boardtest;
 
 namespace {
 
-// Three kinds on diagonals: no line anywhere, and no single swap of two plain pigs makes one.
-const char* const kDiagonals =
-    "3 4 5 3 4 5 3\n"
-    "4 5 3 4 5 3 4\n"
-    "5 3 4 5 3 4 5\n"
-    "3 4 5 3 4 5 3\n"
-    "4 5 3 4 5 3 4\n"
-    "5 3 4 5 3 4 5\n"
-    "3 4 5 3 4 5 3\n";
-
-struct Put {
-    int x, y;
-    const char* token;
-};
-
-// The picture with some cells replaced.
-std::string with(const std::string& base, std::vector<Put> puts)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(base);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream tokens(line);
-        std::vector<std::string> row;
-        std::string t;
-        while (tokens >> t) row.push_back(t);
-        rows.push_back(row);
-    }
-    for (const Put& p : puts) rows[6 - p.y][p.x] = p.token;
-    std::string out;
-    for (const auto& row : rows) {
-        for (size_t i = 0; i < row.size(); i++) out += row[i] + (i + 1 < row.size() ? " " : "\n");
-    }
-    return out;
-}
-
 struct SwapCase {
     const char* name;
     std::vector<Put> puts;

@@ -1,0 +1,198 @@
+// The turn cycle on the real scene: when a stage is judged, the order of the stage-end calls, the clock of a timed
+// stage, the kinds withheld late in three timed stages, and the heads-up display.
+#include <vector>
+
+#include "tests/game/BoardFixture.h"
+#include "tests/game/BoardProbe.h"
+
+using namespace boardtest;
+
+namespace {
+
+// A row of three after dragging (3, 0) onto (2, 0).
+const std::vector<Put> kBottomLine = {{0, 0, "1"}, {1, 0, "1"}, {3, 0, "1"}};
+
+class TurnTest : public BoardTest {
+public:
+    // Starts the stage with its target score replaced.
+    void startWithMinScore(const StageRow& row, const std::string& picture, int minScore)
+    {
+        writeStage(row, picture);
+        exec("UPDATE stage SET min_score = " + std::to_string(minScore) + " WHERE no = " + std::to_string(row.no));
+        engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
+        startScene(false, 0);
+        ASSERT_TRUE(applySpecials()) << m_error;
+    }
+
+    const std::vector<std::string>& calls() const { return m_puzzle->getStageEndCalls(); }
+
+    void makeAnyMove()
+    {
+        int x1, y1, x2, y2;
+        ASSERT_TRUE(findMove(*this, x1, y1, x2, y2)) << "no move on the board";
+        drag(x1, y1, x2, y2);
+    }
+};
+
+}  // namespace
+
+TEST_F(TurnTest, ScoreStageIsJudgedOnlyWhenItsLastMoveHasPlayedOut)
+{
+    StageRow row;
+    row.moves = 2;
+    startWithMinScore(row, with(kDiagonals, kBottomLine), 100);
+    drag(3, 0, 2, 0);
+    ASSERT_TRUE(settle());
+    EXPECT_GE(m_puzzle->getScore(), 300);
+    EXPECT_TRUE(calls().empty()) << "above the target with a move left, play goes on";
+    EXPECT_EQ(m_puzzle->getRemainMove(), 1);
+    makeAnyMove();
+    ASSERT_TRUE(settle());
+    ASSERT_FALSE(calls().empty());
+    EXPECT_EQ(calls().front(), "doClear");
+    EXPECT_TRUE(m_puzzle->isCleared());
+    expectBoardConsistent();
+}
+
+TEST_F(TurnTest, CageStageClearsWhenTheCascadeThatFreesTheLastCageHasEnded)
+{
+    struct Case {
+        int minScore;
+        bool cleared;
+    };
+    for (const Case& c : {Case{100, true}, Case{100000, false}}) {
+        SCOPED_TRACE(c.minScore);
+        StageRow row;
+        row.clearMethod = 2;
+        startWithMinScore(row, with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}}), c.minScore);
+        drag(3, 0, 2, 0);
+        run(0.3);
+        EXPECT_FALSE(m_puzzle->isOriPig()) << "the cage broke in the first removal pass";
+        EXPECT_TRUE(calls().empty()) << "nothing is decided while the cascade runs";
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(m_puzzle->isCleared(), c.cleared);
+        EXPECT_EQ(!calls().empty() && calls().front() == "doClear", c.cleared);
+        expectBoardConsistent();
+        tearDown();
+        ASSERT_TRUE(setUp());
+    }
+}
+
+TEST_F(TurnTest, LastMoveWithoutTheGoalShowsTheOutOfMovesBannerThenEndsTheStage)
+{
+    StageRow row;
+    row.moves = 1;
+    startWithMinScore(row, with(kDiagonals, kBottomLine), 100000);
+    drag(3, 0, 2, 0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(calls(), (std::vector<std::string>{"showOverLabel 1", "showUseItemPopupAtGameOver 3", "showGameOver 1"}));
+    EXPECT_TRUE(m_puzzle->isGameOver());
+    EXPECT_FALSE(touchBegin(4, 4)) << "the board takes no touch after the stage ended";
+    touchEnd();
+}
+
+TEST_F(TurnTest, LastMoveThatReachesACageGoalClearsInsteadOfRunningOut)
+{
+    StageRow row;
+    row.moves = 1;
+    row.clearMethod = 2;
+    startWithMinScore(row, with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}}), 100);
+    drag(3, 0, 2, 0);
+    ASSERT_TRUE(settle());
+    ASSERT_FALSE(calls().empty());
+    EXPECT_EQ(calls().front(), "doClear");
+    EXPECT_FALSE(m_puzzle->isGameOver());
+}
+
+TEST_F(TurnTest, TimedStageThatRunsOutDuringACascadeWaitsForTheBoardToRest)
+{
+    StageRow row;
+    row.time = 1;
+    startWithMinScore(row, with(kDiagonals, kBottomLine), 100000);
+    run(0.4);  // the clock's only tick falls into the cascade
+    drag(3, 0, 2, 0);
+    for (int i = 0; i < 120 && m_puzzle->getRemainTime() > 0; i++) {
+        run(1.0 / 60);
+    }
+    ASSERT_EQ(m_puzzle->getRemainTime(), 0);
+    EXPECT_FALSE(m_puzzle->isBoardIdle()) << "the clock ran out mid-cascade";
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(calls().empty()) << "the time-up banner waits for the clock's next look";
+    run(1.05);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"showOverLabel 2", "showUseItemPopupAtGameOver 4", "showGameOver 2"}));
+}
+
+TEST_F(TurnTest, ThreeTimedStagesWithholdKindsOnceLessThanHalfTheTimeIsLeft)
+{
+    struct Case {
+        int no;
+        int reduction;
+    };
+    for (const Case& c : {Case{35, 1}, Case{57, 1}, Case{91, 3}, Case{36, 0}}) {
+        SCOPED_TRACE(c.no);
+        StageRow row;
+        row.no = c.no;
+        row.time = 20;
+        startWithMinScore(row, "", 100000);
+        run(10.05);
+        ASSERT_EQ(m_puzzle->getRemainTime(), 10);
+        EXPECT_EQ(m_puzzle->getKindReduction(), 0) << "exactly half the time left";
+        run(1.0);
+        EXPECT_EQ(m_puzzle->getKindReduction(), c.reduction);
+        tearDown();
+        ASSERT_TRUE(setUp());
+    }
+}
+
+TEST_F(TurnTest, ScoreLineGrowsInThreeStagesUpToItsFullWidth)
+{
+    StageRow row;
+    startWithMinScore(row, with(kDiagonals, kBottomLine), 1000);
+    // Thresholds 1000, 2000 and 3000.
+    struct Case {
+        int score, units;
+    };
+    for (const Case& c : {Case{0, 0}, Case{999, 20}, Case{1000, 21}, Case{1500, 30}, Case{2000, 41}, Case{2500, 55},
+                          Case{3000, 67}, Case{9000, 67}}) {
+        EXPECT_EQ(m_puzzle->scoreLineUnits(c.score), c.units) << "score " << c.score;
+    }
+    drag(3, 0, 2, 0);
+    ASSERT_TRUE(settle());
+    engine::Node* bar = m_puzzle->getChildByTag(PuzzleScene::kTagBackground)->getChildByTag(PuzzleScene::kTagStatusBar);
+    engine::Node* line = bar->getChildByTag(PuzzleScene::kTagScoreLine);
+    ASSERT_NE(line, nullptr);
+    int units = m_puzzle->scoreLineUnits(m_puzzle->getScore());
+    ASSERT_GT(units, 0);
+    EXPECT_FLOAT_EQ(line->getContentSize().width, units * 2.0f) << "the fixture's line picture is 2 points wide";
+}
+
+TEST_F(TurnTest, HudShowsMovesOrTheClock)
+{
+    struct Case {
+        int moves, time;
+        const char* movesText;
+        bool clockShown;
+        const char* clockText;
+    };
+    for (const Case& c : {Case{20, 0, "20", false, "00:00"}, Case{0, 95, "Free", true, "01:35"}}) {
+        SCOPED_TRACE(c.movesText);
+        StageRow row;
+        row.moves = c.moves;
+        row.time = c.time;
+        startWithMinScore(row, "", 1000);
+        engine::Node* bg = m_puzzle->getChildByTag(PuzzleScene::kTagBackground);
+        auto* moves = dynamic_cast<engine::Label*>(bg->getChildByTag(PuzzleScene::kTagMoveLabel));
+        ASSERT_NE(moves, nullptr);
+        EXPECT_EQ(moves->getString(), c.movesText);
+        engine::Node* clock = bg->getChildByTag(PuzzleScene::kTagClock);
+        ASSERT_NE(clock, nullptr);
+        EXPECT_EQ(clock->isVisible(), c.clockShown);
+        if (c.clockShown) {
+            auto* label = dynamic_cast<engine::Label*>(clock->getChildByTag(PuzzleScene::kTagClockLabel));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->getString(), c.clockText);
+        }
+        tearDown();
+        ASSERT_TRUE(setUp());
+    }
+}
