@@ -7,29 +7,6 @@
 
 namespace {
 
-// The first swap of two plain neighbours that makes a line, as two cells; false when the board offers none.
-bool findSwap(PuzzleScene* p, int& x1, int& y1, int& x2, int& y2)
-{
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
-            const int steps[2][2] = {{1, 0}, {0, 1}};
-            for (const auto& s : steps) {
-                int nx = x + s[0];
-                int ny = y + s[1];
-                if (nx > 6 || ny > 6) continue;
-                int a = p->getTag(x, y);
-                int b = p->getTag(nx, ny);
-                bool plain = p->getBlock(a)->getBlockType() <= kBlockPig7 && p->getBlock(b)->getBlockType() <= kBlockPig7;
-                if (plain && (p->scanSameTypeBlockNextCheck(a, b, false) || p->scanSameTypeBlockNextCheck(b, a, false))) {
-                    x1 = x, y1 = y, x2 = nx, y2 = ny;
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
-}
-
 void BM_Cascade(benchmark::State& state)
 {
     boardtest::BoardWorld world;
@@ -44,11 +21,11 @@ void BM_Cascade(benchmark::State& state)
     for (auto _ : state) {
         int x1, y1, x2, y2;
         state.PauseTiming();
-        bool found = findSwap(world.m_puzzle, x1, y1, x2, y2);
+        bool found = world.findSwap(x1, y1, x2, y2);
         if (!found) {
             world.stopScene();
             world.startScene(false, 0);
-            found = findSwap(world.m_puzzle, x1, y1, x2, y2);
+            found = world.findSwap(x1, y1, x2, y2);
         }
         state.ResumeTiming();
         if (!found) {

@@ -370,6 +370,30 @@ public:
         m_touchId++;
     }
 
+    // The first swap of two plain neighbours that makes a line, as two cells; false when the board offers none.
+    bool findSwap(int& x1, int& y1, int& x2, int& y2) const
+    {
+        PuzzleScene* p = m_puzzle;
+        for (int x = 0; x < 7; x++) {
+            for (int y = 0; y < 7; y++) {
+                const int steps[2][2] = {{1, 0}, {0, 1}};
+                for (const auto& s : steps) {
+                    int nx = x + s[0];
+                    int ny = y + s[1];
+                    if (nx > 6 || ny > 6 || !block(x, y) || !block(nx, ny)) continue;
+                    int a = p->getTag(x, y);
+                    int b = p->getTag(nx, ny);
+                    bool plain = kindAt(x, y) <= kBlockPig7 && kindAt(nx, ny) <= kBlockPig7;
+                    if (plain && (p->scanSameTypeBlockNextCheck(a, b, false) || p->scanSameTypeBlockNextCheck(b, a, false))) {
+                        x1 = x, y1 = y, x2 = nx, y2 = ny;
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
     // Drags the pig at (x1, y1) onto (x2, y2) and lifts the finger.
     void drag(int x1, int y1, int x2, int y2)
     {

@@ -177,3 +177,57 @@ TEST_F(BoardTest, BlankBlockResyncsTheCellMapWithTheBlocksPresent)
     EXPECT_EQ(m_puzzle->getBoardEntry(3, 3), -1);
     EXPECT_FALSE(m_puzzle->isBlankBlock());
 }
+
+class RefillPoopTest : public BoardTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RefillPoopTest, AboutOneNewPigInFifteenIsPoopOnlyOnPoopStages)
+{
+    bool poopStage = GetParam();
+    // One poop in the corner marks the stage as a poop stage.
+    startStage(StageRow{}, poopStage ? "U . . . . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n"
+                                         ". . . . . . .\n. . . . . . .\n. . . . . . .\n"
+                                       : "");
+    float top = 7 * m_puzzle->getCellSize();
+    std::set<BlockSprite*> falling;
+    int newPigs = 0;
+    int poops = 0;
+    for (int cascade = 0; cascade < 40; cascade++) {
+        int x1, y1, x2, y2;
+        if (!findSwap(x1, y1, x2, y2)) {
+            // Specials that never fire here clog the board: deal a fresh one.
+            stopScene();
+            engine::Clock::set(1700000000 + 977 * cascade);
+            startScene(false, 0);
+            falling.clear();
+            ASSERT_TRUE(findSwap(x1, y1, x2, y2));
+        }
+        drag(x1, y1, x2, y2);
+        for (int frame = 0; frame < 3600 && !(frame > 30 && m_puzzle->isBoardIdle()); frame++) {
+            engine::Director::getInstance()->tick(1.0 / 60);
+            std::set<BlockSprite*> above;
+            for (const auto& child : m_puzzle->getBoardLayer()->getChildren()) {
+                auto* b = dynamic_cast<BlockSprite*>(child.get());
+                if (b && b->getPosition().y > top) {
+                    above.insert(b);
+                    if (!falling.count(b)) {
+                        newPigs++;
+                        poops += b->getBlockType() == kBlockUnchi;
+                    }
+                }
+            }
+            falling = above;
+        }
+        ASSERT_TRUE(m_puzzle->isBoardIdle()) << "cascade " << cascade << " still running after a minute";
+        expectBoardConsistent();
+    }
+    ASSERT_GT(newPigs, 100);
+    if (poopStage) {
+        double share = double(poops) / newPigs;
+        EXPECT_GT(share, 1.0 / 40) << poops << " of " << newPigs;
+        EXPECT_LT(share, 1.0 / 7) << poops << " of " << newPigs;
+    } else {
+        EXPECT_EQ(poops, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, RefillPoopTest, ::testing::Bool());

@@ -172,3 +172,33 @@ INSTANTIATE_TEST_SUITE_P(
                         t.m_touchId++;
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoardTest, IdleBoardHintsAMoveAndATouchStopsTheBlinking)
+{
+    startStage(StageRow{}, kLineBoard);
+    auto blinking = [&] {
+        std::vector<BlockSprite*> found;
+        for (int x = 0; x < 7; x++) {
+            for (int y = 0; y < 7; y++) {
+                if (block(x, y)->getActionByTag(PuzzleScene::kActionTagBlink)) {
+                    found.push_back(block(x, y));
+                }
+            }
+        }
+        return found;
+    };
+    run(4);
+    EXPECT_TRUE(blinking().empty());
+    run(3);
+    std::vector<BlockSprite*> hinted = blinking();
+    ASSERT_EQ(hinted.size(), 2u);
+    PositionIndex a = m_puzzle->getPositionIndex(hinted[0]->getTag());
+    PositionIndex b = m_puzzle->getPositionIndex(hinted[1]->getTag());
+    EXPECT_EQ(std::abs(a.x - b.x) + std::abs(a.y - b.y), 1) << "the hint names two neighbours";
+    touchBegin(6, 6);
+    touchEnd();
+    EXPECT_TRUE(blinking().empty());
+    for (BlockSprite* b : hinted) {
+        EXPECT_TRUE(b->isVisible());
+    }
+}
