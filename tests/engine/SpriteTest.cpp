@@ -2,6 +2,7 @@
 // flips, drawing order and skipped hidden subtrees, and frame animations over time.
 #include "EngineFixture.h"
 
+#include "RecordingRenderer.h"
 #include "TempDir.h"
 #include "TestPng.h"
 
@@ -17,30 +18,6 @@
 using namespace engine;
 
 namespace {
-
-// Remembers every quad it is asked to draw.
-struct RecordingRenderer : Renderer {
-    struct Quad {
-        Texture* texture;
-        Rect src;
-        Point corners[4];
-        Color4B tint;
-        bool flipX;
-    };
-    std::vector<Quad> quads;
-    int clipDepth = 0;
-    void beginFrame(Color4B) override { quads.clear(); }
-    void endFrame() override {}
-    void drawTexturedQuad(Texture* t, const Rect& src, bool, const Point c[4], Color4B tint, bool fx, bool) override
-    {
-        quads.push_back({t, src, {c[0], c[1], c[2], c[3]}, tint, fx});
-    }
-    void fillPolygon(const Point*, int, Color4B) override {}
-    void drawSegment(Point, Point, float, Color4B) override {}
-    void drawText(const TextBlock&, const AffineTransform&, Color4B) override {}
-    void pushClip(const Point*, int) override { ++clipDepth; }
-    void popClip() override { --clipDepth; }
-};
 
 class SpriteTest : public EngineTest {
 protected:
