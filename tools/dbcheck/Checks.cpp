@@ -200,6 +200,14 @@ const SqlCheck kChecks[] = {
                          FROM sp_item WHERE name IS NULL OR name = '' OR detail NOT LIKE '%/%')"},
 
     // ---- stories ----
+    {"area stories", R"(SELECT printf('world %d area %d: no story before stage 1', a.world_no, a.area_no) FROM area a
+                        WHERE NOT EXISTS (SELECT 1 FROM story t WHERE (t.world_no, t.area_no, t.stage_no, t.isStart)
+                                          = (a.world_no, a.area_no, 1, 1))
+                        UNION ALL SELECT printf('world %d area %d: no story after its last stage %d', a.world_no, a.area_no,
+                                                (SELECT max(stage_no) FROM stage s WHERE s.world_no = a.world_no AND s.area_no = a.area_no))
+                        FROM area a WHERE NOT EXISTS (SELECT 1 FROM story t WHERE t.world_no = a.world_no
+                          AND t.area_no = a.area_no AND t.isStart = 0 AND t.stage_no =
+                          (SELECT max(stage_no) FROM stage s WHERE s.world_no = a.world_no AND s.area_no = a.area_no)))"},
     {"story stages", R"(SELECT printf('story %d: no stage (%d-%d-%d)', t.no, t.world_no, t.area_no, t.stage_no) FROM story t
                         WHERE NOT EXISTS (SELECT 1 FROM stage s WHERE s.world_no = t.world_no AND s.area_no = t.area_no
                                           AND s.stage_no = t.stage_no))"},
@@ -226,6 +234,12 @@ const SqlCheck kChecks[] = {
                                OR CAST(substr(message, 10, 2) AS int) NOT BETWEEN 1 AND 12))
                            OR instr(message, char(10)) OR instr(message, '"')
                            OR (move_type IN (1, 2) AND next_together = 1))"},
+    {"story language", R"(SELECT 'story: the scripts must use ' || what FROM (
+                            SELECT 'every move type' AS what WHERE (SELECT count(DISTINCT move_type) FROM story) < 5
+                            UNION ALL SELECT 'next_together lines' WHERE NOT EXISTS (SELECT 1 FROM story WHERE next_together = 1)
+                            UNION ALL SELECT 'speech bubbles' WHERE NOT EXISTS (SELECT 1 FROM story WHERE fukidashi = 1)
+                            UNION ALL SELECT 'both sides' WHERE (SELECT count(DISTINCT pos) FROM story) < 2
+                            UNION ALL SELECT '/ line breaks' WHERE NOT EXISTS (SELECT 1 FROM story WHERE message LIKE '%/%')))"},
     {"story text", R"(WITH RECURSIVE part(no, rest, line, n) AS (
                         SELECT no, message || '/', '', 0 FROM story WHERE fukidashi = 0 AND move_type = 0 AND message != ''
                         UNION ALL SELECT no, substr(rest, instr(rest, '/') + 1), substr(rest, 1, instr(rest, '/') - 1), n + 1

@@ -120,6 +120,23 @@ const Fault kFaults[] = {
     {"3.6", "DELETE FROM sp_item WHERE no = 12", "world 2 area 3: no special item"},
     {"3.7", "UPDATE clear_item SET world_no = 1, area_no = 1, stage_no = 5 WHERE no = 2",
             "clear_item (1-1-5): 2 items for one stage"},
+    // stories
+    {"5.1", "DELETE FROM story WHERE world_no = 2 AND area_no = 3 AND stage_no = 1 AND isStart = 1",
+            "world 2 area 3: no story before stage 1"},
+    {"5.2", "DELETE FROM story WHERE world_no = 1 AND area_no = 9 AND isStart = 0", "world 1 area 9: no story after its last stage 6"},
+    {"5.3", "UPDATE story SET name = '小黑' WHERE tag = 5", "character 5 is called 黑豆, not 小黑"},
+    {"5.4", "UPDATE story SET image_file = 'chara02_1.png' WHERE no = 2", "story 2: image_file chara02_1.png is not a picture of character 1"},
+    {"5.5", "UPDATE story SET image_file = 'chara01_4.png' WHERE no = 2", "story 2: image_file chara01_4.png"},
+    {"5.6", "UPDATE story SET message = 'fukidashi13.png' WHERE fukidashi = 1 AND no = (SELECT min(no) FROM story WHERE fukidashi = 1)",
+            "bubble fukidashi13.png"},
+    {"5.7", "UPDATE story SET message = '这一行故事文字写得实在是太长太长太长了啊' WHERE no = 2", "at most 18"},
+    {"5.8", "UPDATE story SET message = '一/二/三/四' WHERE no = 2", "story 2: 4 lines"},
+    {"5.9", "UPDATE story SET move_type = 3, message = '' WHERE no = 4", "story 9 (猪妈妈): speaks while off screen"},
+    {"5.10", "UPDATE story SET move_type = 1 WHERE no = (SELECT max(no) FROM story WHERE tag = 11 AND world_no = 1 AND area_no = 1)",
+             "(乌鸦): enters while already on screen"},
+    {"5.11", "UPDATE story SET margin_x = 0 WHERE tag = 4", "(小白): stands on top of 噗噗"},
+    {"5.12", "UPDATE story SET tag = 25 WHERE no = 2", "story 2: tag must be a character"},
+    {"5.13", "UPDATE story SET next_together = 0", "the scripts must use next_together lines"},
 };
 
 class DbCheckFault : public DbCheck, public ::testing::WithParamInterface<Fault> {};
@@ -175,6 +192,8 @@ TEST_F(DbCheck, PicturesMustBeInTheGallery)
     EXPECT_TRUE(complete.notes.empty());
 
     const std::pair<const char*, const char*> missing[] = {
+        {"chara17_1.png", "picture chara17_1.png is not in the generated sheets"},
+        {"fukidashi11.png", "picture fukidashi11.png is not"},
         {"clearitem_1.png", "clear_item 1: picture clearitem_1.png"},
         {"clearitem_pig41_2.png", "clear_item 41: picture clearitem_pig41_2.png"},
         {"lmt_pig14_1.png", "sp_item 14: picture lmt_pig14_1.png"},
