@@ -1,0 +1,85 @@
+// Shuffling a stuck board: which blocks move, and when repeated shuffles end the stage.
+#include <map>
+#include <set>
+#include <vector>
+
+#include "tests/game/BoardFixture.h"
+#include "tests/game/BoardProbe.h"
+
+using namespace boardtest;
+
+namespace {
+
+// Poop along the top keeps new pigs out, and old pigs never line up: nothing the shuffle does can make a move.
+std::string stuckBoard(const char* bottomRow)
+{
+    std::string picture = "U U U U U U U\n";
+    for (int y = 5; y >= 1; y--) picture += "O O O O O O O\n";
+    return picture + bottomRow + "\n";
+}
+
+}  // namespace
+
+TEST_F(BoardTest, ShuffleKeepsObstaclesCountdownPigsAndPotsAndMovesBoarsAndBombs)
+{
+    exec("INSERT INTO oldpig(world_no, area_no, stage_no, x, y) VALUES(1, 1, 10, 6, 6)");
+    StageRow row;
+    row.oldpigCount = 3;
+    startStage(row, with(kDiagonals, {{0, 0, "U"}, {1, 1, "F"}, {2, 2, "O"}, {3, 3, "3c"}, {4, 4, "K"},
+                                      {5, 5, "B"}, {6, 0, "X"}}));
+    std::map<BlockSprite*, int> fixed;
+    std::set<int> eligible;
+    std::vector<engine::RefPtr<BlockSprite>> held;
+    for (int x = 0; x < 7; x++) {
+        for (int y = 0; y < 7; y++) {
+            BlockSprite* b = block(x, y);
+            held.push_back(b);
+            bool stays = b->getBlockType() >= kBlockKinchoki || b->getOri() || b->getOldpig();
+            if (stays) fixed[b] = b->getTag();
+            else eligible.insert(b->getTag());
+        }
+    }
+    ASSERT_EQ(fixed.size(), 6u);
+    engine::RefPtr<BlockSprite> boar(block(5, 5)), bomb(block(6, 0));
+    m_puzzle->shuffle();
+    for (const auto& [b, tag] : fixed) {
+        EXPECT_EQ(b->getTag(), tag) << "kind " << b->getBlockType() << " moved";
+    }
+    std::set<int> after;
+    for (const auto& b : held) {
+        if (!fixed.count(b.get())) after.insert(b->getTag());
+    }
+    EXPECT_EQ(after, eligible) << "the movable blocks share out the same cells";
+    EXPECT_NE(boar->getTag(), m_puzzle->getTag(5, 5));
+    EXPECT_NE(bomb->getTag(), m_puzzle->getTag(6, 0));
+    ASSERT_TRUE(settle());
+    expectBoardConsistent();
+    expectBoardFull();
+}
+
+TEST_F(BoardTest, StuckBoardAfterAMoveEndsTheStageInsteadOfTheSixthShuffle)
+{
+    startStage(StageRow{}, stuckBoard("1 1 3 1 O O O"));
+    drag(3, 0, 2, 0);
+    for (int i = 0; i < 80 && m_puzzle->getStageEndCalls().empty(); i++) {
+        run(0.5);
+    }
+    EXPECT_EQ(m_puzzle->getStageEndCalls(), std::vector<std::string>{"showGameOver 3"});
+    EXPECT_EQ(m_puzzle->getShuffleCount(), 5);
+    expectBoardConsistent();
+}
+
+TEST_F(BoardTest, StuckBoardBeforeTheFirstMoveShufflesWithoutEnd)
+{
+    startStage(StageRow{}, stuckBoard("1 1 3 O O O O"));
+    m_puzzle->showShuffleMessage();
+    run(0.3);
+    EXPECT_TRUE(m_puzzle->isShuffling());
+    EXPECT_NE(m_puzzle->getChildByTag(PuzzleScene::kTagBackground)->getChildByTag(PuzzleScene::kTagShuffleMessage),
+              nullptr);
+    for (int i = 0; i < 60 && m_puzzle->getShuffleCount() < 7; i++) {
+        run(0.5);
+    }
+    EXPECT_GE(m_puzzle->getShuffleCount(), 7);
+    EXPECT_TRUE(m_puzzle->getStageEndCalls().empty());
+}
