@@ -1,6 +1,7 @@
 // The frame loops of the binary. Headless frames draw only when a screenshot falls due, so a headless run
 // without screenshots goes as fast as the CPU allows.
 #include "host/HostRun.h"
+#include "Classes/PuzzleScene.h"
 
 #include "host/DesktopHost.h"
 #include "host/GalleryScene.h"
@@ -61,6 +62,12 @@ void dumpNode(const Node& node, int depth, std::ostringstream& out)
 
 void writeDump(const std::string& file)
 {
+    // In a stage the dump is the board's state (JSON); elsewhere the node tree.
+    if (PuzzleScene* puzzle = PuzzleScene::running()) {
+        if (!puzzle->dumpState(file))
+            log("dump %s could not be written", file.c_str());
+        return;
+    }
     std::ofstream out(file, std::ios::binary);
     out << dumpRunningTree();
     if (!out)
