@@ -1,11 +1,14 @@
 // assetgen: draws every picture, sprite sheet, particle file and sound of the game into an asset directory.
 #include "tools/assetgen/Catalog.h"
 #include "tools/assetgen/Jobs.h"
+#include "tools/assetgen/StagePositions.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -13,7 +16,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: assetgen --out DIR [--jobs N]\n");
+    std::fprintf(stderr, "usage: assetgen --out DIR --stages STAGES.sql [--jobs N]\n");
     return 2;
 }
 
@@ -21,23 +24,31 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    std::string out;
+    std::string out, stages;
     int threads = static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
             out = argv[++i];
+        else if (!std::strcmp(argv[i], "--stages") && i + 1 < argc)
+            stages = argv[++i];
         else if (!std::strcmp(argv[i], "--jobs") && i + 1 < argc)
             threads = std::atoi(argv[++i]);
         else
             return usage();
     }
-    if (out.empty() || threads < 1)
+    if (out.empty() || stages.empty() || threads < 1)
         return usage();
     threads = std::min(threads, 6);
 
     try {
         for (const char* sub : {"", "/SD", "/HD"})
             std::filesystem::create_directories(out + sub);
+        std::ifstream sql(stages, std::ios::binary);
+        if (!sql)
+            throw std::runtime_error("cannot read " + stages);
+        std::ostringstream text;
+        text << sql.rdbuf();
+        assetgen::useStagePositions(assetgen::parseStagePositions(text.str()));
         assetgen::catalog();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetgen: %s\n", e.what());

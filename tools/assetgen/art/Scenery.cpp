@@ -77,6 +77,20 @@ void drawHouse(cairo_t* cr, double x, double g, double s, Rgb roof)
     fill(cr, hex(0x8ad0ff));
 }
 
+void drawPalm(cairo_t* cr, double x, double g, double s)
+{
+    cairo_move_to(cr, x, g);
+    cairo_curve_to(cr, x + s * 0.05, g - s * 0.4, x + s * 0.15, g - s * 0.7, x + s * 0.1, g - s);
+    stroke(cr, hex(0x8a5a2a), s * 0.07);
+    for (int i = 0; i < 5; ++i) {
+        double a = -M_PI + i * M_PI / 4;
+        cairo_move_to(cr, x + s * 0.1, g - s);
+        cairo_curve_to(cr, x + s * 0.1 + std::cos(a) * s * 0.25, g - s - s * 0.15, x + s * 0.1 + std::cos(a) * s * 0.45,
+                       g - s + std::sin(a) * -s * 0.05 + s * 0.1, x + s * 0.1 + std::cos(a) * s * 0.5, g - s + s * 0.2);
+        stroke(cr, hex(0x3aa03a), s * 0.06);
+    }
+}
+
 void drawSun(cairo_t* cr, double cx, double cy, double r)
 {
     ellipse(cr, cx, cy, r * 2, r * 2);

@@ -17,6 +17,8 @@ void drawTree(cairo_t* cr, double x, double groundY, double size, Rgb leaves);
 void drawBlossomTree(cairo_t* cr, double x, double groundY, double size);
 // A little farmhouse standing on (x, groundY).
 void drawHouse(cairo_t* cr, double x, double groundY, double size, Rgb roof);
+// A palm tree standing on (x, groundY).
+void drawPalm(cairo_t* cr, double x, double groundY, double size);
 // A sun with a halo.
 void drawSun(cairo_t* cr, double cx, double cy, double r);
 // A mountain with a snow cap.

@@ -2,6 +2,7 @@
 #include "tools/assetgen/Catalog.h"
 #include "tools/assetgen/art/Pig.h"
 #include "tools/assetgen/art/Scenery.h"
+#include "tools/assetgen/art/StoryMap.h"
 
 #include <cmath>
 #include <vector>
@@ -65,20 +66,6 @@ void pagoda(cairo_t* cr, double x, double g, double s, Rgb roof, Rgb wall)
     }
 }
 
-void palm(cairo_t* cr, double x, double g, double s)
-{
-    cairo_move_to(cr, x, g);
-    cairo_curve_to(cr, x + s * 0.05, g - s * 0.4, x + s * 0.15, g - s * 0.7, x + s * 0.1, g - s);
-    stroke(cr, hex(0x8a5a2a), s * 0.07);
-    for (int i = 0; i < 5; ++i) {
-        double a = -M_PI + i * M_PI / 4;
-        cairo_move_to(cr, x + s * 0.1, g - s);
-        cairo_curve_to(cr, x + s * 0.1 + std::cos(a) * s * 0.25, g - s - s * 0.15, x + s * 0.1 + std::cos(a) * s * 0.45,
-                       g - s + std::sin(a) * -s * 0.05 + s * 0.1, x + s * 0.1 + std::cos(a) * s * 0.5, g - s + s * 0.2);
-        stroke(cr, hex(0x3aa03a), s * 0.06);
-    }
-}
-
 void camel(cairo_t* cr, double x, double g, double s)
 {
     Rgb fur = hex(0xc89a5a);
@@ -125,7 +112,7 @@ void drawProps(cairo_t* cr, double w, double h, const Theme& t, Random& r)
             cairo_rel_line_to(cr, 24, 0);
             stroke(cr, hex(0xffffff, 0.7), 2);
         }
-        palm(cr, w * 0.85, h * 0.78, 120);
+        drawPalm(cr, w * 0.85, h * 0.78, 120);
         break;
     case Prop::Fuji:
         drawMountain(cr, w * 0.5, h * 0.62, w * 0.7, h * 0.32, hex(0x6a8ad0), true);
@@ -163,8 +150,8 @@ void drawProps(cairo_t* cr, double w, double h, const Theme& t, Random& r)
         break;
     case Prop::Temple:
         pagoda(cr, w * 0.5, h * 0.66, 140, hex(0xffb020), hex(0xffffff));
-        palm(cr, w * 0.12, h * 0.76, 110);
-        palm(cr, w * 0.88, h * 0.76, 100);
+        drawPalm(cr, w * 0.12, h * 0.76, 110);
+        drawPalm(cr, w * 0.88, h * 0.76, 100);
         break;
     case Prop::Palace:
         ellipse(cr, w * 0.5, h * 0.5, 50, 44);
@@ -182,7 +169,7 @@ void drawProps(cairo_t* cr, double w, double h, const Theme& t, Random& r)
         break;
     case Prop::Sunset:
         pagoda(cr, w * 0.25, h * 0.66, 110, hex(0xc03a2a), hex(0xfff0e0));
-        palm(cr, w * 0.8, h * 0.76, 120);
+        drawPalm(cr, w * 0.8, h * 0.76, 120);
         break;
     }
     (void)g;
@@ -281,87 +268,6 @@ void drawMenuBackground(cairo_t* cr, double w, double h)
     }
 }
 
-// The story map of a world as one 1280 x 1280 picture; `view` culls what lies outside the tile being drawn.
-void drawStoryMap(cairo_t* cr, int world, double vx, double vy, double vw, double vh)
-{
-    const double S = 1280;
-    Random r(seedOf("storymap") + world);
-    auto visible = [&](double x, double y, double margin) {
-        return x + margin > vx && x - margin < vx + vw && y + margin > vy && y - margin < vy + vh;
-    };
-    Rgb grass = world == 1 ? hex(0x8ed46a) : hex(0xc8d478);
-    cairo_rectangle(cr, 0, 0, S, S);
-    fillVertical(cr, 0, S, tone(grass, 0.1), tone(grass, -0.05));
-    cairo_new_path(cr);
-    // Patches of lighter and darker ground break up the field.
-    for (int i = 0; i < 60; ++i) {
-        double x = r.range(0, S), y = r.range(0, S), s = r.range(60, 160);
-        if (visible(x, y, s))
-            ellipse(cr, x, y, s, s * 0.7), fill(cr, alpha(tone(grass, i % 2 ? 0.2 : -0.12), 0.35));
-    }
-    if (world == 2) { // the desert half of Asia
-        cairo_move_to(cr, S, 0);
-        cairo_curve_to(cr, S * 0.7, S * 0.1, S * 0.8, S * 0.4, S * 0.55, S * 0.5);
-        cairo_curve_to(cr, S * 0.4, S * 0.56, S * 0.45, S * 0.8, S * 0.3, S);
-        cairo_line_to(cr, S, S);
-        cairo_close_path(cr);
-        fillVertical(cr, 0, S, hex(0xf4dca0), hex(0xe8c888));
-        cairo_new_path(cr);
-    }
-    // A river from the top edge to a lake, then on to the sea at the bottom.
-    cairo_move_to(cr, S * 0.3, -20);
-    cairo_curve_to(cr, S * 0.45, S * 0.2, S * 0.15, S * 0.35, S * 0.3, S * 0.5);
-    cairo_curve_to(cr, S * 0.45, S * 0.65, S * 0.7, S * 0.7, S * 0.62, S + 20);
-    setColor(cr, hex(0xe8d8a0));
-    cairo_set_line_width(cr, 54);
-    cairo_stroke_preserve(cr);
-    setColor(cr, hex(0x5ab8f0));
-    cairo_set_line_width(cr, 40);
-    cairo_stroke_preserve(cr);
-    setColor(cr, hex(0x8ad4ff, 0.7));
-    cairo_set_line_width(cr, 14);
-    cairo_stroke(cr);
-    ellipse(cr, S * 0.3, S * 0.5, 120, 80);
-    setColor(cr, hex(0xe8d8a0));
-    cairo_set_line_width(cr, 14);
-    cairo_stroke_preserve(cr);
-    fillRadial(cr, S * 0.28, S * 0.48, 130, hex(0x9ae0ff), hex(0x3a98e0));
-    cairo_new_path(cr);
-    cairo_rectangle(cr, 0, S * 0.93, S, S * 0.07);
-    fillVertical(cr, S * 0.93, S, hex(0x5ab8f0), hex(0x2a88d0));
-    cairo_new_path(cr);
-    for (double x = 0; x < S; x += 40) {
-        cairo_arc(cr, x + 20, S * 0.93, 20, 0, M_PI);
-        fill(cr, hex(0xf0e0b0));
-    }
-    // Mountains along the top, forests, and a few houses.
-    for (int i = 0; i < 7; ++i) {
-        double x = 90 + i * 180 + r.range(-30, 30), height = r.range(120, 180);
-        if (visible(x, 120, 200))
-            drawMountain(cr, x, 200, 150, height, world == 1 ? hex(0x7a9ad8) : hex(0xb89a6a), world == 1);
-    }
-    for (int i = 0; i < 160; ++i) {
-        double x = r.range(0, S), y = r.range(220, S * 0.9), s = r.range(34, 56);
-        bool inWater = std::hypot(x - S * 0.3, (y - S * 0.5) * 1.5) < 150;
-        bool desert = world == 2 && x > S * 0.55 + (S * 0.5 - y) * 0.3;
-        if (inWater || !visible(x, y, s * 2))
-            continue;
-        if (desert) {
-            if (i % 4 == 0)
-                palm(cr, x, y, s * 1.2);
-        } else if (world == 1 && i % 9 == 0) {
-            drawBlossomTree(cr, x, y, s);
-        } else {
-            drawTree(cr, x, y, s, i % 3 ? hex(0x3a9a3a) : hex(0x5ab84a));
-        }
-    }
-    for (int i = 0; i < 6; ++i) {
-        double x = r.range(100, S - 100), y = r.range(300, S * 0.85);
-        if (visible(x, y, 120))
-            drawHouse(cr, x, y, 54, hex(i % 2 ? 0xe04a3a : 0x3a6ae0));
-    }
-}
-
 void drawWorldMap(cairo_t* cr, double vx, double vy, double vw, double vh)
 {
     const double W = 1280, H = 640;
@@ -447,9 +353,7 @@ void addScenePictures(Catalog& c)
             for (int col = 1; col <= 4; ++col)
                 c.add(format("map_%d_%d_%d.png", world, row, col), 320, 320, kStandalone,
                       [world, row, col](cairo_t* cr, double w, double h) {
-                          double x = (col - 1) * w, y = (row - 1) * h;
-                          cairo_translate(cr, -x, -y);
-                          drawStoryMap(cr, world, x, y, w, h);
+                          drawStoryMapTile(cr, world, row, col, w, h);
                       });
     for (int row = 1; row <= 2; ++row)
         for (int col = 1; col <= 4; ++col)

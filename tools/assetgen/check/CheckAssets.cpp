@@ -2,9 +2,15 @@
 #include "engine/Plist.h"
 #include "tools/assetgen/Catalog.h"
 #include "tools/assetgen/SheetWriter.h"
+#include "tools/assetgen/StagePositions.h"
+#include "tools/assetgen/art/StoryMap.h"
 
+#include <cairo.h>
+
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -143,15 +149,66 @@ void checkGallery(const std::string& root)
     }
 }
 
+// The colour of one pixel of a PNG; false when the file cannot be read.
+bool pixelAt(const std::string& path, int x, int y, assetgen::Rgb* out)
+{
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && x >= 0 && y >= 0 &&
+              x < cairo_image_surface_get_width(s) && y < cairo_image_surface_get_height(s);
+    if (ok) {
+        cairo_surface_flush(s);
+        const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+        uint32_t argb;
+        std::memcpy(&argb, row + x * 4, 4);
+        double a = (argb >> 24) / 255.0;
+        auto channel = [&](int shift) { return a > 0 ? ((argb >> shift) & 0xff) / 255.0 / a : 0.0; };
+        *out = {channel(16), channel(8), channel(0), a};
+    }
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+// Each stage node of the story map must sit on the road: the tile pixel under its centre is road surface.
+void checkRoadUnderNodes(const std::string& dir, int scale)
+{
+    const double tile = assetgen::kStoryMapSize / 4;
+    const assetgen::Rgb road = assetgen::roadColour();
+    for (const assetgen::StagePosition& s : assetgen::stagePositions()) {
+        assetgen::MapPoint m = assetgen::storyMapPoint(s);
+        int col = int(m.x / tile), row = int(m.y / tile);
+        std::string name = assetgen::format("map_%d_%d_%d.png", s.world, row + 1, col + 1);
+        int px = int((m.x - col * tile) * scale), py = int((m.y - row * tile) * scale);
+        assetgen::Rgb got;
+        std::string where = dir + "/" + name + " stage " + std::to_string(s.no);
+        if (col < 0 || col > 3 || row < 0 || row > 3)
+            fail(where + ": the node lies outside the map");
+        else if (!pixelAt(dir + "/" + name, px, py, &got))
+            fail(where + ": cannot read the tile");
+        else if (std::fabs(got.r - road.r) > 0.06 || std::fabs(got.g - road.g) > 0.06 ||
+                 std::fabs(got.b - road.b) > 0.06 || got.a < 0.99) {
+            char colour[64];
+            std::snprintf(colour, sizeof colour, "#%02x%02x%02x", int(got.r * 255), int(got.g * 255), int(got.b * 255));
+            fail(where + ": pixel (" + std::to_string(px) + "," + std::to_string(py) + ") is " + colour +
+                 ", not the road");
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: assetgen_check ASSET_DIR\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: assetgen_check ASSET_DIR STAGES.sql\n");
         return 2;
     }
     std::string root = argv[1];
+    try {
+        assetgen::useStagePositions(assetgen::parseStagePositions(readFile(argv[2])));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "assetgen_check: %s: %s\n", argv[2], e.what());
+        return 1;
+    }
     for (int scale : {1, 2}) {
         std::string dir = root + (scale == 1 ? "/SD" : "/HD");
         for (const std::string& sheet : assetgen::sheetNames())
@@ -160,9 +217,11 @@ int main(int argc, char** argv)
         for (const assetgen::Picture& p : assetgen::catalog().pictures())
             if (p.sheet == assetgen::kStandalone)
                 checkStandalone(dir, p, scale);
+        checkRoadUnderNodes(dir, scale);
     }
     checkGallery(root);
     size_t checked = assetgen::catalog().pictures().size();
-    std::printf("assetgen_check: %zu pictures checked at SD and HD, %d problems\n", checked, failures);
+    std::printf("assetgen_check: %zu pictures and %zu stage nodes checked at SD and HD, %d problems\n", checked,
+                assetgen::stagePositions().size(), failures);
     return failures == 0 ? 0 : 1;
 }
