@@ -96,9 +96,43 @@ ClipVertex SdlRenderer::toPixels(const Point& p) const
 
 void SdlRenderer::beginFrame(Color4B clear)
 {
-    SDL_Renderer* r = context_->renderer;
     updateMapping();
     clips_.clear();
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
+    clear_ = clear;
+    uploadedThisFrame_ = false;
+}
+
+uint64_t SdlRenderer::frameHash() const
+{
+    // FNV-1a over everything that decides the picture.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    mix(&clear_, sizeof clear_);
+    float mapping[4] = {scaleX_, scaleY_, originX_, originY_};
+    mix(mapping, sizeof mapping);
+    mix(&outputW_, sizeof outputW_);
+    mix(&outputH_, sizeof outputH_);
+    for (const Batch& b : batches_) {
+        mix(&b.texture, sizeof b.texture);
+        mix(&b.vertexCount, sizeof b.vertexCount);
+    }
+    if (!vertices_.empty())
+        mix(vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
+    if (!indices_.empty())
+        mix(indices_.data(), indices_.size() * sizeof(int));
+    return h;
+}
+
+void SdlRenderer::replayFrame()
+{
+    SDL_Renderer* r = context_->renderer;
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
@@ -108,8 +142,12 @@ void SdlRenderer::beginFrame(Color4B clear)
     int h = static_cast<int>(std::lround(design.height * scaleY_));
     SDL_Rect area{static_cast<int>(std::lround(originX_)), static_cast<int>(std::lround(originY_)) - h, w, h};
     SDL_RenderSetClipRect(r, &area);
-    SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, 255);
+    SDL_SetRenderDrawColor(r, clear_.r, clear_.g, clear_.b, 255);
     SDL_RenderFillRect(r, &area);
+    for (const Batch& b : batches_)
+        SDL_RenderGeometry(r, b.texture, vertices_.data() + b.firstVertex, b.vertexCount,
+                           indices_.data() + b.firstIndex, b.indexCount);
+    SDL_RenderSetClipRect(r, nullptr);
 }
 
 void SdlRenderer::endFrame()
@@ -117,7 +155,14 @@ void SdlRenderer::endFrame()
     clips_.clear();
     if (overlay_)
         overlay_(*this);
-    SDL_RenderSetClipRect(context_->renderer, nullptr);
+    uint64_t hash = frameHash();
+    // An unchanged frame is already on screen: skipping it is what lets an idle window sleep.
+    bool same = presents_ && hash == lastHash_ && !uploadedThisFrame_ && !mustRedraw_;
+    if (same && screenshotPaths_.empty())
+        return;
+    replayFrame();
+    lastHash_ = hash;
+    mustRedraw_ = false;
     if (!screenshotPaths_.empty())
         writeScreenshot();
     if (presents_)
@@ -154,11 +199,14 @@ void SdlRenderer::emitPolygon(std::vector<ClipVertex> polygon, SDL_Texture* text
         polygon = clipConvex(polygon, clips_.back());
     if (polygon.size() < 3 || color.a == 0)
         return;
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(polygon.size());
+    // Consecutive draws from one texture share a batch; order between textures is kept.
+    if (batches_.empty() || batches_.back().texture != texture)
+        batches_.push_back({texture, static_cast<int>(vertices_.size()), 0, static_cast<int>(indices_.size()), 0});
+    Batch& batch = batches_.back();
+    int base = batch.vertexCount;
     SDL_Color c = toSdl(color);
     for (const ClipVertex& p : polygon)
-        vertices.push_back({{p.x, p.y}, c, {p.u, p.v}});
+        vertices_.push_back({{p.x, p.y}, c, {p.u, p.v}});
     // A fan around the centre: SDL's software path would otherwise take two triangles for a rectangle and
     // blit it, losing a quarter turn of the picture.
     ClipVertex centre;
@@ -168,14 +216,12 @@ void SdlRenderer::emitPolygon(std::vector<ClipVertex> polygon, SDL_Texture* text
         centre.u += p.u / polygon.size();
         centre.v += p.v / polygon.size();
     }
-    vertices.push_back({{centre.x, centre.y}, c, {centre.u, centre.v}});
+    vertices_.push_back({{centre.x, centre.y}, c, {centre.u, centre.v}});
     int n = static_cast<int>(polygon.size());
-    std::vector<int> indices;
-    indices.reserve(n * 3);
     for (int i = 0; i < n; ++i)
-        indices.insert(indices.end(), {n, i, (i + 1) % n});
-    SDL_RenderGeometry(context_->renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.data(), static_cast<int>(indices.size()));
+        indices_.insert(indices_.end(), {base + n, base + i, base + (i + 1) % n});
+    batch.vertexCount += n + 1;
+    batch.indexCount += 3 * n;
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture* texture)
@@ -188,6 +234,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture)
         uploaded = SDL_CreateTextureFromSurface(context_->renderer, image);
         SDL_FreeSurface(image);
     }
+    uploadedThisFrame_ = true;
     if (uploaded)
         SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     else
@@ -323,6 +370,7 @@ SDL_Texture* SdlRenderer::textImageFor(const TextBlock& text, float pixelScale, 
         SDL_FreeSurface(line);
     }
     image->texture = SDL_CreateTextureFromSurface(context_->renderer, canvas);
+    uploadedThisFrame_ = true;
     SDL_FreeSurface(canvas);
     if (image->texture)
         SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);

@@ -4,6 +4,7 @@
 #include "engine/Renderer.h"
 #include "engine/backend/sdl/ConvexClip.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine::sdl {
 
@@ -36,6 +38,8 @@ public:
     void setOverlay(std::function<void(Renderer&)> overlay) { overlay_ = std::move(overlay); }
     // Whether frames are shown on screen at their end (a window) or only kept (offscreen).
     void setPresents(bool on) { presents_ = on; }
+    // Makes the next frame draw even when it matches the last one (the window was uncovered or resized).
+    void invalidate() { mustRedraw_ = true; }
     SDL_Renderer* sdlRenderer() const { return context_->renderer; }
 
     void beginFrame(Color4B clear) override;
@@ -49,6 +53,13 @@ public:
     void popClip() override;
 
 private:
+    // Draws recorded for the frame under way, one run of vertices per texture change.
+    struct Batch {
+        SDL_Texture* texture;
+        int firstVertex, vertexCount;
+        int firstIndex, indexCount;
+    };
+
     // Design points to output pixels for the frame under way.
     ClipVertex toPixels(const Point& p) const;
     void updateMapping();
@@ -57,8 +68,17 @@ private:
     SDL_Texture* textureFor(Texture* texture);
     SDL_Texture* textImageFor(const TextBlock& text, float pixelScale, int& width, int& height);
     void writeScreenshot();
+    uint64_t frameHash() const;
+    void replayFrame();
 
     std::shared_ptr<RendererContext> context_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Batch> batches_;
+    Color4B clear_;
+    uint64_t lastHash_ = 0;
+    bool uploadedThisFrame_ = false;
+    bool mustRedraw_ = true;
     std::vector<std::vector<ClipVertex>> clips_;
     std::function<void(Renderer&)> overlay_;
     std::vector<std::string> screenshotPaths_;

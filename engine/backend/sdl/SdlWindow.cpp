@@ -96,6 +96,8 @@ void SdlWindow::handle(const SDL_Event& e)
         director->end();
         break;
     case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            renderer_->invalidate();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             director->setFrameSize(Size(float(e.window.data1), float(e.window.data2)));
         else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
