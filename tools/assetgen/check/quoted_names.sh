@@ -36,7 +36,8 @@ while IFS=$'\t' read -r name where; do
     *.plist) pool=$folder_files ;;
     *.mp3) pool=$sounds; re=$(to_regex "${name%.mp3}") ;;
   esac
-  if ! printf '%s\n' "$pool" | grep -qE "$re"; then
+  # A here-string, not a pipe: grep -q stops at the first match and pipefail would count the writer's SIGPIPE.
+  if ! grep -qE "$re" <<<"$pool"; then
     echo "missing: $name (quoted in $where)"
     missing=$((missing + 1))
   fi
