@@ -305,6 +305,12 @@ private:
     static constexpr int kZStageEndBanner = 24;
     static constexpr float kRunnerTime = 1.5f;
 
+    // The blocks and their kinds (-1 for none) as the possible-move search sees them.
+    struct BoardCopy {
+        BlockSprite* block[7][7];
+        int kind[7][7];
+    };
+    bool wouldSwapMakeLine(BoardCopy& board, int ax, int ay, int bx, int by) const;
     void hitBlock(BlockSprite* block, kRemove reason);
     bool hasUntakenRemoval();
     void removeBlockAfter(float delay);

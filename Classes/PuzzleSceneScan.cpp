@@ -185,23 +185,21 @@ void PuzzleScene::reserveSpecial(const std::list<int>& h, const std::list<int>& 
 
 bool PuzzleScene::scanSameTypeBlockNext(bool blink)
 {
-    auto swappable = [](BlockSprite* b) { return b && !b->getOri() && b->getBlockType() != kBlockUnchi; };
-    auto neighbours = [&](int x, int y) {
-        std::vector<int> tags;
-        const int steps[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
-        for (const auto& step : steps) {
-            int nx = x + step[0];
-            int ny = y + step[1];
-            if (isInside(nx, ny) && blockAt(nx, ny)) {
-                tags.push_back(getTag(nx, ny));
-            }
+    // One look at the board up front: every pair below is tried on this copy, which keeps the search cheap.
+    BoardCopy board;
+    for (int x = 0; x < 7; x++) {
+        for (int y = 0; y < 7; y++) {
+            BlockSprite* block = isInside(x, y) ? blockAt(x, y) : nullptr;
+            board.block[x][y] = block;
+            board.kind[x][y] = block && m_board[x][y] != -1 ? block->getBlockType() : -1;
         }
-        return tags;
-    };
+    }
+    auto swappable = [](BlockSprite* b) { return b && !b->getOri() && b->getBlockType() != kBlockUnchi; };
+    const int steps[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
     // A special can always be swapped, so it is a move as soon as it has a swappable neighbour.
     for (int y = m_yEnd - 1; y >= m_yStart; y--) {
         for (int x = m_xStart; x < m_xEnd; x++) {
-            BlockSprite* block = blockAt(x, y);
+            BlockSprite* block = board.block[x][y];
             if (!block) {
                 continue;
             }
@@ -209,31 +207,65 @@ bool PuzzleScene::scanSameTypeBlockNext(bool blink)
             if (kind != kBlockInoshishi && kind != kBlockBomb && kind != kBlockKinchoki) {
                 continue;
             }
-            for (int tag : neighbours(x, y)) {
-                if (swappable(getBlock(tag))) {
+            for (const auto& step : steps) {
+                int nx = x + step[0];
+                int ny = y + step[1];
+                BlockSprite* other = isInside(nx, ny) ? board.block[nx][ny] : nullptr;
+                if (swappable(other)) {
                     if (blink) {
                         startBlink(block);
-                        startBlink(getBlock(tag));
+                        startBlink(other);
                     }
                     return true;
                 }
             }
         }
     }
+    // No swap of plain pigs counts while the board is busy.
+    if (isBlockMoving() || isRemoveBlocks() || m_isRemoveExec || m_isCleared) {
+        return false;
+    }
     for (int y = m_yEnd - 1; y >= m_yStart; y--) {
         for (int x = m_xStart; x < m_xEnd; x++) {
-            BlockSprite* block = blockAt(x, y);
+            BlockSprite* block = board.block[x][y];
             if (!swappable(block)) {
                 continue;
             }
-            for (int tag : neighbours(x, y)) {
-                if (scanSameTypeBlockNextCheck(block->getTag(), tag, blink)) {
+            for (const auto& step : steps) {
+                int nx = x + step[0];
+                int ny = y + step[1];
+                if (isInside(nx, ny) && board.block[nx][ny] && wouldSwapMakeLine(board, x, y, nx, ny)) {
+                    if (blink) {
+                        startBlink(block);
+                        startBlink(board.block[nx][ny]);
+                    }
                     return true;
                 }
             }
         }
     }
     return false;
+}
+
+bool PuzzleScene::wouldSwapMakeLine(BoardCopy& board, int ax, int ay, int bx, int by) const
+{
+    BlockSprite* a = board.block[ax][ay];
+    BlockSprite* b = board.block[bx][by];
+    kBlock ka = a->getBlockType();
+    kBlock kb = b->getBlockType();
+    if (ka > kBlockKinchoki || a->getOri() || kb == kBlockUnchi || b->getOri()
+        || (ka == kBlockKinchoki && kb > kBlockKinchoki)) {
+        return false;
+    }
+    std::swap(board.kind[ax][ay], board.kind[bx][by]);
+    auto same = [&](int x, int y) { return isInside(x, y) && board.kind[x][y] == ka; };
+    int across = 1, up = 1;
+    for (int x = bx + 1; same(x, by); x++) across++;
+    for (int x = bx - 1; same(x, by); x--) across++;
+    for (int y = by + 1; same(bx, y); y++) up++;
+    for (int y = by - 1; same(bx, y); y--) up++;
+    std::swap(board.kind[ax][ay], board.kind[bx][by]);
+    return across >= 3 || up >= 3;
 }
 
 bool PuzzleScene::scanSameTypeBlockNextCheck(int tag, int otherTag, bool blink)
