@@ -215,6 +215,8 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& world, uint
     Rect src;
     if (texture_)
         src = Rect(Point(), texture_->getContentSizeInPixels());
+    if (config_.additive)
+        renderer->setAdditiveBlend(true);
     for (const Particle& p : particles_) {
         Color4F c(clamp01(p.color.r), clamp01(p.color.g), clamp01(p.color.b), clamp01(p.color.a) * opacity / 255);
         float h = p.size / 2;
@@ -229,6 +231,8 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& world, uint
                             world.apply(p.pos - ax + ay)};
         renderer->drawTexturedQuad(texture_.get(), src, false, corners, c.toColor4B(), false, false);
     }
+    if (config_.additive)
+        renderer->setAdditiveBlend(false);
 }
 
 } // namespace engine

@@ -51,6 +51,8 @@ public:
     // Restricts drawing to the convex polygon (intersected with the current clip) until the matching pop.
     virtual void pushClip(const Point* points, int count) = 0;
     virtual void popClip() = 0;
+    // Adds what follows onto the picture instead of covering it (glowing particles) until switched back.
+    virtual void setAdditiveBlend(bool) {}
 };
 
 // Draws nothing; for tests that want the visit to run without a backend.

@@ -280,3 +280,20 @@ TEST_F(OffscreenRender, ClippedPictureKeepsItsTextureWhereItShows)
     EXPECT_TRUE(pixelIs(*target, px(47), py(50), kRed));
     EXPECT_TRUE(pixelIs(*target, px(60), py(50), kBlue));
 }
+
+TEST_F(OffscreenRender, AdditiveDrawsAddOntoThePictureUntilSwitchedBack)
+{
+    RefPtr<Painter> painter = makeRef<Painter>();
+    painter->paint = [](Renderer* r) {
+        Point left[4] = {{0, 0}, {50, 0}, {50, 100}, {0, 100}};
+        Point right[4] = {{50, 0}, {100, 0}, {100, 100}, {50, 100}};
+        r->setAdditiveBlend(true);
+        r->fillPolygon(left, 4, Color4B(200, 0, 0, 255));
+        r->setAdditiveBlend(false);
+        r->fillPolygon(right, 4, Color4B(200, 0, 0, 255));
+    };
+    scene->addChild(painter.get());
+    director()->tick(0);
+    EXPECT_TRUE(pixelIs(*target, px(25), py(50), Color4B(240, 40, 40, 255)));
+    EXPECT_TRUE(pixelIs(*target, px(75), py(50), Color4B(200, 0, 0, 255)));
+}

@@ -102,6 +102,7 @@ void SdlRenderer::beginFrame(Color4B clear)
     indices_.clear();
     batches_.clear();
     clear_ = clear;
+    additive_ = false;
     uploadedThisFrame_ = false;
 }
 
@@ -121,6 +122,7 @@ uint64_t SdlRenderer::frameHash() const
     mix(&outputH_, sizeof outputH_);
     for (const Batch& b : batches_) {
         mix(&b.texture, sizeof b.texture);
+        mix(&b.additive, sizeof b.additive);
         mix(&b.vertexCount, sizeof b.vertexCount);
     }
     if (!vertices_.empty())
@@ -144,9 +146,15 @@ void SdlRenderer::replayFrame()
     SDL_RenderSetClipRect(r, &area);
     SDL_SetRenderDrawColor(r, clear_.r, clear_.g, clear_.b, 255);
     SDL_RenderFillRect(r, &area);
-    for (const Batch& b : batches_)
+    for (const Batch& b : batches_) {
+        SDL_BlendMode mode = b.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (b.texture)
+            SDL_SetTextureBlendMode(b.texture, mode);
+        else
+            SDL_SetRenderDrawBlendMode(r, mode);
         SDL_RenderGeometry(r, b.texture, vertices_.data() + b.firstVertex, b.vertexCount,
                            indices_.data() + b.firstIndex, b.indexCount);
+    }
     SDL_RenderSetClipRect(r, nullptr);
 }
 
@@ -200,8 +208,9 @@ void SdlRenderer::emitPolygon(std::vector<ClipVertex> polygon, SDL_Texture* text
     if (polygon.size() < 3 || color.a == 0)
         return;
     // Consecutive draws from one texture share a batch; order between textures is kept.
-    if (batches_.empty() || batches_.back().texture != texture)
-        batches_.push_back({texture, static_cast<int>(vertices_.size()), 0, static_cast<int>(indices_.size()), 0});
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().additive != additive_)
+        batches_.push_back(
+            {texture, additive_, static_cast<int>(vertices_.size()), 0, static_cast<int>(indices_.size()), 0});
     Batch& batch = batches_.back();
     int base = batch.vertexCount;
     SDL_Color c = toSdl(color);

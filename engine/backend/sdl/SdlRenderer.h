@@ -51,11 +51,13 @@ public:
     void drawText(const TextBlock& text, const AffineTransform& world, Color4B color) override;
     void pushClip(const Point* points, int count) override;
     void popClip() override;
+    void setAdditiveBlend(bool on) override { additive_ = on; }
 
 private:
     // Draws recorded for the frame under way, one run of vertices per texture change.
     struct Batch {
         SDL_Texture* texture;
+        bool additive;
         int firstVertex, vertexCount;
         int firstIndex, indexCount;
     };
@@ -78,6 +80,7 @@ private:
     Color4B clear_;
     uint64_t lastHash_ = 0;
     bool uploadedThisFrame_ = false;
+    bool additive_ = false;
     bool mustRedraw_ = true;
     std::vector<std::vector<ClipVertex>> clips_;
     std::function<void(Renderer&)> overlay_;
