@@ -119,19 +119,23 @@ TEST_F(BoardTest, RowOfFiveMadeByAFallingPigPutsThePotOnItsLeftmostCell)
     expectBoardConsistent();
 }
 
-TEST_F(BoardTest, TShapeMakesOneBombOnTheCrossingAndFlagsAllFive)
+struct CrossCase {
+    const char* name;
+    const char* picture;
+    int fromX, fromY, toX, toY;  // the swap
+    int crossX, crossY;
+    std::vector<std::pair<int, int>> others;  // the other four pigs of the two lines
+};
+
+class CrossingTest : public BoardTest, public ::testing::WithParamInterface<CrossCase> {};
+
+TEST_P(CrossingTest, MakesOneBombOnTheCrossingAndFlagsTheOtherFour)
 {
-    startStage(StageRow{},
-        "3  4  5  3  4  5  3\n"
-        "4  5  1  4  5  3  4\n"
-        "5  3  1  5  3  4  5\n"
-        "3  1  2  1  4  5  3\n"
-        "4  5  1  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n");
-    drag(2, 2, 2, 3);
+    const CrossCase& c = GetParam();
+    startStage(StageRow{}, c.picture);
+    drag(c.fromX, c.fromY, c.toX, c.toY);
     run(0.3);
-    EXPECT_EQ(kindAt(2, 3), kBlockBomb);
+    EXPECT_EQ(kindAt(c.crossX, c.crossY), kBlockBomb);
     int specials = 0;
     for (int x = 0; x < 7; x++) {
         for (int y = 0; y < 7; y++) {
@@ -139,14 +143,38 @@ TEST_F(BoardTest, TShapeMakesOneBombOnTheCrossingAndFlagsAllFive)
         }
     }
     EXPECT_EQ(specials, 1);
-    for (auto [x, y] : {std::pair{1, 3}, {3, 3}, {2, 4}, {2, 5}}) {
+    for (auto [x, y] : c.others) {
         EXPECT_TRUE(block(x, y)->isRemove()) << x << "," << y;
     }
     ASSERT_TRUE(settle());
     expectBoardConsistent();
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CrossingTest,
+    ::testing::Values(
+        CrossCase{"T",
+                  "3  4  5  3  4  5  3\n"
+                  "4  5  1  4  5  3  4\n"
+                  "5  3  1  5  3  4  5\n"
+                  "3  1  2  1  4  5  3\n"
+                  "4  5  1  4  5  3  4\n"
+                  "5  3  4  5  3  4  5\n"
+                  "3  4  5  3  4  5  3\n",
+                  2, 2, 2, 3, 2, 3, {{1, 3}, {3, 3}, {2, 4}, {2, 5}}},
+        CrossCase{"L",
+                  "3  4  5  3  4  5  3\n"
+                  "4  5  3  4  5  3  4\n"
+                  "5  3  4  5  3  4  5\n"
+                  "1  2  1  1  4  5  3\n"
+                  "4  1  3  4  5  3  4\n"
+                  "5  1  4  5  3  4  5\n"
+                  "3  4  5  3  4  5  3\n",
+                  0, 3, 1, 3, 1, 3, {{2, 3}, {3, 3}, {1, 2}, {1, 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct FiveCase {
+    const char* name;
     int stage;
     bool boarSeen;
     kBlock expected;  // what the dragged pig turns into; a plain kind means no special
@@ -183,9 +211,12 @@ TEST_P(RowOfFiveTest, SpecialDependsOnWhatTheStageAllows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, RowOfFiveTest,
-                         ::testing::Values(FiveCase{10, false, kBlockKinchoki}, FiveCase{4, false, kBlockInoshishi},
-                                           FiveCase{3, false, kBlockInoshishi}, FiveCase{2, false, kBlockPig1},
-                                           FiveCase{2, true, kBlockInoshishi}));
+                         ::testing::Values(FiveCase{"potAllowed", 10, false, kBlockKinchoki},
+                                           FiveCase{"bombButNoPot", 4, false, kBlockInoshishi},
+                                           FiveCase{"boarOnly", 3, false, kBlockInoshishi},
+                                           FiveCase{"noSpecials", 2, false, kBlockPig1},
+                                           FiveCase{"boarSeenBefore", 2, true, kBlockInoshishi}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoardTest, PoopBesideALineGoesWithItAndPoopTwoCellsAwayStays)
 {
