@@ -4,12 +4,18 @@
 #include "tools/assetgen/art/Widgets.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace assetgen {
 
 namespace {
 
 const char* kCharas = "charas.plist";
+
+struct Pt {
+    double x = 0, y = 0;
+};
 
 enum class Ears { Pig, Round, Pointed, Big, None, Human };
 enum class Muzzle { Snout, Light, Beak, Trunk, Nose, Turtle };
@@ -52,11 +58,37 @@ void outlined(cairo_t* cr, Rgb c, double lightX, double lightY, double r)
     cairo_new_path(cr);
 }
 
+// A tapering tube along a curve (trunks, necks, tails), outlined as one shape.
+void tube(cairo_t* cr, Pt a, Pt c1, Pt c2, Pt b, double r0, double r1, Rgb colour, bool wrinkles = true)
+{
+    const int steps = 28;
+    auto at = [&](double t) {
+        double u = 1 - t;
+        return Pt{u * u * u * a.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * b.x,
+                     u * u * u * a.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * b.y};
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i <= steps; ++i) {
+            double t = double(i) / steps, rad = r0 + (r1 - r0) * t;
+            Pt p = at(t);
+            ellipse(cr, p.x, p.y, rad + (pass == 0 ? 1.5 : 0), rad + (pass == 0 ? 1.5 : 0));
+            fill(cr, pass == 0 ? tone(colour, -0.65) : tone(colour, 0.1 - 0.2 * t));
+        }
+    for (int i = 1; i < (wrinkles ? 4 : 0); ++i) { // wrinkles across the tube
+        double t = 0.25 + i * 0.15, rad = r0 + (r1 - r0) * t;
+        Pt p = at(t), q = at(t + 0.02);
+        double dx = q.x - p.x, dy = q.y - p.y, len = std::max(1e-6, std::hypot(dx, dy));
+        cairo_move_to(cr, p.x - dy / len * rad * 0.7, p.y + dx / len * rad * 0.7);
+        cairo_line_to(cr, p.x + dy / len * rad * 0.7, p.y - dx / len * rad * 0.7);
+        stroke(cr, tone(colour, -0.4), 1.2);
+    }
+}
+
 void drawEars(cairo_t* cr, const Character& ch, double cx, double cy, double r)
 {
     Rgb fur = hex(ch.fur);
     for (double side : {-1.0, 1.0}) {
-        double ex = cx + side * r * 0.62;
+        double ex = cx + r * 0.1 + side * r * 0.58; // the head is turned a little to the right
         switch (ch.ears) {
         case Ears::Pig:
         case Ears::Pointed:
@@ -160,15 +192,21 @@ void drawMuzzle(cairo_t* cr, const Character& ch, double cx, double cy, double r
         cairo_close_path(cr);
         outlined(cr, ch.extra == std::string("crane") ? hex(0xe8c040) : hex(0xffa020), mx, my - r * 0.1, r * 0.5);
         break;
-    case Muzzle::Trunk:
-        cairo_move_to(cr, mx - r * 0.05, my - r * 0.1);
-        cairo_curve_to(cr, mx + r * 0.05, my + r * 0.5, mx + r * 0.4, my + r * 0.85, mx + r * 0.7, my + r * 0.55);
-        stroke(cr, tone(fur, -0.65), r * 0.3);
-        cairo_move_to(cr, mx - r * 0.05, my - r * 0.1);
-        cairo_curve_to(cr, mx + r * 0.05, my + r * 0.5, mx + r * 0.4, my + r * 0.85, mx + r * 0.7, my + r * 0.55);
-        stroke(cr, fur, r * 0.22);
-        drawMouth(cr, mx - r * 0.3, my + r * 0.32, r, mood);
+    case Muzzle::Trunk: {
+        drawMouth(cr, mx - r * 0.32, my + r * 0.3, r, mood);
+        for (double side : {-1.0, 1.0}) { // small tusks either side of the trunk's root
+            cairo_move_to(cr, mx + side * r * 0.2, my + r * 0.15);
+            cairo_curve_to(cr, mx + side * r * 0.22, my + r * 0.35, mx + side * r * 0.1 + r * 0.1, my + r * 0.42,
+                           mx + side * r * 0.05 + r * 0.18, my + r * 0.4);
+            strokeKeep(cr, hex(0x8a7a6a), r * 0.12);
+            stroke(cr, hex(0xfffaf0), r * 0.07);
+        }
+        // Raised when happy, hanging and curled forward otherwise.
+        double lift = mood == 2 ? -r * 1.3 : 0;
+        tube(cr, {mx, my - r * 0.15}, {mx + r * 0.1, my + r * 0.55}, {mx + r * 0.55, my + r * 0.95 + lift * 0.4},
+             {mx + r * 0.8, my + r * 0.55 + lift}, r * 0.2, r * 0.09, fur);
         break;
+    }
     case Muzzle::Nose:
         ellipse(cr, mx, my - r * 0.05, r * 0.09, r * 0.08);
         fill(cr, tone(fur, -0.2));
@@ -180,7 +218,7 @@ void drawMuzzle(cairo_t* cr, const Character& ch, double cx, double cy, double r
     }
 }
 
-void drawExtrasBehind(cairo_t* cr, const std::string& extra, double cx, double by, double bw)
+void drawExtrasBehind(cairo_t* cr, const std::string& extra, double cx, double by, double bw, Rgb fur)
 {
     if (extra == "turtle") {
         ellipse(cr, cx - bw * 0.55, by - bw * 0.1, bw * 0.95, bw * 0.8);
@@ -190,26 +228,27 @@ void drawExtrasBehind(cairo_t* cr, const std::string& extra, double cx, double b
             stroke(cr, hex(0x3a5a2a), 2);
         }
     }
-    if (extra == "camel") { // the hump rises behind the back
-        ellipse(cr, cx - bw * 0.5, by - bw * 0.8, bw * 0.5, bw * 0.45);
-        outlined(cr, hex(0xd8a860), cx - bw * 0.6, by - bw * 1.1, bw * 0.7);
-    }
     if (extra == "fox" || extra == "wolf" || extra == "tiger" || extra == "monkey") {
         cairo_move_to(cr, cx - bw * 0.4, by + bw * 0.2);
         cairo_curve_to(cr, cx - bw * 1.0, by, cx - bw * 0.9, by - bw * 0.7, cx - bw * 0.6, by - bw * 0.8);
         stroke(cr, extra == "fox" ? hex(0xff9a3a) : extra == "wolf" ? hex(0x7a7a8a) : extra == "tiger" ? hex(0xffa030) : hex(0xa86a3a),
                bw * 0.22);
     }
-    if (extra == "crane" || extra == "crow" || extra == "chick") {
+    if (extra == "crow" || extra == "chick") {
         cairo_move_to(cr, cx - bw * 0.2, by - bw * 0.2);
         cairo_curve_to(cr, cx - bw * 0.9, by - bw * 0.3, cx - bw * 0.9, by + bw * 0.3, cx - bw * 0.2, by + bw * 0.3);
         cairo_close_path(cr);
-        Rgb wing = extra == "crane" ? hex(0xf0f0f0) : extra == "crow" ? hex(0x2a2a3a) : hex(0xffd030);
-        outlined(cr, wing, cx - bw * 0.5, by - bw * 0.2, bw);
-        if (extra == "crane") {
-            cairo_move_to(cr, cx - bw * 0.85, by + bw * 0.05);
-            cairo_line_to(cr, cx - bw * 0.6, by + bw * 0.25);
-            stroke(cr, hex(0x1a1a1a), 5);
+        outlined(cr, extra == "crow" ? hex(0x2a2a3a) : hex(0xffd030), cx - bw * 0.5, by - bw * 0.2, bw);
+    }
+    if (extra == "scarf" || extra == "apron" || extra == "strawhat" || extra == "bow" || extra == "cool" ||
+        extra == "tusks" || extra == "beard") { // a curly pig's tail at the back
+        double tx = cx - bw * 1.02, ty = by;
+        for (int pass = 0; pass < 2; ++pass) {
+            cairo_move_to(cr, tx + bw * 0.2, ty);
+            cairo_curve_to(cr, tx - bw * 0.1, ty, tx - bw * 0.35, ty - bw * 0.25, tx - bw * 0.15, ty - bw * 0.4);
+            cairo_curve_to(cr, tx + bw * 0.02, ty - bw * 0.5, tx + bw * 0.05, ty - bw * 0.22, tx - bw * 0.12, ty - bw * 0.24);
+            cairo_curve_to(cr, tx - bw * 0.25, ty - bw * 0.25, tx - bw * 0.3, ty - bw * 0.45, tx - bw * 0.4, ty - bw * 0.45);
+            stroke(cr, pass == 0 ? tone(fur, -0.65) : fur, pass == 0 ? bw * 0.14 : bw * 0.08);
         }
     }
 }
@@ -286,9 +325,6 @@ void drawExtrasFront(cairo_t* cr, const std::string& extra, double cx, double cy
             cairo_line_to(cr, cx + side * r * 0.7, cy + r * 0.05);
             stroke(cr, hex(0x3a2a1a), r * 0.08);
         }
-    } else if (extra == "crane") {
-        ellipse(cr, cx + r * 0.05, cy - r * 0.85, r * 0.22, r * 0.14);
-        fill(cr, hex(0xe02a2a));
     } else if (extra == "crow") {
         roundRect(cr, cx + r * 0.3, bodyTop + r * 0.6, r * 0.6, r * 0.4, 4);
         fillVertical(cr, bodyTop, bodyTop + r, hex(0xffffff), hex(0xe8e0d0));
@@ -296,14 +332,197 @@ void drawExtrasFront(cairo_t* cr, const std::string& extra, double cx, double cy
     }
 }
 
+// Several shapes filled as one body: the outline runs round the outside only.
+void silhouette(cairo_t* cr, const std::function<void()>& shapes, Rgb colour, double lightX, double lightY, double r)
+{
+    shapes();
+    strokeKeep(cr, tone(colour, -0.65), 6);
+    cairo_new_path(cr);
+    shapes();
+    fillRadial(cr, lightX, lightY, r, tone(colour, 0.45), tone(colour, -0.18));
+    cairo_new_path(cr);
+}
+
+// One eye of a head seen from the side, e = its radius.
+void drawSideEye(cairo_t* cr, double x, double y, double e, int mood, bool sleepy)
+{
+    Rgb ink = hex(0x2a1a14);
+    if (mood == 2) {
+        cairo_move_to(cr, x - e, y + e * 0.3);
+        cairo_curve_to(cr, x - e * 0.5, y - e * 0.8, x + e * 0.5, y - e * 0.8, x + e, y + e * 0.3);
+        stroke(cr, ink, e * 0.55);
+        return;
+    }
+    double open = mood == 3 ? 1.25 : 1.0;
+    ellipse(cr, x, y, e * open, e * 1.15 * open);
+    fill(cr, hex(0xffffff));
+    ellipse(cr, x, y, e * open, e * 1.15 * open);
+    stroke(cr, ink, e * 0.25);
+    ellipse(cr, x + e * 0.3, y + e * 0.1, e * 0.55, e * 0.65);
+    fill(cr, ink);
+    ellipse(cr, x + e * 0.1, y - e * 0.3, e * 0.22, e * 0.22);
+    fill(cr, hex(0xffffff));
+    if (sleepy && mood == 1) { // a heavy, easy-going eyelid
+        cairo_move_to(cr, x - e * 1.2, y - e * 0.1);
+        cairo_curve_to(cr, x - e * 0.6, y - e * 1.5, x + e * 0.6, y - e * 1.5, x + e * 1.2, y - e * 0.1);
+        cairo_close_path(cr);
+        fill(cr, hex(0xc08a48));
+        cairo_move_to(cr, x - e * 1.2, y - e * 0.1);
+        cairo_line_to(cr, x + e * 1.2, y - e * 0.1);
+        stroke(cr, ink, e * 0.25);
+    }
+}
+
+void sweatDrop(cairo_t* cr, double x, double y, double s)
+{
+    cairo_move_to(cr, x, y - s);
+    cairo_curve_to(cr, x + s * 0.75, y, x + s * 0.6, y + s * 0.75, x, y + s * 0.75);
+    cairo_curve_to(cr, x - s * 0.6, y + s * 0.75, x - s * 0.75, y, x, y - s);
+    outlined(cr, hex(0x8ad0ff), x, y, s);
+}
+
+// The camel stands side-on so its humps and long neck read at a glance.
+void drawCamel(cairo_t* cr, double w, double h, int mood)
+{
+    cairo_save(cr);
+    cairo_scale(cr, w / 160, h / 200);
+    cairo_translate(cr, 80, 192); // a touch smaller and left, so the muzzle clears the edge
+    cairo_scale(cr, 0.92, 0.92);
+    cairo_translate(cr, -88, -192);
+    Rgb fur = hex(0xd8a860);
+    groundShadow(cr, 80, 192, 64, 6);
+    for (double x : {52.0, 112.0}) // the far legs, in shade
+        tube(cr, {x, 116}, {x, 140}, {x - 1, 165}, {x, 186}, 5.5, 4.5, tone(fur, -0.2), false);
+    cairo_move_to(cr, 27, 106); // tail with a tuft
+    cairo_curve_to(cr, 17, 116, 20, 130, 16, 142);
+    strokeKeep(cr, tone(fur, -0.65), 5);
+    stroke(cr, fur, 2.5);
+    ellipse(cr, 16, 145, 4, 6);
+    fill(cr, hex(0x7a5a2a));
+    for (double x : {40.0, 100.0})
+        tube(cr, {x, 116}, {x, 140}, {x + 1, 165}, {x, 188}, 6, 5, fur, false);
+    for (double x : {40.0, 52.0, 100.0, 112.0}) { // hooves
+        ellipse(cr, x + 1, 189, 7, 3.5);
+        fill(cr, hex(0x6a4a2a));
+    }
+    silhouette(
+        cr,
+        [cr] {
+            ellipse(cr, 72, 112, 48, 22);  // body
+            ellipse(cr, 54, 90, 22, 22);   // back hump
+            ellipse(cr, 86, 92, 20, 18);   // front hump
+            cairo_new_sub_path(cr);         // neck
+            cairo_move_to(cr, 98, 114);
+            cairo_curve_to(cr, 114, 104, 110, 74, 120, 56);
+            cairo_line_to(cr, 138, 58);
+            cairo_curve_to(cr, 128, 80, 128, 108, 116, 124);
+            cairo_close_path(cr);
+            ellipse(cr, 130, 48, 17, 13);  // head
+            ellipse(cr, 147, 55, 13, 10);  // long muzzle
+        },
+        fur, 60, 70, 110);
+    for (int i = 0; i < 5; ++i) { // shaggy tufts on the humps
+        double x = 44 + i * 11;
+        cairo_move_to(cr, x, 76 + (i % 2) * 3);
+        cairo_line_to(cr, x + 3, 71 + (i % 2) * 3);
+        stroke(cr, tone(fur, -0.35), 2);
+    }
+    ellipse(cr, 121, 36, 4, 7); // ear
+    outlined(cr, tone(fur, -0.1), 121, 32, 8);
+    ellipse(cr, 140, 53, 5, 3);
+    fill(cr, hex(0xff6f8f, mood == 2 ? 0.55 : 0.35));
+    drawSideEye(cr, 133, 44, 4.2, mood, true);
+    cairo_move_to(cr, 154, 50); // nostril
+    cairo_line_to(cr, 157, 53);
+    stroke(cr, hex(0x5a3a1a), 2);
+    drawMouth(cr, 150, 62, 30, mood);
+    if (mood == 3)
+        sweatDrop(cr, 152, 28, 6);
+    cairo_restore(cr);
+}
+
+// The crane: a white bird on long legs with a black-tipped tail, a long neck, a red crown and a long beak.
+void drawCrane(cairo_t* cr, double w, double h, int mood)
+{
+    cairo_save(cr);
+    cairo_scale(cr, w / 160, h / 200);
+    Rgb white = hex(0xfafaf6), ink = hex(0x26262e), leg = hex(0x4a4a52);
+    groundShadow(cr, 80, 192, 40, 5);
+    for (double side : {0.0, 1.0}) { // legs with a backward knee and three toes
+        double x = 70 + side * 16;
+        cairo_move_to(cr, x, 122);
+        cairo_line_to(cr, x - 3, 156);
+        cairo_line_to(cr, x + 2, 189);
+        stroke(cr, leg, 3.5);
+        for (double toe : {-8.0, 2.0, 10.0}) {
+            cairo_move_to(cr, x + 2, 189);
+            cairo_line_to(cr, x + 2 + toe, 191);
+            stroke(cr, leg, 2.5);
+        }
+    }
+    cairo_move_to(cr, 48, 100); // the black bustle over the tail
+    cairo_curve_to(cr, 26, 96, 12, 116, 16, 132);
+    cairo_curve_to(cr, 24, 124, 28, 128, 30, 136);
+    cairo_curve_to(cr, 36, 124, 42, 124, 50, 118);
+    cairo_close_path(cr);
+    outlined(cr, ink, 30, 110, 30);
+    silhouette(cr, [cr] { ellipse(cr, 72, 108, 36, 20); }, white, 70, 96, 44);
+    cairo_move_to(cr, 50, 100); // the folded wing
+    cairo_curve_to(cr, 70, 92, 94, 98, 100, 106);
+    cairo_curve_to(cr, 88, 118, 62, 120, 44, 112);
+    cairo_close_path(cr);
+    fillVertical(cr, 92, 120, hex(0xffffff), hex(0xe4e4ec));
+    strokeKeep(cr, hex(0xa8a8b8), 1.5);
+    cairo_new_path(cr);
+    for (int i = 0; i < 3; ++i) { // black flight-feather tips at the wing's end
+        cairo_move_to(cr, 52 - i * 3, 104 + i * 4);
+        cairo_line_to(cr, 34 - i * 4, 112 + i * 5);
+        stroke(cr, ink, 3);
+    }
+    tube(cr, {96, 104}, {110, 96}, {110, 82}, {103, 72}, 6.5, 5.5, white, false);
+    tube(cr, {103, 72}, {97, 62}, {101, 48}, {111, 42}, 5.5, 5, ink, false);
+    silhouette(cr, [cr] { ellipse(cr, 114, 38, 11, 10); }, white, 110, 32, 14);
+    ellipse(cr, 108, 42, 5, 5); // dark cheek
+    fill(cr, ink);
+    ellipse(cr, 114, 29.5, 6, 3.5); // red crown
+    fill(cr, hex(0xe0202a));
+    Rgb beak = hex(0xc8b450);
+    if (mood == 1) {
+        cairo_move_to(cr, 122, 35);
+        cairo_line_to(cr, 154, 41);
+        cairo_line_to(cr, 122, 43);
+        cairo_close_path(cr);
+        outlined(cr, beak, 130, 36, 20);
+    } else { // open to call out
+        cairo_move_to(cr, 122, 34);
+        cairo_line_to(cr, 152, 36);
+        cairo_line_to(cr, 122, 39);
+        cairo_close_path(cr);
+        outlined(cr, beak, 130, 34, 20);
+        cairo_move_to(cr, 122, 41);
+        cairo_line_to(cr, 148, 49);
+        cairo_line_to(cr, 122, 45);
+        cairo_close_path(cr);
+        outlined(cr, beak, 130, 44, 20);
+    }
+    drawSideEye(cr, 116, 35, 2.8, mood, false);
+    if (mood == 3)
+        sweatDrop(cr, 132, 20, 6);
+    cairo_restore(cr);
+}
+
 void drawCharacter(cairo_t* cr, double w, double h, const Character& ch, int mood)
 {
+    if (ch.extra == std::string("camel"))
+        return drawCamel(cr, w, h, mood);
+    if (ch.extra == std::string("crane"))
+        return drawCrane(cr, w, h, mood);
     double s = ch.size, cx = w * 0.5;
     double ground = h - 8, bodyH = h * 0.38 * s, bw = w * 0.3 * s;
     double r = w * 0.3 * s, cy = ground - bodyH - r * 0.75;
     bool bird = ch.muzzle == Muzzle::Beak;
     groundShadow(cr, cx, ground, bw * 1.3, 6);
-    drawExtrasBehind(cr, ch.extra, cx, ground - bodyH * 0.5, bw);
+    drawExtrasBehind(cr, ch.extra, cx, ground - bodyH * 0.5, bw, hex(ch.fur));
     Rgb fur = hex(ch.fur), line = tone(fur, -0.65);
     for (double side : {-1.0, 1.0}) { // feet
         if (bird) {
@@ -312,13 +531,13 @@ void drawCharacter(cairo_t* cr, double w, double h, const Character& ch, int moo
             stroke(cr, hex(0xe0a020), 4);
             continue;
         }
-        ellipse(cr, cx + side * bw * 0.45 + bw * 0.1, ground - 6, bw * 0.32, 8);
+        ellipse(cr, cx + side * bw * 0.42 + bw * 0.2, ground - 6, bw * 0.32, 8);
         outlined(cr, tone(fur, -0.1), cx, ground - 10, bw);
     }
     double bodyTop = ground - bodyH;
     ellipse(cr, cx, ground - bodyH * 0.5, bw, bodyH * 0.55);
     outlined(cr, ch.extra == std::string("overalls") ? hex(0x4a7ad0) : fur, cx - bw * 0.4, bodyTop, bodyH * 1.2);
-    ellipse(cr, cx + bw * 0.12, ground - bodyH * 0.45, bw * 0.6, bodyH * 0.38);
+    ellipse(cr, cx + bw * 0.22, ground - bodyH * 0.45, bw * 0.58, bodyH * 0.38);
     fill(cr, alpha(hex(ch.belly), ch.extra == std::string("overalls") ? 0 : 0.9));
     // Arms: the forward one raised when happy or surprised, pointing the way the character faces.
     double lift = mood == 1 ? 0 : bodyH * 0.35;
@@ -334,14 +553,6 @@ void drawCharacter(cairo_t* cr, double w, double h, const Character& ch, int moo
     cairo_move_to(cr, cx - bw * 0.7, bodyTop + bodyH * 0.3);
     cairo_line_to(cr, cx - bw * 1.05, bodyTop + bodyH * 0.65);
     stroke(cr, ch.extra == std::string("overalls") ? hex(0xffd8b8) : fur, bw * 0.26);
-    if (ch.extra == std::string("crane")) { // the long neck
-        cairo_move_to(cr, cx, bodyTop + 6);
-        cairo_line_to(cr, cx + r * 0.1, cy + r * 0.3);
-        stroke(cr, line, r * 0.42);
-        cairo_move_to(cr, cx, bodyTop + 6);
-        cairo_line_to(cr, cx + r * 0.1, cy + r * 0.3);
-        stroke(cr, hex(0xffffff), r * 0.34);
-    }
     drawEars(cr, ch, cx, cy, r);
     Rgb headColour = ch.extra == std::string("overalls") ? hex(0xffd8b8) : fur;
     if (ch.extra == std::string("turtle"))
