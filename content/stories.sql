@@ -20,6 +20,16 @@ INSERT INTO story(world_no, area_no, stage_no, isStart, pos, margin_x, margin_y,
   (1, 1, 1, 1, 1,  140, 0, 3, 0, 'chara11_1.png', 11, '乌鸦', 0, ''),
   (1, 1, 1, 1, 0,    0, 0, 0, 0, 'chara01_2.png',  1, '噗噗', 1, 'fukidashi07.png');
 
+-- before world 1 area 1 stage 3
+INSERT INTO story(world_no, area_no, stage_no, isStart, pos, margin_x, margin_y, move_type, next_together,
+                  image_file, tag, name, fukidashi, message) VALUES
+  (1, 1, 3, 1, 1,    0, 0, 1, 0, 'chara08_1.png',  8, '农场主', 0, ''),
+  (1, 1, 3, 1, 1,    0, 0, 0, 0, 'chara08_1.png',  8, '农场主', 0, '噗噗，今天的练习/有新花样哦。'),
+  (1, 1, 3, 1, 1,    0, 0, 0, 0, 'chara08_2.png',  8, '农场主', 0, '四只一样的猪/排成一排，就会/冲出一头野猪！'),
+  (1, 1, 3, 1, 0,    0, 0, 0, 0, 'chara01_3.png',  1, '噗噗', 1, 'fukidashi10.png'),
+  (1, 1, 3, 1, 0,    0, 0, 0, 0, 'chara01_2.png',  1, '噗噗', 0, '野猪！好威风！'),
+  (1, 1, 3, 1, 1,    0, 0, 3, 0, 'chara08_1.png',  8, '农场主', 0, '');
+
 -- after world 1 area 1 stage 6
 INSERT INTO story(world_no, area_no, stage_no, isStart, pos, margin_x, margin_y, move_type, next_together,
                   image_file, tag, name, fukidashi, message) VALUES
@@ -50,6 +60,15 @@ INSERT INTO story(world_no, area_no, stage_no, isStart, pos, margin_x, margin_y,
   (1, 2, 1, 1, 1,    0, 0, 3, 1, 'chara05_1.png',  5, '黑豆', 0, ''),
   (1, 2, 1, 1, 0, -140, 0, 4, 1, 'chara04_1.png',  4, '小白', 0, ''),
   (1, 2, 1, 1, 0,    0, 0, 4, 0, 'chara01_1.png',  1, '噗噗', 0, '');
+
+-- before world 1 area 2 stage 2
+INSERT INTO story(world_no, area_no, stage_no, isStart, pos, margin_x, margin_y, move_type, next_together,
+                  image_file, tag, name, fukidashi, message) VALUES
+  (1, 2, 2, 1, 1,    0, 0, 0, 0, 'chara05_1.png',  5, '黑豆', 0, '看，就是这些笼子。/里面的猪都吓坏了。'),
+  (1, 2, 2, 1, 0, -140, 0, 0, 0, 'chara04_3.png',  4, '小白', 1, 'fukidashi06.png'),
+  (1, 2, 2, 1, 0, -140, 0, 0, 0, 'chara04_3.png',  4, '小白', 0, '好可怜……'),
+  (1, 2, 2, 1, 0,    0, 0, 0, 0, 'chara01_2.png',  1, '噗噗', 0, '和笼子里的猪同种的/猪凑成一排，/笼子就会打开！'),
+  (1, 2, 2, 1, 1,    0, 0, 0, 0, 'chara05_2.png',  5, '黑豆', 0, '没错。把笼子/全部打开就算赢。');
 
 -- after world 1 area 2 stage 6
 INSERT INTO story(world_no, area_no, stage_no, isStart, pos, margin_x, margin_y, move_type, next_together,
@@ -214,6 +233,16 @@ INSERT INTO story(world_no, area_no, stage_no, isStart, pos, margin_x, margin_y,
   (1, 9, 1, 1, 1,  140, 0, 0, 0, 'chara10_1.png', 10, '大灰狼', 1, 'fukidashi05.png'),
   (1, 9, 1, 1, 0,    0, 0, 0, 0, 'chara01_1.png',  1, '噗噗', 0, '我们不会输的！');
 
+-- before world 1 area 9 stage 6
+INSERT INTO story(world_no, area_no, stage_no, isStart, pos, margin_x, margin_y, move_type, next_together,
+                  image_file, tag, name, fukidashi, message) VALUES
+  (1, 9, 6, 1, 1,    0, 0, 0, 0, 'chara10_2.png', 10, '大灰狼', 0, '最后一关了！/栅栏、笼子、粪，/我全都摆上了！'),
+  (1, 9, 6, 1, 0, -140, 0, 0, 0, 'chara04_3.png',  4, '小白', 1, 'fukidashi06.png'),
+  (1, 9, 6, 1, 0,    0, 0, 0, 0, 'chara01_2.png',  1, '噗噗', 0, '一路走来，这些/我们全都见过啦！'),
+  (1, 9, 6, 1, 1,    0, 0, 0, 0, 'chara10_3.png', 10, '大灰狼', 1, 'fukidashi10.png'),
+  (1, 9, 6, 1, 0,    0, 0, 0, 0, 'chara01_2.png',  1, '噗噗', 0, '小白，最后一关，/一起加油！'),
+  (1, 9, 6, 1, 0, -140, 0, 0, 0, 'chara04_2.png',  4, '小白', 0, '嗯！');
+
 -- after world 1 area 9 stage 6
 INSERT INTO story(world_no, area_no, stage_no, isStart, pos, margin_x, margin_y, move_type, next_together,
                   image_file, tag, name, fukidashi, message) VALUES
@@ -324,6 +353,16 @@ INSERT INTO story(world_no, area_no, stage_no, isStart, pos, margin_x, margin_y,
   (2, 5, 1, 1, 1,    0, 0, 0, 0, 'chara13_3.png', 13, '大象', 0, '可是……准备宴会的/时间不够了！'),
   (2, 5, 1, 1, 0,    0, 0, 0, 0, 'chara01_1.png',  1, '噗噗', 0, '我们来帮忙，/越快越好！'),
   (2, 5, 1, 1, 0, -140, 0, 0, 0, 'chara04_2.png',  4, '小白', 0, '这次要和/时间赛跑！');
+
+-- before world 2 area 5 stage 9
+INSERT INTO story(world_no, area_no, stage_no, isStart, pos, margin_x, margin_y, move_type, next_together,
+                  image_file, tag, name, fukidashi, message) VALUES
+  (2, 5, 9, 1, 1,    0, 0, 1, 0, 'chara13_1.png', 13, '大象', 0, ''),
+  (2, 5, 9, 1, 1,    0, 0, 0, 0, 'chara13_2.png', 13, '大象', 0, '宴会场就在前面啦！'),
+  (2, 5, 9, 1, 1,  140, 0, 1, 0, 'chara16_2.png', 16, '猴子', 0, ''),
+  (2, 5, 9, 1, 1,  140, 0, 0, 0, 'chara16_2.png', 16, '猴子', 0, '最后一段路，/我帮你们开道！吱！'),
+  (2, 5, 9, 1, 0,    0, 0, 0, 0, 'chara01_2.png',  1, '噗噗', 0, '大家一起，/冲啊！'),
+  (2, 5, 9, 1, 0, -140, 0, 0, 0, 'chara04_2.png',  4, '小白', 1, 'fukidashi07.png');
 
 -- after world 2 area 5 stage 9
 INSERT INTO story(world_no, area_no, stage_no, isStart, pos, margin_x, margin_y, move_type, next_together,

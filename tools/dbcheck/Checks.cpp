@@ -105,6 +105,21 @@ const SqlCheck kChecks[] = {
                              OR max(CASE WHEN no IN (58, 99) THEN pos_y END) < max(pos_y) - 300
                              OR min(CASE WHEN no IN (1, 59) THEN pos_y END) > 640)"},
 
+    {"one new feature at a time", R"(WITH feature(name, first) AS (
+                                       SELECT 'caged pigs', min(no) FROM stage WHERE ori = 1
+                                       UNION ALL SELECT 'poop', min(no) FROM stage WHERE unchi = 1
+                                       UNION ALL SELECT 'flu pigs', min(no) FROM stage WHERE infl = 1
+                                       UNION ALL SELECT 'pigs to remove', min(no) FROM stage WHERE clear_method = 3
+                                       UNION ALL SELECT 'fences', min(no) FROM stage WHERE fence = 1
+                                       UNION ALL SELECT 'countdown pigs', min(no) FROM stage WHERE oldpig_count > 0
+                                       UNION ALL SELECT 'holes', min(no) FROM stage WHERE blank_cell = 1)
+                                     SELECT printf('stage %d: introduces both %s and %s', a.first, a.name, b.name)
+                                     FROM feature a JOIN feature b ON a.first = b.first AND a.name < b.name
+                                     UNION ALL SELECT 'stage: no stage has ' || name FROM feature WHERE first IS NULL)"},
+    {"clear methods in both worlds", R"(SELECT printf('world %d: never uses clear method %d', w.value, m.value)
+                                        FROM nums w, nums m WHERE w.value <= 2 AND m.value <= 4
+                                        AND NOT EXISTS (SELECT 1 FROM stage WHERE world_no = w.value AND clear_method = m.value))"},
+
     // ---- layouts ----
     {"layout stages", R"(SELECT printf('%s (%d-%d-%d): no such stage', c.tbl, c.world_no, c.area_no, c.stage_no)
                          FROM cell c WHERE NOT EXISTS (SELECT 1 FROM stage s WHERE s.world_no = c.world_no

@@ -86,6 +86,10 @@ const Fault kFaults[] = {
              " WHERE no = 3", "stage 2 (1-1-2) and stage 3 (1-1-3): nodes"},
     {"1.15", "UPDATE stage SET pos_y = 2600 WHERE no = 70", "stage 70 (2-2-4): map position"},
     {"1.16", "UPDATE stage SET stage_no = stage_no + 1 WHERE world_no = 1 AND area_no = 2", "world 1 area 2: no stage 1"},
+    {"1.17", "UPDATE stage SET unchi = 1 WHERE no = 8; INSERT INTO unchi(world_no, area_no, stage_no, x, y) VALUES (1, 2, 2, 3, 3)",
+             "stage 8: introduces both caged pigs and poop"},
+    {"1.18", "UPDATE stage SET clear_method = 1 WHERE world_no = 2 AND clear_method = 3; DELETE FROM del_pig WHERE world_no = 2",
+             "world 2: never uses clear method 3"},
     // layouts
     {"2.1", "INSERT INTO ori(world_no, area_no, stage_no, x, y) VALUES (1, 2, 3, 0, 3)", "stage 9 (1-2-3) ori (0,3): outside the 5x5 board"},
     {"2.2", "INSERT INTO fence(world_no, area_no, stage_no, x, y) VALUES (1, 8, 2, 0, 6)", "stage 47 (1-8-2) fence (0,6): on a hole"},
