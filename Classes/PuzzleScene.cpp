@@ -366,6 +366,11 @@ bool PuzzleScene::onTouchBegan(engine::Touch* touch)
         return false;
     }
     if (m_isTapRemoveMode) {
+        // Only a plain pig can be carried off; anything else leaves the mode on.
+        if (kind <= kBlockPig7) {
+            m_isTapRemoveMode = false;
+            doTrack(tag);
+        }
         return false;
     }
     m_current_touched_block_tag = tag;

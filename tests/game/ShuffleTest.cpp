@@ -83,3 +83,44 @@ TEST_F(BoardTest, StuckBoardBeforeTheFirstMoveShufflesWithoutEnd)
     EXPECT_GE(m_puzzle->getShuffleCount(), 7);
     EXPECT_TRUE(m_puzzle->getStageEndCalls().empty());
 }
+
+TEST_F(BoardTest, PossibleMoveSearchCountsSwapsThatMakeALineOrFireASpecial)
+{
+    struct Case {
+        const char* name;
+        std::vector<Put> puts;
+        bool possible;
+    };
+    const std::vector<Case> cases = {
+        {"no swap makes a line", {}, false},
+        {"a pig moved one cell completes a row", {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}}, true},
+        {"only a diagonal move would complete the row", {{0, 0, "1"}, {1, 0, "1"}, {3, 1, "1"}}, false},
+        {"pot beside poop and a cage only", {{0, 0, "K"}, {1, 0, "U"}, {0, 1, "5c"}}, false},
+        {"pot beside a plain pig", {{0, 0, "K"}, {1, 0, "U"}}, true},
+        {"pot beside a flu pig and an old pig", {{0, 0, "K"}, {1, 0, "F"}, {0, 1, "O"}}, true},
+        {"boar beside poop and a cage only", {{0, 0, "B"}, {1, 0, "U"}, {0, 1, "5c"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startStage(StageRow{}, with(kDiagonals, c.puts));
+        EXPECT_EQ(m_puzzle->scanSameTypeBlockNext(false), c.possible);
+        tearDown();
+        ASSERT_TRUE(setUp());
+    }
+}
+
+TEST_F(BoardTest, PossibleMoveHintBlinksTheTwoPigsOfTheMove)
+{
+    startStage(StageRow{}, with(kDiagonals, {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}}));
+    ASSERT_TRUE(m_puzzle->scanSameTypeBlockNext(true));
+    int blinking = 0;
+    for (int x = 0; x < 7; x++) {
+        for (int y = 0; y < 7; y++) {
+            blinking += block(x, y)->getActionByTag(PuzzleScene::kActionTagBlink) != nullptr;
+        }
+    }
+    EXPECT_EQ(blinking, 2);
+    EXPECT_NE(block(2, 1)->getActionByTag(PuzzleScene::kActionTagBlink), nullptr);
+    m_puzzle->stopBlink();
+    EXPECT_EQ(block(2, 1)->getActionByTag(PuzzleScene::kActionTagBlink), nullptr);
+}
