@@ -1,18 +1,24 @@
 // Load on the ranking endpoint: top 100 of a stage holding 100,000 scores, 64 keep-alive clients on loopback.
 // The server's threads run on two cores (GRUMBO_BENCH_SERVER_CORES, default "0,1"); the clients use the rest.
 #include <benchmark/benchmark.h>
-#include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,6 +29,7 @@ namespace {
 
 constexpr int kScores = 100'000;
 constexpr int kClients = 64;
+constexpr int kClientThreads = 2;
 constexpr double kSeconds = 3.0;
 
 std::vector<int> serverCores() {
@@ -76,6 +83,108 @@ void fillStage(const std::string& path) {
     sqlite3_close(db);
 }
 
+// Keep-alive connections driven from one thread with epoll, as load generators do, so the figures are the
+// server's and not the scheduling of 64 client threads.
+class LoadClient {
+public:
+    LoadClient(int port, int connections) : port_(port), epoll_(epoll_create1(0)) {
+        connections_.resize(connections);
+        for (uint32_t i = 0; i < connections_.size(); ++i) open(i);
+    }
+    ~LoadClient() {
+        for (Connection& c : connections_) ::close(c.fd);
+        ::close(epoll_);
+    }
+
+    // Sends, reads and resends on every connection until the deadline; one latency per finished reply.
+    void run(std::chrono::steady_clock::time_point deadline, std::vector<double>& latencies, long& failures) {
+        for (Connection& c : connections_) send(c);
+        std::vector<epoll_event> events(connections_.size());
+        while (std::chrono::steady_clock::now() < deadline) {
+            int ready = epoll_wait(epoll_, events.data(), int(events.size()), 10);
+            for (int i = 0; i < ready; ++i) {
+                uint32_t index = events[i].data.u32;
+                Connection& c = connections_[index];
+                if (!receive(c)) {
+                    // The server ends a kept-alive connection after many requests; a reply cut short fails.
+                    if (!c.buffer.empty()) ++failures;
+                    reopen(index);
+                    continue;
+                }
+                if (!c.complete) continue;
+                auto now = std::chrono::steady_clock::now();
+                latencies.push_back(std::chrono::duration<double, std::milli>(now - c.sent).count());
+                if (!c.ok) ++failures;
+                send(c);
+            }
+        }
+    }
+
+private:
+    struct Connection {
+        int fd = -1;
+        std::string buffer;
+        std::chrono::steady_clock::time_point sent;
+        bool complete = false;
+        bool ok = false;
+    };
+
+    void reopen(uint32_t index) {
+        epoll_ctl(epoll_, EPOLL_CTL_DEL, connections_[index].fd, nullptr);
+        ::close(connections_[index].fd);
+        open(index);
+        send(connections_[index]);
+    }
+
+    void open(uint32_t index) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port_));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.u32 = index;
+        epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
+        connections_[index] = {fd, {}, {}, false, false};
+    }
+
+    void send(Connection& c) {
+        static const std::string body = "world=1&area=1&stage=1&from=0";
+        static const std::string request = "POST /api/get_ranking.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                           std::to_string(body.size()) + "\r\n\r\n" + body;
+        c.buffer.clear();
+        c.complete = false;
+        c.sent = std::chrono::steady_clock::now();
+        ::send(c.fd, request.data(), request.size(), MSG_NOSIGNAL);
+    }
+
+    // Reads what arrived; false when the connection broke.
+    bool receive(Connection& c) {
+        char chunk[16384];
+        ssize_t n = ::recv(c.fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n <= 0) return n < 0 && errno == EAGAIN;
+        c.buffer.append(chunk, size_t(n));
+        size_t head = c.buffer.find("\r\n\r\n");
+        if (head == std::string::npos) return true;
+        size_t length = c.buffer.find("Content-Length: ");
+        if (length == std::string::npos || length > head) return false;
+        size_t size = std::stoul(c.buffer.substr(length + 16));
+        if (c.buffer.size() < head + 4 + size) return true;
+        c.complete = true;
+        c.ok = c.buffer.compare(0, 12, "HTTP/1.1 200") == 0 && size > 1000;
+        return true;
+    }
+
+    int port_;
+    int epoll_;
+    std::vector<Connection> connections_;
+};
+
 void BM_TopRankingUnderLoad(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / ("grumbo-server-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -92,33 +201,22 @@ void BM_TopRankingUnderLoad(benchmark::State& state) {
     std::vector<int> others = clientCores(cores);
 
     for (auto _ : state) {
-        std::vector<std::vector<double>> latencies(kClients);
-        std::atomic<long> failures{0};
+        std::vector<std::vector<double>> latencies(kClientThreads);
+        std::vector<long> failures(kClientThreads, 0);
         std::atomic<int> connected{0};
         std::atomic<bool> go{false};
         std::chrono::steady_clock::time_point deadline;
         std::vector<std::thread> clients;
-        for (int c = 0; c < kClients; ++c) {
-            clients.emplace_back([&, c] {
+        for (int t = 0; t < kClientThreads; ++t) {
+            clients.emplace_back([&, t] {
                 pinCurrentThread(others);
-                httplib::Client client("127.0.0.1", port);
-                client.set_keep_alive(true);
-                client.set_tcp_nodelay(true);
-                // Every client connects first: the figures are for 64 open connections, not for connecting.
-                client.Get("/api/gettime.php");
+                LoadClient client(port, kClients / kClientThreads);
                 ++connected;
                 while (!go) std::this_thread::yield();
-                while (std::chrono::steady_clock::now() < deadline) {
-                    auto sent = std::chrono::steady_clock::now();
-                    auto reply = client.Post("/api/get_ranking.php", "world=1&area=1&stage=1&from=0",
-                                             "application/x-www-form-urlencoded");
-                    auto done = std::chrono::steady_clock::now();
-                    if (!reply || reply->status != 200 || reply->body.size() < 1000) ++failures;
-                    latencies[c].push_back(std::chrono::duration<double, std::milli>(done - sent).count());
-                }
+                client.run(deadline, latencies[t], failures[t]);
             });
         }
-        while (connected < kClients) std::this_thread::yield();
+        while (connected < kClientThreads) std::this_thread::yield();
         auto start = std::chrono::steady_clock::now();
         deadline = start + std::chrono::milliseconds(int(kSeconds * 1000));
         go = true;
@@ -127,13 +225,17 @@ void BM_TopRankingUnderLoad(benchmark::State& state) {
         state.SetIterationTime(elapsed);
 
         std::vector<double> all;
-        for (auto& list : latencies) all.insert(all.end(), list.begin(), list.end());
+        long failed = 0;
+        for (int t = 0; t < kClientThreads; ++t) {
+            all.insert(all.end(), latencies[t].begin(), latencies[t].end());
+            failed += failures[t];
+        }
         std::sort(all.begin(), all.end());
         auto at = [&](double q) { return all.empty() ? 0.0 : all[std::min(all.size() - 1, size_t(q * all.size()))]; };
         state.counters["requests_per_s"] = double(all.size()) / elapsed;
         state.counters["p50_ms"] = at(0.50);
         state.counters["p99_ms"] = at(0.99);
-        state.counters["failures"] = double(failures.load());
+        state.counters["failures"] = double(failed);
     }
 
     gameServer.stop();
