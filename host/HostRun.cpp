@@ -250,9 +250,9 @@ int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
         if (indicator)
             drawSpinner(r);
     });
-    window->setWheelHandler(onWheel);
-    window->setTextHandlers(TextInput::typed, [](const std::string&) {});
-    window->setEditKeyHandler(TextInput::editKey);
+    window->input().setWheelHandler(onWheel);
+    window->input().setTextHandlers(TextInput::typed, [](const std::string&) {});
+    window->input().setEditKeyHandler(TextInput::editKey);
     TextInput text;
     bool ok = true;
     auto actions = scriptActions([&](const std::string& file) { renderer->requestScreenshot(file); });

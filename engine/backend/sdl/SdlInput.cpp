@@ -1,0 +1,150 @@
+// The mouse is finger 0; real fingers get ids from 1. Mouse events SDL makes up from fingers are ignored, so a
+// touch screen does not press twice.
+#include "engine/backend/sdl/SdlInput.h"
+
+#include "engine/Application.h"
+#include "engine/BackKey.h"
+#include "engine/Director.h"
+#include "engine/TouchDispatcher.h"
+
+#include <SDL.h>
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr int kMouseTouch = 0;
+
+int fingerTouch(SDL_FingerID id) { return 1 + static_cast<int>(id % 1000); }
+
+Point toDesign(float windowX, float windowY) { return Director::getInstance()->convertToGL(Point(windowX, windowY)); }
+
+bool isEditKey(SDL_Keycode key)
+{
+    return key == SDLK_BACKSPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE;
+}
+
+} // namespace
+
+void SdlInput::setTextHandlers(std::function<void(const std::string&)> typed,
+                               std::function<void(const std::string&)> composing)
+{
+    typed_ = std::move(typed);
+    composing_ = std::move(composing);
+}
+
+void SdlInput::setInBackground(bool background)
+{
+    // A minimised window is the phone's background: the application stops its frame loop and music.
+    if (background == inBackground_)
+        return;
+    inBackground_ = background;
+    if (Application* app = Application::getInstance()) {
+        if (background)
+            app->applicationDidEnterBackground();
+        else
+            app->applicationWillEnterForeground();
+    }
+}
+
+void SdlInput::handleWindowEvent(const SDL_Event& e)
+{
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        Director::getInstance()->setFrameSize(Size(float(e.window.data1), float(e.window.data2)));
+        if (redraw_)
+            redraw_();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        if (redraw_)
+            redraw_();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        setInBackground(true);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        setInBackground(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlInput::handleKey(const SDL_Event& e)
+{
+    SDL_Keycode key = e.key.keysym.sym;
+    bool editing = textInputActive_ ? textInputActive_() : SDL_IsTextInputActive() == SDL_TRUE;
+    if (editing && editKey_ && isEditKey(key)) {
+        editKey_(key);
+        return;
+    }
+    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK)
+        BackKey::press();
+}
+
+void SdlInput::handle(const SDL_Event& e)
+{
+    TouchDispatcher* touches = TouchDispatcher::getInstance();
+    switch (e.type) {
+    case SDL_QUIT:
+        closed_ = true;
+        Director::getInstance()->end();
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(e);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+            mouseDown_ = true;
+            touches->touchBegan(kMouseTouch, toDesign(float(e.button.x), float(e.button.y)));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
+            touches->touchMoved(kMouseTouch, toDesign(float(e.motion.x), float(e.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+            mouseDown_ = false;
+            touches->touchEnded(kMouseTouch, toDesign(float(e.button.x), float(e.button.y)));
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (wheel_) {
+            float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                steps = -steps;
+            wheel_(steps, toDesign(float(e.wheel.mouseX), float(e.wheel.mouseY)));
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const Size& frame = Director::getInstance()->getFrameSize();
+        Point at = toDesign(e.tfinger.x * frame.width, e.tfinger.y * frame.height);
+        int id = fingerTouch(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN)
+            touches->touchBegan(id, at);
+        else if (e.type == SDL_FINGERMOTION)
+            touches->touchMoved(id, at);
+        else
+            touches->touchEnded(id, at);
+        break;
+    }
+    case SDL_KEYDOWN:
+        handleKey(e);
+        break;
+    case SDL_TEXTINPUT:
+        if (typed_)
+            typed_(e.text.text);
+        break;
+    case SDL_TEXTEDITING:
+        if (composing_)
+            composing_(e.edit.text);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace engine::sdl
