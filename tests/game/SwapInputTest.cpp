@@ -136,13 +136,16 @@ TEST_F(BoardTest, TouchBeginIsRefusedOnPoopAndCagesAndBesideTheBoard)
 struct RefusalCase {
     const char* name;
     std::function<void(BoardTest&, PuzzleScene*)> arrange;
+    int timeLimit = 0;
 };
 
 class TouchRefusalTest : public BoardTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(TouchRefusalTest, TouchIsRefused)
 {
-    startStage(StageRow{}, kLineBoard);
+    StageRow row;
+    row.time = GetParam().timeLimit;
+    startStage(row, kLineBoard);
     GetParam().arrange(*this, m_puzzle);
     EXPECT_FALSE(touchBegin(5, 5));
     touchEnd();
@@ -166,6 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
                         t.drag(2, 2, 2, 3);
                         t.run(0.5);
                     }},
+        RefusalCase{"timeUp",
+                    [](BoardTest& t, PuzzleScene* p) {
+                        ASSERT_TRUE(t.touchBegin(0, 0)) << "taken while the clock runs";
+                        t.touchEnd();
+                        t.run(3.5);
+                        ASSERT_EQ(p->getRemainTime(), 0);
+                    },
+                    3},
         RefusalCase{"anotherTouchHeld",
                     [](BoardTest& t, PuzzleScene*) {
                         ASSERT_TRUE(t.touchBegin(0, 0));
