@@ -166,6 +166,18 @@ const std::map<std::string, Song>& songs()
     return list;
 }
 
+// Buzzy square waves reach full loudness at a lower peak; keep every effect near the music's level.
+void limitLoudness(std::vector<float>& samples, double maxRms)
+{
+    double sum = 0;
+    for (float v : samples)
+        sum += double(v) * v;
+    double rms = samples.empty() ? 0 : std::sqrt(sum / samples.size());
+    if (rms > maxRms)
+        for (float& v : samples)
+            v = float(v * maxRms / rms);
+}
+
 std::vector<float> effect(const std::string& name)
 {
     std::map<std::string, std::function<void(Mixer&)>> recipes = {
@@ -262,6 +274,7 @@ std::vector<float> effect(const std::string& name)
     while (end > 1 && std::fabs(out[end - 1]) < 1e-4)
         --end;
     out.resize(std::min(out.size(), end + kSampleRate / 50));
+    limitLoudness(out, kMaxEffectRms);
     return out;
 }
 

@@ -7,6 +7,8 @@
 namespace assetgen {
 
 constexpr int kSampleRate = 22050;
+// The loudest an effect may be on average (RMS of -1..1 samples); music sits around 0.2.
+constexpr double kMaxEffectRms = 0.3;
 
 struct Sound {
     std::string name;           // the name the game asks for, e.g. "click.mp3"

@@ -226,6 +226,13 @@ void addHudPictures(Catalog& c)
     c.add("mokuhyoscore_bar.png", 110, 26, kParts, drawTargetBar);
     c.add("time.png", 80, 26, kParts, drawClockIcon);
     c.add("miniframe.png", 70, 40, kParts, drawMiniFrame);
+    // The puzzle's stop button: two pause bars, the sign every player knows.
+    addRoundPair(c, kParts, "btn_stop", "_select", 40, hex(0xff8a3a), [](cairo_t* cr) {
+        for (double x : {34.0, 56.0}) {
+            roundRect(cr, x, 28, 12, 44, 4);
+            fill(cr, hex(0xffffff));
+        }
+    });
     for (int item : {2, 5, 6, 7, 8})
         for (bool pressed : {false, true})
             c.add(format(pressed ? "item_icon_%d_select.png" : "item_icon_%d.png", item), 40, 40, kParts,

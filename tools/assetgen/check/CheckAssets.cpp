@@ -2,11 +2,13 @@
 #include "engine/Plist.h"
 #include "tools/assetgen/Catalog.h"
 #include "tools/assetgen/SheetWriter.h"
+#include "tools/assetgen/Sounds.h"
 #include "tools/assetgen/StagePositions.h"
 #include "tools/assetgen/art/StoryMap.h"
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -194,6 +196,57 @@ void checkRoadUnderNodes(const std::string& dir, int scale)
     }
 }
 
+// The samples of a 16-bit mono PCM WAV as -1..1; false when the file is missing or not that format.
+bool readWav(const std::string& path, std::vector<double>* out)
+{
+    std::string b = readFile(path);
+    if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0 || b.compare(36, 4, "data") != 0)
+        return false;
+    auto le16 = [&](size_t at) { return int16_t(uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8))); };
+    if (le16(20) != 1 || le16(22) != 1 || le16(34) != 16)
+        return false;
+    out->clear();
+    for (size_t at = 44; at + 1 < b.size(); at += 2)
+        out->push_back(le16(at) / 32768.0);
+    return !out->empty();
+}
+
+// Every sound plays without clipping at a sane level; effects start and end in silence, music loops without a jump.
+void checkSound(const std::string& root, const std::string& name)
+{
+    std::vector<double> s;
+    std::string path = root + "/" + assetgen::wavNameOf(name);
+    if (!readWav(path, &s)) {
+        fail(path + ": missing or not 16-bit mono PCM");
+        return;
+    }
+    double peak = 0, sum = 0;
+    size_t clipped = 0;
+    std::vector<double> steps;
+    for (size_t i = 0; i < s.size(); ++i) {
+        peak = std::max(peak, std::fabs(s[i]));
+        clipped += std::fabs(s[i]) > 0.99;
+        sum += s[i] * s[i];
+        if (i > 0)
+            steps.push_back(std::fabs(s[i] - s[i - 1]));
+    }
+    std::sort(steps.begin(), steps.end());
+    double step = steps.empty() ? 0 : steps[steps.size() * 99 / 100];
+    double rms = std::sqrt(sum / s.size());
+    char line[160];
+    std::snprintf(line, sizeof line, "peak %.3f, rms %.3f, ends %.3f / %.3f", peak, rms, s.front(), s.back());
+    bool music = assetgen::synthesize(name).music;
+    if (clipped > 0)
+        fail(path + ": clips (" + line + ")");
+    if (rms < 0.05 || rms > assetgen::kMaxEffectRms + 0.02)
+        fail(path + ": too quiet or too loud (" + line + ")");
+    // A loop's last sample leads into its first, so the jump there must be no bigger than the usual steps inside it.
+    if (music && std::fabs(s.back() - s.front()) > step)
+        fail(path + ": the loop jumps at its seam (" + line + ")");
+    if (!music && (std::fabs(s.front()) > 0.01 || std::fabs(s.back()) > 0.01))
+        fail(path + ": does not start and end in silence (" + line + ")");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -220,8 +273,10 @@ int main(int argc, char** argv)
         checkRoadUnderNodes(dir, scale);
     }
     checkGallery(root);
+    for (const std::string& name : assetgen::soundNames())
+        checkSound(root, name);
     size_t checked = assetgen::catalog().pictures().size();
-    std::printf("assetgen_check: %zu pictures and %zu stage nodes checked at SD and HD, %d problems\n", checked,
-                assetgen::stagePositions().size(), failures);
+    std::printf("assetgen_check: %zu pictures and %zu stage nodes checked at SD and HD, %zu sounds, %d problems\n",
+                checked, assetgen::stagePositions().size(), assetgen::soundNames().size(), failures);
     return failures == 0 ? 0 : 1;
 }
