@@ -297,3 +297,34 @@ TEST_F(OffscreenRender, AdditiveDrawsAddOntoThePictureUntilSwitchedBack)
     EXPECT_TRUE(pixelIs(*target, px(25), py(50), Color4B(240, 40, 40, 255)));
     EXPECT_TRUE(pixelIs(*target, px(75), py(50), Color4B(200, 0, 0, 255)));
 }
+
+TEST_F(OffscreenRender, OnScreenAnUnchangedFrameIsNotDrawnAgain)
+{
+    target->renderer()->setPresents(true); // behave like a window
+    std::string file = writePng(dir, "halves.png", 20, 10, [](int x, int y) { return halves(x, y, 20); });
+    RefPtr<Sprite> sprite = Sprite::create(file);
+    sprite->setPosition(50, 50);
+    scene->addChild(sprite.get());
+    director()->tick(0);
+    ASSERT_TRUE(pixelIs(*target, px(45), py(50), kRed));
+    // Scribble on the output: a frame that is drawn again paints over the mark, a skipped one leaves it.
+    auto mark = [&] {
+        SDL_Renderer* r = target->renderer()->sdlRenderer();
+        SDL_SetRenderDrawColor(r, 0, 255, 0, 255);
+        SDL_RenderDrawPoint(r, px(45), py(50));
+    };
+    mark();
+    director()->tick(1.0 / 60);
+    EXPECT_TRUE(pixelIs(*target, px(45), py(50), Color4B(0, 255, 0, 255))) << "unchanged frame was drawn";
+    sprite->setPositionX(51);
+    director()->tick(1.0 / 60);
+    EXPECT_TRUE(pixelIs(*target, px(46), py(50), kRed)) << "changed frame was skipped";
+    mark();
+    target->renderer()->invalidate();
+    director()->tick(1.0 / 60);
+    EXPECT_TRUE(pixelIs(*target, px(45), py(50), kRed)) << "invalidated frame was skipped";
+    mark();
+    target->renderer()->requestScreenshot(dir.file("again.png"));
+    director()->tick(1.0 / 60);
+    EXPECT_TRUE(pixelIs(*target, px(45), py(50), kRed)) << "a screenshot needs the frame drawn";
+}
