@@ -167,3 +167,36 @@ TEST_F(BoardTest, TruckTakesThePigAwayAndTheRemovalRuns)
     expectBoardConsistent();
     expectBoardFull();
 }
+
+TEST_F(BoardTest, RefillMakesCountdownPigsUpToTheFallLimitOnly)
+{
+    exec("INSERT INTO oldpig(world_no, area_no, stage_no, x, y) VALUES(1, 1, 10, 0, 6)");
+    StageRow row;
+    row.oldpigCount = 3;
+    row.oldpigFallLimit = 2;
+    startStage(row, with(kDiagonals, {{4, 6, "1"}, {5, 6, "1"}, {6, 5, "1"}}));
+    engine::RefPtr<BlockSprite> dealt(block(0, 6));
+    auto countdownPigs = [&] {
+        std::vector<BlockSprite*> pigs;
+        for (int x = 0; x < 7; x++) {
+            for (int y = 0; y < 7; y++) {
+                if (block(x, y)->getOldpig()) pigs.push_back(block(x, y));
+            }
+        }
+        return pigs;
+    };
+    drag(6, 5, 6, 6);
+    ASSERT_TRUE(settle());
+    std::vector<BlockSprite*> pigs = countdownPigs();
+    ASSERT_EQ(pigs.size(), 2u) << "one new pig joins the dealt one";
+    for (BlockSprite* pig : pigs) {
+        // The new one started a turn higher, so both show what the turn end left.
+        EXPECT_EQ(pig->getCountdown(), pig == dealt.get() ? 2 : 3);
+    }
+    int x1, y1, x2, y2;
+    ASSERT_TRUE(findMove(*this, x1, y1, x2, y2));
+    drag(x1, y1, x2, y2);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(countdownPigs().size(), 2u) << "the limit holds";
+    expectBoardConsistent();
+}

@@ -282,3 +282,30 @@ TEST_F(BoardTest, PotWithoutPartnerAndNoPigOfTheDrawnKindRemovesOnlyThePot)
     ASSERT_TRUE(settle());
     expectBoardConsistent();
 }
+
+TEST_F(BoardTest, BoarRunnerEntersFromTheSideOfItsPartner)
+{
+    struct Case {
+        int x2;
+        bool fromRight;
+    };
+    // Dragged right, the boar leaves its partner on its left.
+    for (const Case& c : {Case{4, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.x2);
+        startStage(StageRow{}, with(kDiagonals, {{3, 3, "B"}}));
+        drag(3, 3, c.x2, 3);
+        run(0.3);
+        engine::Sprite* runner = nullptr;
+        for (const auto& child : m_puzzle->getChildren()) {
+            if (child->getTag() != PuzzleScene::kTagBackground) runner = dynamic_cast<engine::Sprite*>(child.get());
+        }
+        ASSERT_NE(runner, nullptr);
+        float before = runner->getPosition().x;
+        run(0.2);
+        float after = runner->getPosition().x;
+        EXPECT_EQ(after < before, c.fromRight) << "runs away from the side it came from";
+        EXPECT_EQ(runner->isFlipX(), !c.fromRight) << "the left-facing frames are mirrored to run right";
+        tearDown();
+        ASSERT_TRUE(setUp());
+    }
+}
