@@ -259,12 +259,21 @@ void addHudPictures(Catalog& c)
         drawCoinIcon(cr, h * 0.55, h / 2, h * 0.38);
     });
     c.add("menu_titlebar.png", 320, 56, kParts2, [](cairo_t* cr, double w, double h) {
+        for (double x = 0; x < w; x += 16) { // the awning's shadow on whatever lies below
+            cairo_arc(cr, x + 8, h - 6.5, 7.5, 0, M_PI);
+            fill(cr, hex(0x5a3a10, 0.25));
+        }
         cairo_rectangle(cr, 0, 0, w, h - 6);
         fillVertical(cr, 0, h - 6, hex(0xfff4d8), hex(0xffd890));
         cairo_new_path(cr);
-        for (double x = 0; x < w; x += 16) { // a scalloped awning edge
+        for (double x = 0; x < w; x += 16) { // a scalloped awning edge, striped like the cloth above it
             cairo_arc(cr, x + 8, h - 8, 8, 0, M_PI);
-            fill(cr, hex(0xffd890));
+            fill(cr, int(x / 16) % 2 ? hex(0xffd890) : hex(0xffc070));
+        }
+        for (double x = 0; x < w; x += 32) { // soft stripes that leave the caption readable
+            cairo_rectangle(cr, x, 5, 16, h - 13);
+            fillVertical(cr, 5, h - 8, hex(0xffc070, 0.15), hex(0xffc070, 0.7));
+            cairo_new_path(cr);
         }
         cairo_move_to(cr, 0, h - 8);
         for (double x = 0; x < w; x += 16)
@@ -272,6 +281,9 @@ void addHudPictures(Catalog& c)
         stroke(cr, hex(0x8a5a24), 1.6);
         cairo_rectangle(cr, 0, 0, w, 5);
         fill(cr, hex(0xff8a4a));
+        cairo_move_to(cr, 0, 5.5);
+        cairo_line_to(cr, w, 5.5);
+        stroke(cr, hex(0xc05a2a), 1);
         gloss(cr, 2, 6, w - 4, h * 0.3, 6, 0.5);
     });
     addButtonPair(c, kParts2, "returnbutton", "_select", 64, 34, hex(0x5a9ae0), "返回");

@@ -115,7 +115,8 @@ void drawProps(cairo_t* cr, double w, double h, const Theme& t, Random& r)
         drawPalm(cr, w * 0.85, h * 0.78, 120);
         break;
     case Prop::Fuji:
-        drawMountain(cr, w * 0.5, h * 0.62, w * 0.7, h * 0.32, hex(0x6a8ad0), true);
+        drawMountain(cr, w * 0.5, h * 0.7, w * 0.75, h * 0.4, hex(0x6a8ad0), true);
+        drawHills(cr, w, h * 0.65, h, 10, 2.0, hex(t.mid)); // green slopes hide the mountain's foot
         drawTree(cr, w * 0.12, h * 0.74, 60, hex(0x3a8a3a));
         break;
     case Prop::Maple:
@@ -127,9 +128,19 @@ void drawProps(cairo_t* cr, double w, double h, const Theme& t, Random& r)
         drawTree(cr, w * 0.8, h * 0.72, 70, hex(0xe8f0f8));
         break;
     case Prop::Onsen:
+        for (int i = 0; i < 14; ++i) { // rocks round the hot spring
+            double a = M_PI * 2 * i / 14, rx = r.range(14, 22);
+            ellipse(cr, w * 0.5 + std::cos(a) * w * 0.42, h * 0.8 + std::sin(a) * h * 0.065, rx, rx * 0.7);
+            fillRadial(cr, w * 0.5 + std::cos(a) * w * 0.42 - 4, h * 0.8 + std::sin(a) * h * 0.065 - 4, rx * 1.2,
+                       hex(0x9a9aa8), hex(0x4a4a58));
+            strokeKeep(cr, hex(0x2a2a38), 1.5);
+            cairo_new_path(cr);
+        }
         ellipse(cr, w * 0.5, h * 0.8, w * 0.4, h * 0.06);
         fillVertical(cr, h * 0.74, h * 0.86, hex(0x8ad0e8), hex(0x4a90b0));
         cairo_new_path(cr);
+        ellipse(cr, w * 0.42, h * 0.79, w * 0.18, h * 0.015); // moonlight on the water
+        fill(cr, hex(0xffffff, 0.35));
         for (int i = 0; i < 3; ++i) {
             cairo_move_to(cr, w * (0.38 + i * 0.12), h * 0.74);
             cairo_curve_to(cr, w * (0.34 + i * 0.12), h * 0.7, w * (0.42 + i * 0.12), h * 0.67, w * (0.38 + i * 0.12),
@@ -158,10 +169,32 @@ void drawProps(cairo_t* cr, double w, double h, const Theme& t, Random& r)
         cairo_rectangle(cr, w * 0.5 - 70, h * 0.5, 140, 80);
         fillVertical(cr, h * 0.42, h * 0.64, hex(0xffffff), hex(0xe8dcd0));
         cairo_new_path(cr);
-        for (double dx : {-90.0, 90.0}) {
-            cairo_rectangle(cr, w * 0.5 + dx - 6, h * 0.4, 12, 110);
+        for (double dx : {-90.0, 90.0}) { // minarets with little caps
+            cairo_rectangle(cr, w * 0.5 + dx - 6, h * 0.4, 12, h * 0.26);
+            fillVertical(cr, h * 0.4, h * 0.66, hex(0xffffff), hex(0xe0d4c8));
+            cairo_new_path(cr);
+            ellipse(cr, w * 0.5 + dx, h * 0.4, 9, 7);
             fill(cr, hex(0xf4ece4));
+            cairo_move_to(cr, w * 0.5 + dx, h * 0.4 - 14);
+            cairo_line_to(cr, w * 0.5 + dx, h * 0.4 - 6);
+            stroke(cr, hex(0xd0a040), 2);
         }
+        cairo_move_to(cr, w * 0.5, h * 0.5 - 64); // the finial on the dome
+        cairo_line_to(cr, w * 0.5, h * 0.5 - 42);
+        stroke(cr, hex(0xd0a040), 3);
+        for (double dx : {-48.0, 48.0}) { // the side domes
+            ellipse(cr, w * 0.5 + dx, h * 0.5 + 2, 14, 12);
+            fillVertical(cr, h * 0.5 - 10, h * 0.5 + 14, hex(0xffffff), hex(0xe8dcd0));
+            cairo_new_path(cr);
+        }
+        cairo_move_to(cr, w * 0.5 - 16, h * 0.5 + 80); // the great arched door
+        cairo_line_to(cr, w * 0.5 - 16, h * 0.5 + 36);
+        cairo_curve_to(cr, w * 0.5 - 16, h * 0.5 + 20, w * 0.5, h * 0.5 + 14, w * 0.5, h * 0.5 + 12);
+        cairo_curve_to(cr, w * 0.5, h * 0.5 + 14, w * 0.5 + 16, h * 0.5 + 20, w * 0.5 + 16, h * 0.5 + 36);
+        cairo_line_to(cr, w * 0.5 + 16, h * 0.5 + 80);
+        cairo_close_path(cr);
+        fillVertical(cr, h * 0.5 + 12, h * 0.5 + 80, hex(0x6a5a7a), hex(0x3a3048));
+        cairo_new_path(cr);
         break;
     case Prop::Desert:
         for (int i = 0; i < 3; ++i)
