@@ -255,7 +255,10 @@ int runHeadless(HostRunOptions& o)
     });
     // Without a time limit a script run ends with its script; anything else runs until the game ends.
     double stopAt = o.runFor ? *o.runFor : (o.script ? o.script->endTime() + kFrame : -1);
+    if (o.script && o.script->screenshotDue(0))
+        director->setRenderer(offscreen->renderer());
     director->tick(0);
+    bool shotTaken = false;
     while (!director->isEnding()) {
         double now = director->getTotalTime();
         bool last = stopAt >= 0 && now + kFrame >= stopAt - 1e-9;
@@ -268,8 +271,16 @@ int runHeadless(HostRunOptions& o)
         director->tick(kFrame);
         if (shoot && offscreen && !offscreen->renderer()->lastScreenshotOk())
             ok = false;
+        shotTaken = shotTaken || (last && !o.screenshot.empty());
         if (last)
             break;
+    }
+    // The game ended by itself: photograph where it stopped.
+    if (!o.screenshot.empty() && !shotTaken) {
+        director->setRenderer(offscreen->renderer());
+        offscreen->renderer()->requestScreenshot(o.screenshot);
+        director->tick(0);
+        ok = ok && offscreen->renderer()->lastScreenshotOk();
     }
     director->setRenderer(nullptr);
     director->setInputPump(nullptr);
@@ -306,7 +317,12 @@ int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
                 renderer->requestScreenshot(o.screenshot);
         },
         [&] { return timeUp(o); });
-    if (!o.screenshot.empty() && o.runFor && !renderer->lastScreenshotOk())
+    // Closed by the player or ended by the game: the last frame is drawn once more to be saved.
+    if (!o.screenshot.empty() && !timeUp(o)) {
+        renderer->requestScreenshot(o.screenshot);
+        director->tick(0);
+    }
+    if (!o.screenshot.empty() && !renderer->lastScreenshotOk())
         ok = false;
     director->setInputPump(nullptr);
     director->setRenderer(nullptr);
