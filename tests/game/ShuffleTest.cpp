@@ -124,3 +124,25 @@ TEST_F(BoardTest, PossibleMoveHintBlinksTheTwoPigsOfTheMove)
     m_puzzle->stopBlink();
     EXPECT_EQ(block(2, 1)->getActionByTag(PuzzleScene::kActionTagBlink), nullptr);
 }
+
+TEST_F(BoardTest, ClockOfATimedStageStandsStillWhileTheShuffleMessageShows)
+{
+    struct Case {
+        bool shuffling;
+        int left;
+    };
+    for (const Case& c : {Case{false, 19}, Case{true, 20}}) {
+        SCOPED_TRACE(c.shuffling);
+        StageRow row;
+        row.time = 20;
+        startStage(row, stuckBoard("1 1 3 O O O O"));
+        if (c.shuffling) {
+            m_puzzle->showShuffleMessage();
+        }
+        run(1.9);
+        EXPECT_EQ(m_puzzle->isShuffling(), c.shuffling);
+        EXPECT_EQ(m_puzzle->getRemainTime(), c.left);
+        tearDown();
+        ASSERT_TRUE(setUp());
+    }
+}
