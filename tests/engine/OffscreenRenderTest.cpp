@@ -6,6 +6,8 @@
 #include "TempDir.h"
 
 #include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/Transition.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
@@ -327,4 +329,38 @@ TEST_F(OffscreenRender, OnScreenAnUnchangedFrameIsNotDrawnAgain)
     target->renderer()->requestScreenshot(dir.file("again.png"));
     director()->tick(1.0 / 60);
     EXPECT_TRUE(pixelIs(*target, px(45), py(50), kRed)) << "a screenshot needs the frame drawn";
+}
+
+TEST_F(OffscreenRender, TransitionsShowEachSceneWhereItBelongsHalfWay)
+{
+    // The old scene is red, the new one blue; each transition takes 1 s and is looked at after 0.5 s.
+    struct Case {
+        const char* name;
+        std::function<RefPtr<Scene>(Scene*)> make;
+        Point redAt, blueAt;
+    };
+    const Case cases[] = {
+        // What is left of the old scene runs counter-clockwise from twelve o'clock: the left half.
+        {"radial", [](Scene* in) { return RefPtr<Scene>(TransitionProgressRadialCCW::create(1, in)); }, {25, 50}, {75, 50}},
+        // The new scene grows from the centre: half the size by now.
+        {"in-out", [](Scene* in) { return RefPtr<Scene>(TransitionProgressInOut::create(1, in)); }, {10, 10}, {50, 50}},
+        // Coming in from the left: the new scene's right edge is at the middle.
+        {"move-in left", [](Scene* in) { return RefPtr<Scene>(TransitionMoveInL::create(1, in)); }, {75, 50}, {25, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director()->reset();
+        RefPtr<Scene> old = Scene::create();
+        old->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 100, 100).get());
+        director()->runWithScene(old.get());
+        director()->tick(0);
+        RefPtr<Scene> in = Scene::create();
+        in->addChild(LayerColor::create(Color4B(0, 0, 255, 255), 100, 100).get());
+        director()->replaceScene(c.make(in.get()).get());
+        director()->tick(0);
+        for (int i = 0; i < 30; ++i)
+            director()->tick(1.0 / 60);
+        EXPECT_TRUE(pixelIs(*target, px(c.redAt.x), py(c.redAt.y), kRed));
+        EXPECT_TRUE(pixelIs(*target, px(c.blueAt.x), py(c.blueAt.y), kBlue));
+    }
 }
