@@ -227,7 +227,8 @@ void PuzzleScene::createHud()
     float left = bar->getPosition().x - barSize.width / 2;
     float middle = bar->getPosition().y - 15 * m_uiScale;
 
-    std::string moves = isTimed() ? "Free" : std::to_string(m_remainMove);
+    // The endless mode never counts moves; its label keeps the counter's starting value.
+    std::string moves = isTimed() ? "Free" : std::to_string(m_isEndless ? 0 : m_remainMove);
     auto moveLabel = engine::Label::create(moves, "Helvetica", 40 * m_uiScale);
     moveLabel->setAnchorPoint(engine::Point(0, 0.5f));
     moveLabel->setPosition(engine::Point(left + 70 * m_uiScale, middle));

@@ -56,6 +56,9 @@ engine::RefPtr<engine::Sprite> spriteOrBlank(const std::string& frame)
 
 void storeFirstUse(const char* key, bool& seen)
 {
+    if (seen) {
+        return;
+    }
     seen = true;
     engine::UserDefault::getInstance()->setBoolForKey(key, true);
     engine::UserDefault::getInstance()->flush();
