@@ -196,3 +196,26 @@ TEST_F(TurnTest, HudShowsMovesOrTheClock)
         ASSERT_TRUE(setUp());
     }
 }
+
+TEST_F(TurnTest, SpecialsLeftOnAClearedBoardFireOneByOneBeforeTheResult)
+{
+    StageRow row;
+    row.moves = 1;
+    row.clearMethod = 2;
+    startWithMinScore(row, with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}, {6, 6, "B"}, {0, 6, "X"}}), 100);
+    engine::RefPtr<BlockSprite> boar(block(6, 6)), bomb(block(0, 6));
+    drag(3, 0, 2, 0);
+    for (int i = 0; i < 40 && (calls().empty() || calls().back() != "showClearPopup"); i++) {
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_EQ(calls(), (std::vector<std::string>{"doClear", "showClearPopup"}));
+    EXPECT_EQ(boar->getParent(), nullptr) << "the boar fired";
+    EXPECT_EQ(bomb->getParent(), nullptr) << "the big black pig fired";
+    for (int x = 0; x < 7; x++) {
+        for (int y = 0; y < 7; y++) {
+            kBlock k = kindAt(x, y);
+            EXPECT_TRUE(k != kBlockInoshishi && k != kBlockBomb && k != kBlockKinchoki) << "special left at " << x << "," << y;
+        }
+    }
+    expectBoardConsistent();
+}
