@@ -4,6 +4,7 @@
 #include "Classes/PuzzleScene.h"
 
 #include "host/DesktopHost.h"
+#include "host/EditBoxInput.h"
 #include "host/GalleryScene.h"
 
 #include "engine/AudioEngine.h"
@@ -145,76 +146,6 @@ void scriptTouch(int id, Point pixel, InputScript::Step::Kind phase)
         touches->touchEnded(id, at);
 }
 
-// Starts and stops SDL text input with the edit box being edited, and types into it.
-class TextInput {
-public:
-    void follow()
-    {
-        EditBox* box = EditBox::getEditing();
-        if (box && !SDL_IsTextInputActive()) {
-            Rect r = worldRect(box);
-            Point top = Director::getInstance()->convertToUI(Point(r.getMinX(), r.getMaxY()));
-            Point bottom = Director::getInstance()->convertToUI(Point(r.getMaxX(), r.getMinY()));
-            SDL_Rect area{int(top.x), int(top.y), int(bottom.x - top.x), int(bottom.y - top.y)};
-            SDL_SetTextInputRect(&area);
-            SDL_StartTextInput();
-        } else if (!box && SDL_IsTextInputActive()) {
-            SDL_StopTextInput();
-            composing_.clear();
-        }
-    }
-    void typed(const std::string& text)
-    {
-        composing_.clear();
-        if (EditBox* box = EditBox::getEditing())
-            box->insertText(text);
-    }
-    void composing(const std::string& text) { composing_ = text; }
-    void editKey(int key)
-    {
-        EditBox* box = EditBox::getEditing();
-        // While the input method composes, its own keys edit the composition.
-        if (!box || !composing_.empty())
-            return;
-        if (key == SDLK_BACKSPACE)
-            box->deleteBackward();
-        else if (key == SDLK_ESCAPE)
-            box->endEditing(false);
-        else
-            box->endEditing(true);
-    }
-    // The composition under way, shown on a strip just above the box being edited.
-    void drawComposition(Renderer& r)
-    {
-        EditBox* box = EditBox::getEditing();
-        if (!box || composing_.empty())
-            return;
-        if (!label_)
-            label_ = Label::create("", "arial", 14);
-        label_->setString(composing_);
-        Rect at = worldRect(box);
-        const Size& s = label_->getContentSize();
-        float x0 = at.getMinX(), y0 = at.getMaxY() + 2;
-        Point strip[4] = {{x0, y0}, {x0 + s.width + 8, y0}, {x0 + s.width + 8, y0 + s.height + 4}, {x0, y0 + s.height + 4}};
-        r.fillPolygon(strip, 4, Color4B(255, 255, 230, 235));
-        label_->setColor(Color3B(40, 40, 40));
-        label_->setAnchorPoint({0, 0});
-        label_->setPosition(x0 + 4, y0 + 2);
-        label_->visit(&r, AffineTransform::IDENTITY, 255);
-    }
-
-private:
-    static Rect worldRect(Node* node)
-    {
-        Point a = node->convertToWorldSpace(Point(0, 0));
-        Point b = node->convertToWorldSpace(Point(node->getContentSize().width, node->getContentSize().height));
-        return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
-    }
-
-    std::string composing_;
-    RefPtr<Label> label_;
-};
-
 InputScript::Actions scriptActions(std::function<void(const std::string&)> screenshot)
 {
     InputScript::Actions a;
@@ -292,7 +223,7 @@ int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
     Director* director = Director::getInstance();
     sdl::SdlRenderer* renderer = window->renderer();
     director->setRenderer(renderer);
-    TextInput text;
+    EditBoxInput text;
     renderer->setOverlay([&indicator, &text](Renderer& r) {
         text.drawComposition(r);
         if (indicator)
