@@ -218,17 +218,39 @@ void drawMuzzle(cairo_t* cr, const Character& ch, double cx, double cy, double r
     }
 }
 
+// The turtle's domed shell, worn on its back (the left, as it faces right), with scutes and a rim.
+void drawShell(cairo_t* cr, double cx, double by, double bw, double bodyH)
+{
+    double sx = cx - bw * 0.4, sy = by - bodyH * 0.05, rx = bw * 0.95, ry = bodyH * 0.62;
+    ellipse(cr, sx, sy, rx, ry);
+    fillRadial(cr, sx - rx * 0.3, sy - ry * 0.4, rx * 1.4, hex(0x8ac05a), hex(0x3a6a2a));
+    strokeKeep(cr, hex(0x2a4a1a), 3);
+    cairo_new_path(cr);
+    ellipse(cr, sx, sy, rx - 2, ry - 2); // the pale rim
+    stroke(cr, hex(0xe8d890), 4);
+    const double scutes[][2] = {{0, 0}, {-0.5, -0.3}, {0.5, -0.3}, {-0.5, 0.35}, {0.5, 0.35}, {0, -0.62}, {0, 0.62}};
+    for (const auto& sc : scutes) {
+        star(cr, sx + sc[0] * rx * 0.8, sy + sc[1] * ry * 0.8, rx * 0.2, rx * 0.2, 3, M_PI / 6);
+        strokeKeep(cr, hex(0x2a4a1a), 2);
+        fill(cr, hex(0x6aa04a, 0.8));
+    }
+}
+
 void drawExtrasBehind(cairo_t* cr, const std::string& extra, double cx, double by, double bw, Rgb fur)
 {
-    if (extra == "turtle") {
-        ellipse(cr, cx - bw * 0.55, by - bw * 0.1, bw * 0.95, bw * 0.8);
-        outlined(cr, hex(0x5a8a3a), cx - bw * 0.8, by - bw * 0.5, bw * 1.3);
-        for (int i = 0; i < 3; ++i) {
-            star(cr, cx - bw * 0.95 + i * bw * 0.3, by - bw * 0.35 + (i % 2) * bw * 0.35, bw * 0.17, bw * 0.15, 6);
-            stroke(cr, hex(0x3a5a2a), 2);
-        }
+    if (extra == "fox" || extra == "wolf") { // a big bushy tail swept up behind
+        Rgb tail = extra == "fox" ? hex(0xff9a3a) : hex(0x8a8a9a);
+        cairo_move_to(cr, cx - bw * 0.5, by + bw * 0.5);
+        cairo_curve_to(cr, cx - bw * 1.5, by + bw * 0.5, cx - bw * 1.7, by - bw * 0.6, cx - bw * 1.2, by - bw * 1.1);
+        cairo_curve_to(cr, cx - bw * 1.1, by - bw * 0.5, cx - bw * 0.8, by - bw * 0.1, cx - bw * 0.4, by);
+        cairo_close_path(cr);
+        outlined(cr, tail, cx - bw * 1.2, by - bw * 0.4, bw * 1.2);
+        cairo_move_to(cr, cx - bw * 1.2, by - bw * 1.1); // pale tip
+        cairo_curve_to(cr, cx - bw * 1.45, by - bw * 0.85, cx - bw * 1.5, by - bw * 0.6, cx - bw * 1.45, by - bw * 0.45);
+        cairo_curve_to(cr, cx - bw * 1.3, by - bw * 0.6, cx - bw * 1.2, by - bw * 0.8, cx - bw * 1.2, by - bw * 1.1);
+        fill(cr, hex(extra == "fox" ? 0xfff4e8 : 0xd0d0d8));
     }
-    if (extra == "fox" || extra == "wolf" || extra == "tiger" || extra == "monkey") {
+    if (extra == "tiger" || extra == "monkey") {
         cairo_move_to(cr, cx - bw * 0.4, by + bw * 0.2);
         cairo_curve_to(cr, cx - bw * 1.0, by, cx - bw * 0.9, by - bw * 0.7, cx - bw * 0.6, by - bw * 0.8);
         stroke(cr, extra == "fox" ? hex(0xff9a3a) : extra == "wolf" ? hex(0x7a7a8a) : extra == "tiger" ? hex(0xffa030) : hex(0xa86a3a),
@@ -539,6 +561,14 @@ void drawCharacter(cairo_t* cr, double w, double h, const Character& ch, int moo
     outlined(cr, ch.extra == std::string("overalls") ? hex(0x4a7ad0) : fur, cx - bw * 0.4, bodyTop, bodyH * 1.2);
     ellipse(cr, cx + bw * 0.22, ground - bodyH * 0.45, bw * 0.58, bodyH * 0.38);
     fill(cr, alpha(hex(ch.belly), ch.extra == std::string("overalls") ? 0 : 0.9));
+    if (ch.extra == std::string("tiger")) // stripes down both flanks
+        for (int i = 0; i < 3; ++i)
+            for (double side : {-1.0, 1.0}) {
+                double y = bodyTop + bodyH * (0.3 + i * 0.22);
+                cairo_move_to(cr, cx + side * bw * 0.98, y);
+                cairo_curve_to(cr, cx + side * bw * 0.8, y + 2, cx + side * bw * 0.7, y + 6, cx + side * bw * 0.62, y + 10);
+                stroke(cr, hex(0x3a2a1a), bw * 0.1);
+            }
     // Arms: the forward one raised when happy or surprised, pointing the way the character faces.
     double lift = mood == 1 ? 0 : bodyH * 0.35;
     cairo_move_to(cr, cx + bw * 0.7, bodyTop + bodyH * 0.3);
@@ -553,6 +583,8 @@ void drawCharacter(cairo_t* cr, double w, double h, const Character& ch, int moo
     cairo_move_to(cr, cx - bw * 0.7, bodyTop + bodyH * 0.3);
     cairo_line_to(cr, cx - bw * 1.05, bodyTop + bodyH * 0.65);
     stroke(cr, ch.extra == std::string("overalls") ? hex(0xffd8b8) : fur, bw * 0.26);
+    if (ch.extra == std::string("turtle"))
+        drawShell(cr, cx, ground - bodyH * 0.5, bw, bodyH);
     drawEars(cr, ch, cx, cy, r);
     Rgb headColour = ch.extra == std::string("overalls") ? hex(0xffd8b8) : fur;
     if (ch.extra == std::string("turtle"))
@@ -565,6 +597,10 @@ void drawCharacter(cairo_t* cr, double w, double h, const Character& ch, int moo
         cairo_arc(cr, cx, cy, r, M_PI * 1.05, M_PI * 1.95);
         cairo_close_path(cr);
         fill(cr, hex(0x5a3a1a));
+    }
+    if (ch.extra == std::string("monkey")) { // the pale heart-shaped face of a monkey
+        heart(cr, cx + r * 0.16, cy + r * 0.12, r * 1.45);
+        fill(cr, hex(0xf4d0a8));
     }
     drawEyes(cr, cx, cy, r, mood, ch.extra == std::string("wolf") || ch.extra == std::string("fox") ||
                                       ch.extra == std::string("beard") || ch.extra == std::string("overalls"));
