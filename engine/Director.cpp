@@ -234,6 +234,9 @@ void Director::reset()
     animating_ = true;
     paused_ = false;
     ending_ = false;
+    // Game time starts again as in a new process, so timed input replays the same after a reset.
+    totalTime_ = 0;
+    frames_ = 0;
 }
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/UserDefault.h"
 #include "host/GalleryScene.h"
 #include "host/HostRun.h"
+#include "host/SimulateCommand.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +40,24 @@ struct Options {
     std::string screenshot;
     std::string script;
     bool gallery = false;
+    std::optional<SimulateRequest> simulate;
 };
+
+// The value of a whole-number option within [low, high].
+bool parseWhole(const std::string& text, long long low, long long high, long long& out)
+{
+    char* end = nullptr;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && end && *end == '\0' && out >= low && out <= high;
+}
+
+// The simulation settings, made on first use by any of the simulator's options.
+SimulateRequest& simulation(Options& o)
+{
+    if (!o.simulate)
+        o.simulate.emplace();
+    return *o.simulate;
+}
 
 // One command-line option. `apply` gets the value (empty for flags) and says whether it was acceptable.
 struct OptionRow {
@@ -120,6 +138,42 @@ const std::vector<OptionRow>& optionTable()
          [](Options& o, const std::string& v) { o.script = v; return !v.empty(); }},
         {"--gallery", nullptr, "show every generated picture with its name",
          [](Options& o, const std::string&) { o.gallery = true; return true; }},
+        {"--simulate", "N|all", "play stage N (or every stage) with a simulated player and report",
+         [](Options& o, const std::string& v) {
+             long long n = 0;
+             if (v != "all" && !parseWhole(v, 1, 9999, n))
+                 return false;
+             simulation(o).stages = v;
+             return true;
+         }},
+        {"--plays", "P", "simulated plays per stage (default 100)",
+         [](Options& o, const std::string& v) {
+             long long n = 0;
+             return parseWhole(v, 1, 1000000, n) && (simulation(o).settings.plays = static_cast<int>(n), true);
+         }},
+        {"--seed", "S", "play i starts from --clock S + i (default 1700000000)",
+         [](Options& o, const std::string& v) {
+             long long n = 0;
+             return parseWhole(v, 0, 1LL << 40, n) && (simulation(o).settings.seed = n, true);
+         }},
+        {"--player", "greedy|random", "how the simulated player picks its moves (default greedy)",
+         [](Options& o, const std::string& v) {
+             auto kind = StagePlayer::kindNamed(v);
+             if (!kind)
+                 return false;
+             simulation(o).settings.player = *kind;
+             simulation(o).playerName = v;
+             return true;
+         }},
+        {"--jobs", "J", "parallel processes for the simulated stages (default: one per core)",
+         [](Options& o, const std::string& v) {
+             long long n = 0;
+             return parseWhole(v, 1, 1024, n) && (simulation(o).jobs = static_cast<int>(n), true);
+         }},
+        {"--out", "FILE", "write the simulation report as CSV",
+         [](Options& o, const std::string& v) { simulation(o).out = v; return !v.empty(); }},
+        {"--trace", "FILE", "write each simulated play's moves as a --script file",
+         [](Options& o, const std::string& v) { simulation(o).settings.trace = v; return !v.empty(); }},
         {"--help", nullptr, "this text", [](Options& o, const std::string&) { o.help = true; return true; }},
     };
     return rows;
@@ -190,6 +244,51 @@ bool prepareDataDir(const std::string& dir)
     return engine::FileUtils::getInstance()->setWritablePath(dir);
 }
 
+void setAssetRoot(const std::string& assets)
+{
+    if (!assets.empty())
+        // Absolute, so a found path is never taken for another asset name and looked up again under the root.
+        engine::FileUtils::getInstance()->setAssetRoot(std::filesystem::absolute(assets).string());
+}
+
+// Simulated plays never touch the player's own data: without --data-dir they run in a directory of their own.
+int simulate(Options& options)
+{
+    SimulateRequest& request = *options.simulate;
+    if (request.stages.empty()) {
+        std::fprintf(stderr, "grumbo: the simulator's options need --simulate N|all\n");
+        return 2;
+    }
+    std::string dir = options.dataDir;
+    bool temporary = dir.empty();
+    if (temporary) {
+        char name[] = "/tmp/grumbo-sim-XXXXXX";
+        if (!mkdtemp(name)) {
+            std::fprintf(stderr, "grumbo: cannot make a directory for the simulation\n");
+            return 1;
+        }
+        dir = name;
+    }
+    if (!prepareDataDir(dir))
+        return 1;
+    setAssetRoot(options.assets);
+    request.dataDir = std::filesystem::absolute(dir).string();
+    request.assets = options.assets.empty() ? "" : std::filesystem::absolute(options.assets).string();
+    request.settings.windowWidth = options.windowWidth;
+    request.settings.windowHeight = options.windowHeight;
+    engine::Director::getInstance()->setFrameSize(
+        engine::Size(float(options.windowWidth), float(options.windowHeight)));
+    static GameApplication application;
+    GameApplication::setFirstSceneFactory([] { return engine::Scene::create(); });
+    int code = runSimulate(request, [&] { application.applicationDidFinishLaunching(); });
+    engine::Director::getInstance()->reset();
+    if (temporary) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -203,11 +302,11 @@ int main(int argc, char** argv)
         printUsage();
         return 0;
     }
+    if (options.simulate)
+        return simulate(options);
     if (!prepareDataDir(options.dataDir.empty() ? defaultDataDir() : options.dataDir))
         return 1;
-    if (!options.assets.empty())
-        // Absolute, so a found path is never taken for another asset name and looked up again under the root.
-        engine::FileUtils::getInstance()->setAssetRoot(std::filesystem::absolute(options.assets).string());
+    setAssetRoot(options.assets);
     if (options.clock)
         engine::Clock::set(*options.clock);
 
