@@ -13,6 +13,7 @@
 #include "engine/Touch.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <sstream>
 
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int kColumns = 4;
 constexpr float kBox = 70;        // the picture's box, points
-constexpr float kNameHeight = 20; // room for the name under it
+constexpr float kNameHeight = 24; // room for the name and size under it
 constexpr float kHeaderHeight = 26;
 const Color3B kHeaderColour(255, 214, 102);
 
@@ -127,7 +128,14 @@ void GalleryScene::addPicture(const Entry& e)
         hole->setPosition((cellWidth - kBox + 10) / 2, -kBox + 3);
         cell->addChild(hole.get());
     }
-    RefPtr<Label> name = Label::create(e.name, "arial", 6, Size(cellWidth - 4, kNameHeight), TextAlignment::Center);
+    // The name, and the size in points a layout can count on.
+    std::string caption = e.name;
+    if (picture) {
+        char size[32];
+        std::snprintf(size, sizeof size, "\n%g x %g", picture->getContentSize().width, picture->getContentSize().height);
+        caption += size;
+    }
+    RefPtr<Label> name = Label::create(caption, "arial", 6, Size(cellWidth - 4, kNameHeight), TextAlignment::Center);
     name->setColor(picture ? Color3B(230, 230, 230) : Color3B(255, 120, 120));
     name->setAnchorPoint({0.5f, 1});
     name->setPosition(cellWidth / 2, -kBox - 1);
