@@ -14,6 +14,7 @@
 
 namespace engine {
 class Action;
+class Animate;
 class Node;
 class Scene;
 class Sprite;
@@ -221,6 +222,9 @@ public:
     bool doClearBonusSP();
     // The pulse of a reserved special: up to 1.2 and back, forever.
     static engine::RefPtr<engine::Action> ScaleToRepeat();
+    // The frames played perFrame seconds each, loops times over; null when none of them exists.
+    static engine::RefPtr<engine::Animate> animationOf(const std::vector<std::string>& frames, float perFrame,
+                                                       unsigned loops);
 
     // The decision taken each time the board comes to rest.
     void turnEnd();

@@ -8,10 +8,10 @@
 #include "engine/Action.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/Animation.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
 
 void PuzzleScene::delPigCounUp(kBlock kind)
 {
@@ -236,11 +236,9 @@ void PuzzleScene::doTrack(int tag)
     if (!truck) {
         truck = engine::Sprite::create();
     }
-    truck->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::CallFuncN::create([](engine::Node* n) { static_cast<engine::Sprite*>(n)->setDisplayFrame(engine::SpriteFrameCache::getInstance()->spriteFrameByName("item_5_1.png")); }),
-        engine::DelayTime::create(0.375f),
-        engine::CallFuncN::create([](engine::Node* n) { static_cast<engine::Sprite*>(n)->setDisplayFrame(engine::SpriteFrameCache::getInstance()->spriteFrameByName("item_5_2.png")); }),
-        engine::DelayTime::create(0.375f))));
+    if (auto wheels = animationOf({"item_5_1.png", "item_5_2.png"}, 0.375f, 1)) {
+        truck->runAction(engine::RepeatForever::create(wheels));
+    }
     engine::Point at = backgroundPositionOf(pig);
     float w = truck->getContentSize().width;
     bool fromRight = getPositionIndex(tag).x <= 2;

@@ -10,8 +10,8 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/Animation.h"
 #include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -25,27 +25,6 @@ const char* specialFrame(kBlock kind)
     case kBlockBomb: return "pig_bom.png";
     default: return "pig_sp.png";
     }
-}
-
-// Shows the frames one after another, perFrame seconds each.
-engine::RefPtr<engine::Sequence> frameSequence(engine::Sprite* sprite, const std::vector<std::string>& frames,
-                                               float perFrame)
-{
-    std::vector<engine::RefPtr<engine::FiniteTimeAction>> owned;
-    for (const std::string& name : frames) {
-        engine::RefPtr<engine::Sprite> target(sprite);
-        owned.push_back(engine::CallFunc::create([target, name] {
-            if (auto* frame = engine::SpriteFrameCache::getInstance()->spriteFrameByName(name)) {
-                target->setDisplayFrame(frame);
-            }
-        }));
-        owned.push_back(engine::DelayTime::create(perFrame));
-    }
-    std::vector<engine::FiniteTimeAction*> steps;
-    for (auto& step : owned) {
-        steps.push_back(step.get());
-    }
-    return engine::Sequence::createWithVector(steps);
 }
 
 engine::RefPtr<engine::Sprite> spriteOrBlank(const std::string& frame)
@@ -65,6 +44,22 @@ void storeFirstUse(const char* key, bool& seen)
 }
 
 }  // namespace
+
+engine::RefPtr<engine::Animate> PuzzleScene::animationOf(const std::vector<std::string>& frames, float perFrame,
+                                                          unsigned loops)
+{
+    auto animation = engine::Animation::create();
+    for (const std::string& name : frames) {
+        animation->addSpriteFrameWithName(name);
+    }
+    // Without a single frame there is nothing to play, and an empty loop would never end.
+    if (animation->getFrames().empty()) {
+        return nullptr;
+    }
+    animation->setDelayPerUnit(perFrame);
+    animation->setLoops(loops);
+    return engine::Animate::create(animation);
+}
 
 engine::RefPtr<engine::Action> PuzzleScene::ScaleToRepeat()
 {
@@ -256,7 +251,9 @@ void PuzzleScene::runBoar(BlockSprite* boar, kDirection dir, PositionIndex targe
             runner->getChildren().back()->setRotation(180);
         }
     }
-    runner->runAction(engine::RepeatForever::create(frameSequence(runner, frames, 0.25f)));
+    if (auto legs = animationOf(frames, 0.25f, 1)) {
+        runner->runAction(engine::RepeatForever::create(legs));
+    }
     runner->runAction(engine::Sequence::create(engine::MoveTo::create(kRunnerTime, to),
                                                engine::CallFuncN::create(this, &PuzzleScene::removingBlock)));
     playSound("Inosisi.mp3");
@@ -429,9 +426,12 @@ void PuzzleScene::doKinchokiAndKinchoki(int tag, int otherTag)
     for (int i = 1; i <= 6; i++) {
         frames.push_back("kinchoki" + std::to_string(i) + ".png");
     }
-    pot->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.75f), engine::Repeat::create(frameSequence(pot, frames, 0.125f), 2),
-        engine::DelayTime::create(0.75f), engine::CallFuncN::create(this, &PuzzleScene::doKinchokiCircleAfter)));
+    if (auto opening = animationOf(frames, 0.125f, 2)) {
+        pot->runAction(engine::Sequence::create(engine::DelayTime::create(0.75f), opening));
+    }
+    // A pause, the six frames twice, a pause: the show lasts the same with or without its pictures.
+    pot->runAction(engine::Sequence::create(engine::DelayTime::create(0.75f + 6 * 0.125f * 2 + 0.75f),
+                                            engine::CallFuncN::create(this, &PuzzleScene::doKinchokiCircleAfter)));
     playSound("chokichoki.mp3");
 }
 

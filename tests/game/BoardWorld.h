@@ -185,6 +185,14 @@ public:
         add("mokuhyoscore_bar.png", 110, 26);
         add("time.png", 80, 26);
         add("popupF.png", 280, 110);
+        for (const char* name : {"inoshishi_left1.png", "inoshishi_left2.png", "inoshishi_down1.png",
+                                 "inoshishi_down2.png", "inoshishi_up1.png", "inoshishi_up2.png", "item_5_1.png",
+                                 "item_5_2.png", "Ani_Gokou.png"}) {
+            add(name, 60, 48);
+        }
+        for (int k = 1; k <= 6; k++) {
+            add("kinchoki" + std::to_string(k) + ".png", 80, 80);
+        }
         return true;
     }
 
