@@ -7,6 +7,7 @@
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -49,9 +51,32 @@ RefPtr<Scene> GalleryScene::scene()
     std::string listing = FileUtils::getInstance()->getFileData("gallery.txt");
     if (listing.empty())
         log("gallery: no gallery.txt under the asset root '%s'", FileUtils::getInstance()->getAssetRoot().c_str());
+    std::vector<Entry> entries = parseListing(listing);
+    for (const std::string& effect : particleFiles(entries))
+        entries.push_back({"particle", effect});
     RefPtr<Scene> s = Scene::create();
-    s->addChild(create(parseListing(listing)).get());
+    s->addChild(create(entries).get());
     return s;
+}
+
+std::vector<std::string> GalleryScene::particleFiles(const std::vector<Entry>& entries)
+{
+    // Every property list in the asset folder that is not a listed sprite sheet is a particle effect.
+    std::set<std::string> sheets;
+    for (const Entry& e : entries)
+        sheets.insert(e.sheet);
+    FileUtils* files = FileUtils::getInstance();
+    const auto& folders = files->getSearchResolutionsOrder();
+    std::string dir = files->getAssetRoot() + (folders.empty() ? "" : "/" + folders.front());
+    std::vector<std::string> effects;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(dir, ec)) {
+        std::string name = item.path().filename().string();
+        if (item.path().extension() == ".plist" && !sheets.count(name))
+            effects.push_back(name);
+    }
+    std::sort(effects.begin(), effects.end());
+    return effects;
 }
 
 RefPtr<GalleryScene> GalleryScene::create(const std::vector<Entry>& entries)
@@ -75,10 +100,10 @@ bool GalleryScene::initWithEntries(const std::vector<Entry>& entries)
     for (const Entry& e : entries) {
         if (e.sheet != sheet) {
             sheet = e.sheet;
-            if (sheet != "file" && loaded.insert(sheet).second &&
+            if (sheet != "file" && sheet != "particle" && loaded.insert(sheet).second &&
                 !SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet))
                 log("gallery: sheet %s could not be loaded", sheet.c_str());
-            addHeader(sheet == "file" ? "pictures" : sheet);
+            addHeader(sheet == "file" ? "pictures" : sheet == "particle" ? "particle effects" : sheet);
         }
         addPicture(e);
     }
@@ -87,6 +112,8 @@ bool GalleryScene::initWithEntries(const std::vector<Entry>& entries)
         log("gallery: %zu pictures missing, first %s", missing_.size(), missing_.front().c_str());
     setTouchEnabled(true);
     showRowsInView();
+    if (!effects_.empty())
+        schedule(&GalleryScene::replayEffects, 2.5f);
     return true;
 }
 
@@ -111,10 +138,14 @@ void GalleryScene::addHeader(const std::string& text)
 
 void GalleryScene::addPicture(const Entry& e)
 {
-    RefPtr<Sprite> picture = e.sheet == "file" ? Sprite::create(e.name) : Sprite::createWithSpriteFrameName(e.name);
     float cellWidth = Director::getInstance()->getWinSize().width / kColumns;
     RefPtr<Node> cell = Node::create();
     cell->setPosition(cellWidth * float(column_), -cursorY_);
+    if (e.sheet == "particle") {
+        addEffect(cell.get(), e, cellWidth);
+        return;
+    }
+    RefPtr<Sprite> picture = e.sheet == "file" ? Sprite::create(e.name) : Sprite::createWithSpriteFrameName(e.name);
     if (picture) {
         const Size& s = picture->getContentSize();
         float fit = std::min({1.0f, kBox / std::max(s.width, 1.0f), kBox / std::max(s.height, 1.0f)});
@@ -140,13 +171,46 @@ void GalleryScene::addPicture(const Entry& e)
     name->setAnchorPoint({0.5f, 1});
     name->setPosition(cellWidth / 2, -kBox - 1);
     cell->addChild(name.get());
-    content_->addChild(cell.get());
-    cells_.push_back(cell.get());
+    placeCell(cell.get());
+}
+
+void GalleryScene::addEffect(Node* cell, const Entry& e, float cellWidth)
+{
+    RefPtr<ParticleSystem> effect = ParticleSystem::create(e.name);
+    if (effect) {
+        effect->setScale(0.4f);
+        effect->setPosition(cellWidth / 2, -kBox / 2);
+        cell->addChild(effect.get());
+        effects_.push_back(effect.get());
+        ++shown_;
+    } else {
+        missing_.push_back(e.sheet + " " + e.name);
+    }
+    RefPtr<Label> name = Label::create(e.name, "arial", 6, Size(cellWidth - 4, kNameHeight), TextAlignment::Center);
+    name->setColor(effect ? Color3B(230, 230, 230) : Color3B(255, 120, 120));
+    name->setAnchorPoint({0.5f, 1});
+    name->setPosition(cellWidth / 2, -kBox - 1);
+    cell->addChild(name.get());
+    placeCell(cell);
+}
+
+void GalleryScene::placeCell(Node* cell)
+{
+    content_->addChild(cell);
+    cells_.push_back(cell);
     cellTops_.push_back(cursorY_);
     if (++column_ == kColumns) {
         column_ = 0;
         cursorY_ += kBox + kNameHeight;
     }
+}
+
+void GalleryScene::replayEffects(float)
+{
+    // Effects that burst once start again, so each can be watched at any time.
+    for (ParticleSystem* effect : effects_)
+        if (!effect->isActive())
+            effect->resetSystem();
 }
 
 void GalleryScene::placeGrid()

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace engine {
+class ParticleSystem;
 class Scene;
 }
 
@@ -18,9 +19,12 @@ public:
         std::string name;
     };
 
-    // Reads the listing (lines "<sheet> <frame>" or "file <name>"); malformed lines are skipped.
+    // Reads the listing (lines "<sheet> <frame>" or "file <name>"; "particle <name>" for an effect); malformed
+    // lines are skipped.
     static std::vector<Entry> parseListing(const std::string& text);
-    // A scene showing the listing "gallery.txt" of the asset root.
+    // The particle effects of the asset folder: its property lists that are not sheets of the listing.
+    static std::vector<std::string> particleFiles(const std::vector<Entry>& entries);
+    // A scene showing the listing "gallery.txt" of the asset root, then the particle effects.
     static engine::RefPtr<engine::Scene> scene();
     // A gallery of the given pictures (sheets are loaded as needed).
     static engine::RefPtr<GalleryScene> create(const std::vector<Entry>& entries);
@@ -43,11 +47,15 @@ private:
     bool initWithEntries(const std::vector<Entry>& entries);
     void addHeader(const std::string& text);
     void addPicture(const Entry& entry);
+    void addEffect(engine::Node* cell, const Entry& entry, float cellWidth);
+    void placeCell(engine::Node* cell);
+    void replayEffects(float dt);
     void placeGrid();
     void showRowsInView();
 
     engine::RefPtr<engine::Node> content_;
     std::vector<engine::Node*> cells_;
+    std::vector<engine::ParticleSystem*> effects_;
     std::vector<float> cellTops_;
     float contentHeight_ = 0;
     float cursorY_ = 0;   // top of the next row, in points below the content's top

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -56,6 +57,12 @@ TEST_F(GalleryTest, GeneratedListingShowsEveryPictureAndScrollsWithinItsLength)
     EXPECT_TRUE(gallery->getMissing().empty()) << gallery->getMissing().front();
     EXPECT_EQ(gallery->getShownCount(), entries.size());
     EXPECT_GT(gallery->getMaxScroll(), 0);
+    auto effects = GalleryScene::particleFiles(entries);
+    EXPECT_NE(std::find(effects.begin(), effects.end(), "burst.plist"), effects.end());
+    EXPECT_EQ(std::find(effects.begin(), effects.end(), "parts.plist"), effects.end()); // a sheet, not an effect
+    auto withEffects = GalleryScene::create({{"particle", "burst.plist"}, {"particle", "nothing.plist"}});
+    EXPECT_EQ(withEffects->getShownCount(), 1u);
+    EXPECT_EQ(withEffects->getMissing(), std::vector<std::string>{"particle nothing.plist"});
     gallery->scrollBy(-100);
     EXPECT_EQ(gallery->getScroll(), 0);
     gallery->scrollBy(1e6f);
