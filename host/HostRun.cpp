@@ -6,6 +6,7 @@
 #include "host/DesktopHost.h"
 #include "host/EditBoxInput.h"
 #include "host/GalleryScene.h"
+#include "host/WheelInput.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/BackKey.h"
@@ -92,45 +93,6 @@ void drawSpinner(Renderer& r)
         auto alpha = static_cast<uint8_t>(255 - age * 18);
         r.drawSegment(c + dir * 12, c + dir * 24, 2.5f, Color4B(255, 255, 255, alpha));
     }
-}
-
-// The innermost visible scroll view under a design point, or null.
-ScrollView* scrollViewAt(Node* node, const Point& at)
-{
-    if (!node || !node->isVisible())
-        return nullptr;
-    const auto& children = node->getChildren();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (ScrollView* inner = scrollViewAt(it->get(), at))
-            return inner;
-    auto* view = dynamic_cast<ScrollView*>(node);
-    if (!view)
-        return nullptr;
-    Point local = view->convertToNodeSpace(at);
-    const Size& s = view->getViewSize();
-    return local.x >= 0 && local.y >= 0 && local.x <= s.width && local.y <= s.height ? view : nullptr;
-}
-
-GalleryScene* runningGallery()
-{
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene)
-        return nullptr;
-    for (const auto& child : scene->getChildren())
-        if (auto* g = dynamic_cast<GalleryScene*>(child.get()))
-            return g;
-    return nullptr;
-}
-
-// The wheel scrolls the gallery, and zooms a scroll view the way a pinch would.
-void onWheel(float steps, Point at)
-{
-    if (GalleryScene* gallery = runningGallery()) {
-        gallery->scrollBy(-steps * 40);
-        return;
-    }
-    if (ScrollView* view = scrollViewAt(Director::getInstance()->getRunningScene(), at))
-        view->setZoomScale(view->getZoomScale() * std::pow(1.1f, steps));
 }
 
 // Script touches are window pixels; the dispatcher wants design points.
@@ -229,7 +191,7 @@ int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
         if (indicator)
             drawSpinner(r);
     });
-    window->input().setWheelHandler(onWheel);
+    window->input().setWheelHandler(WheelInput::apply);
     window->input().setTextHandlers([&text](const std::string& t) { text.typed(t); },
                                     [&text](const std::string& t) { text.composing(t); });
     window->input().setEditKeyHandler([&text](int key) { text.editKey(key); });
