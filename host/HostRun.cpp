@@ -3,6 +3,7 @@
 #include "host/HostRun.h"
 #include "Classes/PuzzleScene.h"
 
+#include "host/BusyIndicator.h"
 #include "host/DesktopHost.h"
 #include "host/EditBoxInput.h"
 #include "host/GalleryScene.h"
@@ -30,7 +31,6 @@
 #include <cstdio>
 #include <cxxabi.h>
 #include <fstream>
-#include <numbers>
 #include <sstream>
 #include <typeinfo>
 
@@ -75,24 +75,6 @@ void writeDump(const std::string& file)
     out << dumpRunningTree();
     if (!out)
         log("dump %s could not be written", file.c_str());
-}
-
-// The busy spinner the host shows over the game while the game waits for the server.
-void drawSpinner(Renderer& r)
-{
-    Size win = Director::getInstance()->getWinSize();
-    Point c(win.width / 2, win.height / 2);
-    Point box[4] = {c + Point(-36, -36), c + Point(36, -36), c + Point(36, 36), c + Point(-36, 36)};
-    r.fillPolygon(box, 4, Color4B(0, 0, 0, 150));
-    constexpr int kSpokes = 12;
-    int lead = static_cast<int>(SDL_GetTicks() / 80) % kSpokes;
-    for (int i = 0; i < kSpokes; ++i) {
-        float angle = -2 * std::numbers::pi_v<float> * float(i) / kSpokes + std::numbers::pi_v<float> / 2;
-        Point dir(std::cos(angle), std::sin(angle));
-        int age = (lead - i + kSpokes) % kSpokes;
-        auto alpha = static_cast<uint8_t>(255 - age * 18);
-        r.drawSegment(c + dir * 12, c + dir * 24, 2.5f, Color4B(255, 255, 255, alpha));
-    }
 }
 
 // Script touches are window pixels; the dispatcher wants design points.
@@ -189,7 +171,7 @@ int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
     renderer->setOverlay([&indicator, &text](Renderer& r) {
         text.drawComposition(r);
         if (indicator)
-            drawSpinner(r);
+            BusyIndicator::draw(r, SDL_GetTicks() / 1000.0);
     });
     window->input().setWheelHandler(WheelInput::apply);
     window->input().setTextHandlers([&text](const std::string& t) { text.typed(t); },
