@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 
+#include "engine/Application.h"
 #include "engine/Layer.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
@@ -189,4 +190,34 @@ TEST_F(SdlInputTest, WheelAndTypingReachTheirHandlers)
     std::snprintf(edit.edit.text, sizeof edit.edit.text, "%s", "zhu");
     input.handle(edit);
     EXPECT_EQ(got, (std::vector<std::string>{"wheel -2 160,240", "typed 猪", "composing zhu"}));
+}
+
+namespace {
+
+class CountingApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { log.push_back("background"); }
+    void applicationWillEnterForeground() override { log.push_back("foreground"); }
+    std::vector<std::string> log;
+};
+
+SDL_Event windowEvent(Uint8 what)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+} // namespace
+
+TEST_F(SdlInputTest, MinimisingIsTheBackgroundAndRestoringTheForegroundOnce)
+{
+    CountingApp app;
+    input.handle(windowEvent(SDL_WINDOWEVENT_RESTORED)); // already in front: nothing
+    input.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    input.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    input.handle(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_EQ(app.log, (std::vector<std::string>{"background", "foreground"}));
 }
