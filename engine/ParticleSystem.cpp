@@ -1,5 +1,6 @@
 // Particle effects: the usual gravity / radius emitter model.
 #include "engine/ParticleSystem.h"
+#include "engine/FileUtils.h"
 
 #include "engine/Plist.h"
 #include "engine/Renderer.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 namespace engine {
 
@@ -78,10 +80,21 @@ ParticleSystem::Config ParticleSystem::configFromPlist(const PlistValue& r)
 
 RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile)
 {
+    // Assets do not change while the game runs, and a board makes an effect for every pig it removes: each file is
+    // read once per asset root and folder order.
+    static std::unordered_map<std::string, Config> loaded;
+    FileUtils* files = FileUtils::getInstance();
+    std::string key = files->getAssetRoot() + "\n" + plistFile;
+    for (const std::string& folder : files->getSearchResolutionsOrder())
+        key += "\n" + folder;
+    if (auto it = loaded.find(key); it != loaded.end())
+        return createWithConfig(it->second);
     auto root = Plist::parseFile(plistFile);
     if (!root || !root->isDict())
         return nullptr;
-    return createWithConfig(configFromPlist(*root));
+    Config config = configFromPlist(*root);
+    loaded.emplace(key, config);
+    return createWithConfig(config);
 }
 
 RefPtr<ParticleSystem> ParticleSystem::createWithConfig(const Config& config)

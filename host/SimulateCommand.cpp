@@ -73,6 +73,9 @@ pid_t spawnWorker(const std::vector<std::string>& args, const std::string& log)
     return rc == 0 ? pid : -1;
 }
 
+// The CSV has no column for plays that never ended; a worker hands their count over beside it.
+std::string unfinishedFileOf(const std::string& csv) { return csv + ".unfinished"; }
+
 std::optional<StageReport> readWorkerReport(const std::string& csv)
 {
     std::ifstream in(csv);
@@ -80,7 +83,12 @@ std::optional<StageReport> readWorkerReport(const std::string& csv)
     if (!std::getline(in, header) || header != StageReport::csvHeader() || !std::getline(in, row)) {
         return std::nullopt;
     }
-    return StageReport::parseCsvRow(row);
+    std::optional<StageReport> report = StageReport::parseCsvRow(row);
+    std::ifstream unfinished(unfinishedFileOf(csv));
+    if (report && !(unfinished >> report->unfinished)) {
+        report->unfinished = 0;
+    }
+    return report;
 }
 
 // Plays every stage in workers, `jobs` at a time; false when a worker failed (its stage is then missing).
@@ -165,6 +173,9 @@ int runSimulate(const SimulateRequest& request, const std::function<void()>& lau
     if (!request.out.empty() && !StageReport::writeCsv(request.out, reports)) {
         std::fprintf(stderr, "grumbo: cannot write %s\n", request.out.c_str());
         return 1;
+    }
+    if (!request.out.empty() && reports.size() == 1 && reports[0].unfinished > 0) {
+        std::ofstream(unfinishedFileOf(request.out)) << reports[0].unfinished << "\n";
     }
     return ok ? 0 : 1;
 }

@@ -21,7 +21,7 @@ public:
     };
 
     // Game time after which a play that has not ended is given up.
-    static constexpr double kPlayTimeCap = 900;
+    static constexpr double kPlayTimeCap = 300;
 
     // Plays stage `stage` once from `clock`; with `tracePath` writes the moves made as a replayable script.
     static PlayResult playOnce(int stage, int64_t clock, StagePlayer& player, const Settings& settings,

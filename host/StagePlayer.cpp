@@ -14,7 +14,10 @@ namespace {
 
 constexpr int kNone = -1;
 
-// What the rating needs of one cell.
+bool isSpecial(int kind) { return kind == kBlockInoshishi || kind == kBlockBomb || kind == kBlockKinchoki; }
+bool isPlain(int kind) { return kind >= kBlockPig1 && kind <= kBlockPig7; }
+
+// What the players need of one cell.
 struct CellView {
     int kind = kNone;
     bool caged = false;
@@ -39,7 +42,8 @@ BoardView viewOf(PuzzleScene& puzzle)
     const std::vector<int>& fences = puzzle.getFenceTags();
     for (int x = 0; x < 7; x++) {
         for (int y = 0; y < 7; y++) {
-            BlockSprite* block = v.inside(x, y) ? puzzle.getBlock(puzzle.getTag(x, y)) : nullptr;
+            bool present = v.inside(x, y) && puzzle.getBoardEntry(x, y) != -1;
+            BlockSprite* block = present ? puzzle.getBlock(puzzle.getTag(x, y)) : nullptr;
             CellView& c = v.cell[x][y];
             if (block) {
                 c.kind = block->getBlockType();
@@ -51,11 +55,6 @@ BoardView viewOf(PuzzleScene& puzzle)
     return v;
 }
 
-bool isSpecial(int kind) { return kind == kBlockInoshishi || kind == kBlockBomb || kind == kBlockKinchoki; }
-bool isPlain(int kind) { return kind >= kBlockPig1 && kind <= kBlockPig7; }
-
-// A finger can start on it and slide onto it.
-bool isMovable(BlockSprite* block) { return block && !block->getOri() && block->getBlockType() != kBlockUnchi; }
 
 // Length of the run of `kind` through (x, y) along one axis, the cell itself counted.
 int runLength(const BoardView& v, int x, int y, int dx, int dy, std::set<std::pair<int, int>>* cells)
@@ -73,6 +72,32 @@ int runLength(const BoardView& v, int x, int y, int dx, int dy, std::set<std::pa
         cells->insert(run.begin(), run.end());
     }
     return n;
+}
+
+bool isMovable(const CellView& c) { return c.kind != kNone && !c.caged && c.kind != kBlockUnchi; }
+
+// Would moving the pig at a onto b make a line of its kind through b?
+bool makesLineAt(BoardView& v, int ax, int ay, int bx, int by)
+{
+    int kind = v.cell[ax][ay].kind;
+    if (!isPlain(kind)) {
+        return false;
+    }
+    std::swap(v.cell[ax][ay].kind, v.cell[bx][by].kind);
+    bool line = runLength(v, bx, by, 1, 0, nullptr) >= 3 || runLength(v, bx, by, 0, 1, nullptr) >= 3;
+    std::swap(v.cell[ax][ay].kind, v.cell[bx][by].kind);
+    return line;
+}
+
+// A swap a person can make that counts: both ends movable, and a special in it or a line made by it.
+bool isPossibleSwap(BoardView& v, int ax, int ay, int bx, int by)
+{
+    const CellView& a = v.cell[ax][ay];
+    const CellView& b = v.cell[bx][by];
+    if (!isMovable(a) || !isMovable(b)) {
+        return false;
+    }
+    return isSpecial(a.kind) || isSpecial(b.kind) || makesLineAt(v, ax, ay, bx, by) || makesLineAt(v, bx, by, ax, ay);
 }
 
 // The cells a special fired at (x, y) reaches; the partner's kind for a pot.
@@ -131,25 +156,13 @@ StagePlayer::Goal StagePlayer::goalOfStage(int stageNo)
 
 std::vector<StagePlayer::Move> StagePlayer::possibleMoves(PuzzleScene& puzzle)
 {
+    // One look at the board: the scene's own check would look at every block again for each pair.
+    BoardView v = viewOf(puzzle);
     std::vector<Move> moves;
-    for (int x = puzzle.getXStart(); x < puzzle.getXEnd(); x++) {
-        for (int y = puzzle.getYStart(); y < puzzle.getYEnd(); y++) {
-            BlockSprite* a = puzzle.getBlock(puzzle.getTag(x, y));
-            if (!isMovable(a)) {
-                continue;
-            }
+    for (int x = v.xStart; x < v.xEnd; x++) {
+        for (int y = v.yStart; y < v.yEnd; y++) {
             for (auto [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}}) {
-                if (nx >= puzzle.getXEnd() || ny >= puzzle.getYEnd()) {
-                    continue;
-                }
-                BlockSprite* b = puzzle.getBlock(puzzle.getTag(nx, ny));
-                if (!isMovable(b)) {
-                    continue;
-                }
-                int ta = puzzle.getTag(x, y);
-                int tb = puzzle.getTag(nx, ny);
-                if (isSpecial(a->getBlockType()) || isSpecial(b->getBlockType())
-                    || puzzle.scanSameTypeBlockNextCheck(ta, tb, false) || puzzle.scanSameTypeBlockNextCheck(tb, ta, false)) {
+                if (v.inside(nx, ny) && isPossibleSwap(v, x, y, nx, ny)) {
                     moves.push_back({x, y, nx, ny});
                 }
             }

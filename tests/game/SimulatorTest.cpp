@@ -164,6 +164,21 @@ TEST_F(SimulatorTest, GreedyTakesTheBiggestSwapAndBothPlayOnlyPossibleMoves)
         EXPECT_TRUE(puzzle.scanSameTypeBlockNextCheck(a, b, false) || puzzle.scanSameTypeBlockNextCheck(b, a, false))
             << m.x1 << "," << m.y1 << " " << m.x2 << "," << m.y2;
     }
+    // And every swap the scene counts as possible is offered.
+    size_t counted = 0;
+    for (int x = 0; x < 7; x++) {
+        for (int y = 0; y < 7; y++) {
+            for (auto [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}}) {
+                if (nx > 6 || ny > 6) {
+                    continue;
+                }
+                int a = puzzle.getTag(x, y);
+                int b = puzzle.getTag(nx, ny);
+                counted += puzzle.scanSameTypeBlockNextCheck(a, b, false) || puzzle.scanSameTypeBlockNextCheck(b, a, false);
+            }
+        }
+    }
+    EXPECT_EQ(counted, moves.size());
     StagePlayer greedy(StagePlayer::Kind::Greedy, 1, StagePlayer::Goal());
     for (int i = 0; i < 5; i++) {
         std::optional<StagePlayer::Move> m = greedy.choose(puzzle);
