@@ -56,6 +56,8 @@ void SdlInput::handleWindowEvent(const SDL_Event& e)
             redraw_();
         break;
     case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
         if (redraw_)
             redraw_();
         break;
@@ -64,6 +66,8 @@ void SdlInput::handleWindowEvent(const SDL_Event& e)
         break;
     case SDL_WINDOWEVENT_RESTORED:
         setInBackground(false);
+        if (redraw_)
+            redraw_();
         break;
     default:
         break;
