@@ -144,6 +144,7 @@ void SdlRenderer::replayFrame()
     int h = static_cast<int>(std::lround(design.height * scaleY_));
     SDL_Rect area{static_cast<int>(std::lround(originX_)), static_cast<int>(std::lround(originY_)) - h, w, h};
     SDL_RenderSetClipRect(r, &area);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, clear_.r, clear_.g, clear_.b, 255);
     SDL_RenderFillRect(r, &area);
     for (const Batch& b : batches_) {
