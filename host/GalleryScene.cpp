@@ -2,6 +2,7 @@
 // gallery of a thousand pictures draws only a screenful.
 #include "host/GalleryScene.h"
 
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -54,6 +55,8 @@ RefPtr<Scene> GalleryScene::scene()
     std::vector<Entry> entries = parseListing(listing);
     for (const std::string& effect : particleFiles(entries))
         entries.push_back({"particle", effect});
+    for (const std::string& sound : soundFiles())
+        entries.push_back({"sound", sound});
     RefPtr<Scene> s = Scene::create();
     s->addChild(create(entries).get());
     return s;
@@ -79,6 +82,19 @@ std::vector<std::string> GalleryScene::particleFiles(const std::vector<Entry>& e
     return effects;
 }
 
+std::vector<std::string> GalleryScene::soundFiles()
+{
+    std::vector<std::string> sounds;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(FileUtils::getInstance()->getAssetRoot(), ec)) {
+        std::string ext = item.path().extension().string();
+        if (ext == ".wav" || ext == ".ogg" || ext == ".mp3")
+            sounds.push_back(item.path().filename().string());
+    }
+    std::sort(sounds.begin(), sounds.end());
+    return sounds;
+}
+
 RefPtr<GalleryScene> GalleryScene::create(const std::vector<Entry>& entries)
 {
     RefPtr<GalleryScene> g = makeRef<GalleryScene>();
@@ -100,10 +116,10 @@ bool GalleryScene::initWithEntries(const std::vector<Entry>& entries)
     for (const Entry& e : entries) {
         if (e.sheet != sheet) {
             sheet = e.sheet;
-            if (sheet != "file" && sheet != "particle" && loaded.insert(sheet).second &&
+            if (sheet != "file" && sheet != "particle" && sheet != "sound" && loaded.insert(sheet).second &&
                 !SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet))
                 log("gallery: sheet %s could not be loaded", sheet.c_str());
-            addHeader(sheet == "file" ? "pictures" : sheet == "particle" ? "particle effects" : sheet);
+            addHeader(headerFor(sheet));
         }
         addPicture(e);
     }
@@ -143,6 +159,10 @@ void GalleryScene::addPicture(const Entry& e)
     cell->setPosition(cellWidth * float(column_), -cursorY_);
     if (e.sheet == "particle") {
         addEffect(cell.get(), e, cellWidth);
+        return;
+    }
+    if (e.sheet == "sound") {
+        addSound(cell.get(), e, cellWidth);
         return;
     }
     RefPtr<Sprite> picture = e.sheet == "file" ? Sprite::create(e.name) : Sprite::createWithSpriteFrameName(e.name);
@@ -194,6 +214,35 @@ void GalleryScene::addEffect(Node* cell, const Entry& e, float cellWidth)
     placeCell(cell);
 }
 
+void GalleryScene::addSound(Node* cell, const Entry& e, float cellWidth)
+{
+    RefPtr<LayerColor> button = LayerColor::create(Color4B(90, 140, 90, 255), kBox - 20, 36);
+    button->setPosition((cellWidth - kBox + 20) / 2, -kBox / 2 - 18);
+    RefPtr<Label> play = Label::create("播放", "Helvetica-Bold", 13);
+    play->setPosition((kBox - 20) / 2, 18);
+    button->addChild(play.get());
+    cell->addChild(button.get());
+    sounds_.push_back({button.get(), e.name});
+    ++shown_;
+    RefPtr<Label> name = Label::create(e.name, "arial", 6, Size(cellWidth - 4, kNameHeight), TextAlignment::Center);
+    name->setColor(Color3B(230, 230, 230));
+    name->setAnchorPoint({0.5f, 1});
+    name->setPosition(cellWidth / 2, -kBox - 1);
+    cell->addChild(name.get());
+    placeCell(cell);
+}
+
+std::string GalleryScene::headerFor(const std::string& sheet)
+{
+    if (sheet == "file")
+        return "pictures";
+    if (sheet == "particle")
+        return "particle effects";
+    if (sheet == "sound")
+        return "music and sounds (tap to play)";
+    return sheet;
+}
+
 void GalleryScene::placeCell(Node* cell)
 {
     content_->addChild(cell);
@@ -243,5 +292,23 @@ void GalleryScene::showRowsInView()
 }
 
 bool GalleryScene::onTouchBegan(Touch*) { return true; }
+
+void GalleryScene::onTouchEnded(Touch* touch)
+{
+    // A tap, not a drag: play the sound whose button it hit.
+    if ((touch->getLocation() - touch->getStartLocation()).length() > 6)
+        return;
+    for (const auto& [button, name] : sounds_) {
+        if (!button->getParent()->isVisible())
+            continue;
+        Point local = button->convertToNodeSpace(touch->getLocation());
+        const Size& s = button->getContentSize();
+        if (local.x >= 0 && local.y >= 0 && local.x <= s.width && local.y <= s.height) {
+            AudioEngine::getInstance()->playEffect(name);
+            lastPlayed_ = name;
+            return;
+        }
+    }
+}
 
 void GalleryScene::onTouchMoved(Touch* touch) { scrollBy(touch->getDelta().y); }

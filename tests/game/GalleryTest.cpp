@@ -2,6 +2,8 @@
 #include "host/GalleryScene.h"
 
 #include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/TouchDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
@@ -76,4 +78,49 @@ TEST_F(GalleryTest, MissingPicturesAreListedNotFatal)
     EXPECT_EQ(gallery->getShownCount(), 0u);
     EXPECT_EQ(gallery->getMissing(), (std::vector<std::string>{"nosuch.plist a.png", "file nothere.png"}));
     EXPECT_EQ(gallery->getMaxScroll(), 0);
+}
+
+namespace {
+
+// The world centre of the first button whose caption is `caption`.
+bool findButton(engine::Node* node, const std::string& caption, engine::Point& centre)
+{
+    for (const auto& child : node->getChildren()) {
+        auto* label = dynamic_cast<engine::Label*>(child.get());
+        if (label && label->getString() == caption) {
+            const engine::Size& s = node->getContentSize();
+            centre = node->convertToWorldSpace(engine::Point(s.width / 2, s.height / 2));
+            return true;
+        }
+        if (findButton(child.get(), caption, centre))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(GalleryTest, TappingASoundButtonPlaysItAndDraggingDoesNot)
+{
+    auto gallery = GalleryScene::create({{"sound", "click.wav"}});
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(gallery.get());
+    Director::getInstance()->runWithScene(scene.get());
+    Director::getInstance()->tick(0);
+    engine::Point at;
+    ASSERT_TRUE(findButton(gallery.get(), "播放", at));
+    auto* touches = engine::TouchDispatcher::getInstance();
+    touches->touchBegan(1, at);
+    touches->touchMoved(1, at + engine::Point(0, 30));
+    touches->touchEnded(1, at + engine::Point(0, 30));
+    EXPECT_EQ(gallery->getLastPlayed(), "");
+    touches->touchBegan(1, at);
+    touches->touchEnded(1, at + engine::Point(2, 0));
+    EXPECT_EQ(gallery->getLastPlayed(), "click.wav");
+    // A tap beside the button plays nothing new.
+    auto other = GalleryScene::create({{"sound", "menu.wav"}});
+    scene->addChild(other.get());
+    touches->touchBegan(2, at + engine::Point(60, 0));
+    touches->touchEnded(2, at + engine::Point(60, 0));
+    EXPECT_EQ(other->getLastPlayed(), "");
 }
