@@ -23,6 +23,7 @@ public:
     SdlRenderer* renderer() const { return renderer_.get(); }
     // The colour of one pixel of the last frame (origin top left).
     Color4B pixel(int x, int y) const;
+    // The target's size in pixels.
     int width() const;
     int height() const;
 

@@ -40,6 +40,7 @@ public:
     void setPresents(bool on) { presents_ = on; }
     // Makes the next frame draw even when it matches the last one (the window was uncovered or resized).
     void invalidate() { mustRedraw_ = true; }
+    // The SDL renderer drawn through.
     SDL_Renderer* sdlRenderer() const { return context_->renderer; }
 
     void beginFrame(Color4B clear) override;

@@ -21,6 +21,7 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // The renderer drawing into the window, and the SDL window itself.
     SdlRenderer* renderer() const { return renderer_.get(); }
     SDL_Window* sdlWindow() const { return window_; }
 
