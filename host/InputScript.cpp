@@ -9,7 +9,8 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-constexpr int kScriptTouch = 0;
+// Apart from the mouse (0) and real fingers (1 and up), so a script and a hand never share a touch.
+constexpr int kScriptTouch = 1000;
 
 bool readNumbers(std::istringstream& in, double* out, int count)
 {

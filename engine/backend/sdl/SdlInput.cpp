@@ -15,7 +15,8 @@ namespace {
 
 constexpr int kMouseTouch = 0;
 
-int fingerTouch(SDL_FingerID id) { return 1 + static_cast<int>(id % 1000); }
+// Fingers take ids 1 to 999; 1000 is the script's.
+int fingerTouch(SDL_FingerID id) { return 1 + static_cast<int>((id % 999 + 999) % 999); }
 
 Point toDesign(float windowX, float windowY) { return Director::getInstance()->convertToGL(Point(windowX, windowY)); }
 
