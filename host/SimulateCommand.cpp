@@ -49,6 +49,9 @@ std::vector<std::string> workerArguments(const SimulateRequest& r, int stage, co
     if (!r.assets.empty()) {
         args.insert(args.end(), {"--assets", r.assets});
     }
+    if (!r.settings.playLog.empty()) {
+        args.insert(args.end(), {"--play-log", r.settings.playLog + ".stage" + std::to_string(stage)});
+    }
     if (!r.settings.trace.empty()) {
         args.insert(args.end(), {"--trace", r.settings.trace + ".stage" + std::to_string(stage)});
     }

@@ -198,6 +198,28 @@ void writeTrace(const std::string& path, int stage, int64_t clock, const Play& p
     out << scriptTime(play.endFrame() + 1) << " dump " << path << ".end.json\n";
 }
 
+const char* overName(PlayResult::Over over)
+{
+    switch (over) {
+    case PlayResult::Over::None: return "";
+    case PlayResult::Over::NoMove: return "no_move";
+    case PlayResult::Over::TimeUp: return "time_up";
+    case PlayResult::Over::NoPossibleMove: return "no_possible_move";
+    case PlayResult::Over::Unfinished: return "unfinished";
+    }
+    return "";
+}
+
+void writePlayLog(const std::string& path, int stage, const std::vector<PlayResult>& plays)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "stage,clock,cleared,score,moves_used,shuffles,over,seconds\n";
+    for (const PlayResult& p : plays) {
+        out << stage << "," << p.clock << "," << p.cleared << "," << p.score << "," << p.movesUsed << ","
+            << p.shuffles << "," << overName(p.over) << "," << p.seconds << "\n";
+    }
+}
+
 } // namespace
 
 PlayResult Simulator::playOnce(int stage, int64_t clock, StagePlayer& player, const Settings& settings,
@@ -247,6 +269,9 @@ StageReport Simulator::playStage(int stage, const Settings& settings, std::vecto
         StagePlayer player(settings.player, static_cast<uint64_t>(clock) * 2654435761u + static_cast<uint64_t>(stage), goal);
         std::string trace = settings.trace.empty() ? std::string() : tracePathOf(settings, clock);
         plays.push_back(playOnce(stage, clock, player, settings, trace));
+    }
+    if (!settings.playLog.empty()) {
+        writePlayLog(settings.playLog, stage, plays);
     }
     StageReport report = StageReport::of(stage, plays, info ? info->getMinScore() : 0,
                                          info ? info->getMiddleScore() : 0, info ? info->getMaxScore() : 0);

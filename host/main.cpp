@@ -174,6 +174,8 @@ const std::vector<OptionRow>& optionTable()
          [](Options& o, const std::string& v) { simulation(o).out = v; return !v.empty(); }},
         {"--trace", "FILE", "write each simulated play's moves as a --script file",
          [](Options& o, const std::string& v) { simulation(o).settings.trace = v; return !v.empty(); }},
+        {"--play-log", "FILE", "write every simulated play as a CSV row (FILE.stageN per stage with several)",
+         [](Options& o, const std::string& v) { simulation(o).settings.playLog = v; return !v.empty(); }},
         {"--help", nullptr, "this text", [](Options& o, const std::string&) { o.help = true; return true; }},
     };
     return rows;
