@@ -179,12 +179,17 @@ double StagePlayer::rate(PuzzleScene& puzzle, const Move& move, const Goal& goal
     bool vertical = move.x1 == move.x2;
     std::set<std::pair<int, int>> cells;
     double made = 0;
+    // A pot swapped with a flu pig or an old pig fires nothing and slides back: a possible move that does nothing.
+    auto fires = [](int kind, int partner) { return isSpecial(kind) && (kind != kBlockKinchoki || partner <= kBlockKinchoki); };
     if (isSpecial(ka) || isSpecial(kb)) {
-        // A special swapped fires; two together reach further than either alone, so their reaches add up.
-        if (isSpecial(ka)) {
+        if (!fires(ka, kb) && !fires(kb, ka)) {
+            return -1;
+        }
+        // Two specials together reach further than either alone, so their reaches add up.
+        if (fires(ka, kb)) {
             specialReach(v, ka, move.x2, move.y2, vertical, kb, cells);
         }
-        if (isSpecial(kb)) {
+        if (fires(kb, ka)) {
             specialReach(v, kb, move.x1, move.y1, vertical, ka, cells);
         }
         made = isSpecial(ka) && isSpecial(kb) ? 10 : 2;

@@ -211,4 +211,27 @@ TEST_F(SimulatorTest, NoMoveOnAStuckBoard)
     EXPECT_FALSE(greedy.choose(*world.m_puzzle));
 }
 
+// A pot beside a flu pig is a possible move that fires nothing and slides back; greedy takes a real line instead.
+TEST_F(SimulatorTest, GreedyPassesOverAPotThatWouldFireNothing)
+{
+    const char* board =
+        "3 4 1 2 3 4 1\n"
+        "2 3 4 1 2 3 4\n"
+        "1 2 3 4 1 2 3\n"
+        "4 1 2 3 4 1 2\n"
+        "3 4 1 2 3 4 1\n"
+        "F 3 4 1 2 1 1\n"
+        "K F 3 4 1 2 3\n";
+    ASSERT_TRUE(world.startStage(boardtest::StageRow{}, board)) << world.m_error;
+    std::vector<StagePlayer::Move> moves = StagePlayer::possibleMoves(*world.m_puzzle);
+    auto isPotMove = [](const StagePlayer::Move& m) { return m.x1 == 0 && m.y1 == 0; };
+    EXPECT_EQ(std::count_if(moves.begin(), moves.end(), isPotMove), 2);
+    StagePlayer greedy(StagePlayer::Kind::Greedy, 3, StagePlayer::Goal());
+    for (int i = 0; i < 5; i++) {
+        std::optional<StagePlayer::Move> m = greedy.choose(*world.m_puzzle);
+        ASSERT_TRUE(m);
+        EXPECT_FALSE(isPotMove(*m));
+    }
+}
+
 } // namespace
