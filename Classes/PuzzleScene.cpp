@@ -192,6 +192,9 @@ void PuzzleScene::setLimits()
 
 namespace {
 
+// Every counter on the heads-up display is a number, and numbers are red.
+const engine::Color3B kNumberRed{255, 0, 0};
+
 engine::RefPtr<engine::Sprite> hudPicture(const char* frame)
 {
     auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
@@ -214,6 +217,7 @@ void PuzzleScene::createHud()
                                       top - stopButtonSpace - targetSize.height / 2));
     auto minScore = engine::Label::create(std::to_string(m_stageInfo->getMinScore()), "Helvetica", 30 * m_uiScale);
     minScore->setAnchorPoint(engine::Point(1, 0.5f));
+    minScore->setColor(kNumberRed);
     minScore->setPosition(engine::Point(targetSize.width - 10 * m_uiScale, targetSize.height / 2));
     target->addChild(minScore);
     target->setVisible(!m_isEndless);
@@ -231,11 +235,13 @@ void PuzzleScene::createHud()
     std::string moves = isTimed() ? "Free" : std::to_string(m_isEndless ? 0 : m_remainMove);
     auto moveLabel = engine::Label::create(moves, "Helvetica", 40 * m_uiScale);
     moveLabel->setAnchorPoint(engine::Point(0, 0.5f));
+    moveLabel->setColor(kNumberRed);
     moveLabel->setPosition(engine::Point(left + 70 * m_uiScale, middle));
     m_background->addChild(moveLabel, 14, kTagMoveLabel);
 
     auto scoreLabel = engine::Label::create(std::to_string(m_score), "Helvetica", 40 * m_uiScale);
     scoreLabel->setAnchorPoint(engine::Point(1, 0.5f));
+    scoreLabel->setColor(kNumberRed);
     scoreLabel->setPosition(engine::Point(left + 295 * m_uiScale, middle));
     m_background->addChild(scoreLabel, 15, kTagScoreLabel);
 
@@ -244,7 +250,9 @@ void PuzzleScene::createHud()
     clock->setPosition(engine::Point(target->getPosition().x + targetSize.width / 2 + clockSize.width / 2,
                                      target->getPosition().y));
     auto clockLabel = engine::Label::create("", "Helvetica", 30 * m_uiScale);
-    clockLabel->setPosition(engine::Point(clockSize.width / 2, clockSize.height / 2));
+    clockLabel->setColor(kNumberRed);
+    // The clock face fills a square at the picture's left; the time is centred in the rest.
+    clockLabel->setPosition(engine::Point((clockSize.height + clockSize.width) / 2, clockSize.height / 2));
     clock->addChild(clockLabel, 16, kTagClockLabel);
     clock->setVisible(isTimed());
     m_background->addChild(clock, 12, kTagClock);

@@ -336,6 +336,7 @@ void PuzzleScene::showGoalBoxes()
         char text[32];
         std::snprintf(text, sizeof text, "%2d/%2d", 0, target);
         auto label = engine::Label::create(text, "Helvetica", 30 * m_uiScale);
+        label->setColor(engine::Color3B::RED);
         label->setPosition(engine::Point(boxSize.width / 2 + pig->getContentSize().width / 4, boxSize.height / 2));
         box->addChild(label, 0, kTagGoalLabel + kind);
         m_background->addChild(box, 13, kTagGoalBox + kind);

@@ -1,6 +1,8 @@
 // Stage set-up: board shape and frame, the stage's fixed content, the heads-up labels and the state dump.
 #include <picojson.h>
 
+#include <set>
+
 #include "tests/game/BoardFixture.h"
 
 #include "engine/Label.h"
@@ -168,6 +170,37 @@ TEST_F(BoardTest, GoalBoxCountsRemovedPigsOfItsKind)
     drag(2, 2, 2, 3);
     run(0.3);
     EXPECT_EQ(label->getString(), " 3/10");
+}
+
+// Every label drawn under a node, however deep.
+void collectLabels(engine::Node* node, std::vector<engine::Label*>& found)
+{
+    for (const auto& child : node->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child.get())) {
+            found.push_back(label);
+        }
+        collectLabels(child.get(), found);
+    }
+}
+
+TEST_F(BoardTest, HeadsUpNumbersAreRedOnTheirLightBars)
+{
+    StageRow row;
+    row.clearMethod = 3;
+    row.time = 90;
+    writeStage(row, "");
+    exec("INSERT INTO del_pig(world_no, area_no, stage_no, kind, num) VALUES(1, 1, 10, 1, 10)");
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
+    startScene(false, 0);
+    std::vector<engine::Label*> labels;
+    collectLabels(background(m_puzzle), labels);
+    // Target score, moves, score, clock and the goal box, before the stage title card exists.
+    std::set<std::string> texts;
+    for (engine::Label* label : labels) {
+        texts.insert(label->getString());
+        EXPECT_EQ(label->getColor(), engine::Color3B(255, 0, 0)) << "\"" << label->getString() << "\" is not red";
+    }
+    EXPECT_EQ(texts, (std::set<std::string>{"Free", "0", "01:30", " 0/10", "1000"}));
 }
 
 TEST_F(BoardTest, EndlessModeDealsFourFiveOrSixKinds)

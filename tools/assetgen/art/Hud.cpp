@@ -17,7 +17,8 @@ DrawFn boxed(std::function<void(cairo_t*)> body)
     return [body](cairo_t* cr, double w, double h) { inBox(cr, w, h, [&] { body(cr); }); };
 }
 
-// A rounded bar with a darker inset, used by every counter.
+// A rounded bar with a light inset, used by every counter. Counters right-align their numbers close to the
+// bar's end, so the inset runs nearly to it with tight corners that never clip the last digit.
 void drawBar(cairo_t* cr, double w, double h, Rgb body, double insetLeft)
 {
     roundRect(cr, 1, 2, w - 2, h - 3, h / 2);
@@ -26,7 +27,7 @@ void drawBar(cairo_t* cr, double w, double h, Rgb body, double insetLeft)
     fillVertical(cr, 0, h, tone(body, 0.35), tone(body, -0.1));
     strokeKeep(cr, tone(body, -0.6), 1.8);
     cairo_new_path(cr);
-    roundRect(cr, insetLeft, h * 0.2, w - insetLeft - h * 0.2, h * 0.56, h * 0.28);
+    roundRect(cr, insetLeft, h * 0.16, w - insetLeft - 3, h * 0.62, h * 0.14);
     fillVertical(cr, h * 0.2, h * 0.76, hex(0xfff8ea), hex(0xffffff));
     stroke(cr, tone(body, -0.4), 1);
     gloss(cr, 4, 2, w - 8, h * 0.3, h * 0.2, 0.45);
