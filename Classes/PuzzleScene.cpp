@@ -261,7 +261,7 @@ void PuzzleScene::createHud()
     auto line = engine::Scale9Sprite::createWithSpriteFrameName("scorebar.png");
     if (line) {
         line->setAnchorPoint(engine::Point(0, 0));
-        line->setPosition(engine::Point(barSize.width / 2 - 20, barSize.height / 2 - 25));
+        line->setPosition(engine::Point(barSize.width / 2 - 20 * m_uiScale, barSize.height / 2 - 25 * m_uiScale));
         bar->addChild(line, 1, kTagScoreLine);
     }
 }

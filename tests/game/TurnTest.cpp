@@ -166,6 +166,20 @@ TEST_F(TurnTest, ScoreLineGrowsInThreeStagesUpToItsFullWidth)
     EXPECT_FLOAT_EQ(line->getContentSize().width, units * 2.0f) << "the fixture's line picture is 2 points wide";
 }
 
+TEST_F(TurnTest, ScoreLineSitsInTheStatusBarAtOffsetsThatScaleWithTheWindow)
+{
+    StageRow row;
+    startWithMinScore(row, "", 1000);
+    float scale = engine::Director::getInstance()->getWinSize().width / 640 / 1.1f;
+    engine::Node* bar = m_puzzle->getChildByTag(PuzzleScene::kTagBackground)->getChildByTag(PuzzleScene::kTagStatusBar);
+    ASSERT_NE(bar, nullptr);
+    engine::Node* line = bar->getChildByTag(PuzzleScene::kTagScoreLine);
+    ASSERT_NE(line, nullptr);
+    engine::Size size = bar->getContentSize();
+    EXPECT_FLOAT_EQ(line->getPosition().x, size.width / 2 - 20 * scale);
+    EXPECT_FLOAT_EQ(line->getPosition().y, size.height / 2 - 25 * scale);
+}
+
 TEST_F(TurnTest, HudShowsMovesOrTheClock)
 {
     struct Case {
