@@ -1,6 +1,8 @@
 // The cascade through the real scene: cages, fences, falls past holes, diagonal fill under poop, refill and chain scores.
 #include "tests/game/BoardFixture.h"
 
+#include "engine/Label.h"
+
 using namespace boardtest;
 
 namespace {
@@ -113,6 +115,60 @@ TEST_F(BoardTest, CellUnderPoopIsFilledDiagonallyFromTheUpperRight)
     EXPECT_EQ(block(3, 3), poop);
     expectBoardConsistent();
     expectBoardFull();
+}
+
+TEST_F(BoardTest, CellUnderPoopTakesTheUpperLeftPigWhenTheUpperRightIsPoop)
+{
+    startStage(StageRow{},
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  U  U  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  1  1  2  4  5\n"
+        "3  4  5  3  1  5  3\n");
+    BlockSprite* upperLeft = block(2, 4);  // one row lower after the first fall
+    BlockSprite* underPoop = block(3, 2);
+    drag(4, 0, 4, 1);
+    BlockSprite* filled = firstArrival([&] {
+        BlockSprite* b = block(3, 2);
+        return b != underPoop ? b : nullptr;
+    }, 4);
+    EXPECT_EQ(filled, upperLeft);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(kindAt(3, 3), kBlockUnchi);
+    EXPECT_EQ(kindAt(4, 3), kBlockUnchi);
+    expectBoardConsistent();
+    expectBoardFull();
+}
+
+TEST_F(BoardTest, PigThatTurnsIntoABoarStaysAndCountsForItsOldKind)
+{
+    StageRow row;
+    row.clearMethod = 3;
+    writeStage(row,
+        "3  4  5  3  4  5  3\n"
+        "4  5  3  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "1  1  2  1  4  5  3\n"
+        "4  5  1  4  5  3  4\n"
+        "5  3  4  5  3  4  5\n"
+        "3  4  5  3  4  5  3\n");
+    exec("INSERT INTO del_pig(world_no, area_no, stage_no, kind, num) VALUES(1, 1, 10, 1, 10)");
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
+    startScene(false, 0);
+    BlockSprite* dragged = block(2, 2);
+    drag(2, 2, 2, 3);
+    run(0.3);
+    EXPECT_EQ(block(2, 3), dragged);
+    EXPECT_EQ(dragged->getBlockType(), kBlockInoshishi);
+    engine::Node* box = m_puzzle->getChildByTag(PuzzleScene::kTagBackground)->getChildByTag(PuzzleScene::kTagGoalBox);
+    ASSERT_NE(box, nullptr);
+    auto* label = dynamic_cast<engine::Label*>(box->getChildByTag(PuzzleScene::kTagGoalLabel));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), " 4/10");
+    ASSERT_TRUE(settle());
+    expectBoardConsistent();
 }
 
 TEST_F(BoardTest, NewPigsStartAboveTheBoardOneRowHigherPerEmptyCellBelow)

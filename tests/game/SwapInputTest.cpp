@@ -1,5 +1,6 @@
 // Swap input through real touches: what a touch may start, when a swap counts, and when it slides back.
 #include "tests/game/BoardFixture.h"
+#include "tests/game/BoardProbe.h"
 
 #include "engine/Node.h"
 
@@ -55,6 +56,27 @@ TEST_F(BoardTest, SwapThatMakesALineSpendsOneMoveAndShowsIt)
     expectBoardConsistent();
     expectBoardFull();
 }
+
+class PotPartnerTest : public BoardTest, public ::testing::WithParamInterface<const char*> {};
+
+// A flu pig or an old pig gives the pot no kind to clear: the swap is like any swap without a line.
+TEST_P(PotPartnerTest, PotSwappedWithItSlidesBackAndSpendsNothing)
+{
+    startStage(StageRow{}, with(kDiagonals, {{3, 3, "K"}, {4, 3, GetParam()}}));
+    BlockSprite* pot = block(3, 3);
+    BlockSprite* partner = block(4, 3);
+    drag(3, 3, 4, 3);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(block(3, 3), pot);
+    EXPECT_EQ(block(4, 3), partner);
+    EXPECT_EQ(pot->getBlockType(), kBlockKinchoki);
+    EXPECT_EQ(m_puzzle->getRemainMove(), 20);
+    EXPECT_EQ(m_puzzle->getScore(), 0);
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("kinchoki", false));
+    expectBoardConsistent();
+}
+
+INSTANTIATE_TEST_SUITE_P(Partners, PotPartnerTest, ::testing::Values("F", "O"));
 
 TEST_F(BoardTest, RunBrokenByAHoleIsNoLine)
 {
