@@ -1,6 +1,11 @@
 // The turn cycle on the real scene: when a stage is judged, the order of the stage-end calls, the clock of a timed
 // stage, the kinds withheld late in three timed stages, and the heads-up display.
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
+
+#include "engine/Director.h"
+#include "engine/SpriteFrameCache.h"
 
 #include "tests/game/BoardFixture.h"
 #include "tests/game/BoardProbe.h"
@@ -178,6 +183,38 @@ TEST_F(TurnTest, ScoreLineSitsInTheStatusBarAtOffsetsThatScaleWithTheWindow)
     engine::Size size = bar->getContentSize();
     EXPECT_FLOAT_EQ(line->getPosition().x, size.width / 2 - 20 * scale);
     EXPECT_FLOAT_EQ(line->getPosition().y, size.height / 2 - 25 * scale);
+}
+
+TEST_F(TurnTest, FullScoreLineOfTheGameSheetFillsTheStatusBarAndStaysInside)
+{
+    const char* assets = std::getenv("GRUMBO_ASSETS");
+    if (!assets || !std::filesystem::exists(std::string(assets) + "/HD/parts.plist")) {
+        GTEST_SKIP() << "no generated assets";
+    }
+    // The game's own bar and line pictures replace the fixture's, at their HD size in points.
+    struct ScaleTwo {
+        ScaleTwo() { engine::Director::getInstance()->setContentScaleFactor(2); }
+        ~ScaleTwo() { engine::Director::getInstance()->setContentScaleFactor(1); }
+    } scale;
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(assets) + "/HD/parts.plist"));
+    writeStage(StageRow{}, with(kDiagonals, kBottomLine));
+    exec("UPDATE stage SET min_score = 100, middle_score = 200, max_score = 300 WHERE no = 10");
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
+    startScene(false, 0);
+    drag(3, 0, 2, 0);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(m_puzzle->scoreLineUnits(m_puzzle->getScore()), 67) << "score " << m_puzzle->getScore();
+    engine::Node* bar = m_puzzle->getChildByTag(PuzzleScene::kTagBackground)->getChildByTag(PuzzleScene::kTagStatusBar);
+    engine::Node* line = bar->getChildByTag(PuzzleScene::kTagScoreLine);
+    ASSERT_NE(line, nullptr);
+    engine::Size barSize = bar->getContentSize();
+    float left = line->getPosition().x, right = left + line->getContentSize().width;
+    float foot = line->getPosition().y, top = foot + line->getContentSize().height;
+    EXPECT_GT(left, 0);
+    EXPECT_LT(right, barSize.width - 5) << "the full line stays off the bar's rim";
+    EXPECT_GT(right - left, (barSize.width - 10 - left) * 0.75f) << "the full line spans most of the bar right of its start";
+    EXPECT_GT(foot, 0);
+    EXPECT_LT(top, barSize.height);
 }
 
 TEST_F(TurnTest, HudShowsMovesOrTheClock)

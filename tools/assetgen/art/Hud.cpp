@@ -52,6 +52,12 @@ void drawCoinIcon(cairo_t* cr, double cx, double cy, double r)
     text(cr, "P", cx, cy, t);
 }
 
+// The puzzle lays the score line out in design units of a 640-wide screen shown on 320 points, less a tenth:
+// it starts 20 units left of the status bar's centre with its foot 25 units below, one point per unit.
+const double kPuzzleUnit = 320.0 / 640 / 1.1;
+const int kScoreLineUnits = 67;
+const int kScoreLineHeight = 5;
+
 void drawStatusBar(cairo_t* cr, double w, double h)
 {
     roundRect(cr, 1, 2, w - 2, h - 3, 12);
@@ -65,17 +71,21 @@ void drawStatusBar(cairo_t* cr, double w, double h)
     t.fill = captionBrown();
     text(cr, "步数", 22, 10, t);
     text(cr, "分数", w - 26, 10, t);
-    roundRect(cr, 8, h - 16, w - 16, 9, 4.5); // the groove the score line fills
+    // The groove a full score line fills exactly.
+    double lineX = w / 2 - 20 * kPuzzleUnit, lineFoot = h / 2 - 25 * kPuzzleUnit;
+    roundRect(cr, lineX - 1, h - lineFoot - kScoreLineHeight - 1, kScoreLineUnits + 2, kScoreLineHeight + 2, 2);
     fill(cr, hex(0x8a5a24, 0.35));
     gloss(cr, 5, 3, w - 10, h * 0.3, 8, 0.5);
 }
 
+// One unit of the score line: the same down the whole piece, so it stretches to any length unchanged. Pale, as
+// the red score is drawn over it.
 void drawScoreLine(cairo_t* cr, double w, double h)
 {
-    roundRect(cr, 0, 0, w, h, h / 2);
-    fillVertical(cr, 0, h, hex(0xffe86a), hex(0xff8a1a));
+    cairo_rectangle(cr, 0, 0, w, h);
+    fillVertical(cr, 0, h, hex(0xfff6b0), hex(0xffc040));
     cairo_new_path(cr);
-    roundRect(cr, 1, 1, w - 2, h * 0.4, h * 0.2);
+    cairo_rectangle(cr, 0, 0, w, h * 0.35);
     fill(cr, hex(0xffffff, 0.5));
 }
 
@@ -223,7 +233,7 @@ void drawItemIcon(cairo_t* cr, int item, bool pressed)
 void addHudPictures(Catalog& c)
 {
     c.add("statusbar.png", 170, 46, kParts, drawStatusBar);
-    c.add("scorebar.png", 150, 9, kParts, drawScoreLine);
+    c.add("scorebar.png", 1, kScoreLineHeight, kParts, drawScoreLine);
     c.add("mokuhyoscore_bar.png", 110, 26, kParts, drawTargetBar);
     c.add("time.png", 80, 26, kParts, drawClockIcon);
     c.add("miniframe.png", 70, 40, kParts, drawMiniFrame);
