@@ -246,6 +246,35 @@ bool prepareDataDir(const std::string& dir)
     return engine::FileUtils::getInstance()->setWritablePath(dir);
 }
 
+// What the game's scenes need that the asset root lacks ("" when nothing is missing): they read the game
+// database and the pictures of one of the two resolution folders.
+std::string missingAssets(const std::string& root)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::string> missing;
+    if (!fs::is_regular_file(fs::path(root) / "data.db", ec))
+        missing.push_back("data.db");
+    if (!fs::is_directory(fs::path(root) / "SD", ec) && !fs::is_directory(fs::path(root) / "HD", ec))
+        missing.push_back("SD/, HD/");
+    std::string text;
+    for (const std::string& m : missing)
+        text += (text.empty() ? "" : ", ") + m;
+    return text;
+}
+
+// The engine demo draws without assets; anything of the game stops at once with a one-line error without them,
+// rather than running a black screen.
+bool checkAssets(const Options& options)
+{
+    bool game = !options.assets.empty() || options.stage || options.endlessKinds || options.gallery || options.simulate;
+    std::string root = options.assets.empty() ? "." : options.assets;
+    std::string missing = game ? missingAssets(root) : "";
+    if (!missing.empty())
+        std::fprintf(stderr, "grumbo: no game assets in %s (%s not found)\n", root.c_str(), missing.c_str());
+    return missing.empty();
+}
+
 void setAssetRoot(const std::string& assets)
 {
     if (!assets.empty())
@@ -304,6 +333,8 @@ int main(int argc, char** argv)
         printUsage();
         return 0;
     }
+    if (!checkAssets(options))
+        return 2;
     if (options.simulate)
         return simulate(options);
     if (!prepareDataDir(options.dataDir.empty() ? defaultDataDir() : options.dataDir))
