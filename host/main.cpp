@@ -114,10 +114,10 @@ const std::vector<OptionRow>& optionTable()
          }},
         {"--server", "URL", "base address of the game server (default http://127.0.0.1:8470)",
          [](Options&, const std::string& v) { return ServerRequest::setBaseUrl(v); }},
-        {"--stage", "N", "straight into stage N",
+        {"--stage", "N", "straight into stage N (1 to 99)",
          [](Options& o, const std::string& v) {
              double n = 0;
-             if (!parseNumber(v, n) || n < 1 || n != static_cast<int>(n))
+             if (!parseNumber(v, n) || n < 1 || n > 99 || n != static_cast<int>(n))
                  return false;
              o.stage = static_cast<int>(n);
              return true;
