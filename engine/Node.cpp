@@ -115,6 +115,56 @@ void Node::addChild(Node* child, int zOrder, int tag)
     }
 }
 
+void Node::setTag(int tag)
+{
+    if (tag == tag_)
+        return;
+    if (parent_)
+        parent_->unindexChild(this);
+    tag_ = tag;
+    if (parent_)
+        parent_->indexChild(this);
+}
+
+// The index only follows changes once built; a change it cannot follow (which of two equal tags comes first)
+// drops it until the next lookup builds it again.
+void Node::indexChild(Node* child)
+{
+    if (!tagIndexBuilt_)
+        return;
+    if (++tagIndex_.count[child->tag_] == 1)
+        tagIndex_.first[child->tag_] = child;
+    else
+        tagIndexBuilt_ = false;
+}
+
+void Node::unindexChild(Node* child)
+{
+    if (!tagIndexBuilt_)
+        return;
+    int left = --tagIndex_.count[child->tag_];
+    auto it = tagIndex_.first.find(child->tag_);
+    if (it == tagIndex_.first.end() || it->second != child)
+        return;
+    if (left == 0) {
+        tagIndex_.first.erase(it);
+        tagIndex_.count.erase(child->tag_);
+    } else {
+        tagIndexBuilt_ = false;
+    }
+}
+
+void Node::buildTagIndex() const
+{
+    tagIndex_.first.clear();
+    tagIndex_.count.clear();
+    for (const auto& child : children_) {
+        tagIndex_.first.emplace(child->tag_, child.get());
+        tagIndex_.count[child->tag_]++;
+    }
+    tagIndexBuilt_ = true;
+}
+
 void Node::insertChild(Node* child, int zOrder)
 {
     child->zOrder_ = zOrder;
@@ -123,14 +173,22 @@ void Node::insertChild(Node* child, int zOrder)
     auto pos = std::upper_bound(children_.begin(), children_.end(), zOrder,
                                 [](int z, const RefPtr<Node>& c) { return z < c->zOrder_; });
     children_.insert(pos, RefPtr<Node>(child));
+    indexChild(child);
 }
 
 Node* Node::getChildByTag(int tag) const
 {
-    for (const auto& child : children_)
-        if (child->tag_ == tag)
-            return child.get();
-    return nullptr;
+    constexpr size_t kIndexedFrom = 32;
+    if (children_.size() < kIndexedFrom) {
+        for (const auto& child : children_)
+            if (child->tag_ == tag)
+                return child.get();
+        return nullptr;
+    }
+    if (!tagIndexBuilt_)
+        buildTagIndex();
+    auto it = tagIndex_.first.find(tag);
+    return it == tagIndex_.first.end() ? nullptr : it->second;
 }
 
 void Node::setZOrder(int z)
@@ -147,6 +205,7 @@ void Node::reorderChild(Node* child, int zOrder)
     if (it == children_.end())
         return;
     RefPtr<Node> keep = *it;
+    unindexChild(child);
     children_.erase(it);
     insertChild(child, zOrder);
 }
@@ -164,8 +223,10 @@ void Node::detachChild(size_t index, bool cleanup)
     // Removal may happen inside the child's own callback: keep it alive until the frame ends.
     AutoreleasePool::getInstance()->addObject(child.get());
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end())
+    if (it != children_.end()) {
+        unindexChild(child.get());
         children_.erase(it);
+    }
 }
 
 void Node::removeChild(Node* child, bool cleanup)

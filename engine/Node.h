@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -71,7 +72,7 @@ public:
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
 
     // ---- identity
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag);
     int getTag() const { return tag_; }
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
@@ -203,6 +204,16 @@ protected:
 
 private:
     bool schedulerPaused() const { return !running_ || pausedByGame_; }
+    // A board layer holds hundreds of children found by tag every frame: past a size the lookup uses an index.
+    struct TagIndex {
+        std::unordered_map<int, Node*> first; // the first child in drawing order with each tag
+        std::unordered_map<int, int> count;
+    };
+    void indexChild(Node* child);
+    void unindexChild(Node* child);
+    void buildTagIndex() const;
+    mutable TagIndex tagIndex_;
+    mutable bool tagIndexBuilt_ = false;
 
     Point position_;
     Point anchor_;

@@ -293,12 +293,16 @@ int simulate(Options& options)
     std::string dir = options.dataDir;
     bool temporary = dir.empty();
     if (temporary) {
-        char name[] = "/tmp/grumbo-sim-XXXXXX";
-        if (!mkdtemp(name)) {
+        // In memory where there is one: each play stores its settings, and those writes are synced to disk.
+        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        std::string pattern = base + "/grumbo-sim-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (!mkdtemp(name.data())) {
             std::fprintf(stderr, "grumbo: cannot make a directory for the simulation\n");
             return 1;
         }
-        dir = name;
+        dir = name.data();
     }
     if (!prepareDataDir(dir))
         return 1;
