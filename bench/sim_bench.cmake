@@ -1,0 +1,1 @@
+target_link_libraries(sim_bench PRIVATE desktop_host)
