@@ -344,14 +344,18 @@ private:
     BlockSprite* blockAt(int x, int y) const;
     void dealBlock(int x, int y, kBlock kind);
     void changeBlockKind(BlockSprite* block, kBlock kind, const char* frame);
-    void applyTutorialLayout();
+    // Each returns the tags of the cells it gave a fixed kind.
+    std::vector<int> applyTutorialLayout();
     void applyCages();
     void applyPoop();
     void applyFlu();
     void applyCountdownPigs();
     void showGoalBoxes();
     void placeFences();
-    void applyFixedKinds();
+    std::vector<int> applyFixedKinds();
+    void breakReadyLines(const std::vector<int>& fixedTags);
+    bool isInReadyLine(int x, int y) const;
+    int runLength(int x, int y, int dx, int dy) const;
     void addFrameLines(int x, int y, float w, float h);
     void placeBoardAboveScreen();
     void setLimits();

@@ -231,32 +231,92 @@ void PuzzleScene::changeBlockKind(BlockSprite* block, kBlock kind, const char* f
 
 void PuzzleScene::setStageInit()
 {
-    applyTutorialLayout();
+    std::vector<int> fixedTags = applyTutorialLayout();
     applyCages();
     applyPoop();
     applyFlu();
     applyCountdownPigs();
     showGoalBoxes();
     placeFences();
-    applyFixedKinds();
+    std::vector<int> fixedKinds = applyFixedKinds();
+    fixedTags.insert(fixedTags.end(), fixedKinds.begin(), fixedKinds.end());
+    breakReadyLines(fixedTags);
 }
 
-void PuzzleScene::applyTutorialLayout()
+std::vector<int> PuzzleScene::applyTutorialLayout()
 {
     int no = m_stageInfo->getNo();
     const std::vector<FixedCell>* lesson = nullptr;
     if (no == 3 && !m_seenInoshishi) lesson = &kBoarLesson;
     if (no == 4 && !m_seenBomb) lesson = &kBombLesson;
     if (no == 5 && !m_seenKinchoki) lesson = &kPotLesson;
+    std::vector<int> tags;
     if (!lesson) {
-        return;
+        return tags;
     }
     for (const FixedCell& cell : *lesson) {
         if (BlockSprite* block = blockAt(cell.x, cell.y)) {
             auto kind = static_cast<kBlock>(cell.kind);
             changeBlockKind(block, kind, BlockSprite::getBlockImageFileName(kind).c_str());
+            tags.push_back(getTag(cell.x, cell.y));
         }
     }
+    return tags;
+}
+
+// Fixed kinds are placed over a deal that knew nothing of them, so they can complete a line with dealt
+// neighbours and the stage would open with a line on the board. Dealt plain pigs in such a line are drawn
+// again, as the deal draws; fixed cells, cages, countdown pigs and obstacles keep what they are.
+void PuzzleScene::breakReadyLines(const std::vector<int>& fixedTags)
+{
+    // A cell whose every kind completes some line keeps trying only so long; its neighbours draw again too.
+    const int kMaxDraws = 64;
+    const int kMaxPasses = 8;
+    bool lineLeft = true;
+    for (int pass = 0; pass < kMaxPasses && lineLeft; pass++) {
+        lineLeft = false;
+        for (int x = m_xStart; x < m_xEnd; x++) {
+            for (int y = m_yStart; y < m_yEnd; y++) {
+                BlockSprite* block = m_board[x][y] == -1 ? nullptr : blockAt(x, y);
+                if (!block || !isInReadyLine(x, y)) {
+                    continue;
+                }
+                bool fixed = std::find(fixedTags.begin(), fixedTags.end(), getTag(x, y)) != fixedTags.end();
+                if (fixed || block->getOri() || block->getOldpig()) {
+                    lineLeft = true;
+                    continue;
+                }
+                for (int draw = 0; draw < kMaxDraws && isInReadyLine(x, y); draw++) {
+                    auto kind = static_cast<kBlock>(lrand48() % m_blockKindCount);
+                    changeBlockKind(block, kind, BlockSprite::getBlockImageFileName(kind).c_str());
+                }
+                lineLeft = lineLeft || isInReadyLine(x, y);
+            }
+        }
+    }
+    if (lineLeft) {
+        engine::log("a line is left on the new board");
+    }
+}
+
+bool PuzzleScene::isInReadyLine(int x, int y) const
+{
+    BlockSprite* block = blockAt(x, y);
+    if (m_board[x][y] == -1 || !block || block->getBlockType() > kBlockPig7) {
+        return false;
+    }
+    return runLength(x, y, 1, 0) + runLength(x, y, -1, 0) >= 2 || runLength(x, y, 0, 1) + runLength(x, y, 0, -1) >= 2;
+}
+
+// How many cells beyond (x, y), stepping by (dx, dy), hold the same kind.
+int PuzzleScene::runLength(int x, int y, int dx, int dy) const
+{
+    kBlock kind = blockAt(x, y)->getBlockType();
+    int n = 0;
+    while (isInside(x + (n + 1) * dx, y + (n + 1) * dy) && isKindAt(x + (n + 1) * dx, y + (n + 1) * dy, kind)) {
+        n++;
+    }
+    return n;
 }
 
 void PuzzleScene::applyCages()
@@ -363,11 +423,14 @@ void PuzzleScene::placeFences()
     }
 }
 
-void PuzzleScene::applyFixedKinds()
+std::vector<int> PuzzleScene::applyFixedKinds()
 {
+    std::vector<int> tags;
     for (const auto& [tag, kind] : Util::getSpecicPigPosTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo())) {
         if (BlockSprite* block = getBlock(tag)) {
             changeBlockKind(block, kind, BlockSprite::getBlockImageFileName(kind).c_str());
+            tags.push_back(tag);
         }
     }
+    return tags;
 }

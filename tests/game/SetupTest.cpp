@@ -1,10 +1,12 @@
 // Stage set-up: board shape and frame, the stage's fixed content, the heads-up labels and the state dump.
 #include <picojson.h>
 
+#include <array>
 #include <set>
 
 #include "tests/game/BoardFixture.h"
 
+#include "engine/Clock.h"
 #include "engine/Label.h"
 
 using namespace boardtest;
@@ -101,6 +103,70 @@ TEST_P(BoarLessonTest, StageThreeLayoutOnlyUntilTheBoarWasSeen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BoarLessonTest, ::testing::Values(LessonCase{false, true}, LessonCase{true, false}));
+
+// Any three plain pigs of one kind in a row or a column, as "x,y" of the first; "" when there is none.
+std::string firstLine(const BoardWorld& world)
+{
+    for (int x = 0; x < 7; x++) {
+        for (int y = 0; y < 7; y++) {
+            kBlock k = world.kindAt(x, y);
+            if (k < kBlockPig1 || k > kBlockPig7) {
+                continue;
+            }
+            bool across = x + 2 < 7 && world.kindAt(x + 1, y) == k && world.kindAt(x + 2, y) == k;
+            bool up = y + 2 < 7 && world.kindAt(x, y + 1) == k && world.kindAt(x, y + 2) == k;
+            if (across || up) {
+                return std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return "";
+}
+
+TEST_F(BoardTest, FixedKindsLaidOverTheDealNeverOpenWithALine)
+{
+    struct Case {
+        int stage;
+        bool lesson;                          // the cells are the stage's lesson, else written as fixed kinds
+        std::vector<std::array<int, 3>> cells; // x, y, kind
+    };
+    const Case cases[] = {
+        {3, true, {{3, 2, 0}, {2, 3, 0}, {3, 4, 0}, {3, 5, 0}, {3, 3, 1}, {3, 1, 3}, {2, 2, 2}, {2, 4, 4}, {4, 4, 2}, {4, 2, 2}}},
+        {4, true, {{3, 2, 0}, {3, 3, 0}, {3, 5, 0}, {2, 4, 0}, {4, 4, 0}, {3, 4, 1}, {3, 1, 2}, {2, 5, 2}, {4, 5, 3},
+                   {2, 3, 1}, {4, 3, 1}, {2, 2, 4}, {4, 2, 1}}},
+        {5, true, {{3, 1, 0}, {3, 2, 0}, {2, 3, 0}, {3, 4, 0}, {3, 5, 0}, {3, 3, 1}, {2, 1, 2}, {2, 2, 1}, {2, 4, 2},
+                   {2, 5, 3}, {4, 1, 1}, {4, 2, 3}, {4, 3, 1}, {4, 4, 1}, {4, 5, 4}}},
+        // Two pairs with a dealt cell between them, and a pair under a dealt cell.
+        {10, false, {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}, {6, 4, 2}, {6, 5, 2}}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 40; i++) {
+            SCOPED_TRACE("stage " + std::to_string(c.stage) + ", clock step " + std::to_string(i));
+            tearDown();
+            ASSERT_TRUE(setUp());
+            engine::Clock::set(1700000000 + 7919 * i);
+            StageRow row;
+            row.no = c.stage;
+            writeStage(row, "");
+            for (const auto& cell : c.cells) {
+                if (!c.lesson) {
+                    exec("INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES(1, 1, 10, " + std::to_string(cell[0])
+                         + ", " + std::to_string(cell[1]) + ", " + std::to_string(cell[2] + 1) + ")");
+                }
+            }
+            engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
+            startScene(false, 0);
+            EXPECT_EQ(firstLine(*this), "") << "a line on the opening board";
+            for (const auto& cell : c.cells) {
+                EXPECT_EQ(kindAt(cell[0], cell[1]), cell[2]) << "fixed cell " << cell[0] << "," << cell[1];
+            }
+            expectBoardConsistent();
+            if (HasFailure()) {
+                break;  // one board is enough to show what went wrong in this case
+            }
+        }
+    }
+}
 
 TEST_F(BoardTest, FixedKindOnAPoopCellLeavesAPlainPig)
 {
