@@ -248,6 +248,19 @@ TEST_F(TurnTest, HudShowsMovesOrTheClock)
     }
 }
 
+TEST_F(TurnTest, EndlessMovesLabelShowsZeroNeverTheNoLimitMarker)
+{
+    startScene(true, 5);
+    auto* moves = dynamic_cast<engine::Label*>(
+        m_puzzle->getChildByTag(PuzzleScene::kTagBackground)->getChildByTag(PuzzleScene::kTagMoveLabel));
+    ASSERT_NE(moves, nullptr);
+    EXPECT_EQ(moves->getString(), "0");
+    makeAnyMove();
+    ASSERT_TRUE(settle());
+    EXPECT_GT(m_puzzle->getScore(), 0) << "the move played";
+    EXPECT_EQ(moves->getString(), "0");
+}
+
 TEST_F(TurnTest, SpecialsLeftOnAClearedBoardFireOneByOneBeforeTheResult)
 {
     StageRow row;
