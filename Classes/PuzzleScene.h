@@ -247,10 +247,20 @@ public:
     // After the shuffle's moves: scan and run the cascade.
     void shuffleMoveAfter(float dt = 0);
 
-    // The goal is reached: the stage is cleared.
+    // The goal is reached: input stops, the board speeds up, the rewards are booked and the banner shows.
     void doClear();
-    // One bonus match for a move left.
+    // Refunds the start's life and slides the stage-cleared banner in.
+    void showClearLabel();
+    // The banner has arrived; it stays two seconds.
+    void clearLabelShowAfter(engine::Node* node);
+    // The banner leaves upwards.
+    void clearLabelGone(engine::Node* node);
+    // The banner is gone: the bonus phase starts.
+    void clearLabelGoneAfter(engine::Node* node);
+    // One bonus match: a random pig gives its kind to two neighbours in its row.
     void doClearBonus();
+    // The partners show their new kind: remove the match, or choose again.
+    void doClearBounsChangeAfter(engine::Node* node);
     // The result of a cleared stage.
     void showClearPopup(bool animate);
     // The out-of-moves or time-up banner.
@@ -284,6 +294,8 @@ public:
     bool isShuffling() const { return m_isShuffling; }
     // Was the goal reached?
     bool isCleared() const { return m_isCleared; }
+    // Did the clear earn a reward: a clear item newly owned or first-clear points?
+    bool hasClearReward() const { return m_hasClearReward; }
     // Has the stage been lost (or its loss announced)?
     bool isGameOver() const { return m_isGameOver; }
     // The cell map entry of (x, y).
@@ -307,6 +319,9 @@ private:
     static constexpr int kZTruck = 22;
     static constexpr int kZPotShow = 23;
     static constexpr int kZStageEndBanner = 24;
+    static constexpr int kZClearLabel = 23;
+    // Random cells tried for one bonus match before the board is taken to have none.
+    static constexpr int kMaxClearBonusDraws = 10000;
     static constexpr float kRunnerTime = 1.5f;
 
     // The blocks and their kinds (-1 for none) as the possible-move search sees them.
@@ -328,6 +343,15 @@ private:
     std::vector<int> infectableAround(int tag);
     BlockSprite* firstUnflaggedPoop();
     void runClearBonusStep();
+    void speedUpForBonus();
+    void awardClearItem();
+    void payFirstClearPoints();
+    void markClearedStage();
+    void refundStartLife();
+    void startClearBonusPhase();
+    bool chooseClearBonus(BlockSprite*& chosen, BlockSprite*& first, BlockSprite*& second);
+    void changeToBonusKind(BlockSprite* partner, kBlock kind, bool reportWhenDone);
+    void endClearBonus();
     bool isTimed() const;
     bool isTaskDone();
     bool isGoalReached();
@@ -432,6 +456,8 @@ private:
     bool m_isItemInUse = false;
     bool m_isTapRemoveMode = false;
     bool m_isFirstPlay = false;
+    bool m_hasClearReward = false;
+    int m_clearBonusDraws = 0;
 
     bool m_canInoshishi = false, m_canBomb = false, m_canKinchoki = false;
     bool m_seenInoshishi = false, m_seenBomb = false, m_seenKinchoki = false;

@@ -269,7 +269,7 @@ TEST_F(TurnTest, SpecialsLeftOnAClearedBoardFireOneByOneBeforeTheResult)
     startWithMinScore(row, with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}, {6, 6, "B"}, {0, 6, "X"}}), 100);
     engine::RefPtr<BlockSprite> boar(block(6, 6)), bomb(block(0, 6));
     drag(3, 0, 2, 0);
-    for (int i = 0; i < 40 && (calls().empty() || calls().back() != "showClearPopup"); i++) {
+    for (int i = 0; i < 200 && (calls().empty() || calls().back() != "showClearPopup"); i++) {
         ASSERT_TRUE(settle());
     }
     EXPECT_EQ(calls(), (std::vector<std::string>{"doClear", "showClearPopup"}));
