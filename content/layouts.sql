@@ -650,6 +650,16 @@ INSERT INTO blankcell(world_no, area_no, stage_no, x, y) VALUES (2,4,7, 2,2), (2
 INSERT INTO ori(world_no, area_no, stage_no, x, y) VALUES (2,4,8, 1,1), (2,4,8, 1,5), (2,4,8, 2,2), (2,4,8, 2,4), (2,4,8, 4,2), (2,4,8, 4,4), (2,4,8, 5,1), (2,4,8, 5,5);
 INSERT INTO infl(world_no, area_no, stage_no, x, y) VALUES (2,4,8, 0,3), (2,4,8, 6,3);
 
+-- 91 曼谷水上市场 (2-5-1): the canal down the middle keeps lines short once only three kinds fall
+--   . . . # . . .
+--   . . . # . . .
+--   . . . # . . .
+--   . . . # . . .
+--   . . . # . . .
+--   . . . # . . .
+--   . . . # . . .
+INSERT INTO blankcell(world_no, area_no, stage_no, x, y) VALUES (2,5,1, 3,0), (2,5,1, 3,1), (2,5,1, 3,2), (2,5,1, 3,3), (2,5,1, 3,4), (2,5,1, 3,5), (2,5,1, 3,6);
+
 -- 92 清迈古城 (2-5-2)
 --   . . . . . . .
 --   . C . C . C .
