@@ -57,6 +57,9 @@ int64_t readUno(const Form& form, const char* field = "uno") {
     return require(form.integer(field, 1, kMaxId), field);
 }
 
+// The game asks for rankings around itself before it has a number; 0 is no one and finds no rows.
+int64_t readRankingUno(const Form& form) { return require(form.integer("uno", 0, kMaxId), "uno"); }
+
 std::string readNickname(const Form& form) {
     auto name = form.get("name");
     if (!name || !isValidNickname(*name)) throw Rejection("bad name");
@@ -262,12 +265,12 @@ void GameServer::routeEndpoints() {
             return topList(stage, from);
         } else if (form.hasExactly({"world", "area", "stage", "uno", "my50"})) {
             stage = readStage(form);
-            int64_t uno = readUno(form);
+            int64_t uno = readRankingUno(form);
             require(form.integer("my50", 1, 1), "my50");
             rows = [&, uno] { return store().rankingAround(stage, uno, kAroundListSize); };
         } else if (form.hasExactly({"world", "area", "stage", "uno"})) {
             stage = readStage(form);
-            int64_t uno = readUno(form);
+            int64_t uno = readRankingUno(form);
             rows = [&, uno] {
                 auto own = store().ownRank(stage, uno);
                 return own ? std::vector<RankRow>{*own} : std::vector<RankRow>{};

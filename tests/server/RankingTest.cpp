@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ServerFixture.h"
+#include "server/Store.h"
 
 namespace {
 
@@ -114,4 +115,19 @@ TEST_F(Ranking, TopListFollowsEveryChangeOfNameOrScore) {
     EXPECT_EQ(list("from=0")[0], (Row{"1", "1", "again", "80"}));
     ASSERT_EQ(upload(2, 1, 2, 4, 99).body, "1");  // another stage leaves this one as it was
     EXPECT_EQ(list("from=0")[0], (Row{"1", "1", "again", "80"}));
+}
+
+// An unregistered game still asks for its own entry and the list around it; both are plain answers.
+TEST_F(Ranking, UnregisteredPlayerGetsEmptyListsOrMaintenance) {
+    play({50});
+    for (const char* tail : {"uno=0", "uno=0&my50=1"}) {
+        Reply reply = post("/api/get_ranking.php", std::string("world=1&area=2&stage=3&") + tail);
+        EXPECT_EQ(reply.status, 200) << tail;
+        EXPECT_EQ(reply.body, "[]") << tail;
+    }
+    server::Store(dbPath_).setMaintenance(true);
+    ASSERT_EQ(postUntil("/api/get_ranking.php", "world=1&area=2&stage=3&from=0", "-999").body, "-999");
+    for (const char* tail : {"uno=0", "uno=0&my50=1"}) {
+        EXPECT_EQ(post("/api/get_ranking.php", std::string("world=1&area=2&stage=3&") + tail).body, "-999") << tail;
+    }
 }
