@@ -14,6 +14,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -53,9 +54,12 @@ void spawnOpener(const std::string& address)
         engine::log("could not start xdg-open for %s", address.c_str());
         return;
     }
-    // xdg-open hands the page to the browser and exits; reap it so no zombie is left.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    // Without a desktop session xdg-open runs the browser itself and lasts as long as it does, so it is
+    // reaped off the main thread: the game keeps running and no zombie is left.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
 }
 
 std::string randomUuid()

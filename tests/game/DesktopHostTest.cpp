@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace {
 
 struct Recorded {
@@ -178,4 +180,42 @@ TEST(DesktopHostText, PercentEncodingKeepsOnlyUnreservedCharacters)
     EXPECT_EQ(DesktopHost::shareAddress("facebook", "hi", "https://a.example"),
               "https://www.facebook.com/sharer/sharer.php?u=https%3A%2F%2Fa.example&quote=hi");
     EXPECT_EQ(DesktopHost::shareAddress("myspace", "hi", ""), "");
+}
+
+// The real opener, run against a stand-in xdg-open that acts like a browser started in the foreground:
+// it stays until the test lets it go, then writes how it ended.
+TEST(DesktopHostOpener, ABrowserThatStaysOpenDoesNotHoldTheGame)
+{
+    ScratchDir dir;
+    dir.write("xdg-open",
+              "#!/bin/sh\n"
+              "printf '%s\\n' \"$#\" \"$1\" > \"" + dir.path + "/args\"\n"
+              "i=0\n"
+              "while [ ! -e \"" + dir.path + "/release\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
+              "if [ -e \"" + dir.path + "/release\" ]; then r=released; else r=timed-out; fi\n"
+              "echo $r > \"" + dir.path + "/result.tmp\" && mv \"" + dir.path + "/result.tmp\" \"" + dir.path +
+                  "/result\"\n");
+    std::filesystem::permissions(dir.path + "/xdg-open", std::filesystem::perms::owner_all);
+    const char* oldPath = std::getenv("PATH");
+    std::string savedPath = oldPath ? oldPath : "";
+    ::setenv("PATH", (dir.path + ":" + savedPath).c_str(), 1);
+
+    const std::string address = "https://pages.example/a?b=1&c='d'";
+    DesktopHost::desktopEffects().openAddress(address);
+    dir.write("release", "");
+    std::string result;
+    for (int i = 0; i < 400 && result.empty(); ++i) {
+        std::ifstream(dir.path + "/result") >> result;
+        if (result.empty())
+            ::usleep(25000);
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
+
+    EXPECT_EQ(result, "released");
+    std::ifstream args(dir.path + "/args");
+    std::string count, arg;
+    std::getline(args, count);
+    std::getline(args, arg);
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(arg, address);
 }
