@@ -7,7 +7,7 @@
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 
-class BlockSprite : public engine::Sprite {
+class BlockSprite final : public engine::Sprite {
 public:
     // A new block showing the picture of a plain pig kind; null for any other kind or a missing frame.
     static engine::RefPtr<BlockSprite> createWithBlockType(kBlock blockType);

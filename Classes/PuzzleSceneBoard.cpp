@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "Classes/BlockSprite.h"
 #include "Classes/PuzzleScene.h"
@@ -60,7 +61,9 @@ BlockSprite* PuzzleScene::getBlock(int tag) const
     if (!m_boardLayer) {
         return nullptr;
     }
-    return dynamic_cast<BlockSprite*>(m_boardLayer->getChildByTag(tag));
+    // The hottest lookup of a play: BlockSprite is final, so comparing the exact type is enough and cheaper than a cast.
+    engine::Node* node = m_boardLayer->getChildByTag(tag);
+    return node && typeid(*node) == typeid(BlockSprite) ? static_cast<BlockSprite*>(node) : nullptr;
 }
 
 BlockSprite* PuzzleScene::blockAt(int x, int y) const { return getBlock(getTag(x, y)); }

@@ -87,11 +87,13 @@ FileUtils* FileUtils::getInstance()
 void FileUtils::setAssetRoot(const std::string& dir)
 {
     assetRoot_ = withSlash(dir);
+    foundPaths_.clear();
 }
 
 void FileUtils::setSearchResolutionsOrder(std::vector<std::string> folders)
 {
     resolutionOrder_ = std::move(folders);
+    foundPaths_.clear();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const
@@ -100,6 +102,16 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const
         return {};
     if (name.front() == '/')
         return isRegularFile(name) ? name : std::string();
+    if (auto known = foundPaths_.find(name); known != foundPaths_.end())
+        return known->second;
+    std::string found = searchAssetFolders(name);
+    if (!found.empty())
+        foundPaths_.emplace(name, found);
+    return found;
+}
+
+std::string FileUtils::searchAssetFolders(const std::string& name) const
+{
     for (const std::string& folder : resolutionOrder_) {
         std::string candidate = assetRoot_ + withSlash(folder) + name;
         if (isRegularFile(candidate))

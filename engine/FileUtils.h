@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -42,9 +43,12 @@ public:
 private:
     FileUtils() = default;
     std::string resolve(const std::string& path) const;
+    std::string searchAssetFolders(const std::string& name) const;
 
     std::string assetRoot_;
     std::vector<std::string> resolutionOrder_;
+    // Packaged assets do not change while the game runs: where each name was found, until the root or order changes.
+    mutable std::unordered_map<std::string, std::string> foundPaths_;
     std::string writablePath_;
 };
 

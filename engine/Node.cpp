@@ -126,42 +126,32 @@ void Node::setTag(int tag)
         parent_->indexChild(this);
 }
 
-// The index only follows changes once built; a change it cannot follow (which of two equal tags comes first)
-// drops it until the next lookup builds it again.
+// The index follows every change once built. Children sharing a tag (effects left at the default tag) all stay
+// listed, so a lookup can still pick the first of them in drawing order without a rebuild.
 void Node::indexChild(Node* child)
 {
-    if (!tagIndexBuilt_)
-        return;
-    if (++tagIndex_.count[child->tag_] == 1)
-        tagIndex_.first[child->tag_] = child;
-    else
-        tagIndexBuilt_ = false;
+    if (tagIndexBuilt_)
+        tagIndex_[child->tag_].push_back(child);
 }
 
 void Node::unindexChild(Node* child)
 {
     if (!tagIndexBuilt_)
         return;
-    int left = --tagIndex_.count[child->tag_];
-    auto it = tagIndex_.first.find(child->tag_);
-    if (it == tagIndex_.first.end() || it->second != child)
+    auto it = tagIndex_.find(child->tag_);
+    if (it == tagIndex_.end())
         return;
-    if (left == 0) {
-        tagIndex_.first.erase(it);
-        tagIndex_.count.erase(child->tag_);
-    } else {
-        tagIndexBuilt_ = false;
-    }
+    std::vector<Node*>& same = it->second;
+    same.erase(std::remove(same.begin(), same.end(), child), same.end());
+    if (same.empty())
+        tagIndex_.erase(it);
 }
 
 void Node::buildTagIndex() const
 {
-    tagIndex_.first.clear();
-    tagIndex_.count.clear();
-    for (const auto& child : children_) {
-        tagIndex_.first.emplace(child->tag_, child.get());
-        tagIndex_.count[child->tag_]++;
-    }
+    tagIndex_.clear();
+    for (const auto& child : children_)
+        tagIndex_[child->tag_].push_back(child.get());
     tagIndexBuilt_ = true;
 }
 
@@ -187,8 +177,13 @@ Node* Node::getChildByTag(int tag) const
     }
     if (!tagIndexBuilt_)
         buildTagIndex();
-    auto it = tagIndex_.first.find(tag);
-    return it == tagIndex_.first.end() ? nullptr : it->second;
+    auto it = tagIndex_.find(tag);
+    if (it == tagIndex_.end())
+        return nullptr;
+    // Drawing order is (z, arrival), the order children_ is kept in.
+    return *std::min_element(it->second.begin(), it->second.end(), [](const Node* a, const Node* b) {
+        return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
+    });
 }
 
 void Node::setZOrder(int z)

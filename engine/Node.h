@@ -205,10 +205,7 @@ protected:
 private:
     bool schedulerPaused() const { return !running_ || pausedByGame_; }
     // A board layer holds hundreds of children found by tag every frame: past a size the lookup uses an index.
-    struct TagIndex {
-        std::unordered_map<int, Node*> first; // the first child in drawing order with each tag
-        std::unordered_map<int, int> count;
-    };
+    using TagIndex = std::unordered_map<int, std::vector<Node*>>; // every child with each tag
     void indexChild(Node* child);
     void unindexChild(Node* child);
     void buildTagIndex() const;

@@ -58,6 +58,22 @@ TEST_F(FileUtilsTest, LooksUpFoldersInOrderThenTheRoot)
     }
 }
 
+// Lookups are remembered: a new root or order must be searched afresh, and a name not found yet is looked for again.
+TEST_F(FileUtilsTest, RememberedLookupsFollowTheRootAndLateFiles)
+{
+    files->setSearchResolutionsOrder({"HD"});
+    ASSERT_EQ(files->fullPathForFilename("both.png"), dir.file("HD/both.png"));
+    TempDir other;
+    other.write("both.png", "other root");
+    files->setAssetRoot(other.path());
+    EXPECT_EQ(files->fullPathForFilename("both.png"), other.file("both.png"));
+    EXPECT_EQ(files->fullPathForFilename("late.png"), "");
+    other.write("HD/late.png", "late");
+    EXPECT_EQ(files->fullPathForFilename("late.png"), other.file("HD/late.png"));
+    files->setSearchResolutionsOrder({"SD"});
+    EXPECT_EQ(files->fullPathForFilename("late.png"), "");
+}
+
 TEST_F(FileUtilsTest, AbsolutePathsAreTakenAsTheyAre)
 {
     files->setSearchResolutionsOrder({"HD"});
