@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace engine {
 
@@ -60,7 +61,9 @@ void AudioEngine::closeDevice()
     deviceOpen_ = false;
 }
 
-std::string AudioEngine::findSoundFile(const std::string& name)
+namespace {
+
+std::string searchSoundFile(const std::string& name)
 {
     FileUtils* files = FileUtils::getInstance();
     std::string found = files->fullPathForFilename(name);
@@ -75,6 +78,25 @@ std::string AudioEngine::findSoundFile(const std::string& name)
             return found;
     }
     return {};
+}
+
+} // namespace
+
+// The game names most sounds with an extension other than the packaged one, and plays them every few moves:
+// remember what each name resolved to under the root and folders it was looked up in.
+std::string AudioEngine::findSoundFile(const std::string& name)
+{
+    static std::unordered_map<std::string, std::string> resolved;
+    FileUtils* files = FileUtils::getInstance();
+    std::string key = files->getAssetRoot() + '\n' + name;
+    for (const std::string& folder : files->getSearchResolutionsOrder())
+        key += '\n' + folder;
+    if (auto known = resolved.find(key); known != resolved.end())
+        return known->second;
+    std::string found = searchSoundFile(name);
+    if (!found.empty())
+        resolved.emplace(std::move(key), found);
+    return found;
 }
 
 // ---- music

@@ -63,9 +63,17 @@ int FontCache::textWidth(TTF_Font* font, const std::string& text) const
 {
     if (!font || text.empty())
         return 0;
+    std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+    key += text;
+    if (auto known = widths_.find(key); known != widths_.end())
+        return known->second;
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0)
         return 0;
+    constexpr size_t kMostWidthsKept = 8192;
+    if (widths_.size() >= kMostWidthsKept)
+        widths_.clear();
+    widths_.emplace(std::move(key), w);
     return w;
 }
 
@@ -77,6 +85,7 @@ void FontCache::clear()
         if (f)
             TTF_CloseFont(f);
     fonts_.clear();
+    widths_.clear();
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 typedef struct _TTF_Font TTF_Font;
@@ -33,6 +34,8 @@ private:
     bool ensureInit();
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    // Labels are laid out again on every change, mostly with texts seen before (scores, counters).
+    mutable std::unordered_map<std::string, int> widths_;
     bool initTried_ = false;
     bool initOk_ = false;
 };
