@@ -15,8 +15,6 @@ const Color3B Color3B::YELLOW{255, 255, 0};
 const Color3B Color3B::GRAY{166, 166, 166};
 const AffineTransform AffineTransform::IDENTITY{};
 
-float Point::length() const { return std::sqrt(x * x + y * y); }
-
 float Point::distance(const Point& o) const { return (*this - o).length(); }
 
 bool Rect::containsPoint(const Point& p) const

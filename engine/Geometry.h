@@ -1,6 +1,7 @@
 // Plane geometry and colours in design points: points, sizes, rectangles, 2D affine transforms, RGB(A) colours.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -21,7 +22,7 @@ struct Point {
     constexpr bool operator==(const Point&) const = default;
 
     // Length of the vector from the origin.
-    float length() const;
+    float length() const { return std::sqrt(x * x + y * y); }
     // Distance to another point.
     float distance(const Point& o) const;
 };
