@@ -312,9 +312,9 @@ void PuzzleScene::scheduleStep(engine::SEL_SCHEDULE step) { scheduleSelector(ste
 
 void PuzzleScene::unscheduleStep(engine::SEL_SCHEDULE step) { unscheduleSelector(step); }
 
-bool PuzzleScene::dumpState(const std::string& path) const
+bool PuzzleScene::dumpState(const std::string& path, const std::string& leadingFields) const
 {
-    std::string json = "{\"stage\": " + std::to_string(m_stageInfo ? m_stageInfo->getNo() : 0)
+    std::string json = "{" + leadingFields + "\"stage\": " + std::to_string(m_stageInfo ? m_stageInfo->getNo() : 0)
                        + ", \"score\": " + std::to_string(m_score) + ", \"remainMove\": " + std::to_string(m_remainMove)
                        + ", \"board\": [";
     for (int x = 0; x < 7; x++) {

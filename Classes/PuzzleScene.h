@@ -276,8 +276,9 @@ public:
     BlockSprite* getBlock(int tag) const;
     // The board layer.
     engine::Layer* getBoardLayer() const { return m_boardLayer; }
-    // Writes stage, score, moves left and the kinds of the board as JSON; false when the file cannot be written.
-    bool dumpState(const std::string& path) const;
+    // Writes stage, score, moves left and the kinds of the board as JSON, after leadingFields (members of the same
+    // object, each followed by ", "); false when the file cannot be written.
+    bool dumpState(const std::string& path, const std::string& leadingFields = {}) const;
     // The current score.
     int getScore() const { return m_score; }
     // The tag of the block the claimed touch began on, 0 without one.

@@ -7,6 +7,7 @@
 #include "host/DesktopHost.h"
 #include "host/EditBoxInput.h"
 #include "host/GalleryScene.h"
+#include "host/SceneProbe.h"
 #include "host/WheelInput.h"
 
 #include "engine/AudioEngine.h"
@@ -65,16 +66,43 @@ void dumpNode(const Node& node, int depth, std::ostringstream& out)
 
 void writeDump(const std::string& file)
 {
-    // In a stage the dump is the board's state (JSON); elsewhere the node tree.
+    // One JSON object: the scene and its visible texts; in a stage the board's state, elsewhere the node tree.
+    std::string fields = SceneProbe::dumpFields(SceneProbe::currentScene());
     if (PuzzleScene* puzzle = PuzzleScene::running()) {
-        if (!puzzle->dumpState(file))
+        if (!puzzle->dumpState(file, fields))
             log("dump %s could not be written", file.c_str());
         return;
     }
     std::ofstream out(file, std::ios::binary);
-    out << dumpRunningTree();
+    out << "{" << fields << "\"tree\": " << SceneProbe::jsonString(dumpRunningTree()) << "}\n";
     if (!out)
         log("dump %s could not be written", file.c_str());
+}
+
+std::optional<Point> locateTag(int tag)
+{
+    Node* node = SceneProbe::topmostWithTag(SceneProbe::currentScene(), tag);
+    if (!node)
+        return std::nullopt;
+    return Director::getInstance()->convertToUI(SceneProbe::centreInWorld(node));
+}
+
+bool typeText(const std::string& text)
+{
+    EditBox* box = EditBox::getEditing();
+    if (!box)
+        return false;
+    box->insertText(text);
+    return true;
+}
+
+// A script step that could not be played ends the run: one line, exit code 2.
+bool scriptFailed(const HostRunOptions& o)
+{
+    if (!o.script || o.script->error().empty())
+        return false;
+    std::fprintf(stderr, "grumbo: script: %s\n", o.script->error().c_str());
+    return true;
 }
 
 // Script touches are window pixels; the dispatcher wants design points.
@@ -102,6 +130,8 @@ InputScript::Actions scriptActions(std::function<void(const std::string&)> scree
     };
     a.screenshot = std::move(screenshot);
     a.dump = writeDump;
+    a.locate = locateTag;
+    a.type = typeText;
     return a;
 }
 
@@ -144,6 +174,11 @@ int runHeadless(HostRunOptions& o)
         if (last && !o.screenshot.empty())
             offscreen->renderer()->requestScreenshot(o.screenshot); // a script's shot is asked for in the pump
         director->tick(kFrame);
+        if (scriptFailed(o)) {
+            director->setRenderer(nullptr);
+            director->setInputPump(nullptr);
+            return 2;
+        }
         if (shoot && offscreen && !offscreen->renderer()->lastScreenshotOk())
             ok = false;
         shotTaken = shotTaken || (last && !o.screenshot.empty());
@@ -191,7 +226,13 @@ int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
             if (!o.screenshot.empty() && o.runFor && director->getTotalTime() + kFrame >= *o.runFor - 1e-9)
                 renderer->requestScreenshot(o.screenshot);
         },
-        [&] { return timeUp(o); });
+        [&] { return timeUp(o) || (o.script && !o.script->error().empty()); });
+    if (scriptFailed(o)) {
+        director->setInputPump(nullptr);
+        director->setRenderer(nullptr);
+        AudioEngine::getInstance()->closeDevice();
+        return 2;
+    }
     // Closed by the player or ended by the game: the last frame is drawn once more to be saved.
     if (!o.screenshot.empty() && !timeUp(o)) {
         renderer->requestScreenshot(o.screenshot);

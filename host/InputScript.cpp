@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -44,6 +45,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
+        std::string raw = line;
         if (size_t hash = line.find('#'); hash != std::string::npos)
             line.erase(hash);
         if (line.find_first_not_of(" \t\r") == std::string::npos)
@@ -82,6 +84,27 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             if (!(in >> key) || key != "escape" || !nothingLeft(in))
                 return bad("key takes escape");
             script.add({time, Step::Kind::BackKey, {}, {}});
+        } else if (word == "tap") {
+            long tag = 0;
+            if (!(in >> tag) || !nothingLeft(in))
+                return bad("tap takes a TAG");
+            Step step{time, Step::Kind::Tap, {}, {}};
+            step.tag = static_cast<int>(tag);
+            script.add(step);
+        } else if (word == "text") {
+            // The text is the raw rest of the line after one blank: blanks and "#" are typed too.
+            std::istringstream head(raw);
+            std::string skip;
+            head >> skip >> skip;
+            std::string rest;
+            std::getline(head, rest);
+            if (!rest.empty() && rest[0] == ' ')
+                rest.erase(0, 1);
+            if (!rest.empty() && rest.back() == '\r')
+                rest.pop_back();
+            if (rest.empty())
+                return bad("text takes a STRING");
+            script.add({time, Step::Kind::Text, {}, rest});
         } else if (word == "screenshot" || word == "dump") {
             std::string file;
             if (!(in >> file) || !nothingLeft(in))
@@ -116,8 +139,10 @@ bool InputScript::screenshotDue(double now) const
 
 void InputScript::playDue(double now, const Actions& actions)
 {
-    while (next_ < steps_.size() && steps_[next_].time <= now + 1e-9) {
-        const Step& s = steps_[next_++];
+    while (error_.empty() && next_ < steps_.size() && steps_[next_].time <= now + 1e-9) {
+        const Step s = steps_[next_++];
+        char at[32];
+        std::snprintf(at, sizeof at, "%.2f", s.time);
         switch (s.kind) {
         case Step::Kind::Down:
         case Step::Kind::Move:
@@ -136,6 +161,21 @@ void InputScript::playDue(double now, const Actions& actions)
         case Step::Kind::Dump:
             if (actions.dump)
                 actions.dump(s.file);
+            break;
+        case Step::Kind::Tap: {
+            std::optional<engine::Point> pixel = actions.locate ? actions.locate(s.tag) : std::nullopt;
+            if (!pixel) {
+                error_ = "tap " + std::to_string(s.tag) + " at " + at + " s: no visible node with that tag";
+                break;
+            }
+            if (actions.touch)
+                actions.touch(kScriptTouch, *pixel, Step::Kind::Down);
+            add({s.time + 0.05, Step::Kind::Up, *pixel, {}});
+            break;
+        }
+        case Step::Kind::Text:
+            if (!actions.type || !actions.type(s.file))
+                error_ = std::string("text at ") + at + " s: no edit box has the focus";
             break;
         }
     }

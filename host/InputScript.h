@@ -12,15 +12,17 @@ class InputScript {
 public:
     // One step at a game time. Touch points are window pixels (origin top left).
     struct Step {
-        enum class Kind { Down, Move, Up, BackKey, Screenshot, Dump };
+        enum class Kind { Down, Move, Up, BackKey, Screenshot, Dump, Tap, Text };
         double time = 0;
         Kind kind = Kind::Down;
         engine::Point at;
-        std::string file; // screenshot and dump
+        std::string file; // screenshot and dump; the typed text of a text step
+        int tag = 0;      // tap
     };
 
     // Reads a script: "1.5 touch 160 240", "2.0 drag 100 100 140 100 0.2", "3.0 key escape",
-    // "4.0 screenshot shot.png", "5.0 dump tree.txt"; "#" starts a comment. On a bad line `error` names it.
+    // "4.0 screenshot shot.png", "5.0 dump tree.txt", "6.0 tap 24", "7.0 text 小猪" (the rest of the line);
+    // "#" starts a comment (except in a text step). On a bad line `error` names it.
     static std::optional<InputScript> parse(const std::string& text, std::string& error);
     // Reads a script file (an unreadable file is an error too).
     static std::optional<InputScript> load(const std::string& path, std::string& error);
@@ -36,9 +38,15 @@ public:
         std::function<void()> backKey;
         std::function<void(const std::string& file)> screenshot;
         std::function<void(const std::string& file)> dump;
+        // The window pixel at the centre of the topmost visible node with this tag, or nothing.
+        std::function<std::optional<engine::Point>(int tag)> locate;
+        // Types text into the focused edit box; false when no box has the focus.
+        std::function<bool(const std::string& text)> type;
     };
     // Plays every step due by game time `now` that has not been played yet.
     void playDue(double now, const Actions& actions);
+    // Why the last step could not be played ("" while every step could); playing stops at such a step.
+    const std::string& error() const { return error_; }
     // Whether every step has been played.
     bool finished() const { return next_ >= steps_.size(); }
     // Whether a screenshot step falls due by `now` (the host then draws that frame).
@@ -49,4 +57,5 @@ private:
 
     std::vector<Step> steps_;
     size_t next_ = 0;
+    std::string error_;
 };

@@ -177,7 +177,7 @@ private:
     const Simulator::Settings& settings_;
     engine::RefPtr<StageInfo> info_;
     std::optional<InputScript> drag_;
-    InputScript::Actions actions_{feedTouch, {}, {}, {}};
+    InputScript::Actions actions_{feedTouch, {}, {}, {}, {}, {}};
     std::vector<std::string> lines_;
     PlayResult result_;
     bool ended_ = false;

@@ -67,6 +67,10 @@ TEST(InputScript, BadLinesAreRejectedWithTheirNumber)
         {"1.0 screenshot\n", "line 1: screenshot takes a FILE"},
         {"1 touch 1 2\n2 jump\n", "line 2: unknown word 'jump'"},
         {"nan touch 1 2\n", "line 1: expected a time and a word"},
+        {"1.0 tap\n", "line 1: tap takes a TAG"},
+        {"1.0 tap 24 25\n", "line 1: tap takes a TAG"},
+        {"1.0 tap ok\n", "line 1: tap takes a TAG"},
+        {"1.0 text\n", "line 1: text takes a STRING"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -100,4 +104,57 @@ TEST(InputScript, PlaybackDeliversEachStepOnceWhenItsTimeComes)
     script->playDue(1.0, actions);
     EXPECT_EQ(log, (std::vector<std::string>{"down 10", "up 10", "back", "shot a.png"}));
     EXPECT_TRUE(script->finished());
+}
+
+TEST(InputScript, TapTouchesTheLocatedNodeAndTextIsTheWholeRestOfTheLine)
+{
+    std::string error;
+    auto script = InputScript::parse("1.0 tap 24\n2.0 text 小猪 # 1\n", error);
+    ASSERT_TRUE(script) << error;
+    std::vector<std::string> log;
+    InputScript::Actions actions;
+    actions.touch = [&](int, engine::Point at, Kind k) {
+        log.push_back((k == Kind::Down ? "down " : "up ") + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
+    };
+    actions.locate = [&](int tag) -> std::optional<engine::Point> {
+        log.push_back("locate " + std::to_string(tag));
+        return engine::Point(30, 40);
+    };
+    actions.type = [&](const std::string& text) {
+        log.push_back("type " + text);
+        return true;
+    };
+    script->playDue(1.0, actions);
+    EXPECT_EQ(log, (std::vector<std::string>{"locate 24", "down 30,40"}));
+    script->playDue(1.04, actions);
+    EXPECT_EQ(log.size(), 2u);
+    script->playDue(1.05, actions);
+    script->playDue(2.0, actions);
+    EXPECT_EQ(log, (std::vector<std::string>{"locate 24", "down 30,40", "up 30,40", "type 小猪 # 1"}));
+    EXPECT_TRUE(script->finished());
+    EXPECT_EQ(script->error(), "");
+}
+
+TEST(InputScript, AStepThatCannotBePlayedStopsThePlaybackWithItsReason)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"1.25 tap 24\n2 key escape\n", "tap 24 at 1.25 s: no visible node with that tag"},
+        {"0.5 text abc\n2 key escape\n", "text at 0.50 s: no edit box has the focus"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto script = InputScript::parse(c.text, error);
+        ASSERT_TRUE(script) << error;
+        int backs = 0;
+        InputScript::Actions actions;
+        actions.locate = [](int) { return std::optional<engine::Point>(); };
+        actions.type = [](const std::string&) { return false; };
+        actions.backKey = [&] { ++backs; };
+        script->playDue(5, actions);
+        EXPECT_EQ(script->error(), c.error) << c.text;
+        EXPECT_EQ(backs, 0) << c.text;
+    }
 }
