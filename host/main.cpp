@@ -40,6 +40,7 @@ struct Options {
     std::string screenshot;
     std::string script;
     bool gallery = false;
+    bool demo = false;
     std::optional<SimulateRequest> simulate;
 };
 
@@ -92,7 +93,7 @@ const std::vector<OptionRow>& optionTable()
     static const std::vector<OptionRow> rows = {
         {"--data-dir", "DIR", "the writable directory (default $XDG_DATA_HOME/grumbo)",
          [](Options& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
-        {"--assets", "DIR", "the generated asset directory",
+        {"--assets", "DIR", "the generated asset directory (default: beside the binary, or the install's share/grumbo)",
          [](Options& o, const std::string& v) { o.assets = v; return !v.empty(); }},
         {"--headless", nullptr, "no window: virtual time as fast as the CPU allows",
          [](Options& o, const std::string&) { o.headless = true; return true; }},
@@ -136,6 +137,8 @@ const std::vector<OptionRow>& optionTable()
          [](Options& o, const std::string& v) { o.screenshot = v; return !v.empty(); }},
         {"--script", "FILE", "timed input: lines like '1.5 touch 160 240' (window pixels, game seconds)",
          [](Options& o, const std::string& v) { o.script = v; return !v.empty(); }},
+        {"--demo", nullptr, "show the engine's own demo scene (needs no assets)",
+         [](Options& o, const std::string&) { o.demo = true; return true; }},
         {"--gallery", nullptr, "show every generated picture with its name",
          [](Options& o, const std::string&) { o.gallery = true; return true; }},
         {"--simulate", "N|all", "play stage N (or every stage) with a simulated player and report",
@@ -263,15 +266,44 @@ std::string missingAssets(const std::string& root)
     return text;
 }
 
+// Where a build or an install keeps the assets: build/host/grumbo beside build/assets, bin/grumbo beside
+// share/grumbo, then the prefix the binary was configured for.
+std::vector<std::string> assetCandidates()
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path up = exe.parent_path().parent_path();
+        out.push_back((up / "assets").string());
+        out.push_back((up / "share" / "grumbo").string());
+    }
+    out.push_back(GRUMBO_INSTALL_DATADIR);
+    return out;
+}
+
+// --assets wins; otherwise the first candidate that holds the game's assets (or the first one, to name it).
+std::string findAssets(const Options& options)
+{
+    if (!options.assets.empty())
+        return options.assets;
+    std::vector<std::string> candidates = assetCandidates();
+    for (const std::string& dir : candidates)
+        if (missingAssets(dir).empty())
+            return dir;
+    return candidates.front();
+}
+
 // The engine demo draws without assets; anything of the game stops at once with a one-line error without them,
 // rather than running a black screen.
 bool checkAssets(const Options& options)
 {
-    bool game = !options.assets.empty() || options.stage || options.endlessKinds || options.gallery || options.simulate;
-    std::string root = options.assets.empty() ? "." : options.assets;
-    std::string missing = game ? missingAssets(root) : "";
+    if (options.demo && !options.gallery && !options.stage && !options.endlessKinds && !options.simulate)
+        return true;
+    std::string missing = missingAssets(options.assets);
     if (!missing.empty())
-        std::fprintf(stderr, "grumbo: no game assets in %s (%s not found)\n", root.c_str(), missing.c_str());
+        std::fprintf(stderr, "grumbo: no game assets in %s (%s not found)\n", options.assets.c_str(), missing.c_str());
     return missing.empty();
 }
 
@@ -337,6 +369,7 @@ int main(int argc, char** argv)
         printUsage();
         return 0;
     }
+    options.assets = findAssets(options);
     if (!checkAssets(options))
         return 2;
     if (options.simulate)
@@ -374,6 +407,8 @@ int main(int argc, char** argv)
         });
     } else if (options.gallery) {
         GameApplication::setFirstSceneFactory([] { return GalleryScene::scene(); });
+    } else if (options.demo) {
+        GameApplication::setFirstSceneFactory([] { return engine::DemoScene::scene(); });
     } else {
         GameApplication::setFirstSceneFactory([] { return engine::DemoScene::scene(); });
     }
