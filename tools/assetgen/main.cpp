@@ -1,5 +1,6 @@
 // assetgen: draws every picture, sprite sheet, particle file and sound of the game into an asset directory.
 #include "tools/assetgen/Catalog.h"
+#include "tools/assetgen/Icon.h"
 #include "tools/assetgen/Jobs.h"
 #include "tools/assetgen/StagePositions.h"
 
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
     }
 
     std::vector<assetgen::Job> jobs = assetgen::pictureJobs(out);
-    for (auto* more : {&assetgen::particleJobs, &assetgen::soundJobs}) {
+    for (auto* more : {&assetgen::particleJobs, &assetgen::soundJobs, &assetgen::iconJobs}) {
         std::vector<assetgen::Job> extra = more(out);
         jobs.insert(jobs.end(), extra.begin(), extra.end());
     }
