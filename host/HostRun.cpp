@@ -140,6 +140,28 @@ bool timeUp(const HostRunOptions& o)
     return o.runFor && Director::getInstance()->getTotalTime() >= *o.runFor - 1e-9;
 }
 
+// The default window shrinks to the display's usable area; a size asked for on the command line is kept.
+std::pair<int, int> fitToScreen(const HostRunOptions& o)
+{
+    SDL_Rect usable{0, 0, 0, 0};
+    if (!o.windowSizeChosen && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+            usable = SDL_Rect{0, 0, 0, 0};
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    return fitWindowToScreen(o.windowWidth, o.windowHeight, usable.w, usable.h);
+}
+
+std::unique_ptr<sdl::SdlWindow> createWindow(HostRunOptions& o)
+{
+    auto [width, height] = fitToScreen(o);
+    if (width != o.windowWidth)
+        log("window %dx%d fits the screen", width, height);
+    o.windowWidth = width;
+    o.windowHeight = height;
+    return sdl::SdlWindow::create("grumbo", width, height);
+}
+
 int runHeadless(HostRunOptions& o)
 {
     Director* director = Director::getInstance();
@@ -248,6 +270,17 @@ int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
 
 } // namespace
 
+std::pair<int, int> fitWindowToScreen(int w, int h, int usableW, int usableH)
+{
+    // Room for the title bar the window manager adds above the window.
+    constexpr int kDecoration = 40;
+    usableH -= kDecoration;
+    if (usableW <= 0 || usableH <= 0 || (w <= usableW && h <= usableH))
+        return {w, h};
+    double scale = std::min(double(usableW) / w, double(usableH) / h);
+    return {std::max(32, int(w * scale)), std::max(32, int(h * scale))};
+}
+
 std::string dumpRunningTree()
 {
     std::ostringstream out;
@@ -271,7 +304,7 @@ int runHost(HostRunOptions o, const std::function<void()>& launch)
     if (o.headless) {
         launch();
         code = runHeadless(o);
-    } else if (auto window = sdl::SdlWindow::create("grumbo", o.windowWidth, o.windowHeight)) {
+    } else if (auto window = createWindow(o)) {
         AudioEngine::getInstance()->openDevice();
         launch();
         code = runWindow(o, window.get(), indicator);

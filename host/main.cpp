@@ -41,6 +41,7 @@ struct Options {
     std::string script;
     bool gallery = false;
     bool demo = false;
+    bool windowSizeChosen = false;
     std::optional<SimulateRequest> simulate;
 };
 
@@ -131,8 +132,11 @@ const std::vector<OptionRow>& optionTable()
              o.endlessKinds = static_cast<int>(k);
              return true;
          }},
-        {"--window", "WxH", "the window size in pixels (default 640x960)",
-         [](Options& o, const std::string& v) { return parseWindowSize(v, o.windowWidth, o.windowHeight); }},
+        {"--window", "WxH", "the window size in pixels (default 640x960, shrunk to fit the screen)",
+         [](Options& o, const std::string& v) {
+             o.windowSizeChosen = true;
+             return parseWindowSize(v, o.windowWidth, o.windowHeight);
+         }},
         {"--screenshot", "FILE", "save the last frame as a PNG (works headless)",
          [](Options& o, const std::string& v) { o.screenshot = v; return !v.empty(); }},
         {"--script", "FILE", "timed input: lines like '1.5 touch 160 240' (window pixels, game seconds)",
@@ -384,6 +388,7 @@ int main(int argc, char** argv)
     run.headless = options.headless;
     run.windowWidth = options.windowWidth;
     run.windowHeight = options.windowHeight;
+    run.windowSizeChosen = options.windowSizeChosen;
     run.runFor = options.runFor;
     run.screenshot = options.screenshot;
     run.writableDir = engine::FileUtils::getInstance()->getWritablePath();
