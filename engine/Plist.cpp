@@ -1,9 +1,12 @@
-// The property-list reader: a tiny recursive XML parser for the plist subset sprite sheets and particle files use.
+// The property-list reader: pugixml reads the XML, a converter turns the plist subset into values.
 #include "engine/Plist.h"
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include <pugixml.hpp>
+
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -62,201 +65,159 @@ void appendUtf8(std::string& out, unsigned long cp)
     }
 }
 
-class Reader {
+constexpr int kMaxDepth = 128;
+
+// How deep the (possibly partial) tree goes, counted without recursion so a hostile depth cannot overflow the stack.
+int elementDepth(pugi::xml_node root)
+{
+    int depth = 0, deepest = 0;
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element)
+            deepest = std::max(deepest, depth + 1);
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+            if (node == root)
+                return deepest;
+        }
+        if (node)
+            node = node.next_sibling();
+    }
+    return deepest;
+}
+
+// Turns the XML tree into values; the markup itself was checked by pugixml. Entities are decoded here, so an
+// unknown one is refused rather than kept as text.
+class Converter {
 public:
-    explicit Reader(std::string_view xml) : s_(xml) {}
-
-    std::optional<PlistValue> document(std::string* error)
+    std::optional<PlistValue> document(const pugi::xml_document& doc, std::string* error)
     {
-        std::optional<PlistValue> root;
-        skipProlog();
-        if (s_.substr(pos_).starts_with("<plist")) {
-            Tag open = readTag();
-            if (!failed_ && !open.selfClosing) {
-                root = value(0);
-                skipMisc();
-                if (root && !consume("</plist>"))
-                    fail("missing </plist>");
-            } else if (!failed_) {
-                root = PlistValue();
+        pugi::xml_node root;
+        for (pugi::xml_node child : doc.children()) {
+            if (child.type() == pugi::node_element && !root)
+                root = child;
+            else if (child.type() == pugi::node_element || !blank(child))
+                return refuse("text after the end of the document", error);
+        }
+        std::optional<PlistValue> out;
+        if (!root)
+            return refuse("no root element", error);
+        if (std::string_view(root.name()) == "plist") {
+            pugi::xml_node only;
+            for (pugi::xml_node child : root.children()) {
+                if (child.type() == pugi::node_element && !only)
+                    only = child;
+                else if (child.type() == pugi::node_element || !blank(child))
+                    return refuse("text after the end of the document", error);
             }
+            out = only ? value(only, 0) : PlistValue();
         } else {
-            root = value(0);
+            out = value(root, 0);
         }
-        if (!failed_) {
-            skipMisc();
-            if (pos_ != s_.size())
-                fail("text after the end of the document");
-        }
-        if (failed_) {
-            if (error)
-                *error = error_ + " at byte " + std::to_string(errorPos_);
-            return std::nullopt;
-        }
-        return root;
-    }
-
-private:
-    struct Tag {
-        std::string name;
-        bool selfClosing = false;
-    };
-
-    static constexpr int kMaxDepth = 128;
-
-    void fail(const std::string& why)
-    {
-        if (!failed_) {
-            failed_ = true;
-            error_ = why;
-            errorPos_ = pos_;
-        }
-    }
-
-    bool consume(std::string_view text)
-    {
-        if (s_.substr(pos_).starts_with(text)) {
-            pos_ += text.size();
-            return true;
-        }
-        return false;
-    }
-
-    void skipBlanks()
-    {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r'))
-            ++pos_;
-    }
-
-    bool skipPast(std::string_view end)
-    {
-        size_t at = s_.find(end, pos_);
-        if (at == std::string_view::npos) {
-            fail("unterminated markup");
-            return false;
-        }
-        pos_ = at + end.size();
-        return true;
-    }
-
-    // Blanks and comments between elements.
-    void skipMisc()
-    {
-        for (;;) {
-            skipBlanks();
-            if (consume("<!--")) {
-                if (!skipPast("-->"))
-                    return;
-            } else {
-                return;
-            }
-        }
-    }
-
-    // The XML declaration, the doctype and comments before the root.
-    void skipProlog()
-    {
-        for (;;) {
-            skipMisc();
-            if (consume("<?")) {
-                if (!skipPast("?>"))
-                    return;
-            } else if (consume("<!DOCTYPE")) {
-                if (!skipPast(">"))
-                    return;
-            } else {
-                return;
-            }
-        }
-    }
-
-    Tag readTag()
-    {
-        Tag tag;
-        if (!consume("<")) {
-            fail("expected an element");
-            return tag;
-        }
-        size_t start = pos_;
-        while (pos_ < s_.size() && s_[pos_] != '>' && s_[pos_] != '/' && s_[pos_] != ' ' && s_[pos_] != '\t' &&
-               s_[pos_] != '\n' && s_[pos_] != '\r')
-            ++pos_;
-        tag.name = std::string(s_.substr(start, pos_ - start));
-        size_t close = s_.find('>', pos_);
-        if (tag.name.empty() || close == std::string_view::npos) {
-            fail("bad element");
-            return tag;
-        }
-        tag.selfClosing = s_[close - 1] == '/';
-        pos_ = close + 1;
-        return tag;
-    }
-
-    // Character data up to the closing tag of `name`, with entities decoded.
-    std::string text(const std::string& name)
-    {
-        std::string out;
-        while (pos_ < s_.size() && s_[pos_] != '<') {
-            if (s_[pos_] == '&') {
-                entity(out);
-                if (failed_)
-                    return out;
-            } else {
-                out += s_[pos_++];
-            }
-        }
-        if (!consume("</" + name + ">"))
-            fail("expected </" + name + ">");
+        if (!out)
+            return refuse(why_, error);
         return out;
     }
 
-    void entity(std::string& out)
+private:
+    std::optional<PlistValue> refuse(const std::string& why, std::string* error)
     {
-        size_t semi = s_.find(';', pos_);
-        if (semi == std::string_view::npos || semi - pos_ > 10) {
-            fail("bad entity");
-            return;
-        }
-        std::string_view name = s_.substr(pos_ + 1, semi - pos_ - 1);
-        pos_ = semi + 1;
-        if (name == "lt") out += '<';
-        else if (name == "gt") out += '>';
-        else if (name == "amp") out += '&';
-        else if (name == "quot") out += '"';
-        else if (name == "apos") out += '\'';
-        else if (name.size() > 1 && name[0] == '#') {
-            bool hex = name[1] == 'x' || name[1] == 'X';
-            std::string digits(name.substr(hex ? 2 : 1));
-            char* end = nullptr;
-            unsigned long cp = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
-            if (digits.empty() || *end != '\0' || cp > 0x10ffff)
-                fail("bad character reference");
-            else
-                appendUtf8(out, cp);
-        } else {
-            fail("unknown entity");
-        }
+        if (error)
+            *error = why;
+        return std::nullopt;
     }
 
-    std::optional<PlistValue> value(int depth)
+    std::nullopt_t fail(const std::string& why)
     {
-        if (depth > kMaxDepth) {
-            fail("nested too deeply");
-            return std::nullopt;
+        if (why_.empty())
+            why_ = why;
+        return std::nullopt;
+    }
+
+    static bool blank(pugi::xml_node node)
+    {
+        if (node.type() != pugi::node_pcdata && node.type() != pugi::node_cdata)
+            return node.type() == pugi::node_comment || node.type() == pugi::node_pi ||
+                   node.type() == pugi::node_declaration || node.type() == pugi::node_doctype;
+        std::string_view text = node.value();
+        return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    }
+
+    // The element's character data with entities decoded; nullopt when it holds elements or a bad entity.
+    std::optional<std::string> text(pugi::xml_node element)
+    {
+        std::string raw;
+        for (pugi::xml_node child : element.children()) {
+            if (child.type() == pugi::node_element)
+                return fail("expected </" + std::string(element.name()) + ">");
+            if (child.type() == pugi::node_pcdata)
+                raw += child.value();
+            else if (child.type() == pugi::node_cdata)
+                raw += escapeAmpersands(child.value());
         }
-        skipMisc();
-        Tag tag = readTag();
-        if (failed_)
-            return std::nullopt;
-        const std::string& n = tag.name;
+        return decode(raw);
+    }
+
+    static std::string escapeAmpersands(std::string_view text)
+    {
+        std::string out;
+        for (char c : text)
+            out += c == '&' ? std::string("&amp;") : std::string(1, c);
+        return out;
+    }
+
+    std::optional<std::string> decode(const std::string& raw)
+    {
+        std::string out;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '&') {
+                out += raw[i];
+                continue;
+            }
+            size_t semi = raw.find(';', i);
+            if (semi == std::string::npos || semi - i > 10)
+                return fail("bad entity");
+            std::string_view name(raw.data() + i + 1, semi - i - 1);
+            i = semi;
+            if (name == "lt") out += '<';
+            else if (name == "gt") out += '>';
+            else if (name == "amp") out += '&';
+            else if (name == "quot") out += '"';
+            else if (name == "apos") out += '\'';
+            else if (name.size() > 1 && name[0] == '#') {
+                bool hex = name[1] == 'x' || name[1] == 'X';
+                std::string digits(name.substr(hex ? 2 : 1));
+                char* end = nullptr;
+                unsigned long cp = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
+                if (digits.empty() || *end != '\0' || cp > 0x10ffff)
+                    return fail("bad character reference");
+                appendUtf8(out, cp);
+            } else {
+                return fail("unknown entity");
+            }
+        }
+        return out;
+    }
+
+    std::optional<PlistValue> value(pugi::xml_node element, int depth)
+    {
+        if (depth > kMaxDepth)
+            return fail("nested too deeply");
+        std::string_view n = element.name();
         if (n == "dict")
-            return tag.selfClosing ? PlistValue::container(PlistValue::Type::Dict) : dict(depth);
+            return dict(element, depth);
         if (n == "array")
-            return tag.selfClosing ? PlistValue::container(PlistValue::Type::Array) : array(depth);
+            return array(element, depth);
         if (n == "true" || n == "false") {
-            if (!tag.selfClosing && !consume("</" + n + ">"))
-                fail("expected </" + n + ">");
-            return PlistValue::scalar(PlistValue::Type::Bool, n);
+            if (element.first_child())
+                return fail("expected </" + std::string(n) + ">");
+            return PlistValue::scalar(PlistValue::Type::Bool, std::string(n));
         }
         PlistValue::Type type;
         if (n == "string" || n == "date" || n == "data")
@@ -265,56 +226,61 @@ private:
             type = PlistValue::Type::Integer;
         else if (n == "real")
             type = PlistValue::Type::Real;
-        else {
-            fail("unknown element <" + n + ">");
+        else
+            return fail("unknown element <" + std::string(n) + ">");
+        std::optional<std::string> content = text(element);
+        if (!content)
             return std::nullopt;
-        }
-        std::string content = tag.selfClosing ? std::string() : text(n);
-        if (failed_)
-            return std::nullopt;
-        return PlistValue::scalar(type, std::move(content));
+        return PlistValue::scalar(type, std::move(*content));
     }
 
-    std::optional<PlistValue> dict(int depth)
+    std::optional<PlistValue> dict(pugi::xml_node element, int depth)
     {
         PlistValue result = PlistValue::container(PlistValue::Type::Dict);
-        for (;;) {
-            skipMisc();
-            if (consume("</dict>"))
-                return result;
-            if (!consume("<key>")) {
-                fail("expected <key> or </dict>");
-                return std::nullopt;
+        std::optional<std::string> key;
+        for (pugi::xml_node child : element.children()) {
+            if (child.type() != pugi::node_element) {
+                if (!blank(child))
+                    return fail("expected <key> or </dict>");
+                continue;
             }
-            std::string key = text("key");
-            if (failed_)
-                return std::nullopt;
-            std::optional<PlistValue> member = value(depth + 1);
+            if (!key) {
+                if (std::string_view(child.name()) != "key")
+                    return fail("expected <key> or </dict>");
+                key = text(child);
+                if (!key)
+                    return std::nullopt;
+                continue;
+            }
+            std::optional<PlistValue> member = value(child, depth + 1);
             if (!member)
                 return std::nullopt;
-            result.dictRef()[key] = std::move(*member);
+            result.dictRef()[*key] = std::move(*member);
+            key.reset();
         }
+        if (key)
+            return fail("expected a value after <key>");
+        return result;
     }
 
-    std::optional<PlistValue> array(int depth)
+    std::optional<PlistValue> array(pugi::xml_node element, int depth)
     {
         PlistValue result = PlistValue::container(PlistValue::Type::Array);
-        for (;;) {
-            skipMisc();
-            if (consume("</array>"))
-                return result;
-            std::optional<PlistValue> element = value(depth + 1);
-            if (!element)
+        for (pugi::xml_node child : element.children()) {
+            if (child.type() != pugi::node_element) {
+                if (!blank(child))
+                    return fail("expected an element");
+                continue;
+            }
+            std::optional<PlistValue> item = value(child, depth + 1);
+            if (!item)
                 return std::nullopt;
-            result.arrayRef().push_back(std::move(*element));
+            result.arrayRef().push_back(std::move(*item));
         }
+        return result;
     }
 
-    std::string_view s_;
-    size_t pos_ = 0;
-    bool failed_ = false;
-    std::string error_;
-    size_t errorPos_ = 0;
+    std::string why_;
 };
 
 } // namespace
@@ -405,7 +371,23 @@ namespace Plist {
 
 std::optional<PlistValue> parse(const std::string& xml, std::string* error)
 {
-    return Reader(xml).document(error);
+    pugi::xml_document doc;
+    // Entities stay raw for the converter; a lone blank inside a string element is kept as its text; text beside
+    // the root is kept so that it can be refused.
+    unsigned options = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
+    pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
+    // Too deep is the reason given first, also for a document cut short inside its nesting.
+    if (elementDepth(doc) > kMaxDepth + 2) {
+        if (error)
+            *error = "nested too deeply";
+        return std::nullopt;
+    }
+    if (!result) {
+        if (error)
+            *error = std::string(result.description()) + " at byte " + std::to_string(result.offset);
+        return std::nullopt;
+    }
+    return Converter().document(doc, error);
 }
 
 std::optional<PlistValue> parseFile(const std::string& name)
