@@ -126,6 +126,7 @@ void PuzzleScene::startGame(bool endless, int kinds)
     placeBoardAboveScreen();
     setLimits();
     createHud();
+    createPlayButtons();
     showBlock();
     setStageInit();
     if (Util::isSound()) {

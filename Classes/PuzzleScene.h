@@ -272,6 +272,52 @@ public:
     // Every stage-end call made so far, with its argument ("showOverLabel 1").
     const std::vector<std::string>& getStageEndCalls() const { return m_stageEndCalls; }
 
+    // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
+    static constexpr int kTagMenuFrame = 19;        // the pause menu's frame
+    static constexpr int kTagCancelYes = 34;        // end-game warning
+    static constexpr int kTagCancelNo = 35;
+    static constexpr int kTagStopButton = 56;
+    static constexpr int kTagMenuResume = 57;       // pause menu
+    static constexpr int kTagMenuExit = 58;
+    static constexpr int kTagMenuHowto = 59;
+    static constexpr int kZPopup = 23;
+
+    // The one handler of the scene's buttons: plays the click and acts on the button's tag.
+    void menuBtnCB(engine::Ref* sender);
+    // Escape (the back key) is the stop button.
+    void keyBackClicked() override;
+    // Is the scene paused by the stop button?
+    bool isPaused() const { return m_isPaused; }
+    // Builds the stop button and the item bar (a step of the stage start).
+    void createPlayButtons();
+    // The pause menu: resume, how to play, end the game.
+    void showMenuPopup();
+    // A pause menu button: the menu slides away first.
+    void menuPopupCB(engine::Ref* sender);
+    // The pause menu has gone: act on the button's tag.
+    void showMenuPopupArfer(engine::Node* node, void* tag);
+    // The how-to over the paused scene (page 1; the how-to turns its own pages).
+    void showHowto(int page);
+    // The how-to has gone: back to the pause menu, still paused.
+    void removeHowtoPopup(engine::Node* node);
+    // Asks whether to end the stage.
+    void showGameCancelWaring();
+    // No on the warning: it has gone, play resumes.
+    void stopGameCancel(engine::Node* node);
+    // Yes on the warning: the stage ends (the game-over popup, or the title menu in endless mode).
+    void doGameCancel(engine::Node* node);
+    // The modal layer holding a popup's button, or null.
+    static ModalLayer* popupOf(engine::Node* button);
+    // The first accepted press: the popup's menus and touch callback stop answering, so it acts once.
+    static void disablePopup(engine::Node* popup);
+    // Disables the popup, slides it above the screen in 0.5 s (back-in), then runs after with it (which removes it).
+    void slidePopupAway(engine::Node* popup, engine::SEL_CallFuncN after);
+    void slidePopupAway(engine::Node* popup, engine::SEL_CallFuncND after, void* data);
+    // A new modal popup with a frame, waiting above the screen: add it with showPopup.
+    engine::RefPtr<ModalLayer> createPopup(const char* frameName, engine::Sprite*& frame, int frameTag = -1);
+    // Adds the popup to the background (z 23, tag 18 unless told otherwise) and slides it to the centre.
+    void showPopup(ModalLayer* popup, int tag = kTagPopup, int z = kZPopup);
+
     // The block in a cell's tag, or null.
     BlockSprite* getBlock(int tag) const;
     // The board layer.
@@ -469,4 +515,11 @@ private:
     std::map<kBlock, int> m_delPigCount;
     std::vector<BlockSprite*> m_newBlocks;
     std::vector<std::string> m_stageEndCalls;
+
+    // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
+    void stopButtonPressed();
+    void pauseScene();
+    void resumeScene();
+    void leaveEndless();
+    bool m_isPaused = false;
 };

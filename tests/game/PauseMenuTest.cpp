@@ -1,0 +1,166 @@
+// The stop button and Escape: the pause freezes the clock and the board, the menu resumes, explains or ends the stage.
+#include <algorithm>
+
+#include "Classes/PuzzleScene.h"
+#include "engine/BackKey.h"
+#include "engine/UserDefault.h"
+
+#include "tests/game/BoardProbe.h"
+#include "tests/game/PlayFlowFixture.h"
+
+using namespace boardtest;
+
+namespace {
+
+class PauseMenuTest : public PlayFlowTest {
+public:
+    int callCount(const std::string& call) const
+    {
+        const auto& calls = m_puzzle->getStageEndCalls();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+    // Opens the pause menu with the stop button and waits for it to arrive.
+    void pause()
+    {
+        ASSERT_TRUE(tap(PuzzleScene::kTagStopButton));
+        run(0.6);
+        ASSERT_TRUE(onScreen(PuzzleScene::kTagMenuFrame));
+    }
+};
+
+TEST_F(PauseMenuTest, PauseStopsTheClockAndResumeRestartsIt)
+{
+    StageRow row;
+    row.time = 60;
+    startStage(row, kDiagonals);
+    run(2.05);
+    EXPECT_EQ(m_puzzle->getRemainTime(), 58);
+    pause();
+    EXPECT_TRUE(m_puzzle->isPaused());
+    run(5);
+    EXPECT_EQ(m_puzzle->getRemainTime(), 58) << "the clock stands while paused";
+    ASSERT_TRUE(tap(PuzzleScene::kTagMenuResume));
+    run(0.55);
+    EXPECT_FALSE(onScreen(PuzzleScene::kTagMenuFrame));
+    EXPECT_FALSE(m_puzzle->isPaused());
+    run(3);
+    EXPECT_LE(m_puzzle->getRemainTime(), 56);
+    EXPECT_GE(m_puzzle->getRemainTime(), 55);
+}
+
+TEST_F(PauseMenuTest, PauseHoldsACascadeUntilResumed)
+{
+    startStage(StageRow{}, with(kDiagonals, {{0, 0, "1"}, {1, 0, "1"}, {3, 0, "1"}}));
+    drag(3, 0, 2, 0);
+    pause();
+    run(5);
+    EXPECT_FALSE(m_puzzle->isBoardIdle()) << "the removal waits on the scene's own timers";
+    EXPECT_EQ(m_puzzle->getRemainMove(), 19);
+    ASSERT_TRUE(tap(PuzzleScene::kTagMenuResume));
+    EXPECT_TRUE(settle());
+    expectBoardConsistent();
+    expectBoardFull();
+}
+
+TEST_F(PauseMenuTest, EscapeOpensThePauseMenuOnce)
+{
+    startStage(StageRow{}, kDiagonals);
+    EXPECT_TRUE(engine::BackKey::press());
+    run(0.6);
+    EXPECT_TRUE(onScreen(PuzzleScene::kTagMenuFrame));
+    EXPECT_TRUE(m_puzzle->isPaused());
+    engine::BackKey::press();
+    tap(PuzzleScene::kTagStopButton);
+    run(0.6);
+    EXPECT_EQ(popupCount(), 1) << "neither Escape nor the stop button stacks a second menu";
+}
+
+TEST_F(PauseMenuTest, ResumeActsOnceAndTheBoardTakesTouchesAgain)
+{
+    startStage(StageRow{}, kDiagonals);
+    pause();
+    EXPECT_FALSE(touchBegin(0, 0)) << "the menu swallows the board's touches";
+    touchEnd();
+    ASSERT_TRUE(tap(PuzzleScene::kTagMenuResume));
+    EXPECT_TRUE(tap(PuzzleScene::kTagMenuResume)) << "still on screen while it slides away";
+    run(0.6);
+    EXPECT_EQ(popupCount(), 0);
+    EXPECT_FALSE(onScreen(PuzzleScene::kTagCancelYes)) << "a second press did nothing";
+    EXPECT_TRUE(touchBegin(0, 0));
+    touchEnd();
+}
+
+TEST_F(PauseMenuTest, HowToGoesBackToThePausedMenu)
+{
+    startStage(StageRow{}, kDiagonals);
+    pause();
+    ASSERT_TRUE(tap(PuzzleScene::kTagMenuHowto));
+    run(1.1);
+    EXPECT_TRUE(showsText("同种类的猪3头\n竖着或横着凑齐后\n会消除哦！"));
+    ASSERT_TRUE(tap(63));
+    ASSERT_TRUE(tap(64));
+    run(0.05);
+    ASSERT_TRUE(tap(66));
+    run(1.1);
+    EXPECT_TRUE(onScreen(PuzzleScene::kTagMenuFrame));
+    EXPECT_TRUE(m_puzzle->isPaused());
+    EXPECT_EQ(popupCount(), 1);
+}
+
+TEST_F(PauseMenuTest, TheEndGameWarningEndsOrResumes)
+{
+    struct {
+        int id;
+        bool endless;
+        int answer;
+        const char* question;
+        int gameOvers;
+        bool pausedAfter;
+    } cases[] = {
+        {1, false, PuzzleScene::kTagCancelNo, "要结束吗？\n(减少1个生命)", 0, false},
+        {2, false, PuzzleScene::kTagCancelYes, "要结束吗？\n(减少1个生命)", 1, false},
+        {3, true, PuzzleScene::kTagCancelNo, "要结束吗？", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        stopScene();
+        if (c.endless) {
+            startScene(true, 5);
+        } else {
+            startStage(StageRow{}, kDiagonals);
+        }
+        pause();
+        ASSERT_TRUE(tap(PuzzleScene::kTagMenuExit));
+        run(1.1);
+        EXPECT_TRUE(showsText(c.question));
+        EXPECT_TRUE(m_puzzle->isPaused());
+        ASSERT_TRUE(tap(c.answer));
+        tap(c.answer);
+        run(0.6);
+        EXPECT_EQ(callCount("showGameOver 4"), c.gameOvers);
+        EXPECT_EQ(m_puzzle->isPaused(), c.pausedAfter);
+        EXPECT_FALSE(onScreen(PuzzleScene::kTagCancelYes));
+    }
+}
+
+TEST_F(PauseMenuTest, StopButtonIsDeadOnceTheStageIsCleared)
+{
+    StageRow row;
+    row.clearMethod = 2;
+    writeStage(row, with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}}));
+    exec("UPDATE stage SET min_score = 100");
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
+    startScene(false, 0);
+    drag(3, 0, 2, 0);
+    for (int i = 0; i < 600 && !m_puzzle->isCleared(); i++) {
+        run(1.0 / 60);
+    }
+    ASSERT_TRUE(m_puzzle->isCleared());
+    tap(PuzzleScene::kTagStopButton);
+    engine::BackKey::press();
+    run(0.6);
+    EXPECT_FALSE(m_puzzle->isPaused());
+    EXPECT_FALSE(onScreen(PuzzleScene::kTagMenuFrame));
+}
+
+}  // namespace
