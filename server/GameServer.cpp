@@ -1,10 +1,6 @@
 // Endpoint handlers: decode the form, check every field, answer in the game's reply forms.
 #include "server/GameServer.h"
 
-#include <httplib.h>
-
-#include <sys/socket.h>
-
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -20,8 +16,6 @@ namespace server {
 
 namespace {
 
-constexpr size_t kMaxBody = 4096;
-constexpr int kListenBacklog = 1024;
 constexpr int64_t kTopListSize = 100;
 constexpr int64_t kAroundListSize = 50;
 constexpr int64_t kMaxRankOffset = 1'000'000;
@@ -34,7 +28,7 @@ struct Rejection : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-Form readForm(const httplib::Request& request) {
+Form readForm(const HttpRequest& request) {
     auto form = Form::parse(request.body);
     if (!form) throw Rejection("malformed form");
     return *form;
@@ -118,41 +112,23 @@ thread_local ThreadStore threadStore;
 }  // namespace
 
 GameServer::GameServer(ServerOptions options)
-    : options_(std::move(options)),
-      cache_(std::make_unique<RankingCache>()),
-      http_(std::make_unique<httplib::Server>()) {
+    : options_(std::move(options)), cache_(std::make_unique<RankingCache>()) {
     Store creator(options_.dbPath);
-    int threads = options_.threads > 0 ? options_.threads : 1;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    http_->set_payload_max_length(kMaxBody);
-    http_->set_keep_alive_max_count(1000);
-    // Each open connection holds a worker; idle players let theirs go soon.
-    http_->set_keep_alive_timeout(2);
-    http_->set_tcp_nodelay(true);
-    http_->set_socket_options([this](int socket) {
-        httplib::default_socket_options(socket);
-        listenSocket_ = socket;
-    });
-    http_->set_read_timeout(5, 0);
-    http_->set_write_timeout(5, 0);
-    http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-        logAccess(request, response);
-    });
     routeEndpoints();
+    http_ = std::make_unique<HttpServer>(
+        options_.http, options_.threads, [this](const HttpRequest& request) { return dispatch(request); },
+        [this](const HttpLogEntry& entry) { logAccess(entry); });
 }
 
 GameServer::~GameServer() = default;
 
-int GameServer::bind(const std::string& host, int port) {
-    int bound = port == 0 ? http_->bind_to_any_port(host) : (http_->bind_to_port(host, port) ? port : -1);
-    // The library listens with a backlog of 5; a burst of players connecting at once would see refusals.
-    if (bound > 0 && listenSocket_ >= 0) ::listen(listenSocket_, kListenBacklog);
-    return bound;
-}
+int GameServer::bind(const std::string& host, int port) { return http_->bind(host, port); }
 
-bool GameServer::run() { return http_->listen_after_bind(); }
+bool GameServer::run() { return http_->run(); }
 
 void GameServer::stop() { http_->stop(); }
+
+int GameServer::openConnections() const { return http_->openConnections(); }
 
 Store& GameServer::store() {
     if (threadStore.owner != this || !threadStore.store) {
@@ -185,41 +161,47 @@ std::string GameServer::topList(const StageKey& stage, int64_t from) {
 }
 
 // The log names the request and its outcome only: bodies carry nicknames and device identifiers.
-void GameServer::logAccess(const httplib::Request& request, const httplib::Response& response) {
+void GameServer::logAccess(const HttpLogEntry& entry) {
     if (!options_.accessLog) return;
     std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    std::string line = std::string(stamp) + " " + request.remote_addr + " " + printable(request.method) + " " +
-                       printable(request.path) + " " + std::to_string(response.status) + " " +
-                       std::to_string(response.body.size()) + "\n";
+    std::string line = std::string(stamp) + " " + entry.peer + " " + printable(entry.method) + " " +
+                       printable(entry.path) + " " + std::to_string(entry.status) + " " +
+                       std::to_string(entry.bodyBytes) + "\n";
     std::fputs(line.c_str(), options_.accessLog);
     std::fflush(options_.accessLog);
 }
 
+// A path the server does not know is 404; a known one asked with another method is 405.
+HttpReply GameServer::dispatch(const HttpRequest& request) {
+    auto route = routes_.find(request.path);
+    if (route == routes_.end()) return errorReply(404, "not found");
+    if (request.method != route->second.method) {
+        HttpReply reply = errorReply(405, "method not allowed");
+        reply.allow = route->second.method;
+        return reply;
+    }
+    std::string type = kText;
+    try {
+        std::string body = route->second.handler(request, type);
+        return {200, type, std::move(body), ""};
+    } catch (const Rejection& rejection) {
+        return errorReply(400, rejection.what());
+    } catch (const std::exception&) {
+        return errorReply(500, "server");
+    }
+}
+
 void GameServer::routeEndpoints() {
-    using Handler = std::function<std::string(const httplib::Request&, std::string& type)>;
-    auto guarded = [](Handler handler) {
-        return [handler](const httplib::Request& request, httplib::Response& response) {
-            std::string type = kText;
-            try {
-                std::string body = handler(request, type);
-                response.set_content(body, type.c_str());
-            } catch (const Rejection& rejection) {
-                response.status = 400;
-                response.set_content(std::string("error: ") + rejection.what(), kText);
-            } catch (const std::exception&) {
-                response.status = 500;
-                response.set_content("error: server", kText);
-            }
-        };
-    };
+    auto get = [this](const char* path, Route::Handler handler) { routes_[path] = {"GET", std::move(handler)}; };
+    auto post = [this](const char* path, Route::Handler handler) { routes_[path] = {"POST", std::move(handler)}; };
 
-    http_->Get("/api/gettime.php", guarded([](const httplib::Request&, std::string&) { return serverTime(); }));
+    get("/api/gettime.php", [](const HttpRequest&, std::string&) { return serverTime(); });
 
-    http_->Post("/api/create_user.php", guarded([this](const httplib::Request& request, std::string&) {
+    post("/api/create_user.php", [this](const HttpRequest& request, std::string&) {
         Form form = readForm(request);
         if (!form.hasExactly({"name", "uuid"})) throw Rejection("fields");
         std::string name = readNickname(form);
@@ -228,9 +210,9 @@ void GameServer::routeEndpoints() {
         int64_t uno = store().registerDevice(device, name);
         cache_->namesChanged();
         return std::to_string(uno);
-    }));
+    });
 
-    http_->Post("/api/change_user.php", guarded([this](const httplib::Request& request, std::string&) {
+    post("/api/change_user.php", [this](const HttpRequest& request, std::string&) {
         Form form = readForm(request);
         if (!form.hasExactly({"name", "uid"})) throw Rejection("fields");
         std::string name = readNickname(form);
@@ -238,9 +220,9 @@ void GameServer::routeEndpoints() {
         if (!store().rename(uno, name)) return std::string("0");
         cache_->namesChanged();
         return std::string("1");
-    }));
+    });
 
-    http_->Post("/api/score_upload.php", guarded([this](const httplib::Request& request, std::string&) {
+    post("/api/score_upload.php", [this](const HttpRequest& request, std::string&) {
         Form form = readForm(request);
         bool withVersion = form.hasExactly({"uno", "world", "area", "stage", "score", "appver"});
         if (!withVersion && !form.hasExactly({"uno", "world", "area", "stage", "score"})) throw Rejection("fields");
@@ -251,9 +233,9 @@ void GameServer::routeEndpoints() {
         Upload result = store().submitScore(uno, stage, score);
         if (result == Upload::Stored) cache_->stageChanged(stage);
         return std::string(result == Upload::NoPlayer ? "0" : "1");
-    }));
+    });
 
-    http_->Post("/api/get_ranking.php", guarded([this](const httplib::Request& request, std::string& type) {
+    post("/api/get_ranking.php", [this](const HttpRequest& request, std::string& type) {
         Form form = readForm(request);
         StageKey stage;
         std::function<std::vector<RankRow>()> rows;
@@ -281,29 +263,29 @@ void GameServer::routeEndpoints() {
         if (maintenance()) return std::string(kMaintenance);
         type = kJson;
         return rankingJson(rows());
-    }));
+    });
 
-    auto giftList = [this, guarded](const char* path, std::vector<Gift> (Store::*list)(int64_t)) {
-        http_->Post(path, guarded([this, list](const httplib::Request& request, std::string& type) {
+    auto giftList = [this, post](const char* path, std::vector<Gift> (Store::*list)(int64_t)) {
+        post(path, [this, list](const HttpRequest& request, std::string& type) {
             Form form = readForm(request);
             if (!form.hasExactly({"uno"})) throw Rejection("fields");
             int64_t uno = readUno(form);
             if (maintenance()) return std::string(kMaintenance);
             type = kJson;
             return giftJson((store().*list)(uno));
-        }));
+        });
     };
     giftList("/api/getowabi.php", &Store::ownGifts);
     giftList("/api/get_all_owabi.php", &Store::giftsToAll);
 
-    auto giftAck = [this, guarded](const char* path, bool (Store::*acknowledge)(int64_t, int64_t)) {
-        http_->Post(path, guarded([this, acknowledge](const httplib::Request& request, std::string&) {
+    auto giftAck = [this, post](const char* path, bool (Store::*acknowledge)(int64_t, int64_t)) {
+        post(path, [this, acknowledge](const HttpRequest& request, std::string&) {
             Form form = readForm(request);
             if (!form.hasExactly({"uno", "ono"})) throw Rejection("fields");
             int64_t uno = readUno(form);
             int64_t ono = readUno(form, "ono");
             return std::string((store().*acknowledge)(uno, ono) ? "1" : "0");
-        }));
+        });
     };
     giftAck("/api/retowabi.php", &Store::acknowledgeOwnGift);
     giftAck("/api/ret_all_owabi.php", &Store::acknowledgeGiftToAll);

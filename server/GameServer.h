@@ -4,14 +4,12 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
+#include "server/HttpServer.h"
 
 namespace server {
 
@@ -21,9 +19,10 @@ struct StageKey;
 
 struct ServerOptions {
     std::string dbPath;             // the database file, shared with the operator commands
-    int threads = 64;               // worker threads, one database connection each
+    int threads = 8;                // worker threads, one database connection each
     std::FILE* accessLog = stderr;  // one line per request; nullptr for none
     int switchRefreshMs = 50;       // how old the maintenance switch may be before it is read again
+    HttpLimits http = {};           // what one connection may cost
 };
 
 class GameServer {
@@ -43,17 +42,28 @@ public:
     // Stops run() from any thread.
     void stop();
 
+    // Open connections now.
+    int openConnections() const;
+
 private:
+    // An endpoint: its one method and the handler that answers the reply body (and may set its type).
+    struct Route {
+        using Handler = std::function<std::string(const HttpRequest&, std::string& type)>;
+        const char* method;
+        Handler handler;
+    };
+
     void routeEndpoints();
+    HttpReply dispatch(const HttpRequest& request);
     Store& store();
     std::string topList(const StageKey& stage, int64_t from);
     bool maintenance();
-    void logAccess(const httplib::Request& request, const httplib::Response& response);
+    void logAccess(const HttpLogEntry& entry);
 
     ServerOptions options_;
     std::unique_ptr<RankingCache> cache_;
-    std::unique_ptr<httplib::Server> http_;
-    int listenSocket_ = -1;
+    std::map<std::string, Route> routes_;
+    std::unique_ptr<HttpServer> http_;
     std::atomic<int64_t> switchReadAt_{INT64_MIN / 2};
     std::atomic<bool> maintenance_{false};
 };

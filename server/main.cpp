@@ -24,7 +24,7 @@ struct Arguments {
     std::string listen;
     std::string db = "grumbo-server.db";
     std::string accessLog = "-";
-    int threads = 64;
+    int threads = 8;
     std::vector<std::string> command;
 };
 

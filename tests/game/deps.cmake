@@ -5,3 +5,6 @@ endif()
 target_link_libraries(game_tests PRIVATE grumbo_server_lib)
 # The desktop host's command words and script reader.
 target_link_libraries(game_tests PRIVATE desktop_host)
+# The server-talk tests' misbehaving servers are cpp-httplib ones.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+target_link_libraries(game_tests PRIVATE PkgConfig::HTTPLIB)

@@ -111,9 +111,9 @@ TEST_F(Endpoints, OversizedBodyIsRefused) {
     EXPECT_EQ(registerPlayer("device-a", "alice"), 1);
 }
 
-TEST_F(Endpoints, WrongMethodAndUnknownPathFindNothing) {
-    EXPECT_EQ(post("/api/gettime.php", "").status, 404);
-    EXPECT_EQ(get("/api/create_user.php?name=a&uuid=b").status, 404);
+TEST_F(Endpoints, WrongMethodIsRefusedAndUnknownPathFindsNothing) {
+    EXPECT_EQ(post("/api/gettime.php", "").status, 405);
+    EXPECT_EQ(get("/api/create_user.php?name=a&uuid=b").status, 405);
     EXPECT_EQ(post("/api/other.php", "uno=1").status, 404);
 }
 
