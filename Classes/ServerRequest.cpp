@@ -64,6 +64,11 @@ engine::RefPtr<engine::HttpRequest> ServerRequest::send(const char* path, const 
     return request;
 }
 
+bool ServerRequest::succeeded(engine::HttpResponse* response) {
+    long status = response->getResponseCode();
+    return response->isSucceed() && status >= 200 && status < 300;
+}
+
 std::string ServerRequest::logResponse(engine::HttpResponse* response) {
     engine::HttpRequest* request = response->getHttpRequest();
     std::string body = response->getResponseDataString();
@@ -71,7 +76,11 @@ std::string ServerRequest::logResponse(engine::HttpResponse* response) {
     engine::log("url     :%s", request->getUrl().c_str());
     engine::log("tag     :%s", request->getTag().c_str());
     engine::log("status  :%d", static_cast<int>(response->getResponseCode()));
-    if (!response->isSucceed()) engine::log("error buffer : %s", response->getErrorBuffer());
+    if (!response->isSucceed()) {
+        engine::log("error buffer : %s", response->getErrorBuffer());
+    } else if (!succeeded(response)) {
+        engine::log("error buffer : HTTP status %d", static_cast<int>(response->getResponseCode()));
+    }
     engine::log("ret message => %s", body.c_str());
     return body;
 }

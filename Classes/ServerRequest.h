@@ -51,6 +51,10 @@ public:
     static engine::RefPtr<engine::HttpRequest> send(const char* path, const Fields& fields, const char* tag,
                                                     engine::Ref* target, Callback callback);
 
+    // Whether a finished request brought a reply to read: the transfer completed with a 2xx status. Anything else
+    // (no connection, a time-out, a proxy's error page) is a transport failure.
+    static bool succeeded(engine::HttpResponse* response);
+
     // Logs the common lines of a finished request and answers the reply body as text.
     static std::string logResponse(engine::HttpResponse* response);
 

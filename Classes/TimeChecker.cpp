@@ -16,11 +16,8 @@ TimeChecker::Result TimeChecker::compareServerTime(bool transferSucceeded, const
     if (!transferSucceeded) return result;
     int64_t serverSeconds = 0;
     ServerReply::Time time = ServerReply::parseTime(body, &serverSeconds);
-    if (time == ServerReply::Time::Unavailable) return result;
-    if (time == ServerReply::Time::Unreadable) {
-        result.outcome = Outcome::ClockWrong;
-        return result;
-    }
+    // Only a real time can prove the clock wrong: a captive portal's page or a broken reply is no time at all.
+    if (time != ServerReply::Time::Given) return result;
     int64_t difference = std::llabs(deviceSeconds - serverSeconds);
     engine::log("pastSecond %f", static_cast<double>(difference));
     result.pastMinutes = static_cast<int>(std::min<int64_t>(difference / 60, 1 << 30));
@@ -29,7 +26,7 @@ TimeChecker::Result TimeChecker::compareServerTime(bool transferSucceeded, const
 }
 
 TimeChecker::Result TimeChecker::compareServerTime(engine::HttpResponse* response) {
-    return compareServerTime(response->isSucceed(), response->getResponseDataString(), Util::getSystemCurrentTimeSec());
+    return compareServerTime(ServerRequest::succeeded(response), response->getResponseDataString(), Util::getSystemCurrentTimeSec());
 }
 
 engine::RefPtr<TimeChecker> TimeChecker::create() { return engine::RefPtr<TimeChecker>(new TimeChecker()); }

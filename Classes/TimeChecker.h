@@ -25,10 +25,11 @@ public:
     // Clocks agree when they are less than this many whole minutes apart.
     static constexpr int kToleranceMinutes = 11;
 
-    // Compares a time reply with the device clock: a failed transfer or "-1" is Unavailable, a reply that
-    // does not scan is ClockWrong, else OK below the tolerance. Logs "pastSecond %f" when a time was read.
+    // Compares a time reply with the device clock: a failed transfer, "-1" or anything that is not a time is
+    // Unavailable; a time is OK below the tolerance, else ClockWrong. Logs "pastSecond %f" when a time was read.
     static Result compareServerTime(bool transferSucceeded, const std::string& body, int64_t deviceSeconds);
-    // The same for a finished "check time" request, against the device clock now (what the scenes call).
+    // The same for a finished "check time" request (a non-2xx status is a failed transfer), against the device
+    // clock now (what the scenes call).
     static Result compareServerTime(engine::HttpResponse* response);
 
     // A new checker: not busy, 0 minutes.
@@ -40,8 +41,7 @@ public:
     // Reads the time reply: logs it, measures the difference from the device clock, clears busy.
     void getServerTimeCB(engine::HttpClient* client, engine::HttpResponse* response);
 
-    // Logs the verdict ("Time OK!! past min %d", or "Time ERROR!! past min %d" when the clocks disagree or the
-    // reply was not a time); answers 0.
+    // Logs the verdict ("Time OK!! past min %d", or "Time ERROR!! past min %d" when the clocks disagree); answers 0.
     int checkTime();
 
     // 1 while a request is in flight.

@@ -22,68 +22,13 @@
 #include "engine/HttpResponse.h"
 #include "engine/Log.h"
 #include "server/GameServer.h"
+#include "tests/game/TestServers.h"
+
+using testservers::FakeServer;
+using testservers::pumpUntil;
+using testservers::unusedPort;
 
 namespace {
-
-// Runs the main-thread side of the HTTP client until `done` or `seconds` pass; answers how many loop turns ran.
-int pumpUntil(const std::function<bool()>& done, double seconds = 5) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int turns = 0;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        engine::HttpClient::getInstance()->dispatchResponses();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ++turns;
-    }
-    engine::HttpClient::getInstance()->dispatchResponses();
-    return turns;
-}
-
-// A server that answers every /api/ path with a set body, after an optional stall, and notes what it got.
-class FakeServer {
-public:
-    FakeServer() {
-        http_.set_tcp_nodelay(true);
-        auto answer = [this](const httplib::Request& request, httplib::Response& response) {
-            std::unique_lock lock(mutex_);
-            method = request.method;
-            body = request.body;
-            wake_.wait_for(lock, std::chrono::duration<double>(stall), [this] { return stopping_; });
-            response.set_content(reply, "text/plain");
-        };
-        http_.Get(R"(/api/.*)", answer);
-        http_.Post(R"(/api/.*)", answer);
-        port = http_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { http_.listen_after_bind(); });
-    }
-    ~FakeServer() {
-        engine::HttpClient::getInstance()->shutdown();
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        http_.stop();
-        thread_.join();
-    }
-    void answer(const std::string& text, double stallSeconds = 0) {
-        std::lock_guard lock(mutex_);
-        reply = text;
-        stall = stallSeconds;
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
-
-    int port = 0;
-    std::string method, body;
-
-private:
-    std::string reply;
-    double stall = 0;
-    bool stopping_ = false;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    httplib::Server http_;
-    std::thread thread_;
-};
 
 // One finished request as the callback saw it.
 struct Seen {
@@ -94,19 +39,6 @@ struct Seen {
 };
 
 class Target : public engine::Ref {};
-
-// A loopback port nobody listens on: bound once to learn a free number, then closed.
-int unusedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 }  // namespace
 
@@ -123,7 +55,7 @@ protected:
         Seen seen;
         engine::RefPtr<Target> target(new Target());
         ServerRequest::send(path, fields, tag, target, [&seen](engine::HttpClient*, engine::HttpResponse* r) {
-            seen = {true, r->isSucceed(), r->getHttpRequest()->getTag(), ServerReply::text(r->getResponseData())};
+            seen = {true, ServerRequest::succeeded(r), r->getHttpRequest()->getTag(), ServerReply::text(r->getResponseData())};
         });
         pumpUntil([&] { return seen.done; });
         return seen;
@@ -330,4 +262,36 @@ TEST_F(ServerRequestTest, CommonLogLinesOfACallback) {
         "status  :200", "ret message => 1",
     };
     EXPECT_EQ(lines, expected);
+}
+
+TEST_F(ServerRequestTest, AnyStatusOutside2xxIsATransportFailure) {
+    FakeServer fake;
+    ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
+    struct Case {
+        int status;
+        bool succeeded;
+    } cases[] = {{200, true}, {204, true}, {302, false}, {404, false}, {500, false}, {503, false}};
+    for (const Case& c : cases) {
+        fake.answer(FakeServer::Answer{"1", c.status});
+        Seen seen = exchange(ServerRequest::kScoreUpload, ServerRequest::scoreUpload(1, 1, 1, 1, 5, true),
+                             ServerRequest::kTagSendName);
+        ASSERT_TRUE(seen.done) << c.status;
+        EXPECT_EQ(seen.succeeded, c.succeeded) << c.status;
+    }
+}
+
+TEST_F(ServerRequestTest, CaptivePortalPageIsNoTimeAndNoClockError) {
+    FakeServer fake;
+    ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
+    const std::string portal = "<html><body>Please log in to the hotel Wi-Fi</body></html>";
+    for (int status : {200, 302, 511}) {
+        fake.answer(FakeServer::Answer{status == 302 ? std::string("2024-02-29 23:59:58") : portal, status, 0, "text/html"});
+        auto checker = TimeChecker::create();
+        checker->getServerTime();
+        pumpUntil([&] { return checker->getBusy() == 0; });
+        EXPECT_EQ(checker->getOutcome(), TimeChecker::Outcome::Unavailable) << status;
+        engine::LogCapture capture;
+        checker->checkTime();
+        EXPECT_TRUE(capture.contains("Time OK!! past min 0")) << status;
+    }
 }

@@ -30,9 +30,14 @@ TEST(TimeChecker, RepliesThatAreNotATime) {
     using O = TimeChecker::Outcome;
     EXPECT_EQ(TimeChecker::compareServerTime(true, "-1", kServer).outcome, O::Unavailable);
     EXPECT_EQ(TimeChecker::compareServerTime(false, kServerText, kServer).outcome, O::Unavailable);
-    EXPECT_EQ(TimeChecker::compareServerTime(true, "", kServer).outcome, O::ClockWrong);
-    EXPECT_EQ(TimeChecker::compareServerTime(true, "-999", kServer).outcome, O::ClockWrong);
-    EXPECT_EQ(TimeChecker::compareServerTime(true, "soon", kServer).outcome, O::ClockWrong);
+    // Only a time can say the clock is wrong: pages, garbage and impossible dates are no time at all.
+    for (const char* body : {"", "-999", "soon", "<html><head><title>Login</title></head></html>",
+                             "2024-02-30 12:00:00", "2024-13-01 00:00:00", "2024-02-29 23:59:58 trailing",
+                             "99999-02-29 23:59:58", "2024-02-29 24:00:00", "0000-00-00 00:00:00"}) {
+        auto result = TimeChecker::compareServerTime(true, body, kServer);
+        EXPECT_EQ(result.outcome, O::Unavailable) << body;
+        EXPECT_EQ(result.pastMinutes, 0) << body;
+    }
 }
 
 TEST(TimeChecker, CheckTimeLogsTheVerdictOnStoredMinutes) {
