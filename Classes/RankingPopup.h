@@ -1,28 +1,59 @@
 // The ranking popup of the stage under "stage_no": the top 100 or the 50 around the player, and the player's own entry.
-// One class for the story map and the puzzle; only the button tags differ.
+// One class for the story map and the puzzle; only the button tags (and the puzzle's smaller scale) differ. The list
+// drawing is shared with the ranking browser.
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/Ref.h"
 
 namespace engine {
 class Node;
+class ScrollView;
 }
+class RankingInfo;
 
 class RankingPopup {
 public:
-    // Button tags of the popup in one scene.
+    // Button tags of the popup in one scene, and the scene's extra shrink of the scale (the puzzle's 1.1).
     struct Tags {
         int close;
         int my50;
         int top100;
         int menu;
+        float shrink = 1.0f;
     };
-    static constexpr Tags kStoryMapTags{10, 52, 51, 50};
-    static constexpr Tags kPuzzleTags{72, 85, 84, 83};
+    static constexpr Tags kStoryMapTags{10, 52, 51, 50, 1.0f};
+    static constexpr Tags kPuzzleTags{72, 85, 84, 83, 1.1f};
+
+    // Node tags inside the popup's frame, for tests and scripts.
+    static constexpr int kTagFrame = 1;
+    static constexpr int kTagTitle = 2;
+    static constexpr int kTagOwnEntry = 3;
+    static constexpr int kTagScroll = 4;
+    static constexpr int kTagBlocker = 5;
+
+    // The two texts a list shows instead of rows.
+    static constexpr const char* kTransportFailed = "通信失败了。\n请在信号良好的地方\n试试。";
+    static constexpr const char* kMaintenance = "维护中。\n请稍作等待。";
 
     // Builds the popup on parent, slides it in and requests the lists; onClose runs once, after the close button
     // has taken the popup away. Answers the popup's modal layer, or null when it could not be built.
     static engine::Node* show(engine::Node* parent, const Tags& tags, std::function<void()> onClose);
+
+    // How one list draws its rows.
+    struct ListStyle {
+        float scale = 1;
+        const char* scoreFormat = "%7d】";
+        float fontSize = 25;
+    };
+    // Replaces the scroll view's content with one row per entry (the player's own in red) and scrolls to the top.
+    static void showRows(engine::ScrollView* view, const std::vector<engine::RefPtr<RankingInfo>>& rows,
+                         const ListStyle& style, int myUno);
+    // Replaces the scroll view's content with a message centred in it.
+    static void showMessage(engine::ScrollView* view, const std::string& message, float scale);
+    // The own-entry text of one row: "%2d" rank, "位【", score, "】".
+    static std::string ownEntryLine(const RankingInfo& row);
 };
