@@ -4,6 +4,7 @@
 #include "Classes/AppPlatform.h"
 #include "Classes/DisplaySetup.h"
 #include "Classes/Util.h"
+#include "Classes/Wallet.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -95,6 +96,7 @@ void GameApplication::loadSpriteSheets()
 RefPtr<Scene> GameApplication::createFirstScene()
 {
     Util::initDbOnFirstStart();
+    Wallet::settle();
     RefPtr<Scene> scene = firstSceneFactory() ? firstSceneFactory()() : nullptr;
     return scene ? scene : Scene::create();
 }

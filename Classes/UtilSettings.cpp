@@ -1,6 +1,7 @@
 // Stored settings and counters: points, lives and their clock, first-time flags, progress marks, the user number.
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "Classes/StageInfo.h"
 #include "Classes/Util.h"
@@ -152,12 +153,26 @@ bool Util::isReviewShow()
 
 void Util::setPigletDate()
 {
-    store()->setIntegerForKey("piglet_last_date", now());
+    int64_t current = getSystemCurrentTimeSec();
+    std::time_t t = static_cast<std::time_t>(current);
+    std::tm local{};
+    localtime_r(&t, &local);
+    store()->setIntegersForKeys({{"piglet_last_date", static_cast<int>(current)},
+                                 {"piglet_last_zone", static_cast<int>(local.tm_gmtoff)}});
 }
 
 bool Util::isPigletCheck()
 {
-    return isOneDayCourse(readInt("piglet_last_date"));
+    int last = readInt("piglet_last_date");
+    if (!isOneDayCourse(last))
+        return false;
+    // The day is read again in the zone it was played in, so moving the device to another zone opens no
+    // second game on the same day.
+    if (last == 0 || !store()->hasKey("piglet_last_zone"))
+        return true;
+    int64_t zone = readInt("piglet_last_zone");
+    auto day = [zone](int64_t t) { return (t + zone) / 86400 - ((t + zone) % 86400 < 0 ? 1 : 0); };
+    return day(last) != day(now());
 }
 
 std::string Util::getUserID()

@@ -266,6 +266,24 @@ void UserDefault::deleteValueForKey(const std::string& key)
         save();
 }
 
+void UserDefault::setIntegersForKeys(const std::vector<std::pair<std::string, int>>& values,
+                                     const std::vector<std::string>& removed)
+{
+    bool changed = dirty_;
+    for (const auto& [key, value] : values) {
+        std::string text = std::to_string(value);
+        auto it = values_.find(key);
+        if (it == values_.end() || it->second != text) {
+            values_[key] = std::move(text);
+            changed = true;
+        }
+    }
+    for (const std::string& key : removed)
+        changed = values_.erase(key) != 0 || changed;
+    if (changed)
+        save();
+}
+
 bool UserDefault::flush()
 {
     return !dirty_ || save();

@@ -3,6 +3,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +34,10 @@ public:
     bool hasKey(const std::string& key);
     // Removes a key; on disk when this returns.
     void deleteValueForKey(const std::string& key);
+    // Stores several integers and removes several keys in one write of the file: after a stop at any moment
+    // the file holds all of these changes or none of them.
+    void setIntegersForKeys(const std::vector<std::pair<std::string, int>>& values,
+                            const std::vector<std::string>& removed = {});
     // Writes the store again if an earlier write failed; every set already writes.
     bool flush();
 

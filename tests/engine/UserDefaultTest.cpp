@@ -163,4 +163,54 @@ TEST_F(UserDefaultTest, SetThatReturnedSurvivesSigkill)
     }
 }
 
+// Values set together stay together: a writer killed mid-stream never leaves a balance without its stock.
+TEST_F(UserDefaultTest, ValuesSetTogetherSurviveSigkillTogether)
+{
+    const int killAfter[] = {1, 23, 90};
+    for (int acks : killAfter) {
+        store->setIntegersForKeys({{"point", 1000}, {"stock", 0}, {"pending", 1}});
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            engine::UserDefault::setPath(path);
+            engine::UserDefault* childStore = engine::UserDefault::getInstance();
+            for (int i = 1;; ++i) {
+                childStore->setIntegersForKeys({{"point", 1000 - i}, {"stock", i}}, i % 2 ? std::vector<std::string>{"pending"}
+                                                                                         : std::vector<std::string>{});
+                if (::write(pipeFds[1], &i, sizeof i) != sizeof i)
+                    ::_exit(1);
+            }
+        }
+        ::close(pipeFds[1]);
+        int last = 0;
+        for (int n = 0; n < acks; ++n)
+            ASSERT_EQ(::read(pipeFds[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(pipeFds[0]);
+
+        store = reload();
+        int stock = store->getIntegerForKey("stock", -1);
+        EXPECT_GE(stock, last) << "killed after " << acks;
+        EXPECT_EQ(store->getIntegerForKey("point", -1) + stock, 1000) << "killed after " << acks;
+        EXPECT_FALSE(store->hasKey("pending")) << "killed after " << acks;
+    }
+}
+
+TEST_F(UserDefaultTest, ValuesSetTogetherWriteNothingWhenNothingChanges)
+{
+    store->setIntegersForKeys({{"point", 7}, {"life", 5}}, {"gone"});
+    EXPECT_EQ(reload()->getIntegerForKey("point"), 7);
+    std::string before = engine::FileUtils::getInstance()->getFileData(path);
+    ::unlink(path.c_str());
+    store->setIntegersForKeys({{"point", 7}}, {"gone"});
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(path)) << "an unchanged store was written again";
+    store->setIntegersForKeys({{"point", 8}});
+    EXPECT_EQ(reload()->getIntegerForKey("point"), 8);
+    EXPECT_EQ(store->getIntegerForKey("life"), 5);
+}
+
 } // namespace
