@@ -3,6 +3,7 @@
 #include "host/HostRun.h"
 #include "Classes/PuzzleScene.h"
 
+#include "host/AutoPlay.h"
 #include "host/BusyIndicator.h"
 #include "host/DesktopHost.h"
 #include "host/EditBoxInput.h"
@@ -12,6 +13,7 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/BackKey.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
 #include "engine/Label.h"
@@ -118,9 +120,17 @@ void scriptTouch(int id, Point pixel, InputScript::Step::Kind phase)
         touches->touchEnded(id, at);
 }
 
+// The greedy player a script's "play" step starts; its own choices are seeded by the device clock.
+AutoPlay& autoPlay()
+{
+    static AutoPlay player;
+    return player;
+}
+
 InputScript::Actions scriptActions(std::function<void(const std::string&)> screenshot)
 {
     InputScript::Actions a;
+    a.play = [] { autoPlay().start(static_cast<uint64_t>(engine::Clock::now())); };
     a.touch = scriptTouch;
     a.backKey = [] {
         if (EditBox* box = EditBox::getEditing())
@@ -179,16 +189,22 @@ int runHeadless(HostRunOptions& o)
     director->setInputPump([&] {
         if (o.script)
             o.script->playDue(director->getTotalTime(), actions);
+        autoPlay().frame(director->getTotalTime());
     });
-    // Without a time limit a script run ends with its script; anything else runs until the game ends.
-    double stopAt = o.runFor ? *o.runFor : (o.script ? o.script->endTime() + kFrame : -1);
+    // Without a time limit a script run ends with its script (later by its waits); anything else runs until the
+    // game ends.
+    auto isLastFrame = [&](double now) {
+        if (o.runFor)
+            return now + kFrame >= *o.runFor - 1e-9;
+        return o.script && o.script->finished() && now + kFrame >= o.script->endTime() + kFrame - 1e-9;
+    };
     if (o.script && o.script->screenshotDue(0))
         director->setRenderer(offscreen->renderer());
     director->tick(0);
     bool shotTaken = false;
     while (!director->isEnding()) {
         double now = director->getTotalTime();
-        bool last = stopAt >= 0 && now + kFrame >= stopAt - 1e-9;
+        bool last = isLastFrame(now);
         bool scriptShot = o.script && o.script->screenshotDue(now);
         bool shoot = scriptShot || (last && !o.screenshot.empty());
         // Draw only the frames that are photographed.
@@ -241,6 +257,7 @@ int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
         text.follow();
         if (o.script)
             o.script->playDue(director->getTotalTime(), actions);
+        autoPlay().frame(director->getTotalTime());
     });
     director->tick(0);
     window->run(

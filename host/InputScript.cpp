@@ -91,6 +91,19 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             Step step{time, Step::Kind::Tap, {}, {}};
             step.tag = static_cast<int>(tag);
             script.add(step);
+        } else if (word == "waitfor") {
+            long tag = 0;
+            double timeout = 0;
+            if (!(in >> tag >> timeout) || !std::isfinite(timeout) || timeout <= 0 || !nothingLeft(in))
+                return bad("waitfor takes a TAG and SECONDS");
+            Step step{time, Step::Kind::WaitFor, {}, {}};
+            step.tag = static_cast<int>(tag);
+            step.timeout = timeout;
+            script.add(step);
+        } else if (word == "play") {
+            if (!nothingLeft(in))
+                return bad("play takes nothing");
+            script.add({time, Step::Kind::Play, {}, {}});
         } else if (word == "text") {
             // The text is the raw rest of the line after one blank: blanks and "#" are typed too.
             std::istringstream head(raw);
@@ -131,18 +144,41 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
 
 bool InputScript::screenshotDue(double now) const
 {
-    for (size_t i = next_; i < steps_.size() && steps_[i].time <= now + 1e-9; ++i)
+    for (size_t i = next_; i < steps_.size() && steps_[i].time + delay_ <= now + 1e-9; ++i) {
         if (steps_[i].kind == Step::Kind::Screenshot)
             return true;
+        if (steps_[i].kind == Step::Kind::WaitFor)
+            return false;  // what comes after a wait is not due before the wait is over
+    }
     return false;
 }
 
 void InputScript::playDue(double now, const Actions& actions)
 {
-    while (error_.empty() && next_ < steps_.size() && steps_[next_].time <= now + 1e-9) {
-        const Step s = steps_[next_++];
+    while (error_.empty() && next_ < steps_.size() && steps_[next_].time + delay_ <= now + 1e-9) {
+        const Step s = steps_[next_];
         char at[32];
-        std::snprintf(at, sizeof at, "%.2f", s.time);
+        std::snprintf(at, sizeof at, "%.2f", s.time + delay_);
+        if (s.kind == Step::Kind::WaitFor) {
+            // Every later step moves with the wait, so a script reads as if the scene had come at once.
+            bool there = actions.locate && actions.locate(s.tag);
+            if (!there) {
+                if (waitingSince_ < 0)
+                    waitingSince_ = now;
+                if (now - waitingSince_ > s.timeout) {
+                    error_ = "waitfor " + std::to_string(s.tag) + " from " + at + " s: not on screen after " +
+                             std::to_string(int(s.timeout)) + " s";
+                    break;
+                }
+                return;
+            }
+            if (waitingSince_ >= 0)
+                delay_ += now - waitingSince_;
+            waitingSince_ = -1;
+            ++next_;
+            continue;
+        }
+        ++next_;
         switch (s.kind) {
         case Step::Kind::Down:
         case Step::Kind::Move:
@@ -173,6 +209,12 @@ void InputScript::playDue(double now, const Actions& actions)
             add({s.time + 0.05, Step::Kind::Up, *pixel, {}});
             break;
         }
+        case Step::Kind::WaitFor:
+            break;
+        case Step::Kind::Play:
+            if (actions.play)
+                actions.play();
+            break;
         case Step::Kind::Text:
             if (!actions.type || !actions.type(s.file))
                 error_ = std::string("text at ") + at + " s: no edit box has the focus";

@@ -12,25 +12,28 @@ class InputScript {
 public:
     // One step at a game time. Touch points are window pixels (origin top left).
     struct Step {
-        enum class Kind { Down, Move, Up, BackKey, Screenshot, Dump, Tap, Text };
+        enum class Kind { Down, Move, Up, BackKey, Screenshot, Dump, Tap, Text, WaitFor, Play };
         double time = 0;
         Kind kind = Kind::Down;
         engine::Point at;
         std::string file; // screenshot and dump; the typed text of a text step
-        int tag = 0;      // tap
+        int tag = 0;      // tap, waitfor
+        double timeout = 0; // waitfor: game seconds it may hold the script
     };
 
     // Reads a script: "1.5 touch 160 240", "2.0 drag 100 100 140 100 0.2", "3.0 key escape",
-    // "4.0 screenshot shot.png", "5.0 dump tree.txt", "6.0 tap 24", "7.0 text 小猪" (the rest of the line);
-    // "#" starts a comment (except in a text step). On a bad line `error` names it.
+    // "4.0 screenshot shot.png", "5.0 dump tree.txt", "6.0 tap 24", "7.0 text 小猪" (the rest of the line),
+    // "8.0 waitfor 24 60" (holds every later step until a node with tag 24 is on screen, for at most 60 s),
+    // "9.0 play" (the greedy player plays the running stage to its end); "#" starts a comment (except in a text
+    // step). On a bad line `error` names it.
     static std::optional<InputScript> parse(const std::string& text, std::string& error);
     // Reads a script file (an unreadable file is an error too).
     static std::optional<InputScript> load(const std::string& path, std::string& error);
 
     // The steps in time order (a drag becomes its down, moves every frame and up).
     const std::vector<Step>& steps() const { return steps_; }
-    // The time of the last step.
-    double endTime() const { return steps_.empty() ? 0 : steps_.back().time; }
+    // The time of the last step, later by every wait so far.
+    double endTime() const { return steps_.empty() ? 0 : steps_.back().time + delay_; }
 
     // What playing a step does; the host fills these.
     struct Actions {
@@ -42,6 +45,8 @@ public:
         std::function<std::optional<engine::Point>(int tag)> locate;
         // Types text into the focused edit box; false when no box has the focus.
         std::function<bool(const std::string& text)> type;
+        // Hands the running stage to the greedy player until it ends.
+        std::function<void()> play;
     };
     // Plays every step due by game time `now` that has not been played yet.
     void playDue(double now, const Actions& actions);
@@ -58,4 +63,6 @@ private:
     std::vector<Step> steps_;
     size_t next_ = 0;
     std::string error_;
+    double delay_ = 0;       // game seconds the steps have been held by waits
+    double waitingSince_ = -1;
 };

@@ -177,7 +177,11 @@ private:
     const Simulator::Settings& settings_;
     engine::RefPtr<StageInfo> info_;
     std::optional<InputScript> drag_;
-    InputScript::Actions actions_{feedTouch, {}, {}, {}, {}, {}};
+    InputScript::Actions actions_ = [] {
+        InputScript::Actions a;
+        a.touch = feedTouch;
+        return a;
+    }();
     std::vector<std::string> lines_;
     PlayResult result_;
     bool ended_ = false;

@@ -71,6 +71,9 @@ TEST(InputScript, BadLinesAreRejectedWithTheirNumber)
         {"1.0 tap 24 25\n", "line 1: tap takes a TAG"},
         {"1.0 tap ok\n", "line 1: tap takes a TAG"},
         {"1.0 text\n", "line 1: text takes a STRING"},
+        {"1.0 waitfor 24\n", "line 1: waitfor takes a TAG and SECONDS"},
+        {"1.0 waitfor 24 0\n", "line 1: waitfor takes a TAG and SECONDS"},
+        {"1.0 play greedy\n", "line 1: play takes nothing"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -157,4 +160,45 @@ TEST(InputScript, AStepThatCannotBePlayedStopsThePlaybackWithItsReason)
         EXPECT_EQ(script->error(), c.error) << c.text;
         EXPECT_EQ(backs, 0) << c.text;
     }
+}
+
+TEST(InputScript, WaitForHoldsEveryLaterStepUntilItsNodeIsOnScreen)
+{
+    std::string error;
+    auto script = InputScript::parse("0.5 play\n1.0 waitfor 7 10\n1.5 touch 1 2\n1.5 screenshot s.png\n", error);
+    ASSERT_TRUE(script) << error;
+    bool shown = false;
+    std::vector<std::string> log;
+    InputScript::Actions actions;
+    actions.play = [&] { log.push_back("play"); };
+    actions.touch = [&](int, engine::Point, Kind k) { log.push_back(k == Kind::Down ? "down" : "up"); };
+    actions.locate = [&](int) { return shown ? std::optional<engine::Point>(engine::Point(1, 1)) : std::nullopt; };
+    for (double now : {0.5, 1.0, 2.0, 3.9})
+        script->playDue(now, actions);
+    EXPECT_EQ(log, std::vector<std::string>{"play"});
+    EXPECT_FALSE(script->screenshotDue(3.9)); // the shot after the wait is not due while it holds
+    shown = true;
+    script->playDue(4.0, actions);            // found after 3 s of waiting: every later step is 3 s later
+    EXPECT_NEAR(script->endTime(), 4.55, 1e-9);  // the touch's lift, 0.05 s after it
+    script->playDue(4.4, actions);
+    EXPECT_EQ(log, std::vector<std::string>{"play"});
+    EXPECT_TRUE(script->screenshotDue(4.5));
+    script->playDue(4.5, actions);
+    EXPECT_EQ(log, (std::vector<std::string>{"play", "down"}));
+    EXPECT_EQ(script->error(), "");
+}
+
+TEST(InputScript, WaitForGivesUpAfterItsTimeout)
+{
+    std::string error;
+    auto script = InputScript::parse("2 waitfor 24 5\n3 key escape\n", error);
+    ASSERT_TRUE(script) << error;
+    int backs = 0;
+    InputScript::Actions actions;
+    actions.locate = [](int) { return std::optional<engine::Point>(); };
+    actions.backKey = [&] { ++backs; };
+    for (double now = 2; now < 7.6; now += 0.5)
+        script->playDue(now, actions);
+    EXPECT_EQ(script->error(), "waitfor 24 from 2.00 s: not on screen after 5 s");
+    EXPECT_EQ(backs, 0);
 }

@@ -1,0 +1,106 @@
+// The greedy player in a normal run: the same choices and touches as the simulator's, fed through the dispatcher.
+#include "host/AutoPlay.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Classes/PuzzleScene.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/TouchDispatcher.h"
+#include "engine/UserDefault.h"
+#include "host/StagePlayer.h"
+
+namespace {
+
+constexpr double kDragSeconds = 0.1;
+// Apart from the mouse, fingers and script touches.
+constexpr int kPlayerTouch = 2000;
+
+engine::Point cellPixel(PuzzleScene& puzzle, int x, int y)
+{
+    engine::Point world = puzzle.getBoardLayer()->convertToWorldSpace(puzzle.getPosition(x, y));
+    engine::Point pixel = engine::Director::getInstance()->convertToUI(world);
+    return engine::Point(std::round(pixel.x), std::round(pixel.y));
+}
+
+void feedTouch(int, engine::Point pixel, InputScript::Step::Kind phase)
+{
+    engine::Point at = engine::Director::getInstance()->convertToGL(pixel);
+    engine::TouchDispatcher* touches = engine::TouchDispatcher::getInstance();
+    if (phase == InputScript::Step::Kind::Down)
+        touches->touchBegan(kPlayerTouch, at);
+    else if (phase == InputScript::Step::Kind::Move)
+        touches->touchMoved(kPlayerTouch, at);
+    else
+        touches->touchEnded(kPlayerTouch, at);
+}
+
+}  // namespace
+
+AutoPlay::AutoPlay() = default;
+AutoPlay::~AutoPlay() = default;
+
+void AutoPlay::start(uint64_t seed)
+{
+    active_ = true;
+    sawStage_ = false;
+    seed_ = seed;
+    player_.reset();
+    drag_.reset();
+}
+
+bool AutoPlay::waitsForMove(PuzzleScene& puzzle) const
+{
+    if (puzzle.isCleared() || puzzle.isGameOver() || puzzle.isShuffling() || !puzzle.isBoardIdle())
+        return false;
+    engine::Node* background = puzzle.getChildByTag(PuzzleScene::kTagBackground);
+    if (!background || background->getChildByTag(PuzzleScene::kTagPopup) ||
+        background->getChildByTag(PuzzleScene::kTagTutorialBox))
+        return false;
+    // Before play starts the board is still sliding in from off the window.
+    engine::Size frame = engine::Director::getInstance()->getFrameSize();
+    engine::Point corner = cellPixel(puzzle, puzzle.getXStart(), puzzle.getYEnd() - 1);
+    return corner.x >= 0 && corner.y >= 0 && corner.x < frame.width && corner.y < frame.height;
+}
+
+void AutoPlay::frame(double now)
+{
+    if (!active_)
+        return;
+    PuzzleScene* puzzle = PuzzleScene::running();
+    if (!puzzle) {
+        // Once the stage has gone, the player's work is done.
+        active_ = !sawStage_;
+        return;
+    }
+    if (!sawStage_) {
+        sawStage_ = true;
+        int stage = engine::UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
+        player_ = std::make_unique<StagePlayer>(StagePlayer::Kind::Greedy, seed_, StagePlayer::goalOfStage(stage));
+    }
+    if (puzzle->isCleared() || puzzle->isGameOver()) {
+        active_ = false;
+        return;
+    }
+    InputScript::Actions actions;
+    actions.touch = feedTouch;
+    if (drag_ && !drag_->finished()) {
+        drag_->playDue(now, actions);
+        return;
+    }
+    if (!waitsForMove(*puzzle))
+        return;
+    std::optional<StagePlayer::Move> move = player_->choose(*puzzle);
+    if (!move)
+        return;
+    engine::Point from = cellPixel(*puzzle, move->x1, move->y1);
+    engine::Point to = cellPixel(*puzzle, move->x2, move->y2);
+    char line[160];
+    std::snprintf(line, sizeof line, "%.6f drag %.0f %.0f %.0f %.0f %.1f", now, from.x, from.y, to.x, to.y,
+                  kDragSeconds);
+    std::string error;
+    drag_ = InputScript::parse(line, error);
+    if (drag_)
+        drag_->playDue(now, actions);
+}

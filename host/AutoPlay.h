@@ -1,0 +1,33 @@
+// The greedy player inside an ordinary run: a script's "play" step hands it the running stage until the stage ends.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "host/InputScript.h"
+
+class PuzzleScene;
+class StagePlayer;
+
+class AutoPlay {
+public:
+    AutoPlay();
+    ~AutoPlay();
+
+    // From now on, make a move whenever the running stage waits for one; stops by itself when the stage ends.
+    void start(uint64_t seed);
+    // Called before every frame with the game time: feeds the drag under way or starts the next one.
+    void frame(double now);
+    // Whether the player still has a stage to play (or is waiting for one to start).
+    bool active() const { return active_; }
+
+private:
+    bool waitsForMove(PuzzleScene& puzzle) const;
+
+    bool active_ = false;
+    bool sawStage_ = false;
+    uint64_t seed_ = 0;
+    std::unique_ptr<StagePlayer> player_;
+    std::optional<InputScript> drag_;
+};
