@@ -1,9 +1,11 @@
 // grumbo-server: serves the game's /api/ requests, or runs one operator command on the database.
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +17,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: grumbo-server [--listen HOST:PORT] [--db FILE] [--threads N] [--access-log FILE|-|none]\n"
+    "                     [--max-connections N] [--max-per-peer N] [--idle-timeout-ms MS] [--request-timeout-ms MS]\n"
     "       grumbo-server [--db FILE] gift add --to UNO|all --title T --message M --points N\n"
     "       grumbo-server [--db FILE] maintenance on|off\n"
     "       grumbo-server [--db FILE] stats\n"
@@ -25,8 +28,18 @@ struct Arguments {
     std::string db = "grumbo-server.db";
     std::string accessLog = "-";
     int threads = 8;
+    server::HttpLimits limits;
     std::vector<std::string> command;
 };
+
+// A whole number in [lo, hi], or false.
+bool readNumber(const char* text, int lo, int hi, int& value) {
+    char* end = nullptr;
+    long number = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || number < lo || number > hi) return false;
+    value = static_cast<int>(number);
+    return true;
+}
 
 bool parseArguments(int argc, char** argv, Arguments& args) {
     for (int i = 1; i < argc; ++i) {
@@ -39,8 +52,15 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
         } else if (word == "--access-log" && hasValue) {
             args.accessLog = argv[++i];
         } else if (word == "--threads" && hasValue) {
-            args.threads = std::atoi(argv[++i]);
-            if (args.threads < 1 || args.threads > 1024) return false;
+            if (!readNumber(argv[++i], 1, 1024, args.threads)) return false;
+        } else if (word == "--max-connections" && hasValue) {
+            if (!readNumber(argv[++i], 1, 1'000'000, args.limits.maxConnections)) return false;
+        } else if (word == "--max-per-peer" && hasValue) {
+            if (!readNumber(argv[++i], 1, 1'000'000, args.limits.maxConnectionsPerPeer)) return false;
+        } else if (word == "--idle-timeout-ms" && hasValue) {
+            if (!readNumber(argv[++i], 10, 3'600'000, args.limits.idleTimeoutMs)) return false;
+        } else if (word == "--request-timeout-ms" && hasValue) {
+            if (!readNumber(argv[++i], 10, 3'600'000, args.limits.requestDeadlineMs)) return false;
         } else if (word == "--help") {
             return false;
         } else if (word.rfind("--", 0) == 0 && args.command.empty()) {
@@ -70,6 +90,15 @@ std::FILE* openAccessLog(const std::string& where) {
     return std::fopen(where.c_str(), "a");
 }
 
+// Each connection is a descriptor; the soft limit is often far below what the connection cap allows.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 int serve(const Arguments& args) {
     std::string host;
     int port = 0;
@@ -88,8 +117,11 @@ int serve(const Arguments& args) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    raiseDescriptorLimit();
     try {
-        server::GameServer gameServer({args.db, args.threads, log});
+        server::ServerOptions options{args.db, args.threads, log};
+        options.http = args.limits;
+        server::GameServer gameServer(options);
         int bound = gameServer.bind(host, port);
         if (bound < 0) {
             std::cerr << "grumbo-server: cannot listen on " << args.listen << "\n";
