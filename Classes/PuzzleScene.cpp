@@ -165,6 +165,10 @@ void PuzzleScene::showBoard(float)
         }
     }
     schedule(&PuzzleScene::scanSameTypeBlockNextTimer, 1.0f);
+    // A deal can leave no possible move; it is shuffled before the player finds every swap sliding back.
+    if (!scanSameTypeBlockNext(false)) {
+        showShuffleMessage();
+    }
     if (isTimed()) {
         schedule(&PuzzleScene::countDown, 1.0f);
     }
@@ -551,6 +555,13 @@ void PuzzleScene::stopBlink()
             }
         }
     }
+}
+
+void PuzzleScene::stopHint()
+{
+    // Once the stage is decided no move is worth showing.
+    unschedule(&PuzzleScene::scanSameTypeBlockNextTimer);
+    stopBlink();
 }
 
 void PuzzleScene::scanSameTypeBlockNextTimer(float dt)

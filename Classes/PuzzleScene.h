@@ -116,6 +116,8 @@ public:
     void blockMoveDone(engine::Node* node);
     // Ends the hint blink on every block.
     void stopBlink();
+    // Ends the hint for good: its timer stops and nothing blinks.
+    void stopHint();
     // The idle hint: after five still seconds two pigs of a possible move blink.
     void scanSameTypeBlockNextTimer(float dt);
 

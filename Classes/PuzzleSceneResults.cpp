@@ -42,8 +42,7 @@ void PuzzleScene::doClear()
 {
     recordStageEnd("doClear");
     unschedule(&PuzzleScene::countDown);
-    unschedule(&PuzzleScene::scanSameTypeBlockNextTimer);
-    stopBlink();
+    stopHint();
     m_isCleared = true;
     speedUpForBonus();
     awardClearItem();
@@ -242,6 +241,7 @@ void PuzzleScene::showClearPopup(bool)
 void PuzzleScene::showOverLabel(kGameOver reason)
 {
     recordStageEnd("showOverLabel " + std::to_string(reason));
+    stopHint();
     m_isOverShown = true;
     m_isGameOver = true;
     showStageEndBanner(reason == kGameOverTimeUp ? "时间到！！" : "没有移动回数了！");
@@ -255,12 +255,14 @@ void PuzzleScene::showUseItemPopupAtGameOver(int itemNo)
 {
     // No continue offer yet: it stands for an offer declined.
     recordStageEnd("showUseItemPopupAtGameOver " + std::to_string(itemNo));
+    stopHint();
     showGameOver(itemNo == 4 ? kGameOverTimeUp : kGameOverNoMove, false);
 }
 
 void PuzzleScene::showGameOver(kGameOver reason, bool)
 {
     recordStageEnd("showGameOver " + std::to_string(reason));
+    stopHint();
     m_isGameOver = true;
     const char* line = reason == kGameOverNoMove ? "没有移动回数了哦！"
                        : reason == kGameOverTimeUp ? "没时间了哦！"

@@ -211,7 +211,11 @@ bool PuzzleScene::scanSameTypeBlockNext(bool blink)
                 int nx = x + step[0];
                 int ny = y + step[1];
                 BlockSprite* other = isInside(nx, ny) ? board.block[nx][ny] : nullptr;
-                if (swappable(other)) {
+                // A pot takes its partner's kind: flu and old pigs give it none, so that swap fires nothing.
+                bool fires = swappable(other)
+                             && (kind != kBlockKinchoki
+                                 || (other->getBlockType() != kBlockInfl && other->getBlockType() != kBlockOldpig));
+                if (fires) {
                     if (blink) {
                         startBlink(block);
                         startBlink(other);

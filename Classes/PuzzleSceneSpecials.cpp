@@ -335,7 +335,11 @@ void PuzzleScene::doBombAfter(engine::Node* node)
     addEffect(this, "Bom01.plist", node->getPosition(), kZRunner);
     addEffect(this, "Impact01.plist", node->getPosition(), kZRunner);
     node->removeFromParent();
-    removeBlock();
+    // A swap that also made a line has taken the blast's cells in its own pass already; an empty pass here would
+    // lift the next cascade line one chain step.
+    if (hasUntakenRemoval()) {
+        removeBlock();
+    }
 }
 
 void PuzzleScene::changeBomb(engine::Node*)

@@ -289,7 +289,7 @@ public:
             return false;
         }
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-        return startScene(false, 0) && applySpecials();
+        return startScene(false, 0);
     }
 
     // A new puzzle scene running the stage under "stage_no" (or the endless mode), played from its first touch.
@@ -303,6 +303,10 @@ public:
         }
         engine::Director::getInstance()->runWithScene(m_scene);
         m_puzzle->startGame(endless, kinds);
+        // The board is complete before play starts and looks for a possible move.
+        if (!applySpecials()) {
+            return false;
+        }
         run(0.6);
         return true;
     }

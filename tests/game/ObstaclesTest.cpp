@@ -153,7 +153,8 @@ TEST_F(BoardTest, PoopCollectorCarriesEveryPoopAwayThenTheItemEnds)
 
 TEST_F(BoardTest, TruckTakesThePigAwayAndTheRemovalRuns)
 {
-    startStage(StageRow{}, kDiagonals);
+    // A possible move far from the pig keeps the deal from being shuffled.
+    startStage(StageRow{}, with(kDiagonals, {{4, 6, "2"}, {5, 6, "2"}, {6, 5, "2"}}));
     engine::RefPtr<BlockSprite> pig(block(2, 2));
     m_puzzle->doTrack(m_puzzle->getTag(2, 2));
     run(1.9);

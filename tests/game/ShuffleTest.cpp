@@ -97,13 +97,49 @@ TEST_F(BoardTest, PossibleMoveSearchCountsSwapsThatMakeALineOrFireASpecial)
         {"only a diagonal move would complete the row", {{0, 0, "1"}, {1, 0, "1"}, {3, 1, "1"}}, false},
         {"pot beside poop and a cage only", {{0, 0, "K"}, {1, 0, "U"}, {0, 1, "5c"}}, false},
         {"pot beside a plain pig", {{0, 0, "K"}, {1, 0, "U"}}, true},
-        {"pot beside a flu pig and an old pig", {{0, 0, "K"}, {1, 0, "F"}, {0, 1, "O"}}, true},
+        // Flu and old pigs give a pot no kind to take: that swap fires nothing.
+        {"pot beside a flu pig and an old pig", {{0, 0, "K"}, {1, 0, "F"}, {0, 1, "O"}}, false},
+        {"pot beside a flu pig and a boar", {{0, 0, "K"}, {1, 0, "F"}, {0, 1, "B"}}, true},
+        {"boar beside a flu pig and an old pig", {{0, 0, "B"}, {1, 0, "F"}, {0, 1, "O"}}, true},
         {"boar beside poop and a cage only", {{0, 0, "B"}, {1, 0, "U"}, {0, 1, "5c"}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startStage(StageRow{}, with(kDiagonals, c.puts));
         EXPECT_EQ(m_puzzle->scanSameTypeBlockNext(false), c.possible);
+        tearDown();
+        ASSERT_TRUE(setUp());
+    }
+}
+
+TEST_F(BoardTest, DealWithoutAPossibleMoveIsShuffledAsPlayStarts)
+{
+    struct Case {
+        const char* name;
+        std::vector<Put> puts;
+        bool shuffled;
+    };
+    const std::vector<Case> cases = {
+        {"no swap makes a line", {}, true},
+        {"only a pot beside flu and old pigs", {{0, 0, "K"}, {1, 0, "F"}, {0, 1, "O"}}, true},
+        {"a swap completes a row", {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startStage(StageRow{}, with(kDiagonals, c.puts));
+        EXPECT_EQ(m_puzzle->isShuffling(), c.shuffled) << "the message shows as play starts";
+        auto kinds = [this] {
+            std::vector<int> all;
+            for (int x = 0; x < 7; x++) {
+                for (int y = 0; y < 7; y++) all.push_back(kindAt(x, y));
+            }
+            return all;
+        };
+        std::vector<int> dealt = kinds();
+        run(2.5);
+        EXPECT_EQ(kinds() != dealt, c.shuffled) << "the pigs have changed places";
+        ASSERT_TRUE(settle());
+        expectBoardConsistent();
         tearDown();
         ASSERT_TRUE(setUp());
     }
@@ -135,10 +171,8 @@ TEST_F(BoardTest, ClockOfATimedStageStandsStillWhileTheShuffleMessageShows)
         SCOPED_TRACE(c.shuffling);
         StageRow row;
         row.time = 20;
-        startStage(row, stuckBoard("1 1 3 O O O O"));
-        if (c.shuffling) {
-            m_puzzle->showShuffleMessage();
-        }
+        // A stuck board is shuffled as play starts; one with a move is left alone.
+        startStage(row, c.shuffling ? stuckBoard("1 1 3 O O O O") : with(kDiagonals, {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}}));
         run(1.9);
         EXPECT_EQ(m_puzzle->isShuffling(), c.shuffling);
         EXPECT_EQ(m_puzzle->getRemainTime(), c.left);

@@ -309,3 +309,30 @@ TEST_F(BoardTest, BoarRunnerEntersFromTheSideOfItsPartner)
         ASSERT_TRUE(setUp());
     }
 }
+
+TEST_F(BoardTest, BigBlackPigSwapThatAlsoMakesALineLeavesTheNextCascadeLineAtTheSecondChainStep)
+{
+    // The bomb dragged onto (1, 0) leaves its partner in a column of 1s; after the blast and the line, the pigs
+    // falling into the bottom row make a row of 2s: the second removal pass, worth 200 a pig.
+    startStage(StageRow{}, with(kDiagonals, {{0, 0, "X"}, {1, 0, "1"}, {0, 1, "1"}, {0, 2, "1"}, {0, 3, "2"},
+                                             {1, 2, "2"}, {2, 2, "2"}}));
+    drag(0, 0, 1, 0);
+    // Each removed pig floats its gain over the board; the gains in order of first appearance are the chain steps.
+    engine::Node* background = m_puzzle->getChildByTag(PuzzleScene::kTagBackground);
+    std::vector<std::string> gains;
+    for (int i = 0; i < 600 && gains.size() < 2; i++) {
+        run(1.0 / 60);
+        for (const auto& child : background->getChildren()) {
+            auto* label = dynamic_cast<engine::Label*>(child.get());
+            if (!label || child->getTag() == PuzzleScene::kTagScoreLabel || child->getTag() == PuzzleScene::kTagMoveLabel) {
+                continue;
+            }
+            if (std::find(gains.begin(), gains.end(), label->getString()) == gains.end()) {
+                gains.push_back(label->getString());
+            }
+        }
+    }
+    EXPECT_EQ(gains, (std::vector<std::string>{"100", "200"}));
+    ASSERT_TRUE(settle());
+    expectBoardConsistent();
+}

@@ -106,9 +106,10 @@ class SwapTargetTest : public BoardTest, public ::testing::WithParamInterface<En
 TEST_P(SwapTargetTest, FingerOnANonNeighbourOrObstacleEndsTheTouchWithoutASwap)
 {
     EndCase c = GetParam();
+    // The 2s at the top right are a possible move, so the deal is not shuffled.
     startStage(StageRow{},
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
+        "3  4  5  3  2  2  3\n"
+        "4  5  3  4  5  3  2\n"
         "5  3  4  5  3  4  5\n"
         "1  4  2c 1  4  5  3\n"
         "4  U  1  4  5  3  4\n"
@@ -135,9 +136,10 @@ INSTANTIATE_TEST_SUITE_P(Targets, SwapTargetTest,
 
 TEST_F(BoardTest, TouchBeginIsRefusedOnPoopAndCagesAndBesideTheBoard)
 {
+    // The 2s at the top right are a possible move, so the deal is not shuffled.
     startStage(StageRow{},
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
+        "3  4  5  3  2  2  3\n"
+        "4  5  3  4  5  3  2\n"
         "5  3  4  5  3  4  5\n"
         "1  4  2c 1  4  5  3\n"
         "4  U  1  4  5  3  4\n"

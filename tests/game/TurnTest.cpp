@@ -26,7 +26,6 @@ public:
         exec("UPDATE stage SET min_score = " + std::to_string(minScore) + " WHERE no = " + std::to_string(row.no));
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
         startScene(false, 0);
-        ASSERT_TRUE(applySpecials()) << m_error;
     }
 
     const std::vector<std::string>& calls() const { return m_puzzle->getStageEndCalls(); }
@@ -282,4 +281,45 @@ TEST_F(TurnTest, SpecialsLeftOnAClearedBoardFireOneByOneBeforeTheResult)
         }
     }
     expectBoardConsistent();
+}
+
+TEST_F(TurnTest, HintStopsBlinkingOnceTheStageHasEnded)
+{
+    // Each board keeps a possible move after the end, which the idle hint would show five seconds later.
+    const std::vector<Put> twoLines = {{0, 0, "1"}, {1, 0, "1"}, {3, 0, "1"}, {4, 6, "2"}, {5, 6, "2"}, {6, 5, "2"}};
+    struct Case {
+        const char* name;
+        int moves;
+        int time;
+        int minScore;
+        int clearMethod;
+    };
+    const Case cases[] = {
+        {"out of moves", 1, 0, 100000, 1},
+        {"time up", 0, 2, 100000, 1},
+        {"cleared", 1, 0, 100, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StageRow row;
+        row.moves = c.moves;
+        row.time = c.time;
+        startWithMinScore(row, with(kDiagonals, twoLines), c.minScore);
+        if (c.moves > 0) {
+            drag(3, 0, 2, 0);
+        }
+        ASSERT_TRUE(settle());
+        run(3);
+        ASSERT_FALSE(calls().empty()) << "the stage has ended";
+        run(12);
+        int blinking = 0;
+        for (int x = 0; x < 7; x++) {
+            for (int y = 0; y < 7; y++) {
+                blinking += block(x, y) && block(x, y)->getActionByTag(PuzzleScene::kActionTagBlink) != nullptr;
+            }
+        }
+        EXPECT_EQ(blinking, 0);
+        tearDown();
+        ASSERT_TRUE(setUp());
+    }
 }
