@@ -48,6 +48,10 @@ inline std::string with(const std::string& base, std::vector<Put> puts)
 }
 
 
+// The diagonals with one possible move at the top right ((6, 5) up onto (6, 6) makes a row of 2s): a deal that is
+// not shuffled as play starts.
+inline const std::string kPlayable = with(kDiagonals, {{4, 6, "2"}, {5, 6, "2"}, {6, 5, "2"}});
+
 // Rows from the top like the fixture pictures: "x" flagged for removal, "r" a reserved special, "-" no block, "." else.
 inline std::string flaggedPicture(const BoardWorld& world)
 {

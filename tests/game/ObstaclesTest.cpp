@@ -153,8 +153,7 @@ TEST_F(BoardTest, PoopCollectorCarriesEveryPoopAwayThenTheItemEnds)
 
 TEST_F(BoardTest, TruckTakesThePigAwayAndTheRemovalRuns)
 {
-    // A possible move far from the pig keeps the deal from being shuffled.
-    startStage(StageRow{}, with(kDiagonals, {{4, 6, "2"}, {5, 6, "2"}, {6, 5, "2"}}));
+    startStage(StageRow{}, kPlayable);
     engine::RefPtr<BlockSprite> pig(block(2, 2));
     m_puzzle->doTrack(m_puzzle->getTag(2, 2));
     run(1.9);

@@ -32,7 +32,7 @@ TEST_F(PauseMenuTest, PauseStopsTheClockAndResumeRestartsIt)
 {
     StageRow row;
     row.time = 60;
-    startStage(row, kDiagonals);
+    startStage(row, kPlayable);
     run(2.05);
     EXPECT_EQ(m_puzzle->getRemainTime(), 58);
     pause();
@@ -64,7 +64,7 @@ TEST_F(PauseMenuTest, PauseHoldsACascadeUntilResumed)
 
 TEST_F(PauseMenuTest, EscapeOpensThePauseMenuOnce)
 {
-    startStage(StageRow{}, kDiagonals);
+    startStage(StageRow{}, kPlayable);
     EXPECT_TRUE(engine::BackKey::press());
     run(0.6);
     EXPECT_TRUE(onScreen(PuzzleScene::kTagMenuFrame));
@@ -77,7 +77,7 @@ TEST_F(PauseMenuTest, EscapeOpensThePauseMenuOnce)
 
 TEST_F(PauseMenuTest, ResumeActsOnceAndTheBoardTakesTouchesAgain)
 {
-    startStage(StageRow{}, kDiagonals);
+    startStage(StageRow{}, kPlayable);
     pause();
     EXPECT_FALSE(touchBegin(0, 0)) << "the menu swallows the board's touches";
     touchEnd();
@@ -92,7 +92,7 @@ TEST_F(PauseMenuTest, ResumeActsOnceAndTheBoardTakesTouchesAgain)
 
 TEST_F(PauseMenuTest, HowToGoesBackToThePausedMenu)
 {
-    startStage(StageRow{}, kDiagonals);
+    startStage(StageRow{}, kPlayable);
     pause();
     ASSERT_TRUE(tap(PuzzleScene::kTagMenuHowto));
     run(1.1);
@@ -127,7 +127,7 @@ TEST_F(PauseMenuTest, TheEndGameWarningEndsOrResumes)
         if (c.endless) {
             startScene(true, 5);
         } else {
-            startStage(StageRow{}, kDiagonals);
+            startStage(StageRow{}, kPlayable);
         }
         pause();
         ASSERT_TRUE(tap(PuzzleScene::kTagMenuExit));
