@@ -1,19 +1,75 @@
 // The collection book: clear items and special items, six slots a page.
 #include "Classes/ZukanScene.h"
 
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
-engine::RefPtr<engine::Scene> ZukanScene::scene()
+#include "Classes/ClearItem.h"
+#include "Classes/ExtrasUi.h"
+#include "Classes/ModalLayer.h"
+#include "Classes/Popup.h"
+#include "Classes/StageInfo.h"
+#include "Classes/Util.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+
+using namespace engine;
+
+namespace {
+
+const int kBlockerDepth = 100;
+const int kItemBoxDepth = 9;
+
+Color3B brown()
 {
-    auto scene = engine::Scene::create();
+    return Color3B(ExtrasUi::kBrown[0], ExtrasUi::kBrown[1], ExtrasUi::kBrown[2]);
+}
+
+std::string format(const char* pattern, int value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+std::string pageText(int page, int pages)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", page, pages);
+    return text;
+}
+
+// A tab button: its picture, a little darker while pressed.
+RefPtr<MenuItemSprite> tabButton(const char* picture, int tag, ZukanScene* target)
+{
+    RefPtr<Sprite> pressed = ExtrasUi::picture(picture);
+    pressed->setColor(Color3B(200, 200, 200));
+    RefPtr<MenuItemSprite> item = MenuItemSprite::create(ExtrasUi::picture(picture).get(), pressed.get(), nullptr,
+                                                         target, &ZukanScene::menuBtnCB);
+    item->setTag(tag);
+    return item;
+}
+
+} // namespace
+
+RefPtr<Scene> ZukanScene::scene()
+{
+    auto scene = Scene::create();
     scene->addChild(ZukanScene::create());
     return scene;
 }
 
-engine::RefPtr<ZukanScene> ZukanScene::create()
+RefPtr<ZukanScene> ZukanScene::create()
 {
-    engine::RefPtr<ZukanScene> layer(new ZukanScene());
+    RefPtr<ZukanScene> layer(new ZukanScene());
     if (!layer->init()) {
         return nullptr;
     }
@@ -22,5 +78,369 @@ engine::RefPtr<ZukanScene> ZukanScene::create()
 
 bool ZukanScene::init()
 {
-    return engine::Layer::init();
+    if (!Layer::init()) {
+        return false;
+    }
+    Util::setShowStoryMap(false);
+    setTouchEnabled(true);
+    const Size& win = Director::getInstance()->getWinSize();
+    m_scale = win.width / 640;
+    m_pageType = kPageNormal;
+    m_normalPage = 1;
+    m_specialPage = 1;
+
+    RefPtr<Sprite> background = ExtrasUi::backgroundFile("menu_background.png");
+    background->setPosition(win.width / 2, win.height / 2);
+    addChild(background.get(), 0, kTagBackground);
+    Node* bar = ExtrasUi::addTitleBar(this, 3, "图鉴", 48 * m_scale, 20 * m_scale, kTagReturn, this,
+                                      static_cast<SEL_MenuHandler>(&ZukanScene::menuBtnCB));
+
+    // The book fills the room under the title bar, its tab standing on its top edge.
+    float room = win.height - bar->getContentSize().height;
+    RefPtr<Sprite> book = ExtrasUi::picture("zukan.png");
+    Size bookSize = book->getContentSize();
+    book->setPosition(win.width / 2, std::min(room / 2, room - bookSize.height / 2 - 20 * m_scale));
+    addChild(book.get(), 1, kTagBook);
+    RefPtr<Sprite> normal = ExtrasUi::picture("zukan_normal_page.png");
+    normal->setPosition(bookSize.width / 2, bookSize.height / 2);
+    book->addChild(normal.get(), 3, kTagNormalPage);
+    RefPtr<Sprite> special = ExtrasUi::picture("zukan_special_page.png");
+    special->setPosition(bookSize.width / 2, bookSize.height / 2);
+    special->setVisible(false);
+    book->addChild(special.get(), 2, kTagSpecialPage);
+
+    RefPtr<MenuItemSprite> normalTab = tabButton("zukan_normal_btn.png", kTagNormalTab, this);
+    RefPtr<MenuItemSprite> specialTab = tabButton("zukan_special_btn.png", kTagSpecialTab, this);
+    normalTab->setVisible(false);
+    RefPtr<Menu> tabs = Menu::create(normalTab.get(), specialTab.get());
+    float tabX = bookSize.width - specialTab->getContentSize().width / 2 - 20 * m_scale;
+    normalTab->setPosition(Point(0, 0));
+    specialTab->setPosition(Point(0, 0));
+    tabs->setPosition(Point(tabX, bookSize.height));
+    book->addChild(tabs.get(), 4, kTagTabMenu);
+
+    buildPage(kPageNormal);
+    buildPage(kPageSpecial);
+    createList(1, kPageNormal);
+    createList(1, kPageSpecial);
+    ExtrasUi::playMusic("menu.mp3");
+    return true;
+}
+
+Node* ZukanScene::page(kPageType type) const
+{
+    Node* book = getChildByTag(kTagBook);
+    return book ? book->getChildByTag(type == kPageNormal ? kTagNormalPage : kTagSpecialPage) : nullptr;
+}
+
+// The arrows and the page label of one tab's page; the slots come from createList.
+void ZukanScene::buildPage(kPageType type)
+{
+    Node* sheet = page(type);
+    Size size = sheet->getContentSize();
+    bool normal = type == kPageNormal;
+    auto handler = static_cast<SEL_MenuHandler>(&ZukanScene::menuBtnCB);
+    RefPtr<MenuItemSprite> back =
+        ExtrasUi::button("arrow_left.png", normal ? kTagNormalBack : kTagSpecialBack, this, handler, "_select");
+    RefPtr<MenuItemSprite> forward =
+        ExtrasUi::button("arrow_right.png", normal ? kTagNormalForward : kTagSpecialForward, this, handler, "_select");
+    back->setScale(0.5f);
+    forward->setScale(0.5f);
+    float y = size.height * 0.07f;
+    back->setPosition(Point(size.width * 0.18f, y));
+    forward->setPosition(Point(size.width * 0.82f, y));
+    RefPtr<Menu> arrows = Menu::create(back.get(), forward.get());
+    arrows->setPosition(Point(0, 0));
+    sheet->addChild(arrows.get(), 2, normal ? kTagNormalArrows : kTagSpecialArrows);
+    RefPtr<Label> label = Label::create(pageText(1, normal ? kNormalPages : kSpecialPages), "Helvetica-Bold", 30 * m_scale);
+    label->setColor(brown());
+    label->setPosition(size.width / 2, y);
+    sheet->addChild(label.get(), 2, normal ? kTagNormalLabel : kTagSpecialLabel);
+}
+
+void ZukanScene::createList(int pageNo, kPageType type)
+{
+    Node* sheet = page(type);
+    if (!sheet) {
+        return;
+    }
+    bool normal = type == kPageNormal;
+    int base = normal ? kTagNormalSlot : kTagSpecialSlot;
+    int count = normal ? kNormalItems : kSpecialItems;
+    Size size = sheet->getContentSize();
+    for (int s = 1; s <= kSlots; s++) {
+        if (Node* old = sheet->getChildByTag(base + s)) {
+            old->removeFromParentAndCleanup(true);
+        }
+        m_slotItem[type][s - 1] = 0;
+        m_slotOwned[type][s - 1] = false;
+        int itemNo = (pageNo - 1) * kSlots + s;
+        if (itemNo > count) {
+            continue;
+        }
+        RefPtr<ClearItem> item;
+        std::string pictureName;
+        bool owned = false;
+        if (normal) {
+            item = Util::getClearItemInfoByItemNo(itemNo);
+            if (item) {
+                pictureName = item->getKind() == 1 ? format("clearitem_%d.png", itemNo)
+                                                   : format("clearitem_pig%d_2.png", itemNo);
+                log("item =>No.%d[%s]", itemNo, item->getName().c_str());
+                log("item image file [%s]", pictureName.c_str());
+                owned = Util::isUserClearItem(item->getWorldNo(), item->getAreaNo(), item->getStageNo());
+            }
+        } else {
+            item = Util::getSpecialItemInfoByItemNo(itemNo);
+            if (item) {
+                log("get sp item info for area:%d", item->getAreaNo());
+                pictureName = format("lmt_pig%02d_2.png", itemNo);
+                owned = Util::isUserSPItem(item->getWorldNo(), item->getAreaNo());
+            }
+        }
+        if (!item) {
+            // A catalogue without this row leaves its slot empty rather than the page broken.
+            log("no %s item %d in the catalogue; slot left empty", normal ? "clear" : "special", itemNo);
+            continue;
+        }
+        RefPtr<Sprite> slot = ExtrasUi::picture(pictureName);
+        // Two columns, three rows, above the arrows.
+        int column = (s - 1) % 2;
+        int row = (s - 1) / 2;
+        slot->setPosition(size.width * (column == 0 ? 0.28f : 0.72f), size.height * (0.80f - 0.25f * row));
+        if (owned) {
+            slot->setOpacity(255);
+            slot->setColor(Color3B(255, 255, 255));
+        } else {
+            slot->setOpacity(70);
+            slot->setColor(Color3B(0, 0, 0));
+        }
+        sheet->addChild(slot.get(), 1, base + s);
+        m_slotItem[type][s - 1] = itemNo;
+        m_slotOwned[type][s - 1] = owned;
+    }
+    updateArrows(type);
+}
+
+void ZukanScene::updateArrows(kPageType type)
+{
+    Node* sheet = page(type);
+    bool normal = type == kPageNormal;
+    Node* arrows = sheet ? sheet->getChildByTag(normal ? kTagNormalArrows : kTagSpecialArrows) : nullptr;
+    if (!arrows) {
+        return;
+    }
+    int current = normal ? m_normalPage : m_specialPage;
+    int last = normal ? kNormalPages : kSpecialPages;
+    if (Node* back = arrows->getChildByTag(normal ? kTagNormalBack : kTagSpecialBack)) {
+        back->setVisible(current != 1);
+    }
+    if (Node* forward = arrows->getChildByTag(normal ? kTagNormalForward : kTagSpecialForward)) {
+        forward->setVisible(current < last);
+    }
+    if (auto* label = dynamic_cast<Label*>(sheet->getChildByTag(normal ? kTagNormalLabel : kTagSpecialLabel))) {
+        label->setString(pageText(current, last));
+    }
+}
+
+void ZukanScene::menuBtnCB(Ref* sender)
+{
+    auto* node = dynamic_cast<Node*>(sender);
+    if (!node || m_leaving || getChildByTag(kTagItemBox)) {
+        return;
+    }
+    ExtrasUi::playClick();
+    switch (node->getTag()) {
+    case kTagReturn:
+        m_leaving = true;
+        ExtrasUi::blockInput(this, kBlockerDepth);
+        ExtrasUi::stopMusic();
+        ExtrasUi::returnToMap();
+        break;
+    case kTagNormalTab:
+        log("normal btn");
+        showTab(kPageNormal);
+        break;
+    case kTagSpecialTab:
+        log("special btn");
+        showTab(kPageSpecial);
+        break;
+    case kTagNormalBack:
+        turn(kPageNormal, -1);
+        break;
+    case kTagNormalForward:
+        turn(kPageNormal, 1);
+        break;
+    case kTagSpecialBack:
+        turn(kPageSpecial, -1);
+        break;
+    case kTagSpecialForward:
+        turn(kPageSpecial, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZukanScene::showTab(kPageType type)
+{
+    m_pageType = type;
+    Node* normal = page(kPageNormal);
+    Node* special = page(kPageSpecial);
+    Node* front = type == kPageNormal ? normal : special;
+    Node* behind = type == kPageNormal ? special : normal;
+    front->setZOrder(3);
+    front->setVisible(true);
+    behind->setZOrder(2);
+    behind->setVisible(false);
+    Node* tabs = getChildByTag(kTagBook)->getChildByTag(kTagTabMenu);
+    tabs->getChildByTag(kTagNormalTab)->setVisible(type != kPageNormal);
+    tabs->getChildByTag(kTagSpecialTab)->setVisible(type == kPageNormal);
+}
+
+void ZukanScene::turn(kPageType type, int step)
+{
+    int& current = type == kPageNormal ? m_normalPage : m_specialPage;
+    int last = type == kPageNormal ? kNormalPages : kSpecialPages;
+    int next = current + step;
+    if (next < 1 || next > last) {
+        return;
+    }
+    ExtrasUi::playEffect("pageturn.mp3");
+    current = next;
+    createList(current, type);
+}
+
+bool ZukanScene::onTouchBegan(Touch* touch)
+{
+    if (getChildByTag(kTagItemBox) || m_leaving) {
+        return false;
+    }
+    m_touchStart = touch->getLocation();
+    return true;
+}
+
+void ZukanScene::onTouchEnded(Touch* touch)
+{
+    if (getChildByTag(kTagItemBox) || m_leaving) {
+        return;
+    }
+    Point end = touch->getLocation();
+    float d = std::hypot(end.x - m_touchStart.x, end.y - m_touchStart.y);
+    if (d < kSwipeDistance) {
+        tapAt(end);
+        return;
+    }
+    if (end.x <= m_touchStart.x) {
+        log("Swipe Left!!");
+        turn(m_pageType, 1);
+    } else {
+        log("Swipe Right!!");
+        turn(m_pageType, -1);
+    }
+}
+
+void ZukanScene::tapAt(const Point& point)
+{
+    Node* sheet = page(m_pageType);
+    int base = m_pageType == kPageNormal ? kTagNormalSlot : kTagSpecialSlot;
+    Point local = sheet->convertToNodeSpace(point);
+    for (int s = 1; s <= kSlots; s++) {
+        Node* slot = sheet->getChildByTag(base + s);
+        int itemNo = m_slotItem[m_pageType][s - 1];
+        if (slot && itemNo > 0 && slot->getBoundingBox().containsPoint(local)) {
+            showItemBox(itemNo, m_pageType == kPageSpecial);
+            return;
+        }
+    }
+}
+
+void ZukanScene::showItemBox(int itemNo, bool special)
+{
+    if (getChildByTag(kTagItemBox)) {
+        return;
+    }
+    RefPtr<ClearItem> item = special ? Util::getSpecialItemInfoByItemNo(itemNo) : Util::getClearItemInfoByItemNo(itemNo);
+    if (!item) {
+        log("no %s item %d in the catalogue", special ? "special" : "clear", itemNo);
+        return;
+    }
+    bool owned = special ? Util::isUserSPItem(item->getWorldNo(), item->getAreaNo())
+                         : Util::isUserClearItem(item->getWorldNo(), item->getAreaNo(), item->getStageNo());
+    if (!owned) {
+        return;
+    }
+    RefPtr<ModalLayer> layer = Popup::createLayer();
+    Sprite* frame = Popup::addFrame(layer, "popupE.png");
+    Size size = frame->getContentSize();
+
+    std::vector<std::string> pictures;
+    if (special) {
+        pictures = {format("lmt_pig%02d_1.png", itemNo), format("lmt_pig%02d_2.png", itemNo)};
+    } else if (item->getKind() == 1) {
+        pictures = {format("clearitem_%d.png", itemNo)};
+    } else {
+        pictures = {format("clearitem_pig%d_1.png", itemNo), format("clearitem_pig%d_2.png", itemNo)};
+    }
+    float pictureY = size.height * 0.78f;
+    float step = size.width / (pictures.size() + 1);
+    for (size_t i = 0; i < pictures.size(); i++) {
+        RefPtr<Sprite> sprite = ExtrasUi::picture(pictures[i]);
+        sprite->setPosition(step * (i + 1), pictureY);
+        frame->addChild(sprite.get());
+    }
+    float width = size.width - 40 * m_scale;
+    RefPtr<Label> name = Label::create(item->getName(), "Helvetica-Bold", 34 * m_scale, Size(width, 0),
+                                       TextAlignment::Center);
+    name->setColor(brown());
+    name->setPosition(size.width / 2, size.height * 0.58f);
+    frame->addChild(name.get());
+    RefPtr<Label> detail = Label::create(item->getDetail(), "Helvetica", 24 * m_scale, Size(width, 0),
+                                         TextAlignment::Center);
+    detail->setColor(brown());
+    detail->setPosition(size.width / 2, size.height * 0.42f);
+    frame->addChild(detail.get());
+
+    std::vector<std::string> facts;
+    char line[160];
+    std::snprintf(line, sizeof line, "地域：%s", Util::getCountoryName(item->getWorldNo()));
+    facts.push_back(line);
+    std::snprintf(line, sizeof line, "区域：%s", Util::getAreaName(item->getWorldNo(), item->getAreaNo()));
+    facts.push_back(line);
+    if (!special) {
+        RefPtr<StageInfo> stage = Util::getStageInfo(item->getWorldNo(), item->getAreaNo(), item->getStageNo());
+        if (stage) {
+            std::snprintf(line, sizeof line, "关卡：%s", stage->getName().c_str());
+            facts.push_back(line);
+        } else {
+            log("no stage %d-%d-%d for clear item %d", item->getWorldNo(), item->getAreaNo(), item->getStageNo(),
+                itemNo);
+        }
+    }
+    float y = size.height * 0.26f;
+    for (const std::string& fact : facts) {
+        RefPtr<Label> label = Label::create(fact, "Helvetica", 24 * m_scale);
+        label->setColor(brown());
+        label->setPosition(size.width / 2, y);
+        frame->addChild(label.get());
+        y -= 30 * m_scale;
+    }
+    layer->setTouchCB(this, &ZukanScene::popupGone);
+    addChild(layer.get(), kItemBoxDepth, kTagItemBox);
+    Popup::slideIn(layer);
+}
+
+void ZukanScene::popupGone(Node* node)
+{
+    auto* layer = dynamic_cast<ModalLayer*>(node);
+    if (!layer) {
+        return;
+    }
+    layer->setTouchCB(nullptr, nullptr);
+    RefPtr<ZukanScene> keep(this);
+    Popup::slideOut(layer, [keep] { keep->removePopup(nullptr); });
+}
+
+void ZukanScene::removePopup(Node*)
+{
 }
