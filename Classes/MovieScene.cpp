@@ -25,7 +25,8 @@ bool MovieScene::init()
     return engine::Layer::init();
 }
 
-void MovieScene::showMovie(int)
+void MovieScene::showMovie(int movie)
 {
+    m_movie = movie;
     engine::log("MovieScene::showMovie is not built yet");
 }

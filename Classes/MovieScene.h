@@ -17,4 +17,9 @@ public:
     bool init() override;
     // Builds and starts the movie.
     virtual void showMovie(int movie);
+    // The movie shown (0 before showMovie).
+    int getMovie() const { return m_movie; }
+
+private:
+    int m_movie = 0;
 };

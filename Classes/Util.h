@@ -13,6 +13,7 @@ struct sqlite3;
 class StageInfo;
 class ScoreInfo;
 class ClearItem;
+class StoryInfo;
 
 class Util {
 public:
@@ -87,6 +88,10 @@ public:
     static void setUserScoreUpload(int world, int area, int stage, bool uploaded);
     // The best scores the server has not accepted yet.
     static std::vector<engine::RefPtr<ScoreInfo>> getWaitUploadScoreInfo();
+
+    // ---- story scripts ----
+    // The lines told before (isStart) or after a stage, in table order; empty when there are none or on failure.
+    static std::vector<engine::RefPtr<StoryInfo>> getStoryInfo(int world, int area, int stage, bool isStart);
 
     // ---- stored settings and counters ----
     // The point balance.
