@@ -1,26 +1,443 @@
-// The first scene: data migration, sheets, registration or gifts, then the opening movie.
+// The first scene: data migration, sheets, registration or gifts, then the opening movie. Every wait on the server
+// ends: a failed registration offers a retry and a way on to the game, and a gift chain ends on the first failure
+// or on a gift whose acknowledgement did not take.
 #include "Classes/LoadingScene.h"
 
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include <algorithm>
+#include <climits>
+#include <sstream>
+#include <vector>
 
-engine::RefPtr<engine::Scene> LoadingScene::scene()
-{
-    auto scene = engine::Scene::create();
+#include "Classes/AppPlatform.h"
+#include "Classes/ModalLayer.h"
+#include "Classes/MovieScene.h"
+#include "Classes/NicknameRules.h"
+#include "Classes/Popup.h"
+#include "Classes/SceneChange.h"
+#include "Classes/ServerReply.h"
+#include "Classes/ServerRequest.h"
+#include "Classes/TimeChecker.h"
+#include "Classes/Util.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/HttpResponse.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/UserDefault.h"
+
+using namespace engine;
+
+namespace {
+
+const Color3B kBrown(125, 82, 36);
+const Color3B kRed(255, 0, 0);
+const char* const kSheets[] = {"items.plist", "clear_items.plist", "sp_items.plist", "charas.plist", "pigfront.plist"};
+// Most credited gift numbers remembered per kind; the server never sends an acknowledged gift again.
+constexpr size_t kMaxCredited = 200;
+
+UserDefault* store() { return UserDefault::getInstance(); }
+
+int storedUno() { return store()->getIntegerForKey("uno", 0); }
+
+std::vector<int> creditedGifts(const char* key) {
+    std::vector<int> numbers;
+    std::stringstream list(store()->getStringForKey(key, ""));
+    for (std::string item; std::getline(list, item, ',');) {
+        int number = std::atoi(item.c_str());
+        if (number > 0) numbers.push_back(number);
+    }
+    return numbers;
+}
+
+bool isCredited(const char* key, int number) {
+    std::vector<int> numbers = creditedGifts(key);
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
+// Pays a gift: the new balance and the gift's number reach the store in one flush, before anything is sent.
+void creditGift(const char* key, int number, int points) {
+    std::vector<int> numbers = creditedGifts(key);
+    numbers.push_back(number);
+    if (numbers.size() > kMaxCredited) numbers.erase(numbers.begin(), numbers.end() - kMaxCredited);
+    std::string list;
+    for (int n : numbers) list += (list.empty() ? "" : ",") + std::to_string(n);
+    int balance = std::max(0, Util::getPoint());
+    int64_t sum = static_cast<int64_t>(balance) + points;
+    store()->setIntegerForKey("point", static_cast<int>(std::min<int64_t>(sum, INT_MAX)));
+    store()->setStringForKey(key, list);
+    store()->flush();
+}
+
+// The height of a popup's frame (the layer's first child).
+float frameHeight(Node* modal) {
+    return modal->getChildren().empty() ? 0 : modal->getChildren().front()->getContentSize().height;
+}
+
+RefPtr<Sprite> spriteFrameOrBlank(const std::string& name) {
+    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(name);
+    return sprite ? sprite : Sprite::create();
+}
+
+}  // namespace
+
+RefPtr<Scene> LoadingScene::scene() {
+    auto scene = Scene::create();
     scene->addChild(LoadingScene::create());
     return scene;
 }
 
-engine::RefPtr<LoadingScene> LoadingScene::create()
-{
-    engine::RefPtr<LoadingScene> layer(new LoadingScene());
-    if (!layer->init()) {
-        return nullptr;
-    }
+RefPtr<LoadingScene> LoadingScene::create() {
+    RefPtr<LoadingScene> layer(new LoadingScene());
+    if (!layer->init()) return nullptr;
     return layer;
 }
 
-bool LoadingScene::init()
-{
-    return engine::Layer::init();
+bool LoadingScene::init() {
+    if (!Layer::init()) return false;
+    Util::setShowStoryMap(false);
+    const Size win = Director::getInstance()->getWinSize();
+    scale_ = win.width / 640.0f;
+
+    RefPtr<Sprite> background = Sprite::create("bg_tokoton.png");
+    if (!background) background = Sprite::create();
+    background->setPosition(win.width / 2, win.height / 2);
+    addChild(background, 0, kTagBackground);
+    background_ = background.get();
+
+    loaded_ = false;
+    registering_ = false;
+    // A nickname without a user number is a registration that never finished (the game was killed meanwhile).
+    if (!store()->getStringForKey("name", "").empty() && storedUno() > 0) {
+        checkOwabi();
+    } else {
+        registering_ = true;
+        scheduleOnce(&LoadingScene::showInputUserName, 1.0f);
+    }
+    scheduleOnce(&LoadingScene::loadData, 0.03f);
+    schedule(&LoadingScene::startGame, 1.0f);
+
+    RefPtr<Sprite> popup = spriteFrameOrBlank("popupH.png");
+    const Size bg = background_->getContentSize();
+    popup->setPosition(bg.width / 2, bg.height / 2);
+    background_->addChild(popup, 1, kTagLoadingPopup);
+    RefPtr<Label> loading = Label::create("读取中....", "Helvetica-Bold", 40 * scale_);
+    loading->setColor(kBrown);
+    loading->setPosition(popup->getContentSize().width / 2, popup->getContentSize().height / 2);
+    popup->addChild(loading, 1, kTagLoadingLabel);
+
+    TimeChecker::create()->checkTime();
+    return true;
+}
+
+void LoadingScene::loadData(float) {
+    Util::initDbOnFirstStart();
+    for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    loaded_ = true;
+    if (Node* popup = background_->getChildByTag(kTagLoadingPopup)) popup->removeChildByTag(kTagLoadingLabel);
+}
+
+void LoadingScene::startGame(float) {
+    if (!loaded_ || owabiBusy_ || registering_ || handedOver_) return;
+    handedOver_ = true;
+    unschedule(&LoadingScene::startGame);
+    RefPtr<ModalLayer> blocker = ModalLayer::create();
+    blocker->setPosition(Popup::centre());
+    addChild(blocker, 200000);
+    AudioEngine::getInstance()->stopBackgroundMusic();
+    if (MovieScene* movie = replaceSceneWith<MovieScene>(SceneTransition::Fade)) movie->showMovie(1);
+}
+
+void LoadingScene::menuBtnCB(Ref* sender) {
+    if (Util::isSound()) AudioEngine::getInstance()->playEffect("click.mp3");
+    int tag = static_cast<Node*>(sender)->getTag();
+    if (tag == kTagOk) {
+        nickNameInput();
+    } else if (tag == kTagGoOn && !nameRequestInFlight_ && registering_) {
+        // Played without a user number: the nickname stays empty, so the next start asks again.
+        if (Node* modal = getChildByTag(kTagNameModal)) {
+            Node* frame = modal->getChildByTag(kTagNameFrame);
+            if (auto* menu = frame ? dynamic_cast<Menu*>(frame->getChildByTag(kTagNameMenu)) : nullptr) {
+                menu->setEnabled(false);
+            }
+            Popup::slideOut(modal);
+        }
+        if (Node* box = getChildByTag(kTagEditBox)) box->setVisible(false);
+        registering_ = false;
+    }
+}
+
+void LoadingScene::showInputUserName(float) {
+    if (!loaded_) {
+        scheduleOnce(&LoadingScene::showInputUserName, 0.3f);
+        return;
+    }
+    registering_ = true;
+    const Size win = Director::getInstance()->getWinSize();
+    const float s = scale_;
+    RefPtr<ModalLayer> modal = ModalLayer::create();
+    Sprite* frame = Popup::addFrame(modal, "popupA.png");
+    frame->setTag(kTagNameFrame);
+    const Size size = frame->getContentSize();
+
+    RefPtr<Label> title = Label::create("登录昵称", "Helvetica", 35 * s);
+    title->setColor(kBrown);
+    title->setPosition(size.width / 2, size.height - 100 * s);
+    frame->addChild(title);
+
+    RefPtr<Label> message = Label::create("", "arial", 35 * s);
+    message->setColor(kRed);
+    message->setPosition(size.width / 2, 150 * s);
+    frame->addChild(message, 1, kTagNameMessage);
+
+    RefPtr<MenuItemSprite> ok = Popup::button("popup_button_ok.png", kTagOk, this, &LoadingScene::menuBtnCB);
+    ok->getSelectedImage()->setColor(Color3B(102, 102, 102));
+    RefPtr<Menu> menu = Menu::createWithArray({ok.get()});
+    menu->setPosition(size.width / 2, 80 * s);
+    menu->setTag(kTagNameMenu);
+    modal->addMenu(menu, frame);
+
+    RefPtr<EditBox> box = EditBox::create(Size(250 * s, 100 * s), Scale9Sprite::createWithSpriteFrameName("nyuryoku.png"));
+    box->setPosition(win.width / 2, win.height / 2 + 20 * s);
+    box->setMaxLength(NicknameRules::kMaxInputLength);
+    box->setPlaceHolder("输入到这里");
+    box->setFont("arial", 40 * s);
+    box->setFontColor(Color3B(0, 0, 0));
+    box->setTouchPriority(ModalLayer::kMenuTouchPriority);
+    box->setReturnType(EditBox::ReturnType::Done);
+    box->setDelegate(this);
+    box->setVisible(false);
+    addChild(box, 100000, kTagEditBox);
+
+    addChild(modal, 3, kTagNameModal);
+    modal->setPosition(win.width / 2, win.height + size.height);
+    RefPtr<LoadingScene> keep(this);
+    ModalLayer* shown = modal.get();
+    Popup::slideIn(modal, [keep, shown] { keep->showInputUserNameAfter(shown); });
+}
+
+void LoadingScene::showInputUserNameAfter(Node*) {
+    if (Node* box = getChildByTag(kTagEditBox)) box->setVisible(registering_);
+}
+
+void LoadingScene::nickNameInput() {
+    Node* modal = getChildByTag(kTagNameModal);
+    if (!modal) {
+        log("modal is nothing");
+        return;
+    }
+    Node* frame = modal->getChildByTag(kTagNameFrame);
+    if (!frame) {
+        log("modal back is nothing");
+        return;
+    }
+    auto* box = dynamic_cast<EditBox*>(getChildByTag(kTagEditBox));
+    if (!box) {
+        log("editBox is nothing");
+        return;
+    }
+    // One registration at a time: presses while it is on its way are not a second request.
+    if (nameRequestInFlight_) return;
+    std::string entered = box->getText();
+    std::string problem = NicknameRules::check(entered);
+    if (!problem.empty()) {
+        setNameMessage(problem);
+        return;
+    }
+    log("ok name => %s", Util::trim(entered).c_str());
+    setNameMessage("");
+    store()->setStringForKey("name", entered);
+    store()->flush();
+    registUserName(entered);
+}
+
+void LoadingScene::registUserName(const std::string& name) {
+    nameRequestInFlight_ = true;
+    std::string uuid = AppPlatform::getUUID().value_or("");
+    RefPtr<LoadingScene> keep(this);
+    ServerRequest::send(ServerRequest::kCreateUser, ServerRequest::createUser(name, uuid), ServerRequest::kTagSendName,
+                        this, [keep](HttpClient* client, HttpResponse* response) {
+                            keep->registUserNameCB(client, response);
+                        });
+}
+
+void LoadingScene::registUserNameCB(HttpClient*, HttpResponse* response) {
+    std::string body = ServerRequest::logResponse(response);
+    nameRequestInFlight_ = false;
+    Node* modal = getChildByTag(kTagNameModal);
+    Node* frame = modal ? modal->getChildByTag(kTagNameFrame) : nullptr;
+    if (!frame || !frame->getChildByTag(kTagNameMessage) || !registering_) return;
+    int uno = ServerRequest::succeeded(response) ? ServerReply::parseUserNumber(body) : 0;
+    if (uno <= 0) {
+        // The stored nickname is cleared again so the next start asks once more; the user number is left alone.
+        store()->setStringForKey("name", "");
+        store()->flush();
+        setNameMessage(ServerRequest::succeeded(response) ? "发生了错误。" : "圈外");
+        showGoOn();
+        return;
+    }
+    if (auto* menu = dynamic_cast<Menu*>(frame->getChildByTag(kTagNameMenu))) menu->setEnabled(false);
+    Popup::slideOut(modal);
+    if (Node* box = getChildByTag(kTagEditBox)) box->setVisible(false);
+    store()->setIntegerForKey("uno", uno);
+    store()->flush();
+    registering_ = false;
+}
+
+void LoadingScene::removeModal(Node*) { removeChildByTag(kTagNameModal); }
+
+void LoadingScene::setNameMessage(const std::string& text) {
+    Node* modal = getChildByTag(kTagNameModal);
+    Node* frame = modal ? modal->getChildByTag(kTagNameFrame) : nullptr;
+    if (auto* label = frame ? dynamic_cast<Label*>(frame->getChildByTag(kTagNameMessage)) : nullptr) {
+        label->setString(text);
+    }
+}
+
+// After a failure the popup offers both: OK tries again, start goes on to the game without a user number.
+void LoadingScene::showGoOn() {
+    Node* modal = getChildByTag(kTagNameModal);
+    Node* frame = modal ? modal->getChildByTag(kTagNameFrame) : nullptr;
+    auto* menu = frame ? dynamic_cast<Menu*>(frame->getChildByTag(kTagNameMenu)) : nullptr;
+    if (!menu || menu->getChildByTag(kTagGoOn)) return;
+    RefPtr<MenuItemSprite> goOn = Popup::button("popup_button_start.png", kTagGoOn, this, &LoadingScene::menuBtnCB);
+    menu->addChild(goOn);
+    menu->alignItemsHorizontallyWithPadding(Popup::kButtonGap);
+}
+
+void LoadingScene::checkOwabi() {
+    owabiBusy_ = true;
+    if (storedUno() <= 0) {
+        owabiBusy_ = false;
+        return;
+    }
+    RefPtr<LoadingScene> keep(this);
+    ServerRequest::send(ServerRequest::kGetOwabi, ServerRequest::owabi(storedUno()), ServerRequest::kTagGetOwabi, this,
+                        [keep](HttpClient* client, HttpResponse* response) { keep->checkOwabiCB(client, response); });
+}
+
+void LoadingScene::checkOwabiCB(HttpClient*, HttpResponse* response) { takeOwabi(false, response); }
+
+void LoadingScene::checkAllOwabi() {
+    if (storedUno() <= 0) {
+        owabiBusy_ = false;
+        return;
+    }
+    RefPtr<LoadingScene> keep(this);
+    ServerRequest::send(ServerRequest::kGetAllOwabi, ServerRequest::owabi(storedUno()), ServerRequest::kTagGetAllOwabi,
+                        this,
+                        [keep](HttpClient* client, HttpResponse* response) { keep->checkAllOwabiCB(client, response); });
+}
+
+void LoadingScene::checkAllOwabiCB(HttpClient*, HttpResponse* response) { takeOwabi(true, response); }
+
+void LoadingScene::takeOwabi(bool toAll, HttpResponse* response) {
+    std::string body = ServerRequest::logResponse(response);
+    if (!ServerRequest::succeeded(response)) {
+        owabiBusy_ = false;
+        return;
+    }
+    if (ServerReply::isMaintenance(body)) {
+        log("now maintenance");
+        owabiBusy_ = false;
+        return;
+    }
+    std::optional<ServerReply::Gift> gift = ServerReply::parseGift(body);
+    if (!gift) {
+        log("no owabi");
+        if (toAll) {
+            owabiBusy_ = false;
+        } else {
+            checkAllOwabi();
+        }
+        return;
+    }
+    // A gift without a number can be neither acknowledged nor remembered: it would come back for ever.
+    if (gift->number <= 0) {
+        log("owabi without a number");
+        owabiBusy_ = false;
+        return;
+    }
+    std::set<int>& seen = toAll ? seenAll_ : seenOwn_;
+    if (!seen.insert(gift->number).second) {
+        // Back again in the same chain: its acknowledgement did not take. Try once more and go on to the game.
+        sendOwabiAck(toAll, gift->number);
+        owabiBusy_ = false;
+        return;
+    }
+    const char* key = toAll ? kCreditedAllKey : kCreditedOwnKey;
+    if (isCredited(key, gift->number)) {
+        // Paid at an earlier start whose acknowledgement was lost: acknowledged again, never paid twice.
+        log("owabi %d already credited", gift->number);
+        sendOwabiAck(toAll, gift->number);
+        checkOwabi();
+        return;
+    }
+    creditGift(key, gift->number, gift->points);
+    showOwabiPopup(gift->title.c_str(), gift->message.c_str());
+    sendOwabiAck(toAll, gift->number);
+}
+
+void LoadingScene::sendOwabiAck(bool toAll, int number) {
+    RefPtr<LoadingScene> keep(this);
+    ServerRequest::send(toAll ? ServerRequest::kRetAllOwabi : ServerRequest::kRetOwabi,
+                        ServerRequest::retOwabi(storedUno(), number), ServerRequest::kTagRetOwabi, this,
+                        [keep](HttpClient* client, HttpResponse* response) { keep->sendOwabiCB(client, response); });
+}
+
+void LoadingScene::sendOwabiCB(HttpClient*, HttpResponse* response) { ServerRequest::logResponse(response); }
+
+void LoadingScene::showOwabiPopup(const char* title, const char* message) {
+    const float s = scale_;
+    RefPtr<ModalLayer> modal = ModalLayer::create();
+    Sprite* frame = Popup::addFrame(modal, "popupD.png");
+    const Size size = frame->getContentSize();
+    const float wrap = size.width - 100 * s;
+
+    RefPtr<Label> titleLabel =
+        Label::create(title, "Helvetica-Bold", 25 * s, Size(wrap, 0), TextAlignment::Center, VerticalTextAlignment::Top);
+    titleLabel->setColor(kBrown);
+    const float titleHeight = titleLabel->getContentSize().height;
+    titleLabel->setPosition(size.width / 2, size.height - titleHeight / 2 - 50 * s);
+    frame->addChild(titleLabel);
+
+    RefPtr<Label> messageLabel = Label::create(message, "Helvetica-Bold", 25 * s, Size(wrap, 0), TextAlignment::Left,
+                                               VerticalTextAlignment::Center);
+    messageLabel->setColor(kBrown);
+    const float messageHeight = messageLabel->getContentSize().height;
+    messageLabel->setPosition(size.width / 2,
+                              titleLabel->getPositionY() - titleHeight / 2 - messageHeight / 2 - 30 * s);
+    frame->addChild(messageLabel);
+
+    modal->setTouchCB(this, &LoadingScene::owabiPopupGone);
+    const Size bg = background_->getContentSize();
+    modal->setPosition(bg.width / 2, bg.height + size.height);
+    background_->addChild(modal, 3, kTagOwabiModal);
+    modal->runAction(EaseBackOut::create(MoveTo::create(Popup::kSlideTime, Point(bg.width / 2, bg.height / 2))));
+}
+
+void LoadingScene::owabiPopupGone(Node* node) {
+    auto* modal = dynamic_cast<ModalLayer*>(node);
+    if (!modal) return;
+    modal->setTouchCB(nullptr, nullptr);  // one dismissal per popup
+    const Size bg = background_->getContentSize();
+    RefPtr<LoadingScene> keep(this);
+    modal->stopAllActions();
+    modal->runAction(Sequence::create(
+        EaseBackIn::create(MoveTo::create(Popup::kSlideTime, Point(bg.width / 2, bg.height + frameHeight(modal)))),
+        CallFuncN::create([keep](Node* gone) { keep->removeOwabiPopup(gone); })));
+}
+
+void LoadingScene::removeOwabiPopup(Node* node) {
+    RefPtr<Node> keep(node);
+    node->removeFromParentAndCleanup(true);
+    checkOwabi();
 }

@@ -16,6 +16,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
+#include "engine/HttpClient.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
@@ -30,10 +31,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cxxabi.h>
 #include <fstream>
+#include <thread>
 #include <sstream>
 #include <typeinfo>
 
@@ -212,6 +215,10 @@ int runHeadless(HostRunOptions& o)
         if (last && !o.screenshot.empty())
             offscreen->renderer()->requestScreenshot(o.screenshot); // a script's shot is asked for in the pump
         director->tick(kFrame);
+        // While the game waits on the server, game time keeps pace with the clock, so replies arrive when they
+        // would in a window instead of after every timer has run out.
+        if (engine::HttpClient::getInstance()->pendingCount() > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
         if (scriptFailed(o)) {
             director->setRenderer(nullptr);
             director->setInputPump(nullptr);

@@ -1,6 +1,7 @@
 // The grumbo binary: reads the command line, prepares the writable directory and the clock, and runs the
 // game loop on a backend.
 #include "Classes/GameApplication.h"
+#include "Classes/LoadingScene.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/ServerRequest.h"
 #include "engine/Clock.h"
@@ -402,7 +403,7 @@ int main(int argc, char** argv)
     }
 
     // The application sets up the display for the window and starts the first scene: a stage or the endless
-    // mode, the gallery, or until the game's own scenes start it, the engine demo.
+    // mode, the gallery, the engine demo when asked, else the game's loading scene.
     static GameApplication application;
     if (options.stage || options.endlessKinds) {
         GameApplication::setFirstSceneFactory([options] {
@@ -415,7 +416,7 @@ int main(int argc, char** argv)
     } else if (options.demo) {
         GameApplication::setFirstSceneFactory([] { return engine::DemoScene::scene(); });
     } else {
-        GameApplication::setFirstSceneFactory([] { return engine::DemoScene::scene(); });
+        GameApplication::setFirstSceneFactory([] { return LoadingScene::scene(); });
     }
     int code = runHost(std::move(run), [&] { application.applicationDidFinishLaunching(); });
     engine::Director::getInstance()->reset();
