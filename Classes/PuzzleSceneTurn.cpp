@@ -5,6 +5,7 @@
 
 #include "Classes/BlockSprite.h"
 #include "Classes/ModalLayer.h"
+#include "Classes/GameColors.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
 #include "engine/ActionEase.h"
@@ -199,6 +200,8 @@ void PuzzleScene::showShuffleMessage()
     message->addChild(frame);
     auto text = engine::Label::create("没有可以移动的猪了\n要洗牌了哦！", "Helvetica-Bold", 25 * m_uiScale);
     text->setHorizontalAlignment(engine::TextAlignment::Center);
+    // Brown like every caption: white would vanish on the cream frame.
+    text->setColor(GameColors::kCaption);
     text->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
     frame->addChild(text);
     engine::Point centre = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2));
