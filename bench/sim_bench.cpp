@@ -4,10 +4,15 @@
 
 #include <chrono>
 
+#include "engine/Log.h"
+
 #include "host/Simulator.h"
 #include "tests/game/BoardWorld.h"
 
 namespace {
+
+// The scenes log every step of every play; measured runs send those lines nowhere.
+const bool g_quietLog = (engine::Log::setStderr(false), true);
 
 void BM_SimulatedPlay(benchmark::State& state)
 {

@@ -162,6 +162,15 @@ void ActionManager::update(float dt)
     sweep();
 }
 
+bool ActionManager::hasRunningActions() const
+{
+    for (const auto& entry : entries_)
+        if (!entry->paused && std::any_of(entry->slots.begin(), entry->slots.end(),
+                                          [](const Entry::Slot& s) { return !s.removed; }))
+            return true;
+    return false;
+}
+
 void ActionManager::sweep()
 {
     if (!needsSweep_)

@@ -36,6 +36,8 @@ public:
 
     // Advances every running action by dt; finished actions are stopped and dropped.
     void update(float dt);
+    // Whether some action would advance in the next update (those of paused targets do not).
+    bool hasRunningActions() const;
 
 private:
     struct Entry;

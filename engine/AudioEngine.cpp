@@ -1,4 +1,5 @@
-// Sound through SDL_mixer; without a device every call still updates the state the game can ask about.
+// Sound through SDL_mixer, opened on the first sound and paused while quiet; without a device every call still
+// updates the state the game can ask about.
 #include "engine/AudioEngine.h"
 
 #include "engine/FileUtils.h"
@@ -23,8 +24,20 @@ AudioEngine::~AudioEngine() { closeDevice(); }
 
 bool AudioEngine::openDevice()
 {
-    if (deviceOpen_)
+    deviceWanted_ = true;
+    return !deviceFailed_;
+}
+
+bool AudioEngine::readyToPlay()
+{
+    if (deviceOpen_) {
+        if (devicePaused_)
+            setDevicePaused(false);
         return true;
+    }
+    if (!deviceWanted_ || deviceFailed_)
+        return false;
+    deviceFailed_ = true; // until it has opened: a missing device is reported once, not on every sound
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("no sound device: %s", SDL_GetError());
         return false;
@@ -35,17 +48,43 @@ bool AudioEngine::openDevice()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    deviceFailed_ = false;
+    // SDL_mixer keeps its device id to itself; it is the one device this process has playing.
+    deviceId_ = 0;
+    for (unsigned id = 1; id < 64 && deviceId_ == 0; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
+            deviceId_ = id;
     Mix_AllocateChannels(16);
     deviceOpen_ = true;
+    devicePaused_ = false;
     setBackgroundMusicVolume(musicVolume_);
     setEffectsVolume(effectsVolume_);
     return true;
+}
+
+void AudioEngine::setDevicePaused(bool paused)
+{
+    if (deviceId_ != 0)
+        SDL_PauseAudioDevice(deviceId_, paused ? 1 : 0);
+    devicePaused_ = paused && deviceId_ != 0;
+}
+
+void AudioEngine::pauseWhenQuiet()
+{
+    if (!deviceOpen_ || devicePaused_)
+        return;
+    bool effects = Mix_Playing(-1) > Mix_Paused(-1);
+    bool music = Mix_PlayingMusic() && !Mix_PausedMusic();
+    if (!effects && !music)
+        setDevicePaused(true);
 }
 
 void AudioEngine::closeDevice()
 {
     musicState_ = MusicState::Stopped;
     musicName_.clear();
+    deviceWanted_ = false;
+    deviceFailed_ = false;
     if (!deviceOpen_)
         return;
     Mix_HaltChannel(-1);
@@ -59,6 +98,8 @@ void AudioEngine::closeDevice()
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen_ = false;
+    devicePaused_ = false;
+    deviceId_ = 0;
 }
 
 namespace {
@@ -134,7 +175,7 @@ void AudioEngine::playBackgroundMusic(const std::string& name, bool loop)
         log("music %s not found", name.c_str());
         return;
     }
-    if (deviceOpen_) {
+    if (readyToPlay()) {
         if (path != musicPath_) {
             freeMusic();
             music_ = Mix_LoadMUS(path.c_str());
@@ -174,7 +215,7 @@ void AudioEngine::resumeBackgroundMusic()
 {
     if (musicState_ != MusicState::Paused)
         return;
-    if (deviceOpen_)
+    if (deviceOpen_ && readyToPlay())
         Mix_ResumeMusic();
     musicState_ = MusicState::Playing;
 }
@@ -218,7 +259,7 @@ unsigned AudioEngine::playEffect(const std::string& name, bool loop)
         return 0;
     }
     unsigned id = nextEffectId_++;
-    if (!deviceOpen_)
+    if (!readyToPlay())
         return id;
     Mix_Chunk* chunk = chunkFor(path);
     if (!chunk)
@@ -250,7 +291,7 @@ void AudioEngine::pauseAllEffects()
 
 void AudioEngine::resumeAllEffects()
 {
-    if (deviceOpen_)
+    if (deviceOpen_ && readyToPlay())
         Mix_Resume(-1);
 }
 

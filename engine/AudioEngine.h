@@ -14,13 +14,19 @@ public:
     // The one audio engine.
     static AudioEngine* getInstance();
 
-    // Opens the sound device (the desktop window does; headless runs never do); false (logged) when there is none,
-    // and then the engine keeps only its state.
+    // Lets sound come out (the desktop window does; headless runs never do). The device itself opens when the
+    // first sound plays, so a missing or slow device costs nothing at start; until then, and when it cannot be
+    // opened (logged once), the engine keeps only its state. False when opening was tried and failed.
     bool openDevice();
     // Stops everything, frees the loaded sounds and closes the device.
     void closeDevice();
-    // Whether sound actually comes out.
+    // Whether the device is open (a sound has played since openDevice()).
     bool hasDevice() const { return deviceOpen_; }
+    // Pauses the open device while no music or effect is playing, so a quiet game wakes no audio thread;
+    // the next sound resumes it. Called by the frame loop.
+    void pauseWhenQuiet();
+    // Whether the device is open and not paused.
+    bool isDeviceRunning() const { return deviceOpen_ && !devicePaused_; }
 
     // The file a sound name stands for: the name itself, else the same stem with ".ogg", then ".wav"; empty when none.
     static std::string findSoundFile(const std::string& name);
@@ -66,8 +72,15 @@ private:
     ~AudioEngine();
     Mix_Chunk* chunkFor(const std::string& path);
     void freeMusic();
+    // Opens the device on the first sound once openDevice() allowed it, and wakes it when paused; false without one.
+    bool readyToPlay();
+    void setDevicePaused(bool paused);
 
+    bool deviceWanted_ = false;
+    bool deviceFailed_ = false;
     bool deviceOpen_ = false;
+    bool devicePaused_ = false;
+    unsigned deviceId_ = 0;
     MusicState musicState_ = MusicState::Stopped;
     std::string musicName_;
     std::string musicPath_;

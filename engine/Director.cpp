@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -134,6 +135,17 @@ void Director::tick(double dt)
     drawScene();
     totalTime_ += dt;
     ++frames_;
+}
+
+double Director::getIdleTime() const
+{
+    if (next_ || HttpClient::getInstance()->pendingCount() > 0 || (renderer_ && renderer_->lastFrameChanged()))
+        return 0;
+    if (!animating_ || paused_)
+        return std::numeric_limits<double>::infinity();
+    if (actionManager_->hasRunningActions())
+        return 0;
+    return scheduler_->getTimeUntilNextTimer();
 }
 
 void Director::runFor(double seconds, double step)

@@ -61,6 +61,11 @@ public:
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
+    // Seconds of game time until a frame has something to do: 0 while actions run, a per-frame timer, a scene
+    // switch or an HTTP request is pending, or the last frame changed the picture; otherwise the time until the
+    // next timer falls due (infinity with none). A window may sleep that long (or until input) and then tick once
+    // for the whole time.
+    double getIdleTime() const;
     // Asks the host loop to quit after this frame.
     void end() { ending_ = true; }
     bool isEnding() const { return ending_; }

@@ -15,6 +15,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
+    bool toStderr = true;
     int captureDepth = 0;
     std::vector<std::string> captured;
 };
@@ -35,10 +36,19 @@ std::string asOneLine(std::string text)
     return text;
 }
 
+bool hasSink()
+{
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.toStderr || s.file || s.captureDepth > 0;
+}
+
 } // namespace
 
 void log(const char* fmt, ...)
 {
+    if (!hasSink())
+        return; // a silenced run does not even format its lines
     va_list args;
     va_start(args, fmt);
     va_list copy;
@@ -57,7 +67,10 @@ void Log::write(const std::string& message)
     std::string line = asOneLine(message);
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    std::fprintf(stderr, "%s\n", line.c_str());
+    if (!s.toStderr && !s.file && s.captureDepth == 0)
+        return;
+    if (s.toStderr)
+        std::fprintf(stderr, "%s\n", line.c_str());
     if (s.file) {
         std::fprintf(s.file, "%s\n", line.c_str());
         std::fflush(s.file);
@@ -77,6 +90,13 @@ bool Log::setFile(const std::string& path)
         return true;
     s.file = std::fopen(path.c_str(), "a");
     return s.file != nullptr;
+}
+
+void Log::setStderr(bool on)
+{
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.toStderr = on;
 }
 
 void Log::startCapture()

@@ -1,4 +1,5 @@
-// The engine log: one plain line per call to stderr, optionally mirrored to a file, and capturable by tests.
+// The engine log: one plain line per call to stderr (unless switched off), optionally mirrored to a file, and
+// capturable by tests.
 #pragma once
 
 #include <string>
@@ -13,6 +14,9 @@ class Log {
 public:
     // Also appends every line to `path` from now on; an empty path stops the mirroring.
     static bool setFile(const std::string& path);
+    // Whether lines go to stderr (on by default); benchmarks and simulations switch it off to send them nowhere.
+    // The file and captures still get every line.
+    static void setStderr(bool on);
     // Starts collecting lines (nested calls keep one collection going).
     static void startCapture();
     // Stops collecting and hands back the lines written since startCapture().

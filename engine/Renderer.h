@@ -53,6 +53,9 @@ public:
     virtual void popClip() = 0;
     // Adds what follows onto the picture instead of covering it (glowing particles) until switched back.
     virtual void setAdditiveBlend(bool) {}
+    // Whether the last frame showed something the one before did not (a picture that moves by itself, such as
+    // a spinner drawn from the wall clock, keeps the loop awake).
+    virtual bool lastFrameChanged() const { return false; }
 };
 
 // Draws nothing; for tests that want the visit to run without a backend.

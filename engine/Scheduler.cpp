@@ -3,6 +3,7 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -233,6 +234,24 @@ void Scheduler::update(float dt)
     }
     updating_ = false;
     sweep();
+}
+
+double Scheduler::getTimeUntilNextTimer() const
+{
+    double soonest = std::numeric_limits<double>::infinity();
+    if (timeScale_ <= 0)
+        return soonest;
+    for (const auto& entry : entries_) {
+        if (entry->removed || entry->paused)
+            continue;
+        for (const Timer& t : entry->timers) {
+            if (t.removed)
+                continue;
+            double due = t.waitingForDelay ? t.delay : t.interval;
+            soonest = std::min(soonest, std::max(0.0, due - t.elapsed) / timeScale_);
+        }
+    }
+    return soonest;
 }
 
 void Scheduler::sweep()

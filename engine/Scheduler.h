@@ -54,6 +54,9 @@ public:
 
     // Advances every timer by dt seconds, calling those that are due.
     void update(float dt);
+    // Seconds until the first running timer falls due: 0 with a per-frame timer, infinity with none. A loop
+    // with nothing else to do may sleep that long and then advance by the whole time in one update.
+    double getTimeUntilNextTimer() const;
 
 private:
     struct Timer;

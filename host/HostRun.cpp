@@ -267,6 +267,8 @@ int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
         autoPlay().frame(director->getTotalTime());
     });
     director->tick(0);
+    // Scripted input and a time limit are counted in game time frame by frame, so such runs never sleep ahead.
+    window->setSleepsWhenIdle(!o.script && !o.runFor);
     window->run(
         [&] {
             if (!o.screenshot.empty() && o.runFor && director->getTotalTime() + kFrame >= *o.runFor - 1e-9)

@@ -99,6 +99,34 @@ TEST_F(AudioEngineTest, WithoutDeviceMusicStateFollowsPlayPauseResumeStop)
     // Resuming what was stopped does not bring it back.
     audio()->resumeBackgroundMusic();
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+    EXPECT_FALSE(audio()->hasDevice());
+}
+
+TEST_F(AudioEngineTest, TheDeviceOpensOnTheFirstSoundAndPausesWhileQuiet)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(audio()->openDevice());
+    EXPECT_FALSE(audio()->hasDevice());
+    audio()->preloadEffect("click.mp3");
+    EXPECT_FALSE(audio()->hasDevice());
+    EXPECT_NE(audio()->playEffect("click.mp3"), 0u); // 0.05 s
+    EXPECT_TRUE(audio()->isDeviceRunning());
+    audio()->pauseWhenQuiet();
+    EXPECT_TRUE(audio()->isDeviceRunning()) << "paused while the effect still plays";
+    for (int i = 0; i < 100 && audio()->isDeviceRunning(); ++i) {
+        SDL_Delay(20);
+        audio()->pauseWhenQuiet();
+    }
+    EXPECT_FALSE(audio()->isDeviceRunning());
+    EXPECT_TRUE(audio()->hasDevice());
+    audio()->playBackgroundMusic("menu.mp3", true);
+    EXPECT_TRUE(audio()->isDeviceRunning());
+    audio()->pauseBackgroundMusic();
+    audio()->pauseWhenQuiet();
+    EXPECT_FALSE(audio()->isDeviceRunning()) << "paused music keeps the device awake";
+    audio()->resumeBackgroundMusic();
+    EXPECT_TRUE(audio()->isDeviceRunning());
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
 }
 
 TEST_F(AudioEngineTest, MissingMusicIsLoggedAndLeavesNothingPlaying)

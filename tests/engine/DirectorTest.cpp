@@ -2,11 +2,14 @@
 // in order, the old scene's timers stopped, and the show-all mapping of window pixels to design points.
 #include "EngineFixture.h"
 
+#include "engine/ActionInterval.h"
 #include "engine/Clock.h"
 #include "engine/Layer.h"
 #include "engine/Transition.h"
 #include "engine/TouchDispatcher.h"
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -212,6 +215,53 @@ TEST_F(DirectorTest, StoppedAnimationFreezesTimersUntilRestarted)
     director()->startAnimation();
     director()->runFor(1);
     EXPECT_EQ(ticks, 60);
+}
+
+TEST_F(DirectorTest, IdleTimeIsTheWaitForTheNextTimerWhenNothingMoves)
+{
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    struct Case {
+        int id;
+        std::function<void(Node*)> setUp;
+        double idle; // seconds after 0.25 s of frames
+    } const cases[] = {
+        {1, [](Node*) {}, kNever},
+        {2, [](Node* n) { n->schedule([](float) {}, "clock", 1.0f); }, 0.75},
+        {3, [](Node* n) { n->scheduleOnce([](float) {}, "later", 2.0f); }, 1.75},
+        {4, [](Node* n) { n->schedule([](float) {}, "frame"); }, 0},
+        {5, [](Node* n) { n->runAction(DelayTime::create(5)); }, 0},
+        {6, [](Node* n) { n->schedule([](float) {}, "clock", 1.0f); n->pauseSchedulerAndActions(); }, kNever},
+        {7, [](Node* n) { n->runAction(DelayTime::create(5)); n->pauseSchedulerAndActions(); }, kNever},
+        {8, [](Node*) {}, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        auto node = Node::create();
+        scene->addChild(node);
+        c.setUp(node.get());
+        frames(15);
+        if (c.id == 8)
+            director()->replaceScene(Scene::create());
+        double idle = director()->getIdleTime();
+        if (c.idle == kNever)
+            EXPECT_EQ(idle, kNever) << "case " << c.id;
+        else
+            EXPECT_NEAR(idle, c.idle, 1e-3) << "case " << c.id;
+        TearDown();
+    }
+}
+
+TEST_F(DirectorTest, OneTickForTheWholeIdleTimeFiresTheTimerOnce)
+{
+    int fired = 0;
+    scene->schedule([&](float) { ++fired; }, "clock", 1.0f);
+    frames(6);
+    double idle = director()->getIdleTime();
+    director()->tick(idle - 1.0 / 60);
+    EXPECT_EQ(fired, 0);
+    director()->tick(1.0 / 60);
+    EXPECT_EQ(fired, 1);
+    EXPECT_NEAR(director()->getIdleTime(), 1.0, 1e-3);
 }
 
 } // namespace

@@ -54,4 +54,25 @@ TEST(Log, UnwritableFileIsRefused)
     EXPECT_FALSE(engine::Log::setFile("/nonexistent-dir/game.log"));
 }
 
+TEST(Log, SwitchedOffStderrStillFeedsTheFileAndCaptures)
+{
+    TempDir dir;
+    std::string path = dir.file("quiet.log");
+    ASSERT_TRUE(engine::Log::setFile(path));
+    testing::internal::CaptureStderr();
+    engine::Log::setStderr(false);
+    engine::LogCapture capture;
+    engine::log("simulated play %d", 7);
+    engine::Log::setStderr(true);
+    engine::log("loud again");
+    std::string err = testing::internal::GetCapturedStderr();
+    engine::Log::setFile("");
+    EXPECT_EQ(err, "loud again\n");
+    EXPECT_TRUE(capture.contains("simulated play 7"));
+    std::ifstream in(path);
+    std::stringstream file;
+    file << in.rdbuf();
+    EXPECT_EQ(file.str(), "simulated play 7\nloud again\n");
+}
+
 } // namespace

@@ -1,15 +1,22 @@
-// One SDL window. Frames are paced with SDL_Delay so an idle window sleeps most of each frame.
+// One SDL window. Frames are paced with SDL_Delay, and a window where nothing moves sleeps until input or a timer.
 #include "engine/backend/sdl/SdlWindow.h"
 
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::sdl {
+
+namespace {
+// The longest single sleep, in frames: a minute.
+constexpr uint64_t kMaxIdleFrames = 3600;
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height)
 {
@@ -58,14 +65,36 @@ void SdlWindow::pumpEvents()
 void SdlWindow::run(const std::function<void()>& beforeFrame, const std::function<bool()>& shouldStop)
 {
     Director* director = Director::getInstance();
+    AudioEngine* audio = AudioEngine::getInstance();
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t next = SDL_GetPerformanceCounter();
+    uint64_t frames = 1; // frames of game time the coming tick covers
     while (!director->isEnding() && !input_.isClosed() && !(shouldStop && shouldStop())) {
         double interval = director->getAnimationInterval();
+        auto intervalTicks = static_cast<uint64_t>(interval * double(frequency));
         if (beforeFrame)
             beforeFrame();
-        director->tick(interval);
-        next += static_cast<uint64_t>(interval * double(frequency));
+        uint64_t started = SDL_GetPerformanceCounter();
+        director->tick(interval * double(frames));
+        frames = 1;
+        audio->pauseWhenQuiet();
+        double idle = sleepsWhenIdle_ ? director->getIdleTime() : 0;
+        // An effect playing is checked every few frames so the device pauses soon after it ends.
+        if (audio->isDeviceRunning() && !audio->isBackgroundMusicPlaying())
+            idle = std::min(idle, 0.1);
+        if (idle >= 2 * interval && intervalTicks > 0) {
+            // Nothing moves: sleep to the frame the next timer falls due in, or until input comes.
+            uint64_t due = std::min<uint64_t>(static_cast<uint64_t>(std::ceil(idle / interval - 1e-6)), kMaxIdleFrames);
+            uint64_t wakeAt = started + due * intervalTicks;
+            uint64_t now = SDL_GetPerformanceCounter();
+            if (now < wakeAt)
+                SDL_WaitEventTimeout(nullptr, static_cast<int>((wakeAt - now) * 1000 / frequency) + 1);
+            now = SDL_GetPerformanceCounter();
+            frames = std::clamp<uint64_t>((now - started) / intervalTicks, 1, due);
+            next = started + frames * intervalTicks;
+            continue;
+        }
+        next += intervalTicks;
         uint64_t now = SDL_GetPerformanceCounter();
         if (now < next) {
             SDL_Delay(static_cast<uint32_t>((next - now) * 1000 / frequency));

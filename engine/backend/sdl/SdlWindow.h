@@ -30,8 +30,12 @@ public:
     // Reads every waiting event into the input.
     void pumpEvents();
     // Runs frames of the director's animation interval until the director ends (or `shouldStop` says so),
-    // sleeping between frames instead of spinning. `beforeFrame` runs first in every frame.
+    // sleeping between frames instead of spinning. While nothing moves it sleeps until input or the next timer
+    // and then runs one frame for the whole time slept. `beforeFrame` runs first in every frame.
     void run(const std::function<void()>& beforeFrame = {}, const std::function<bool()>& shouldStop = {});
+    // Whether run() may sleep through idle frames (on by default); off, every frame runs, for input timed by
+    // game time (scripts) that the loop cannot see coming.
+    void setSleepsWhenIdle(bool on) { sleepsWhenIdle_ = on; }
     // Whether the player closed the window.
     bool isClosed() const { return input_.isClosed(); }
 
@@ -41,6 +45,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     SdlInput input_;
+    bool sleepsWhenIdle_ = true;
 };
 
 } // namespace engine::sdl
