@@ -1,6 +1,7 @@
 // The puzzle scene: one stage's board, its swaps and cascades, and the play around it.
 #pragma once
 
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -274,6 +275,51 @@ public:
     // Every stage-end call made so far, with its argument ("showOverLabel 1").
     const std::vector<std::string>& getStageEndCalls() const { return m_stageEndCalls; }
 
+    // ---- Items in play (PuzzleSceneItems.cpp)
+    static constexpr int kTagItemYes = 36;          // item confirmation and continue offer
+    static constexpr int kTagItemNo = 37;
+    static constexpr int kTagContinueNo = 38;
+    static constexpr int kTagItem5Yes = 46;         // item 5's announcement
+    static constexpr int kTagItemFrame = 47;        // the confirmation's frame
+    static constexpr int kTagItemButton = 48;       // + position in the item bar's list 2, 5, 6, 7, 8
+    static constexpr int kTagItemMenu = 61;
+    static constexpr int kTagItemBadge = 62;        // child of an item button
+    static constexpr int kTagPointsLabel = 77;
+    static constexpr int kTagPointsShort = 78;      // "not enough points" on the confirmation
+
+    // The item bar's items, in order: button kTagItemButton + i shows kBarItems[i].
+    static constexpr int kBarItems[5] = {2, 5, 6, 7, 8};
+    // Builds the item bar, after giving the starter items once (normal stages outside world 1 area 1).
+    void createItemBar();
+    // The confirmation of an item of the bar, when the item can be used now.
+    void showUseItemConfirmPopup(int itemNo);
+    // Yes on the confirmation or the continue offer: the item is queued and announced.
+    void useItem();
+    // No on the confirmation (declined false) or the continue offer (declined true) has slid the popup away.
+    void useItemNoAfter(engine::Node* node, void* declined);
+    // Announces the first queued item; with a Yes button for item 5 during play.
+    void showUseItemPopup(bool withButton);
+    // The announcement has arrived: it stays a second.
+    void showUseItemPopupAfter(engine::Node* node);
+    // The announcement leaves.
+    void showUseItemPopupGone(engine::Node* node);
+    // The announcement is gone: the item is paid, consumed and takes effect.
+    void showuseItemPopupGoneAfter(engine::Node* node);
+    // The end of an effect, 0.75 s after it started.
+    void useItemAnimationEndAfter(float dt);
+    // Can the item under the popup be paid (stock, or points not spoken for)? If not the popup says so and stays.
+    bool canPayForSelectedItem(engine::Node* popup);
+    // Why the item cannot be used now ("" when it can): busy board, ended stage, no target.
+    std::string itemRefusal(int itemNo);
+    // The item under the confirmation or the offer, 0 for none.
+    int getSelectedItemNo() const { return m_selectedItemNo; }
+    // Items confirmed and waiting for their effect.
+    size_t getUseItemQueueSize() const { return m_useItemQueue.size(); }
+    // Is item 5 waiting for the tap on a pig?
+    bool isTapRemoveMode() const { return m_isTapRemoveMode; }
+    // Were the starter items given at this start?
+    bool isItemPresentGiven() const { return m_isItemPresentGiven; }
+
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
     static constexpr int kTagMenuFrame = 19;        // the pause menu's frame
     static constexpr int kTagCancelYes = 34;        // end-game warning
@@ -315,6 +361,7 @@ public:
     // Disables the popup, slides it above the screen in 0.5 s (back-in), then runs after with it (which removes it).
     void slidePopupAway(engine::Node* popup, engine::SEL_CallFuncN after);
     void slidePopupAway(engine::Node* popup, engine::SEL_CallFuncND after, void* data);
+    void slidePopupAway(engine::Node* popup, std::function<void(engine::Node*)> after);
     // A new modal popup with a frame, waiting above the screen: add it with showPopup.
     engine::RefPtr<ModalLayer> createPopup(const char* frameName, engine::Sprite*& frame, int frameTag = -1);
     // Adds the popup to the background (z 23, tag 18 unless told otherwise) and slides it to the centre.
@@ -517,6 +564,21 @@ private:
     std::map<kBlock, int> m_delPigCount;
     std::vector<BlockSprite*> m_newBlocks;
     std::vector<std::string> m_stageEndCalls;
+
+    // ---- Items in play (PuzzleSceneItems.cpp)
+    static constexpr int kMaxItemDraws = 1000;  // random cells tried for items 6 to 8 before a scan
+    void addItemBadge(engine::Node* button, int itemNo);
+    void refreshItemBadge(int itemNo);
+    int stockLeft(int itemNo) const;
+    int pointsLeft() const;
+    bool payForUse(int itemNo);
+    BlockSprite* chooseItemPig();
+    bool isItemPig(BlockSprite* block) const;
+    void turnIntoItemSpecial(BlockSprite* block, int itemNo);
+    void applyItem(int itemNo);
+    int m_selectedItemNo = 0;
+    std::list<int> m_useItemQueue;
+    bool m_isItemPresentGiven = false;
 
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
     void stopButtonPressed();

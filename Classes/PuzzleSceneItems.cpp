@@ -1,11 +1,515 @@
-// Items in play: what happens when an item's effect on the board has finished.
+// Items in play: the item bar, the confirmation, payment in stock or points, the announcement queue and each effect.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Classes/ModalLayer.h"
+#include "Classes/Popup.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
+#include "Classes/Util.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+
+namespace {
+
+const engine::Color3B kCaptionBrown{125, 82, 36};
+const engine::Color3B kNumberRed{255, 0, 0};
+
+engine::RefPtr<engine::Sprite> pictureOrBlank(const std::string& name)
+{
+    auto sprite = engine::Sprite::createWithSpriteFrameName(name);
+    return sprite ? sprite : engine::Sprite::create();
+}
+
+std::string itemPicture(int itemNo) { return "item_" + std::to_string(itemNo) + ".png"; }
+
+int barPosition(int itemNo)
+{
+    for (int i = 0; i < 5; i++) {
+        if (PuzzleScene::kBarItems[i] == itemNo) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+engine::RefPtr<engine::Label> brownLabel(const std::string& text, const char* font, float size)
+{
+    auto label = engine::Label::create(text, font, size);
+    label->setColor(kCaptionBrown);
+    label->setHorizontalAlignment(engine::TextAlignment::Center);
+    return label;
+}
+
+}  // namespace
+
+void PuzzleScene::createItemBar()
+{
+    if (m_isEndless || (m_stageInfo->getWorldNo() <= 1 && m_stageInfo->getAreaNo() <= 1)) {
+        return;
+    }
+    auto* store = engine::UserDefault::getInstance();
+    if (!store->getBoolForKey("isItemPresent", false)) {
+        for (int item = 5; item <= 8; item++) {
+            Util::setUserItem(item, 1);
+        }
+        store->setBoolForKey("isItemPresent", true);
+        store->flush();
+        m_isItemPresentGiven = true;
+    }
+    std::vector<engine::MenuItem*> buttons;
+    std::vector<engine::RefPtr<engine::MenuItemSprite>> keep;
+    for (int i = 0; i < 5; i++) {
+        int item = kBarItems[i];
+        if (item == 2 && !m_stageInfo->getUnchi()) {
+            continue;
+        }
+        std::string icon = "item_icon_" + std::to_string(item) + ".png";
+        auto button = Popup::button(icon, kTagItemButton + i, this, engine::menu_selector(&PuzzleScene::menuBtnCB),
+                                    "_select");
+        addItemBadge(button.get(), item);
+        buttons.push_back(button.get());
+        keep.push_back(button);
+    }
+    auto menu = engine::Menu::createWithArray(buttons);
+    menu->alignItemsHorizontallyWithPadding(8);
+    float width = 0;
+    for (engine::MenuItem* b : buttons) {
+        width += b->getContentSize().width;
+    }
+    width += 8.0f * static_cast<float>(buttons.size() - 1);
+    float height = buttons.empty() ? 0 : buttons.front()->getContentSize().height;
+    // The top right corner, beside the target bar and the clock.
+    engine::Point at = m_background->convertToNodeSpace(
+        engine::Point(m_winWidth - 12 * m_uiScale - width / 2, m_winHeight - 24 * m_uiScale - height / 2));
+    menu->setPosition(at);
+    m_background->addChild(menu.get(), 16, kTagItemMenu);
+}
+
+void PuzzleScene::addItemBadge(engine::Node* button, int itemNo)
+{
+    int stock = Util::getUserItemSum(itemNo);
+    auto badge = pictureOrBlank(stock >= 1 ? "badge_mini.png" : "plusbutton.png");
+    badge->setPosition(engine::Point(10 * m_uiScale, button->getContentSize().height));
+    if (stock >= 1) {
+        auto count = engine::Label::create(std::to_string(stock), "Helvetica-Bold", 20 * m_uiScale);
+        count->setPosition(engine::Point(badge->getContentSize().width / 2, badge->getContentSize().height / 2));
+        badge->addChild(count.get());
+    }
+    button->addChild(badge.get(), 1, kTagItemBadge);
+}
+
+void PuzzleScene::refreshItemBadge(int itemNo)
+{
+    int i = barPosition(itemNo);
+    engine::Node* menu = m_background->getChildByTag(kTagItemMenu);
+    engine::Node* button = menu && i >= 0 ? menu->getChildByTag(kTagItemButton + i) : nullptr;
+    if (!button) {
+        return;
+    }
+    button->removeChildByTag(kTagItemBadge);
+    addItemBadge(button, itemNo);
+}
+
+int PuzzleScene::stockLeft(int itemNo) const
+{
+    int queued = 0;
+    for (int item : m_useItemQueue) {
+        queued += item == itemNo;
+    }
+    return Util::getUserItemSum(itemNo) - queued;
+}
+
+int PuzzleScene::pointsLeft() const
+{
+    // Queued uses that the stock cannot cover will be paid in points: those points are spoken for.
+    int points = Util::getPoint();
+    std::vector<int> seen;
+    for (int item : m_useItemQueue) {
+        int before = 0;
+        for (int s : seen) {
+            before += s == item;
+        }
+        seen.push_back(item);
+        if (before >= Util::getUserItemSum(item)) {
+            std::string name, detail;
+            int price = 0;
+            Util::getItemInfo(item, &name, &price, &detail);
+            points -= price;
+        }
+    }
+    return points;
+}
+
+std::string PuzzleScene::itemRefusal(int itemNo)
+{
+    if (m_isCleared || m_isGameOver || (m_remainMove == 0) || (isTimed() && m_remainTime <= 0)) {
+        return "the stage has ended";
+    }
+    // Play starts with the hint timer, after the introduction and any tutorial.
+    if (!isScheduled(&PuzzleScene::scanSameTypeBlockNextTimer)) {
+        return "play has not started";
+    }
+    if (m_isBoardLocked || m_background->getChildByTag(kTagTutorialBox)) {
+        return "a tutorial is open";
+    }
+    if (m_isItemInUse || !m_useItemQueue.empty()) {
+        return "another item is in use";
+    }
+    if (itemNo == 5 && m_isTapRemoveMode) {
+        return "item 5 waits for its tap";
+    }
+    if (m_isShuffling || !isBoardIdle()) {
+        return "the board is busy";
+    }
+    if (m_background->getChildByTag(kTagPopup)) {
+        return "a popup is open";
+    }
+    if (itemNo == 2 && !firstUnflaggedPoop()) {
+        return "no poop to collect";
+    }
+    if (itemNo >= 6 && itemNo <= 8 && !chooseItemPig()) {
+        return "no pig to change";
+    }
+    return "";
+}
+
+void PuzzleScene::showUseItemConfirmPopup(int itemNo)
+{
+    std::string refusal = itemRefusal(itemNo);
+    if (!refusal.empty()) {
+        engine::log("item %d refused: %s", itemNo, refusal.c_str());
+        return;
+    }
+    int stock = stockLeft(itemNo);
+    stopBlink();
+    m_selectedItemNo = itemNo;
+    std::string name, detail;
+    int price = 0;
+    Util::getItemInfo(itemNo, &name, &price, &detail);
+
+    engine::Sprite* frame = nullptr;
+    auto popup = createPopup("popupE.png", frame, kTagItemFrame);
+    engine::Size size = frame->getContentSize();
+    float s = m_uiScale;
+    auto picture = pictureOrBlank(itemPicture(itemNo));
+    picture->setPosition(engine::Point(size.width / 2, size.height - 70 * s));
+    frame->addChild(picture.get());
+    if (stock >= 1) {
+        auto badge = pictureOrBlank("badge.png");
+        badge->setPosition(engine::Point(0, size.height));
+        auto count = engine::Label::create(std::to_string(stock), "Helvetica-Bold", 20 * s);
+        count->setPosition(engine::Point(badge->getContentSize().width / 2, badge->getContentSize().height / 2));
+        badge->addChild(count.get());
+        frame->addChild(badge.get(), 2);
+    }
+    float y = size.height - 70 * s - picture->getContentSize().height / 2 - 30 * s;
+    auto title = brownLabel(name, "Helvetica-Bold", 40 * s);
+    title->setPosition(engine::Point(size.width / 2, y));
+    frame->addChild(title.get());
+    y -= 30 * s;
+    auto details = engine::Label::create(detail, "Helvetica", 25 * s, engine::Size(size.width - 70 * s, 0),
+                                         engine::TextAlignment::Center);
+    details->setColor(kCaptionBrown);
+    details->setAnchorPoint(engine::Point(0.5f, 1));
+    details->setPosition(engine::Point(size.width / 2, y));
+    frame->addChild(details.get());
+    // The question and its cost stand on the buttons, the item on top: the detail has the middle to itself.
+    y = 250 * s;
+    auto question = brownLabel("使用道具吗？", "Helvetica-Bold", 35 * s);
+    question->setPosition(engine::Point(size.width / 2, y));
+    frame->addChild(question.get());
+    y -= 42 * s;
+    char cost[64];
+    if (stock >= 1) {
+        std::snprintf(cost, sizeof cost, "(消费1个道具。)");
+    } else {
+        std::snprintf(cost, sizeof cost, "(%dpt消费了。)", price);
+    }
+    auto costLine = brownLabel(cost, "Helvetica", 30 * s);
+    costLine->setPosition(engine::Point(size.width / 2, y));
+    frame->addChild(costLine.get());
+    if (stock < 1) {
+        y -= 42 * s;
+        auto caption = brownLabel("现在的点数【", "Helvetica-Bold", 30 * s);
+        caption->setAnchorPoint(engine::Point(0, 0.5f));
+        caption->setPosition(engine::Point(40 * s, y));
+        frame->addChild(caption.get());
+        char points[32];
+        std::snprintf(points, sizeof points, "%dpt】", pointsLeft());
+        auto balance = engine::Label::create(points, "Helvetica-Bold", 30 * s);
+        balance->setColor(kNumberRed);
+        balance->setAnchorPoint(engine::Point(1, 0.5f));
+        balance->setPosition(engine::Point(size.width - 40 * s, y));
+        frame->addChild(balance.get(), 0, kTagPointsLabel);
+    }
+    auto yes = Popup::button("popup_button_yes.png", kTagItemYes, this, &PuzzleScene::menuBtnCB);
+    auto no = Popup::button("popup_button_no.png", kTagItemNo, this, &PuzzleScene::menuBtnCB);
+    Popup::addButtons(popup.get(), frame, {yes.get(), no.get()}, engine::Point(size.width / 2, 50 * s));
+    showPopup(popup.get());
+}
+
+void PuzzleScene::useItem()
+{
+    int item = m_selectedItemNo;
+    m_background->removeChildByTag(kTagPopup);
+    m_selectedItemNo = 0;
+    if (item <= 0) {
+        return;
+    }
+    if (stockLeft(item) < 1) {
+        std::string name, detail;
+        int price = 0;
+        Util::getItemInfo(item, &name, &price, &detail);
+        if (pointsLeft() < price) {
+            engine::log("item %d: not enough points", item);
+            return;
+        }
+    }
+    // Nothing is paid yet: the points or the stock go at the moment the item takes effect, in one write.
+    m_useItemQueue.push_back(item);
+    showUseItemPopup(item == 5);
+}
+
+bool PuzzleScene::canPayForSelectedItem(engine::Node* popup)
+{
+    int item = m_selectedItemNo;
+    if (item <= 0 || stockLeft(item) >= 1) {
+        return item > 0;
+    }
+    std::string name, detail;
+    int price = 0;
+    Util::getItemInfo(item, &name, &price, &detail);
+    if (pointsLeft() >= price) {
+        return true;
+    }
+    // The popup stays open, and says why Yes did nothing.
+    engine::Node* frame = popup ? popup->getChildByTag(kTagItemFrame) : nullptr;
+    if (!frame && popup && !popup->getChildren().empty()) {
+        frame = popup->getChildren().front().get();
+    }
+    if (frame && !frame->getChildByTag(kTagPointsShort)) {
+        auto warning = engine::Label::create("点数不够哦！", "Helvetica-Bold", 28 * m_uiScale);
+        warning->setColor(kNumberRed);
+        warning->setPosition(engine::Point(frame->getContentSize().width / 2, 118 * m_uiScale));
+        frame->addChild(warning.get(), 3, kTagPointsShort);
+    }
+    playSound("buzzer.mp3");
+    return false;
+}
+
+void PuzzleScene::useItemNoAfter(engine::Node* node, void* declined)
+{
+    if (node) {
+        node->removeFromParentAndCleanup(true);
+    }
+    if (declined) {
+        showGameOver(m_selectedItemNo == 4 ? kGameOverTimeUp : kGameOverNoMove, false);
+    }
+    m_selectedItemNo = 0;
+}
+
+void PuzzleScene::showUseItemPopup(bool withButton)
+{
+    if (m_useItemQueue.empty()) {
+        return;
+    }
+    m_isItemInUse = true;
+    m_background->removeChildByTag(kTagPopup);
+    int item = m_useItemQueue.front();
+    std::string name, detail;
+    int price = 0;
+    Util::getItemInfo(item, &name, &price, &detail);
+
+    engine::Sprite* frame = nullptr;
+    auto popup = createPopup("popupA.png", frame);
+    engine::Size size = frame->getContentSize();
+    float s = m_uiScale;
+    auto picture = pictureOrBlank(itemPicture(item));
+    float pictureY = size.height - 20 * s - picture->getContentSize().height / 2 + (item == 5 ? 30 * s : 0);
+    picture->setPosition(engine::Point(size.width / 2, pictureY));
+    frame->addChild(picture.get());
+    std::string text = item == 5 ? name + "使用了！\n可以消除点击的\n猪哦。" : name + "\n使用了！";
+    auto label = brownLabel(text, "Helvetica", 30 * s);
+    label->setAnchorPoint(engine::Point(0.5f, 1));
+    label->setPosition(engine::Point(size.width / 2, pictureY - picture->getContentSize().height / 2 - 20 * s));
+    frame->addChild(label.get());
+    if (withButton) {
+        auto yes = Popup::button("popup_button_yes.png", kTagItem5Yes, this, &PuzzleScene::menuBtnCB);
+        Popup::addButtons(popup.get(), frame, {yes.get()}, engine::Point(size.width / 2, 35 * s));
+    }
+    showPopup(popup.get());
+    if (!withButton) {
+        popup->runAction(engine::Sequence::create(engine::DelayTime::create(Popup::kSlideTime),
+                                                  engine::CallFuncN::create(this, &PuzzleScene::showUseItemPopupAfter)));
+    }
+}
+
+void PuzzleScene::showUseItemPopupAfter(engine::Node* node)
+{
+    node->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                             engine::CallFuncN::create(this, &PuzzleScene::showUseItemPopupGone)));
+}
+
+void PuzzleScene::showUseItemPopupGone(engine::Node* node)
+{
+    slidePopupAway(node, engine::callfuncN_selector(&PuzzleScene::showuseItemPopupGoneAfter));
+}
+
+bool PuzzleScene::payForUse(int itemNo)
+{
+    if (Util::getUserItemSum(itemNo) >= 1) {
+        Util::setUserItem(itemNo, -1);
+        return true;
+    }
+    std::string name, detail;
+    int price = 0;
+    Util::getItemInfo(itemNo, &name, &price, &detail);
+    int points = Util::getPoint();
+    if (points < price) {
+        return false;
+    }
+    Util::setPoint(points - price);
+    return true;
+}
+
+void PuzzleScene::showuseItemPopupGoneAfter(engine::Node* node)
+{
+    if (node) {
+        node->removeFromParentAndCleanup(true);
+    }
+    if (m_useItemQueue.empty()) {
+        useItemAnimationEnd();
+        return;
+    }
+    int item = m_useItemQueue.front();
+    m_useItemQueue.pop_front();
+    // An item is paid for only when it has something to act on.
+    bool hasTarget = !(item == 2 && !firstUnflaggedPoop()) && !(item >= 6 && item <= 8 && !chooseItemPig());
+    if (!hasTarget || !payForUse(item)) {
+        engine::log("item %d not used: %s", item, hasTarget ? "not enough points" : "nothing to act on");
+        useItemAnimationEnd();
+        return;
+    }
+    applyItem(item);
+    refreshItemBadge(item);
+}
+
+void PuzzleScene::applyItem(int itemNo)
+{
+    switch (itemNo) {
+    case 2: {
+        auto picture = pictureOrBlank("item_2.png");
+        picture->setPosition(m_background->convertToNodeSpace(
+            engine::Point(m_winWidth / 2, m_winHeight + picture->getContentSize().height)));
+        m_background->addChild(picture.get(), 22, kTagFunba);
+        engine::Point centre = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2));
+        picture->runAction(engine::Sequence::create(engine::MoveTo::create(0.7f, centre),
+                                                    engine::CallFuncN::create(this, &PuzzleScene::moveFunba)));
+        return;
+    }
+    case 3:
+        m_remainMove = 5;
+        if (auto* label = dynamic_cast<engine::Label*>(m_background->getChildByTag(kTagMoveLabel))) {
+            label->setString("5");
+        }
+        break;
+    case 4:
+        m_remainTime = 30;
+        updateClockLabel();
+        schedule(&PuzzleScene::countDown, 1.0f);
+        break;
+    case 5: m_isTapRemoveMode = true; break;
+    case 6:
+    case 7:
+    case 8:
+        if (BlockSprite* pig = chooseItemPig()) {
+            turnIntoItemSpecial(pig, itemNo);
+        }
+        break;
+    default: break;
+    }
+    scheduleOnce(&PuzzleScene::useItemAnimationEndAfter, 0.75f);
+}
+
+bool PuzzleScene::isItemPig(BlockSprite* block) const
+{
+    // Only a plain pig of this stage's kinds: never a special, a poop, a flu or an old pig, nor one in a cage.
+    return block && static_cast<int>(block->getBlockType()) < m_blockKindCount && block->getBlockType() <= kBlockPig7
+           && !block->getOri() && !block->isRemove();
+}
+
+BlockSprite* PuzzleScene::chooseItemPig()
+{
+    for (int draw = 0; draw < kMaxItemDraws; draw++) {
+        int x = static_cast<int>(lrand48() % m_xEnd);
+        int y = static_cast<int>(lrand48() % m_yEnd);
+        BlockSprite* block = isInside(x, y) ? blockAt(x, y) : nullptr;
+        if (isItemPig(block)) {
+            return block;
+        }
+    }
+    // So many misses: the board has few such pigs or none; pick among those there are.
+    std::vector<BlockSprite*> pigs;
+    for (int x = m_xStart; x < m_xEnd; x++) {
+        for (int y = m_yStart; y < m_yEnd; y++) {
+            if (isItemPig(blockAt(x, y))) {
+                pigs.push_back(blockAt(x, y));
+            }
+        }
+    }
+    return pigs.empty() ? nullptr : pigs[static_cast<size_t>(lrand48()) % pigs.size()];
+}
+
+void PuzzleScene::turnIntoItemSpecial(BlockSprite* block, int itemNo)
+{
+    delPigCounUp(block->getBlockType());
+    engine::Point centre(block->getContentSize().width / 2, block->getContentSize().height / 2);
+    if (itemNo == 6) {
+        changeBlockKind(block, kBlockInoshishi, "pig_line.png");
+        playSound("TrainSmokeLR.mp3");
+        engine::Point low(centre.x, centre.y - 5 * m_uiScale);
+        addEffect(block, "TrainSmoke_L.plist", low, kZRaisedBlock);
+        addEffect(block, "TrainSmoke_R.plist", low, kZRaisedBlock);
+    } else if (itemNo == 7) {
+        changeBlockKind(block, kBlockBomb, "pig_bom.png");
+        playSound("drum1.mp3");
+    } else {
+        changeBlockKind(block, kBlockKinchoki, "pig_sp.png");
+        playSound("shine01.mp3");
+        addEffect(block, "Flower01.plist", centre, kZEffect);
+        addEffect(block, "Star01.plist", centre, kZEffect);
+    }
+    if (block->getOldpig()) {
+        block->setOldpig(false);
+        block->setCountdown(0);
+        block->removeChildByTag(kTagCountdownBadge);
+    }
+}
+
+void PuzzleScene::useItemAnimationEndAfter(float) { useItemAnimationEnd(); }
 
 void PuzzleScene::useItemAnimationEnd()
 {
-    m_isMoving = false;
-    m_isItemInUse = false;
+    if (m_useItemQueue.empty()) {
+        m_isMoving = false;
+        m_isItemInUse = false;
+        // Play may have started with items queued and no hint timer: it starts now that they are done.
+        if (!m_isCleared && !m_isGameOver) {
+            schedule(&PuzzleScene::scanSameTypeBlockNextTimer, 1.0f);
+        }
+    } else {
+        showUseItemPopup(false);
+    }
     if (m_stageInfo->getTime() > 0) {
         schedule(&PuzzleScene::countDown, 1.0f);
     }

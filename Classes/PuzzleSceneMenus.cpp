@@ -39,6 +39,27 @@ void PuzzleScene::menuBtnCB(engine::Ref* sender)
         slidePopupAway(popupOf(button), engine::callfuncN_selector(&PuzzleScene::stopGameCancel));
         break;
     case kTagStopButton: stopButtonPressed(); break;
+    case kTagItemYes:
+        if (canPayForSelectedItem(popupOf(button))) {
+            slidePopupAway(popupOf(button), [this](engine::Node*) { useItem(); });
+        }
+        break;
+    case kTagItemNo:
+        slidePopupAway(popupOf(button), engine::callfuncND_selector(&PuzzleScene::useItemNoAfter), nullptr);
+        break;
+    case kTagContinueNo:
+        slidePopupAway(popupOf(button), engine::callfuncND_selector(&PuzzleScene::useItemNoAfter), this);
+        break;
+    case kTagItem5Yes: showUseItemPopupGone(popupOf(button)); break;
+    case kTagItemButton:
+    case kTagItemButton + 1:
+    case kTagItemButton + 2:
+    case kTagItemButton + 3:
+    case kTagItemButton + 4:
+        if (!m_isCleared && !m_isGameOver) {
+            showUseItemConfirmPopup(kBarItems[button->getTag() - kTagItemButton]);
+        }
+        break;
     default:
         engine::log("button %d does nothing here", button->getTag());
         break;
@@ -83,6 +104,7 @@ void PuzzleScene::createPlayButtons()
     auto menu = engine::Menu::create(stop.get());
     menu->setPosition(engine::Point(0, 0));
     m_background->addChild(menu.get(), 16);
+    createItemBar();
 }
 
 void PuzzleScene::pauseScene()
@@ -161,6 +183,15 @@ void PuzzleScene::slidePopupAway(engine::Node* popup, engine::SEL_CallFuncND aft
     disablePopup(popup);
     popup->runAction(
         engine::Sequence::create(slideAbove(popup), engine::CallFuncND::createWithSelector(this, after, data)));
+}
+
+void PuzzleScene::slidePopupAway(engine::Node* popup, std::function<void(engine::Node*)> after)
+{
+    if (!popup) {
+        return;
+    }
+    disablePopup(popup);
+    popup->runAction(engine::Sequence::create(slideAbove(popup), engine::CallFuncN::create(std::move(after))));
 }
 
 engine::RefPtr<ModalLayer> PuzzleScene::createPopup(const char* frameName, engine::Sprite*& frame, int frameTag)

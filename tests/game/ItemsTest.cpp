@@ -1,0 +1,339 @@
+// Items in play on the real scene: the bar and its badges, the starter gift, payment in stock or points, each effect,
+// and the moments an item is refused with nothing paid.
+#include <sqlite3.h>
+
+#include <string>
+
+#include "Classes/Util.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/UserDefault.h"
+
+#include "tests/game/BoardProbe.h"
+#include "tests/game/PlayFlowFixture.h"
+
+using namespace boardtest;
+
+namespace {
+
+constexpr int kPrice = 80;
+
+class ItemsTest : public PlayFlowTest {
+public:
+    void SetUp() override
+    {
+        PlayFlowTest::SetUp();
+        exec("CREATE TABLE item(no integer not null primary key, name text, price integer, detail text)");
+        for (int item = 1; item <= 8; item++) {
+            exec("INSERT INTO item VALUES(" + std::to_string(item) + ", '道具" + std::to_string(item) + "', "
+                 + std::to_string(kPrice) + ", 'detail')");
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((m_dir + "/app.db").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE user_item(no integer not null primary key,item_no integer, sum integer)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        engine::UserDefault::getInstance()->setBoolForKey("isItemPresent", true);
+    }
+
+    // Starts a stage of world 1 area `area` drawn from the picture.
+    void startIn(int area, const StageRow& row, const std::string& picture)
+    {
+        clearStages();
+        writeStage(row, picture);
+        for (const char* table : {"stage", "ori", "unchi", "infl", "fence", "blankcell", "oldpig", "pigpos"}) {
+            exec(std::string("UPDATE ") + table + " SET area_no = " + std::to_string(area));
+        }
+        engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
+        startScene(false, 0);
+        ASSERT_TRUE(applySpecials()) << m_error;
+    }
+    void start(const std::string& picture, StageRow row = StageRow{}) { startIn(2, row, picture); }
+
+    void clearStages()
+    {
+        for (const char* table : {"stage", "ori", "unchi", "infl", "fence", "blankcell", "oldpig", "pigpos"}) {
+            exec(std::string("DELETE FROM ") + table);
+        }
+    }
+
+    void setStock(int item, int n) { Util::setUserItem(item, n - Util::getUserItemSum(item)); }
+
+    static int buttonOf(int item)
+    {
+        for (int i = 0; i < 5; i++) {
+            if (PuzzleScene::kBarItems[i] == item) return PuzzleScene::kTagItemButton + i;
+        }
+        return -1;
+    }
+
+    // Presses the item's button and waits for the confirmation; false when none opened.
+    bool confirm(int item)
+    {
+        if (!tap(buttonOf(item))) return false;
+        run(0.6);
+        return onScreen(PuzzleScene::kTagItemFrame);
+    }
+
+    // Confirms, says Yes and runs through the announcement and the effect.
+    void use(int item)
+    {
+        ASSERT_TRUE(confirm(item));
+        ASSERT_TRUE(tap(PuzzleScene::kTagItemYes));
+        run(0.6 + 0.5);
+        if (item == 5) {
+            ASSERT_TRUE(tap(PuzzleScene::kTagItem5Yes));
+        } else {
+            run(1.0);
+        }
+        run(0.5 + 0.8);
+    }
+
+    int countKind(kBlock kind) const
+    {
+        int n = 0;
+        for (int x = 0; x < 7; x++)
+            for (int y = 0; y < 7; y++) n += block(x, y) && kindAt(x, y) == kind;
+        return n;
+    }
+
+    bool badgeShows(int item, const char* frame) const
+    {
+        engine::Node* button = taptest::findVisible(scene(), buttonOf(item));
+        auto* badge = button ? dynamic_cast<engine::Sprite*>(button->getChildByTag(PuzzleScene::kTagItemBadge)) : nullptr;
+        return badge && badge->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->spriteFrameByName(frame));
+    }
+};
+
+TEST_F(ItemsTest, BarShowsItemTwoOnlyWithPoopAndBadgesTheStock)
+{
+    setStock(5, 2);
+    start(with(kDiagonals, {{0, 6, "U"}}), StageRow{});
+    for (int item : {2, 5, 6, 7, 8}) {
+        EXPECT_TRUE(onScreen(buttonOf(item))) << item;
+    }
+    EXPECT_TRUE(badgeShows(5, "badge_mini.png"));
+    EXPECT_TRUE(taptest::showsText(taptest::findVisible(scene(), buttonOf(5)), "2"));
+    EXPECT_TRUE(badgeShows(6, "plusbutton.png"));
+
+    stopScene();
+    start(kDiagonals);
+    EXPECT_FALSE(onScreen(buttonOf(2)));
+    EXPECT_TRUE(onScreen(buttonOf(5)));
+
+    stopScene();
+    startIn(1, StageRow{}, kDiagonals);
+    EXPECT_FALSE(onScreen(PuzzleScene::kTagItemMenu)) << "no items in world 1 area 1";
+}
+
+TEST_F(ItemsTest, StarterItemsAreGivenOnceOutsideTheFirstArea)
+{
+    auto* store = engine::UserDefault::getInstance();
+    store->setBoolForKey("isItemPresent", false);
+    startIn(1, StageRow{}, kDiagonals);
+    EXPECT_FALSE(m_puzzle->isItemPresentGiven());
+    EXPECT_EQ(Util::getUserItemSum(5), 0);
+
+    stopScene();
+    start(kDiagonals);
+    EXPECT_TRUE(m_puzzle->isItemPresentGiven());
+    EXPECT_TRUE(store->getBoolForKey("isItemPresent", false));
+    for (int item : {5, 6, 7, 8}) {
+        EXPECT_EQ(Util::getUserItemSum(item), 1) << item;
+        EXPECT_TRUE(badgeShows(item, "badge_mini.png")) << item;
+    }
+    EXPECT_EQ(Util::getUserItemSum(2), 0);
+
+    stopScene();
+    start(kDiagonals);
+    EXPECT_FALSE(m_puzzle->isItemPresentGiven());
+    EXPECT_EQ(Util::getUserItemSum(6), 1);
+}
+
+TEST_F(ItemsTest, ItemsSixToEightTurnAPlainPigIntoTheirSpecialAndArePaidOnce)
+{
+    struct {
+        int id;
+        int item;
+        int stock;
+        int points;
+        kBlock special;
+        int stockAfter;
+        int pointsAfter;
+        const char* badgeAfter;
+    } cases[] = {
+        {1, 6, 1, 0, kBlockInoshishi, 0, 0, "plusbutton.png"},
+        {2, 6, 0, 100, kBlockInoshishi, 0, 20, "plusbutton.png"},
+        {3, 7, 2, 100, kBlockBomb, 1, 100, "badge_mini.png"},
+        {4, 8, 0, kPrice, kBlockKinchoki, 0, 0, "plusbutton.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        stopScene();
+        setStock(c.item, c.stock);
+        Util::setPoint(c.points);
+        start(kDiagonals);
+        int pigs = countKind(kBlockPig3) + countKind(kBlockPig4) + countKind(kBlockPig5);
+        use(c.item);
+        EXPECT_EQ(countKind(c.special), 1);
+        EXPECT_EQ(countKind(kBlockPig3) + countKind(kBlockPig4) + countKind(kBlockPig5), pigs - 1);
+        EXPECT_EQ(Util::getUserItemSum(c.item), c.stockAfter);
+        EXPECT_EQ(Util::getPoint(), c.pointsAfter);
+        EXPECT_TRUE(badgeShows(c.item, c.badgeAfter));
+        EXPECT_EQ(m_puzzle->getRemainMove(), 20) << "an item spends no move";
+        EXPECT_EQ(m_puzzle->getUseItemQueueSize(), 0u);
+        EXPECT_TRUE(settle());
+        EXPECT_TRUE(touchBegin(0, 0)) << "the board is free again";
+        touchEnd();
+    }
+}
+
+TEST_F(ItemsTest, SpecialsFromItemsAreNeverMadeFromSpecialsOrCagedPigs)
+{
+    // Only one plain pig qualifies: every other block is caged, a special, or of a kind the stage does not use.
+    std::string picture;
+    for (int y = 6; y >= 0; y--) {
+        for (int x = 0; x < 7; x++) {
+            const char* token = (x + y) % 3 == 0 ? "1c" : (x + y) % 3 == 1 ? "K" : "X";
+            picture += std::string(x == 3 && y == 3 ? "2" : token) + (x < 6 ? " " : "\n");
+        }
+    }
+    setStock(6, 1);
+    start(picture);
+    use(6);
+    EXPECT_EQ(kindAt(3, 3), kBlockInoshishi);
+    EXPECT_EQ(Util::getUserItemSum(6), 0);
+}
+
+TEST_F(ItemsTest, ItemTwoCollectsEveryPoopAndIsRefusedOnceNoneIsLeft)
+{
+    setStock(2, 2);
+    start(with(kDiagonals, {{0, 6, "U"}, {3, 6, "U"}, {6, 6, "U"}}));
+    ASSERT_EQ(countKind(kBlockUnchi), 3);
+    use(2);
+    run(4);  // the collector visits the three and flies off
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(countKind(kBlockUnchi), 0);
+    EXPECT_EQ(Util::getUserItemSum(2), 1);
+    expectBoardConsistent();
+    expectBoardFull();
+    EXPECT_FALSE(confirm(2)) << "no poop left to collect";
+    EXPECT_EQ(Util::getUserItemSum(2), 1) << "nothing paid";
+}
+
+TEST_F(ItemsTest, ItemFiveWaitsForItsButtonThenTakesTheNextTappedPlainPig)
+{
+    setStock(5, 1);
+    setStock(6, 1);
+    start(with(kDiagonals, {{1, 1, "K"}}));
+    ASSERT_TRUE(confirm(5));
+    ASSERT_TRUE(tap(PuzzleScene::kTagItemYes));
+    run(5);
+    EXPECT_TRUE(onScreen(PuzzleScene::kTagItem5Yes)) << "the announcement stays until its button";
+    ASSERT_TRUE(tap(PuzzleScene::kTagItem5Yes));
+    run(1.5);
+    EXPECT_TRUE(m_puzzle->isTapRemoveMode());
+    EXPECT_EQ(Util::getUserItemSum(5), 0);
+    EXPECT_FALSE(confirm(5)) << "item 5 is refused while it waits for its tap";
+    EXPECT_EQ(Util::getUserItemSum(5), 0);
+
+    EXPECT_FALSE(touchBegin(1, 1));
+    touchEnd();
+    EXPECT_TRUE(m_puzzle->isTapRemoveMode()) << "a golden pot is not taken";
+    EXPECT_FALSE(touchBegin(4, 4));
+    touchEnd();
+    EXPECT_FALSE(m_puzzle->isTapRemoveMode());
+    run(3.0);
+    ASSERT_TRUE(settle());
+    EXPECT_NE(m_puzzle->getScore(), 0) << "the pig went through the removal";
+    expectBoardFull();
+}
+
+TEST_F(ItemsTest, NotEnoughPointsIsSaidAndNothingIsPaid)
+{
+    setStock(7, 0);
+    Util::setPoint(kPrice - 1);
+    start(kDiagonals);
+    ASSERT_TRUE(confirm(7));
+    EXPECT_TRUE(showsText("(80pt消费了。)"));
+    EXPECT_TRUE(showsText("79pt】"));
+    ASSERT_TRUE(tap(PuzzleScene::kTagItemYes));
+    run(2);
+    EXPECT_TRUE(onScreen(PuzzleScene::kTagItemFrame)) << "the confirmation stays open";
+    EXPECT_TRUE(showsText("点数不够哦！"));
+    EXPECT_EQ(Util::getPoint(), kPrice - 1);
+    EXPECT_EQ(countKind(kBlockBomb), 0);
+    ASSERT_TRUE(tap(PuzzleScene::kTagItemNo));
+    run(0.6);
+    EXPECT_EQ(popupCount(), 0);
+    EXPECT_EQ(m_puzzle->getSelectedItemNo(), 0);
+}
+
+TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
+{
+    enum When { kBeforePlay, kCascade, kAnotherItem, kCleared, kNoTarget };
+    struct {
+        int id;
+        When when;
+    } cases[] = {{1, kBeforePlay}, {2, kCascade}, {3, kAnotherItem}, {4, kCleared}, {5, kNoTarget}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        stopScene();
+        setStock(6, 1);
+        setStock(7, 1);
+        std::string picture = with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}});
+        StageRow row;
+        switch (c.when) {
+        case kBeforePlay:
+            clearStages();
+            writeStage(row, picture);
+            for (const char* table : {"stage", "ori", "pigpos"}) exec(std::string("UPDATE ") + table + " SET area_no = 2");
+            engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
+            m_scene = PuzzleScene::scene();
+            m_puzzle = dynamic_cast<PuzzleScene*>(m_scene->getChildren().at(0).get());
+            engine::Director::getInstance()->runWithScene(m_scene);
+            m_puzzle->startGame(false, 0);
+            run(0.1);
+            break;
+        case kCascade:
+            start(picture);
+            drag(3, 0, 2, 0);
+            run(0.3);
+            break;
+        case kAnotherItem:
+            start(picture);
+            ASSERT_TRUE(confirm(7));
+            ASSERT_TRUE(tap(PuzzleScene::kTagItemYes));
+            run(0.6 + 0.5 + 1.0 + 0.55);
+            ASSERT_EQ(popupCount(), 0) << "between the announcement and the effect's end";
+            break;
+        case kCleared:
+            row.clearMethod = 2;
+            clearStages();
+            writeStage(row, picture);
+            exec("UPDATE stage SET min_score = 100");
+            for (const char* table : {"stage", "ori", "pigpos"}) exec(std::string("UPDATE ") + table + " SET area_no = 2");
+            engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
+            startScene(false, 0);
+            drag(3, 0, 2, 0);
+            ASSERT_TRUE(settle());
+            ASSERT_TRUE(m_puzzle->isCleared());
+            run(3);
+            break;
+        case kNoTarget: {
+            std::string pots;
+            for (int y = 0; y < 7; y++) pots += "K K K K K K K\n";
+            start(pots);
+            break;
+        }
+        }
+        tap(buttonOf(6));
+        run(0.6);
+        EXPECT_FALSE(onScreen(PuzzleScene::kTagItemFrame)) << "no confirmation";
+        EXPECT_EQ(m_puzzle->getSelectedItemNo(), 0);
+        run(3);
+        EXPECT_EQ(Util::getUserItemSum(6), 1) << "nothing paid";
+    }
+}
+
+}  // namespace
