@@ -108,7 +108,7 @@ public:
 TEST_F(ItemsTest, BarShowsItemTwoOnlyWithPoopAndBadgesTheStock)
 {
     setStock(5, 2);
-    start(with(kDiagonals, {{0, 6, "U"}}), StageRow{});
+    start(with(kPlayable, {{0, 6, "U"}}), StageRow{});
     for (int item : {2, 5, 6, 7, 8}) {
         EXPECT_TRUE(onScreen(buttonOf(item))) << item;
     }
@@ -117,12 +117,12 @@ TEST_F(ItemsTest, BarShowsItemTwoOnlyWithPoopAndBadgesTheStock)
     EXPECT_TRUE(badgeShows(6, "plusbutton.png"));
 
     stopScene();
-    start(kDiagonals);
+    start(kPlayable);
     EXPECT_FALSE(onScreen(buttonOf(2)));
     EXPECT_TRUE(onScreen(buttonOf(5)));
 
     stopScene();
-    startIn(1, StageRow{}, kDiagonals);
+    startIn(1, StageRow{}, kPlayable);
     EXPECT_FALSE(onScreen(PuzzleScene::kTagItemMenu)) << "no items in world 1 area 1";
 }
 
@@ -130,12 +130,12 @@ TEST_F(ItemsTest, StarterItemsAreGivenOnceOutsideTheFirstArea)
 {
     auto* store = engine::UserDefault::getInstance();
     store->setBoolForKey("isItemPresent", false);
-    startIn(1, StageRow{}, kDiagonals);
+    startIn(1, StageRow{}, kPlayable);
     EXPECT_FALSE(m_puzzle->isItemPresentGiven());
     EXPECT_EQ(Util::getUserItemSum(5), 0);
 
     stopScene();
-    start(kDiagonals);
+    start(kPlayable);
     EXPECT_TRUE(m_puzzle->isItemPresentGiven());
     EXPECT_TRUE(store->getBoolForKey("isItemPresent", false));
     for (int item : {5, 6, 7, 8}) {
@@ -145,7 +145,7 @@ TEST_F(ItemsTest, StarterItemsAreGivenOnceOutsideTheFirstArea)
     EXPECT_EQ(Util::getUserItemSum(2), 0);
 
     stopScene();
-    start(kDiagonals);
+    start(kPlayable);
     EXPECT_FALSE(m_puzzle->isItemPresentGiven());
     EXPECT_EQ(Util::getUserItemSum(6), 1);
 }
@@ -172,11 +172,11 @@ TEST_F(ItemsTest, ItemsSixToEightTurnAPlainPigIntoTheirSpecialAndArePaidOnce)
         stopScene();
         setStock(c.item, c.stock);
         Util::setPoint(c.points);
-        start(kDiagonals);
-        int pigs = countKind(kBlockPig3) + countKind(kBlockPig4) + countKind(kBlockPig5);
+        start(kPlayable);
+        int pigs = countKind(kBlockPig2) + countKind(kBlockPig3) + countKind(kBlockPig4) + countKind(kBlockPig5);
         use(c.item);
         EXPECT_EQ(countKind(c.special), 1);
-        EXPECT_EQ(countKind(kBlockPig3) + countKind(kBlockPig4) + countKind(kBlockPig5), pigs - 1);
+        EXPECT_EQ(countKind(kBlockPig2) + countKind(kBlockPig3) + countKind(kBlockPig4) + countKind(kBlockPig5), pigs - 1);
         EXPECT_EQ(Util::getUserItemSum(c.item), c.stockAfter);
         EXPECT_EQ(Util::getPoint(), c.pointsAfter);
         EXPECT_TRUE(badgeShows(c.item, c.badgeAfter));
@@ -205,19 +205,36 @@ TEST_F(ItemsTest, SpecialsFromItemsAreNeverMadeFromSpecialsOrCagedPigs)
     EXPECT_EQ(Util::getUserItemSum(6), 0);
 }
 
-TEST_F(ItemsTest, ItemTwoCollectsEveryPoopAndIsRefusedOnceNoneIsLeft)
+TEST_F(ItemsTest, ItemTwoCollectsEveryPoop)
 {
     setStock(2, 2);
-    start(with(kDiagonals, {{0, 6, "U"}, {3, 6, "U"}, {6, 6, "U"}}));
+    start(with(kPlayable, {{0, 6, "U"}, {2, 6, "U"}, {0, 3, "U"}}));
+    std::vector<engine::RefPtr<BlockSprite>> poops = {block(0, 6), block(2, 6), block(0, 3)};
     ASSERT_EQ(countKind(kBlockUnchi), 3);
     use(2);
     run(4);  // the collector visits the three and flies off
     ASSERT_TRUE(settle());
-    EXPECT_EQ(countKind(kBlockUnchi), 0);
+    for (const auto& poop : poops) {
+        EXPECT_EQ(poop->getParent(), nullptr) << "collected and removed";
+    }
     EXPECT_EQ(Util::getUserItemSum(2), 1);
+    EXPECT_EQ(background()->getChildByTag(PuzzleScene::kTagFunba), nullptr);
     expectBoardConsistent();
     expectBoardFull();
-    EXPECT_FALSE(confirm(2)) << "no poop left to collect";
+}
+
+TEST_F(ItemsTest, ItemTwoIsRefusedWithNoPoopOnTheBoard)
+{
+    setStock(2, 1);
+    clearStages();
+    writeStage(StageRow{}, kPlayable);
+    exec("UPDATE stage SET unchi = 1, area_no = 2");
+    exec("UPDATE pigpos SET area_no = 2");
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", StageRow{}.no);
+    startScene(false, 0);
+    ASSERT_TRUE(onScreen(buttonOf(2)));
+    EXPECT_FALSE(confirm(2));
+    run(3);
     EXPECT_EQ(Util::getUserItemSum(2), 1) << "nothing paid";
 }
 
@@ -225,7 +242,7 @@ TEST_F(ItemsTest, ItemFiveWaitsForItsButtonThenTakesTheNextTappedPlainPig)
 {
     setStock(5, 1);
     setStock(6, 1);
-    start(with(kDiagonals, {{1, 1, "K"}}));
+    start(with(kPlayable, {{1, 1, "K"}}));
     ASSERT_TRUE(confirm(5));
     ASSERT_TRUE(tap(PuzzleScene::kTagItemYes));
     run(5);
@@ -253,7 +270,7 @@ TEST_F(ItemsTest, NotEnoughPointsIsSaidAndNothingIsPaid)
 {
     setStock(7, 0);
     Util::setPoint(kPrice - 1);
-    start(kDiagonals);
+    start(kPlayable);
     ASSERT_TRUE(confirm(7));
     EXPECT_TRUE(showsText("(80pt消费了。)"));
     EXPECT_TRUE(showsText("79pt】"));
@@ -281,7 +298,7 @@ TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
         stopScene();
         setStock(6, 1);
         setStock(7, 1);
-        std::string picture = with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}});
+        std::string picture = with(kPlayable, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}});
         StageRow row;
         switch (c.when) {
         case kBeforePlay:
