@@ -1,6 +1,7 @@
 // Endpoint handlers: decode the form, check every field, answer in the game's reply forms.
 #include "server/GameServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "server/Form.h"
 #include "server/Json.h"
+#include "server/RankIndex.h"
 #include "server/RankingCache.h"
 #include "server/Rules.h"
 #include "server/Store.h"
@@ -23,9 +25,11 @@ constexpr const char* kMaintenance = "-999";
 constexpr const char* kText = "text/plain; charset=utf-8";
 constexpr const char* kJson = "application/json; charset=utf-8";
 
-// A request the server refuses; the message goes back as the body of a 400.
+// A request the server refuses; the message goes back as the body, with the status (400 unless told).
 struct Rejection : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit Rejection(const std::string& message, int statusCode = 400)
+        : std::runtime_error(message), status(statusCode) {}
+    int status;
 };
 
 Form readForm(const HttpRequest& request) {
@@ -112,7 +116,9 @@ thread_local ThreadStore threadStore;
 }  // namespace
 
 GameServer::GameServer(ServerOptions options)
-    : options_(std::move(options)), cache_(std::make_unique<RankingCache>()) {
+    : options_(std::move(options)),
+      cache_(std::make_unique<RankingCache>()),
+      index_(std::make_unique<RankIndex>([this](const StageKey& stage) { return store().stageRows(stage); })) {
     Store creator(options_.dbPath);
     routeEndpoints();
     http_ = std::make_unique<HttpServer>(
@@ -138,26 +144,76 @@ Store& GameServer::store() {
     return *threadStore.store;
 }
 
-// The switch lives in the database so operator commands reach a running server; it is read again at most
-// every switchRefreshMs, by one request, so the list endpoints do not each open a read transaction.
+// The switch and the stages' versions live in the database so operator commands reach a running server; they
+// are read again at most every switchRefreshMs, by one request, so the list endpoints do not each read them.
+// A stage whose scores another process changed is dropped from memory and loaded again when next asked for.
 bool GameServer::maintenance() {
     using namespace std::chrono;
     int64_t now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     int64_t readAt = switchReadAt_.load();
     if (now - readAt >= options_.switchRefreshMs && switchReadAt_.compare_exchange_strong(readAt, now)) {
         maintenance_ = store().maintenance();
+        for (const StageKey& stage : index_->follow(store().stageVersions())) cache_->stageChanged(stage);
     }
     return maintenance_;
 }
 
+std::vector<RankRow> GameServer::named(std::vector<RankRow> rows) {
+    for (RankRow& row : rows) row.name = store().nameOf(row.uno).value_or("");
+    return rows;
+}
+
+std::vector<RankRow> GameServer::page(const StageKey& stage, int64_t offset, int64_t limit) {
+    std::vector<RankRow> rows;
+    index_->read(stage, [&](const StageOrder& order) { rows = order.rows(offset, limit); });
+    return named(std::move(rows));
+}
+
+// The window holds the player with as many rows above as fit; near the bottom it slides up to stay full.
+std::vector<RankRow> GameServer::around(const StageKey& stage, int64_t uno) {
+    std::vector<RankRow> rows;
+    index_->read(stage, [&](const StageOrder& order) {
+        auto own = store().scoreOf(stage, uno);
+        if (!own) return;
+        int64_t place = order.placeOf(*own);
+        int64_t above = (kAroundListSize - 1) / 2;
+        int64_t offset = place > above ? place - above : 0;
+        rows = order.rows(offset, kAroundListSize);
+        if (int64_t(rows.size()) < kAroundListSize && offset > 0) {
+            int64_t shift = std::min<int64_t>(offset, kAroundListSize - int64_t(rows.size()));
+            rows = order.rows(offset - shift, kAroundListSize);
+        }
+    });
+    return named(std::move(rows));
+}
+
+std::vector<RankRow> GameServer::own(const StageKey& stage, int64_t uno) {
+    std::vector<RankRow> rows;
+    index_->read(stage, [&](const StageOrder& order) {
+        auto own = store().scoreOf(stage, uno);
+        if (own) rows.push_back({order.countAbove(own->score) + 1, uno, "", own->score});
+    });
+    return named(std::move(rows));
+}
+
 // The top of a stage is what nearly every player asks for; it is built once per change.
 std::string GameServer::topList(const StageKey& stage, int64_t from) {
-    if (from != 0) return rankingJson(store().ranking(stage, from, kTopListSize));
-    if (auto cached = cache_->find(stage)) return *cached;
-    uint64_t version = cache_->version(stage);
-    std::string body = rankingJson(store().ranking(stage, 0, kTopListSize));
-    cache_->store(stage, version, body);
-    return body;
+    if (from != 0) return rankingJson(page(stage, from, kTopListSize));
+    return cache_->get(stage, [&] {
+        ++topListBuilds_;
+        return rankingJson(page(stage, 0, kTopListSize));
+    });
+}
+
+// A new name shows only on the top lists that hold the player.
+void GameServer::nameChanged(int64_t uno) {
+    for (const PlayerScore& held : store().playerScores(uno)) {
+        bool inTop = true;
+        index_->peek(held.stage, [&](const StageOrder& order) {
+            inTop = order.placeOf({uno, held.score, held.reached}) < kTopListSize;
+        });
+        if (inTop) cache_->stageChanged(held.stage);
+    }
 }
 
 // The log names the request and its outcome only: bodies carry nicknames and device identifiers.
@@ -189,7 +245,7 @@ HttpReply GameServer::dispatch(const HttpRequest& request) {
         std::string body = route->second.handler(request, type);
         return {200, type, std::move(body), ""};
     } catch (const Rejection& rejection) {
-        return errorReply(400, rejection.what());
+        return errorReply(rejection.status, rejection.what());
     } catch (const std::exception&) {
         return errorReply(500, "server");
     }
@@ -207,8 +263,9 @@ void GameServer::routeEndpoints() {
         std::string name = readNickname(form);
         std::string device = *form.get("uuid");
         if (!isValidDeviceId(device)) throw Rejection("bad uuid");
-        int64_t uno = store().registerDevice(device, name);
-        cache_->namesChanged();
+        bool renamed = false;
+        int64_t uno = store().registerDevice(device, name, &renamed);
+        if (renamed) nameChanged(uno);
         return std::to_string(uno);
     });
 
@@ -217,8 +274,9 @@ void GameServer::routeEndpoints() {
         if (!form.hasExactly({"name", "uid"})) throw Rejection("fields");
         std::string name = readNickname(form);
         int64_t uno = require(form.hexInteger("uid", 1, kMaxId), "uid");
+        if (store().isBanned(uno)) throw Rejection("banned", 403);
         if (!store().rename(uno, name)) return std::string("0");
-        cache_->namesChanged();
+        nameChanged(uno);
         return std::string("1");
     });
 
@@ -230,9 +288,10 @@ void GameServer::routeEndpoints() {
         int64_t uno = readUno(form);
         StageKey stage = readStage(form);
         int64_t score = require(form.integer("score", 0, kMaxScore), "score");
-        Upload result = store().submitScore(uno, stage, score);
-        if (result == Upload::Stored) cache_->stageChanged(stage);
-        return std::string(result == Upload::NoPlayer ? "0" : "1");
+        ScoreWrite write = index_->write(stage, [&] { return store().writeScore(uno, stage, score); });
+        if (write.result == Upload::Banned) throw Rejection("banned", 403);
+        if (write.result == Upload::Stored) cache_->stageChanged(stage);
+        return std::string(write.result == Upload::NoPlayer ? "0" : "1");
     });
 
     post("/api/get_ranking.php", [this](const HttpRequest& request, std::string& type) {
@@ -249,14 +308,11 @@ void GameServer::routeEndpoints() {
             stage = readStage(form);
             int64_t uno = readRankingUno(form);
             require(form.integer("my50", 1, 1), "my50");
-            rows = [&, uno] { return store().rankingAround(stage, uno, kAroundListSize); };
+            rows = [&, uno] { return around(stage, uno); };
         } else if (form.hasExactly({"world", "area", "stage", "uno"})) {
             stage = readStage(form);
             int64_t uno = readRankingUno(form);
-            rows = [&, uno] {
-                auto own = store().ownRank(stage, uno);
-                return own ? std::vector<RankRow>{*own} : std::vector<RankRow>{};
-            };
+            rows = [&, uno] { return own(stage, uno); };
         } else {
             throw Rejection("fields");
         }

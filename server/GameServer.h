@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/HttpServer.h"
 
@@ -15,7 +16,9 @@ namespace server {
 
 class Store;
 class RankingCache;
+class RankIndex;
 struct StageKey;
+struct RankRow;
 
 struct ServerOptions {
     std::string dbPath;             // the database file, shared with the operator commands
@@ -45,6 +48,9 @@ public:
     // Open connections now.
     int openConnections() const;
 
+    // Top lists built so far (the others were answered from the cache).
+    int64_t topListBuilds() const { return topListBuilds_.load(); }
+
 private:
     // An endpoint: its one method and the handler that answers the reply body (and may set its type).
     struct Route {
@@ -57,15 +63,22 @@ private:
     HttpReply dispatch(const HttpRequest& request);
     Store& store();
     std::string topList(const StageKey& stage, int64_t from);
+    std::vector<RankRow> page(const StageKey& stage, int64_t offset, int64_t limit);
+    std::vector<RankRow> around(const StageKey& stage, int64_t uno);
+    std::vector<RankRow> own(const StageKey& stage, int64_t uno);
+    std::vector<RankRow> named(std::vector<RankRow> rows);
+    void nameChanged(int64_t uno);
     bool maintenance();
     void logAccess(const HttpLogEntry& entry);
 
     ServerOptions options_;
     std::unique_ptr<RankingCache> cache_;
+    std::unique_ptr<RankIndex> index_;
     std::map<std::string, Route> routes_;
     std::unique_ptr<HttpServer> http_;
     std::atomic<int64_t> switchReadAt_{INT64_MIN / 2};
     std::atomic<bool> maintenance_{false};
+    std::atomic<int64_t> topListBuilds_{0};
 };
 
 }  // namespace server

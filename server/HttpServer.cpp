@@ -28,7 +28,7 @@ using boost::system::error_code;
 namespace {
 
 constexpr size_t kReadChunk = 4096;
-constexpr size_t kDrainLimit = 64 * 1024;
+constexpr size_t kDrainLimit = 1024 * 1024;
 constexpr int kDrainMs = 1000;
 constexpr int kAcceptPauseMs = 50;
 constexpr int kListenBacklog = 1024;

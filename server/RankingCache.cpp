@@ -1,7 +1,5 @@
-// Versioned reply cache: a reply is reused only while the counters it was made under are unchanged.
+// Versioned reply cache: a reply is reused only while the counter it was made under is unchanged.
 #include "server/RankingCache.h"
-
-#include <mutex>
 
 #include "server/Store.h"
 
@@ -9,20 +7,13 @@ namespace server {
 
 namespace {
 
-// Stage counters and the names counter fold into one version; both only ever grow.
-uint64_t combine(uint64_t stage, uint64_t names) { return (stage << 32) ^ names; }
-
 size_t slot(const StageKey& stage) {
     return static_cast<size_t>(((stage.world - 1) * kMaxArea + (stage.area - 1)) * kMaxStage + (stage.stage - 1));
 }
 
 }  // namespace
 
-const std::atomic<uint64_t>& RankingCache::stageCounter(const StageKey& stage) const { return stages_[slot(stage)]; }
-
-uint64_t RankingCache::version(const StageKey& stage) const {
-    return combine(stageCounter(stage).load(), names_.load());
-}
+uint64_t RankingCache::version(const StageKey& stage) const { return stages_[slot(stage)].load(); }
 
 std::optional<std::string> RankingCache::find(const StageKey& stage) const {
     uint64_t current = version(stage);
@@ -37,8 +28,20 @@ void RankingCache::store(const StageKey& stage, uint64_t version, std::string bo
     entries_[slot(stage)] = {true, version, std::move(body)};
 }
 
+std::string RankingCache::get(const StageKey& stage, const std::function<std::string()>& build) {
+    if (auto cached = find(stage)) return *cached;
+    std::lock_guard building(builds_[slot(stage)]);
+    if (auto cached = find(stage)) return *cached;
+    uint64_t made = version(stage);
+    std::string body = build();
+    store(stage, made, body);
+    return body;
+}
+
 void RankingCache::stageChanged(const StageKey& stage) { ++stages_[slot(stage)]; }
 
-void RankingCache::namesChanged() { ++names_; }
+void RankingCache::allChanged() {
+    for (auto& counter : stages_) ++counter;
+}
 
 }  // namespace server

@@ -1,9 +1,11 @@
-// Finished top-of-stage replies, kept until a score on that stage or any nickname changes.
+// Finished top-of-stage replies, kept until that stage's top changes.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -14,8 +16,8 @@ namespace server {
 
 struct StageKey;
 
-// Shared by all worker threads. Valid for one server process per database file: changes made by
-// another process writing scores to the same file are not seen until this process writes too.
+// Shared by all worker threads. A reply is reused only while the stage's counter is what it was when the reply
+// was made; every change that can alter the stage's top (a score there, a name in it, a reload) raises it.
 class RankingCache {
 public:
     // The version a reply computed from now on will carry; read it before querying.
@@ -27,11 +29,14 @@ public:
     // Keeps a reply made while `version` was current.
     void store(const StageKey& stage, uint64_t version, std::string body);
 
-    // Called after a score on the stage changed.
+    // The cached reply, or the one `build` makes; requests that miss together wait for one build.
+    std::string get(const StageKey& stage, const std::function<std::string()>& build);
+
+    // Called after something on the stage's top may have changed.
     void stageChanged(const StageKey& stage);
 
-    // Called after a nickname changed: names show on every stage.
-    void namesChanged();
+    // Called when every stage may have changed.
+    void allChanged();
 
 private:
     static constexpr size_t kStages = kMaxWorld * kMaxArea * kMaxStage;
@@ -40,12 +45,11 @@ private:
         uint64_t version = 0;
         std::string body;
     };
-    const std::atomic<uint64_t>& stageCounter(const StageKey& stage) const;
 
     std::array<std::atomic<uint64_t>, kStages> stages_{};
-    std::atomic<uint64_t> names_{0};
     mutable std::shared_mutex mutex_;
     std::array<Entry, kStages> entries_;
+    std::array<std::mutex, kStages> builds_;
 };
 
 }  // namespace server

@@ -44,7 +44,28 @@ private:
     sqlite3_stmt* statement_;
 };
 
+// BEGIN on construction, ROLLBACK unless commit() was called; IMMEDIATE takes the write lock at once.
+class Store::Transaction {
+public:
+    Transaction(Store& store, bool immediate) : store_(store) { store_.exec(immediate ? "BEGIN IMMEDIATE" : "BEGIN"); }
+    ~Transaction() {
+        if (!done_) sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit() {
+        store_.exec("COMMIT");
+        done_ = true;
+    }
+
+private:
+    Store& store_;
+    bool done_ = false;
+};
+
 namespace {
+
+// The schema's version (PRAGMA user_version): 0 is the first one, without bans, the score index by player and
+// the stage versions.
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS players(
@@ -94,14 +115,33 @@ Store::Store(const std::string& path) {
         db_ = nullptr;
         throw std::runtime_error("cannot open " + path + ": " + message);
     }
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("cannot open " + path + ": the file is not writable");
+    }
     sqlite3_busy_timeout(db_, 5000);
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
     createSchema();
+    upgradeSchema();
 
     registerDevice_ = prepare(
         "INSERT INTO players(device, name, created) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(device) DO UPDATE SET name = excluded.name RETURNING uno");
+    findDevice_ = prepare("SELECT uno, name FROM players WHERE device = ?1");
+    playerBanned_ = prepare("SELECT banned FROM players WHERE uno = ?1");
+    bumpVersion_ = prepare(
+        "INSERT INTO stage_versions(world, area, stage, version) VALUES(?1, ?2, ?3, 1) "
+        "ON CONFLICT(world, area, stage) DO UPDATE SET version = version + 1 RETURNING version");
+    stageVersion_ = prepare("SELECT version FROM stage_versions WHERE world = ?1 AND area = ?2 AND stage = ?3");
+    stageRows_ = prepare("SELECT uno, score, reached FROM scores WHERE world = ?1 AND area = ?2 AND stage = ?3");
+    stageVersions_ = prepare("SELECT world, area, stage, version FROM stage_versions");
+    nameOf_ = prepare("SELECT name FROM players WHERE uno = ?1");
+    playerScores_ = prepare(
+        "SELECT world, area, stage, score, reached FROM scores WHERE uno = ?1 ORDER BY world, area, stage");
+    removeScore_ = prepare("DELETE FROM scores WHERE world = ?1 AND area = ?2 AND stage = ?3 AND uno = ?4");
+    setBanned_ = prepare("UPDATE players SET banned = ?2 WHERE uno = ?1");
     rename_ = prepare("UPDATE players SET name = ?2 WHERE uno = ?1");
     playerExists_ = prepare("SELECT 1 FROM players WHERE uno = ?1");
     submitScore_ = prepare(
@@ -163,13 +203,54 @@ void Store::exec(const char* sql) {
 
 void Store::createSchema() { exec(kSchema); }
 
-int64_t Store::registerDevice(const std::string& deviceId, const std::string& name) {
+// Each step runs once, under the write lock, so servers starting together on one file upgrade it once.
+void Store::upgradeSchema() {
+    auto version = [this] {
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &raw, nullptr);
+        int64_t value = raw && sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : 0;
+        sqlite3_finalize(raw);
+        return value;
+    };
+    if (version() >= kSchemaVersion) return;
+    Transaction upgrade(*this, true);
+    if (version() < 2) {
+        exec("ALTER TABLE players ADD COLUMN banned INTEGER NOT NULL DEFAULT 0");
+        exec("CREATE INDEX IF NOT EXISTS scores_uno ON scores(uno)");
+        exec("CREATE TABLE IF NOT EXISTS stage_versions("
+             "world INTEGER NOT NULL, area INTEGER NOT NULL, stage INTEGER NOT NULL, version INTEGER NOT NULL, "
+             "PRIMARY KEY(world, area, stage)) WITHOUT ROWID");
+    }
+    exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+    upgrade.commit();
+}
+
+int64_t Store::bumpVersion(const StageKey& stage) {
+    Statement s(bumpVersion_);
+    s.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage);
+    if (!s.step()) throw std::runtime_error("stage version was not raised");
+    int64_t version = s.integer(0);
+    while (s.step()) {
+    }
+    return version;
+}
+
+int64_t Store::registerDevice(const std::string& deviceId, const std::string& name, bool* renamed) {
+    std::string digest = sha256Hex(deviceId);
+    if (renamed) *renamed = false;
+    {
+        Statement known(findDevice_);
+        known.bind(1, digest);
+        if (known.step() && known.text(1) == name) return known.integer(0);
+    }
     Statement s(registerDevice_);
-    s.bind(1, sha256Hex(deviceId)).bind(2, name).bind(3, nowSeconds());
+    s.bind(1, digest).bind(2, name).bind(3, nowSeconds());
     if (!s.step()) throw std::runtime_error("registration returned no user number");
     int64_t uno = s.integer(0);
     while (s.step()) {
     }
+    // A new player has no scores; a known one (or one registered by a racing request) may have.
+    if (renamed) *renamed = true;
     return uno;
 }
 
@@ -187,11 +268,113 @@ bool Store::playerExists(int64_t uno) {
 }
 
 Upload Store::submitScore(int64_t uno, const StageKey& stage, int64_t score) {
-    if (!playerExists(uno)) return Upload::NoPlayer;
-    Statement s(submitScore_);
-    s.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage).bind(4, uno).bind(5, score).bind(6, nowMicros());
+    return writeScore(uno, stage, score).result;
+}
+
+ScoreWrite Store::writeScore(int64_t uno, const StageKey& stage, int64_t score) {
+    ScoreWrite write;
+    Transaction transaction(*this, true);
+    {
+        Statement player(playerBanned_);
+        player.bind(1, uno);
+        if (!player.step()) return write;
+        if (player.integer(0) != 0) {
+            write.result = Upload::Banned;
+            return write;
+        }
+    }
+    write.before = scoreOf(stage, uno);
+    write.after = {uno, score, nowMicros()};
+    {
+        Statement s(submitScore_);
+        s.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage).bind(4, uno).bind(5, score);
+        s.bind(6, write.after.reached);
+        s.step();
+    }
+    if (sqlite3_changes(db_) == 0) {
+        write.result = Upload::AlreadyHeld;
+        return write;
+    }
+    write.version = bumpVersion(stage);
+    transaction.commit();
+    write.result = Upload::Stored;
+    return write;
+}
+
+StageRows Store::stageRows(const StageKey& stage) {
+    StageRows out;
+    Transaction snapshot(*this, false);
+    {
+        Statement v(stageVersion_);
+        v.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage);
+        if (v.step()) out.version = v.integer(0);
+    }
+    {
+        Statement s(stageRows_);
+        s.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage);
+        while (s.step()) out.rows.push_back({s.integer(0), s.integer(1), s.integer(2)});
+    }
+    snapshot.commit();
+    return out;
+}
+
+std::vector<StageVersion> Store::stageVersions() {
+    std::vector<StageVersion> out;
+    Statement s(stageVersions_);
+    while (s.step()) {
+        out.push_back({{int(s.integer(0)), int(s.integer(1)), int(s.integer(2))}, s.integer(3)});
+    }
+    return out;
+}
+
+std::optional<ScoreRow> Store::scoreOf(const StageKey& stage, int64_t uno) {
+    Statement own(ownScore_);
+    own.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage).bind(4, uno);
+    if (!own.step()) return std::nullopt;
+    return ScoreRow{uno, own.integer(0), own.integer(1)};
+}
+
+std::optional<std::string> Store::nameOf(int64_t uno) {
+    Statement s(nameOf_);
+    s.bind(1, uno);
+    if (!s.step()) return std::nullopt;
+    return s.text(0);
+}
+
+std::vector<PlayerScore> Store::playerScores(int64_t uno) {
+    std::vector<PlayerScore> out;
+    Statement s(playerScores_);
+    s.bind(1, uno);
+    while (s.step()) {
+        out.push_back({{int(s.integer(0)), int(s.integer(1)), int(s.integer(2))}, s.integer(3), s.integer(4)});
+    }
+    return out;
+}
+
+int64_t Store::removeScores(int64_t uno) {
+    Transaction transaction(*this, true);
+    std::vector<PlayerScore> scores = playerScores(uno);
+    for (const PlayerScore& row : scores) {
+        Statement s(removeScore_);
+        s.bind(1, row.stage.world).bind(2, row.stage.area).bind(3, row.stage.stage).bind(4, uno);
+        s.step();
+        bumpVersion(row.stage);
+    }
+    transaction.commit();
+    return int64_t(scores.size());
+}
+
+bool Store::setBanned(int64_t uno, bool banned) {
+    Statement s(setBanned_);
+    s.bind(1, uno).bind(2, banned ? 1 : 0);
     s.step();
-    return sqlite3_changes(db_) > 0 ? Upload::Stored : Upload::AlreadyHeld;
+    return sqlite3_changes(db_) > 0;
+}
+
+bool Store::isBanned(int64_t uno) {
+    Statement s(playerBanned_);
+    s.bind(1, uno);
+    return s.step() && s.integer(0) != 0;
 }
 
 int64_t Store::rankOfScore(const StageKey& stage, int64_t score) {

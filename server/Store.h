@@ -35,7 +35,41 @@ struct Gift {
 };
 
 // What became of an uploaded score.
-enum class Upload { NoPlayer, Stored, AlreadyHeld };
+enum class Upload { NoPlayer, Stored, AlreadyHeld, Banned };
+
+// A stored best score as the ranking orders it: higher score first, then who reached it first, then uno.
+struct ScoreRow {
+    int64_t uno = 0;
+    int64_t score = 0;
+    int64_t reached = 0;  // microseconds since the epoch
+};
+
+// An upload's outcome with what it changed: the row it replaced and the stage's version after it.
+struct ScoreWrite {
+    Upload result = Upload::NoPlayer;
+    std::optional<ScoreRow> before;
+    ScoreRow after;
+    int64_t version = 0;
+};
+
+// Every stored score of one stage, with the stage's version they were read at.
+struct StageRows {
+    int64_t version = 0;
+    std::vector<ScoreRow> rows;
+};
+
+// One of a player's best scores, for the operator.
+struct PlayerScore {
+    StageKey stage;
+    int64_t score = 0;
+    int64_t reached = 0;
+};
+
+// The version of each stage's scores: every change of a stage's scores, by any process, raises it.
+struct StageVersion {
+    StageKey stage;
+    int64_t version = 0;
+};
 
 // Counts for the operator.
 struct Stats {
@@ -56,8 +90,8 @@ public:
     Store& operator=(const Store&) = delete;
 
     // Registers a device, or renames the player already registered from it; answers the user number.
-    // Only a digest of the device identifier is stored.
-    int64_t registerDevice(const std::string& deviceId, const std::string& name);
+    // Only a digest of the device identifier is stored. `renamed` tells whether a known player's name changed.
+    int64_t registerDevice(const std::string& deviceId, const std::string& name, bool* renamed = nullptr);
 
     // Renames a player; false when there is no such player.
     bool rename(int64_t uno, const std::string& name);
@@ -67,6 +101,31 @@ public:
 
     // Keeps the score when it beats the player's best on that stage.
     Upload submitScore(int64_t uno, const StageKey& stage, int64_t score);
+
+    // The same, answering what changed; a stored score raises the stage's version in the same transaction.
+    ScoreWrite writeScore(int64_t uno, const StageKey& stage, int64_t score);
+
+    // Every score of the stage and the version they belong to, read in one transaction.
+    StageRows stageRows(const StageKey& stage);
+
+    // The version of every stage that has had a score.
+    std::vector<StageVersion> stageVersions();
+
+    // The player's stored row on the stage.
+    std::optional<ScoreRow> scoreOf(const StageKey& stage, int64_t uno);
+
+    // The player's nickname, or nullopt when there is no such player.
+    std::optional<std::string> nameOf(int64_t uno);
+
+    // The player's best scores, stage by stage.
+    std::vector<PlayerScore> playerScores(int64_t uno);
+
+    // Removes every score of the player (raising each stage's version); answers how many.
+    int64_t removeScores(int64_t uno);
+
+    // Bans or lets back a player: a banned player's uploads and renames are refused. False when no such player.
+    bool setBanned(int64_t uno, bool banned);
+    bool isBanned(int64_t uno);
 
     // Up to `limit` rows of the stage's ranking starting at position `offset` (0 = the top).
     std::vector<RankRow> ranking(const StageKey& stage, int64_t offset, int64_t limit);
@@ -99,9 +158,12 @@ public:
 
 private:
     class Statement;
+    class Transaction;
     sqlite3_stmt* prepare(const char* sql);
     void exec(const char* sql);
     void createSchema();
+    void upgradeSchema();
+    int64_t bumpVersion(const StageKey& stage);
     int64_t position(const StageKey& stage, int64_t uno);
     int64_t rankOfScore(const StageKey& stage, int64_t score);
     std::vector<Gift> gifts(sqlite3_stmt* statement, int64_t uno);
@@ -125,6 +187,16 @@ private:
     sqlite3_stmt* addGift_ = nullptr;
     sqlite3_stmt* maintenance_ = nullptr;
     sqlite3_stmt* setMaintenance_ = nullptr;
+    sqlite3_stmt* findDevice_ = nullptr;
+    sqlite3_stmt* playerBanned_ = nullptr;
+    sqlite3_stmt* bumpVersion_ = nullptr;
+    sqlite3_stmt* stageVersion_ = nullptr;
+    sqlite3_stmt* stageRows_ = nullptr;
+    sqlite3_stmt* stageVersions_ = nullptr;
+    sqlite3_stmt* nameOf_ = nullptr;
+    sqlite3_stmt* playerScores_ = nullptr;
+    sqlite3_stmt* removeScore_ = nullptr;
+    sqlite3_stmt* setBanned_ = nullptr;
 };
 
 }  // namespace server

@@ -88,6 +88,8 @@ protected:
 
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
+    server::GameServer& gameServer() { return *server_; }
+
     std::filesystem::path dir_;
     std::string dbPath_;
     int port_ = 0;

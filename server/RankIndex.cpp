@@ -1,0 +1,116 @@
+// Order-statistic trees per stage, kept in step with the stored scores through the stages' versions.
+#include "server/RankIndex.h"
+
+#include <limits>
+#include <mutex>
+
+namespace server {
+
+struct RankIndex::Slot {
+    std::shared_mutex mutex;
+    bool loaded = false;
+    int64_t version = 0;
+    StageOrder order;
+};
+
+int64_t StageOrder::countAbove(int64_t score) const {
+    constexpr int64_t lowest = std::numeric_limits<int64_t>::min();
+    return int64_t(tree_.order_of_key(Key{-score, lowest, lowest}));
+}
+
+int64_t StageOrder::placeOf(const ScoreRow& row) const { return int64_t(tree_.order_of_key(keyOf(row))); }
+
+std::vector<RankRow> StageOrder::rows(int64_t offset, int64_t limit) const {
+    std::vector<RankRow> out;
+    if (offset < 0 || offset >= size()) return out;
+    auto it = tree_.find_by_order(size_t(offset));
+    for (int64_t i = 0; i < limit && it != tree_.end(); ++i, ++it) {
+        int64_t score = -std::get<0>(*it);
+        int64_t rank = 0;
+        if (i == 0) {
+            rank = countAbove(score) + 1;
+        } else {
+            rank = score == out.back().score ? out.back().rank : offset + i + 1;
+        }
+        out.push_back({rank, std::get<2>(*it), "", score});
+    }
+    return out;
+}
+
+RankIndex::RankIndex(Loader loader) : loader_(std::move(loader)) {
+    for (auto& slot : slots_) slot = std::make_unique<Slot>();
+}
+
+RankIndex::~RankIndex() = default;
+
+RankIndex::Slot& RankIndex::slot(const StageKey& stage) {
+    return *slots_[size_t(((stage.world - 1) * kMaxArea + (stage.area - 1)) * kMaxStage + (stage.stage - 1))];
+}
+
+void RankIndex::read(const StageKey& stage, const std::function<void(const StageOrder&)>& read) {
+    Slot& s = slot(stage);
+    for (;;) {
+        {
+            std::shared_lock lock(s.mutex);
+            if (s.loaded) {
+                read(s.order);
+                return;
+            }
+        }
+        std::unique_lock lock(s.mutex);
+        if (s.loaded) continue;
+        StageRows stored = loader_(stage);
+        s.order.tree_.clear();
+        for (const ScoreRow& row : stored.rows) s.order.tree_.insert(StageOrder::keyOf(row));
+        s.version = stored.version;
+        s.loaded = true;
+    }
+}
+
+bool RankIndex::peek(const StageKey& stage, const std::function<void(const StageOrder&)>& read) {
+    Slot& s = slot(stage);
+    std::shared_lock lock(s.mutex);
+    if (s.loaded) read(s.order);
+    return s.loaded;
+}
+
+ScoreWrite RankIndex::write(const StageKey& stage, const std::function<ScoreWrite()>& write) {
+    Slot& s = slot(stage);
+    std::unique_lock lock(s.mutex);
+    ScoreWrite done = write();
+    if (done.result != Upload::Stored || !s.loaded) return done;
+    // Only a write right after what this order holds can be applied; anything else is loaded again.
+    if (done.version != s.version + 1) {
+        s.loaded = false;
+        s.order.tree_.clear();
+        return done;
+    }
+    if (done.before) s.order.tree_.erase(StageOrder::keyOf(*done.before));
+    s.order.tree_.insert(StageOrder::keyOf(done.after));
+    s.version = done.version;
+    return done;
+}
+
+std::vector<StageKey> RankIndex::follow(const std::vector<StageVersion>& versions) {
+    std::vector<StageKey> dropped;
+    for (const StageVersion& stored : versions) {
+        if (stored.stage.world < 1 || stored.stage.world > kMaxWorld || stored.stage.area < 1 ||
+            stored.stage.area > kMaxArea || stored.stage.stage < 1 || stored.stage.stage > kMaxStage) {
+            continue;
+        }
+        Slot& s = slot(stored.stage);
+        {
+            std::shared_lock lock(s.mutex);
+            if (!s.loaded || s.version >= stored.version) continue;
+        }
+        std::unique_lock lock(s.mutex);
+        if (s.loaded && s.version < stored.version) {
+            s.loaded = false;
+            s.order.tree_.clear();
+            dropped.push_back(stored.stage);
+        }
+    }
+    return dropped;
+}
+
+}  // namespace server

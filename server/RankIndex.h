@@ -1,0 +1,73 @@
+// Each stage's ranking order in memory with subtree sizes: the place of a score and the rows at any depth are
+// found in logarithmic time, where SQL would count or skip every row before them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <shared_mutex>
+#include <tuple>
+#include <vector>
+
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+
+#include "server/Rules.h"
+#include "server/Store.h"
+
+namespace server {
+
+// The ranking order of one stage, read while its lock is held.
+class StageOrder {
+public:
+    // Scores strictly above `score`: one less than the rank of anyone holding it.
+    int64_t countAbove(int64_t score) const;
+
+    // Zero-based place of a stored row.
+    int64_t placeOf(const ScoreRow& row) const;
+
+    // Up to `limit` rows from place `offset`, with their shared ranks (names left empty).
+    std::vector<RankRow> rows(int64_t offset, int64_t limit) const;
+
+    int64_t size() const { return int64_t(tree_.size()); }
+
+private:
+    friend class RankIndex;
+    using Key = std::tuple<int64_t, int64_t, int64_t>;  // -score, reached, uno
+    using Tree = __gnu_pbds::tree<Key, __gnu_pbds::null_type, std::less<Key>, __gnu_pbds::rb_tree_tag,
+                                  __gnu_pbds::tree_order_statistics_node_update>;
+    static Key keyOf(const ScoreRow& row) { return {-row.score, row.reached, row.uno}; }
+
+    Tree tree_;
+};
+
+// The orders of all stages of this process. A stage is loaded from the store when first asked for, follows this
+// process's own writes, and is dropped (to be loaded again) when the store's version of it moved otherwise.
+class RankIndex {
+public:
+    using Loader = std::function<StageRows(const StageKey&)>;
+    explicit RankIndex(Loader loader);
+    ~RankIndex();
+
+    // Calls `read` with the stage's order, loaded and held steady against this process's writes.
+    void read(const StageKey& stage, const std::function<void(const StageOrder&)>& read);
+
+    // Calls `read` only when the stage is loaded already; answers whether it was.
+    bool peek(const StageKey& stage, const std::function<void(const StageOrder&)>& read);
+
+    // Calls `write`, which stores a score, while no one reads the stage, and applies what it changed.
+    ScoreWrite write(const StageKey& stage, const std::function<ScoreWrite()>& write);
+
+    // Drops every loaded stage whose stored version is newer than what it holds; answers the stages dropped.
+    std::vector<StageKey> follow(const std::vector<StageVersion>& versions);
+
+private:
+    struct Slot;
+    Slot& slot(const StageKey& stage);
+
+    Loader loader_;
+    std::array<std::unique_ptr<Slot>, kMaxWorld * kMaxArea * kMaxStage> slots_;
+};
+
+}  // namespace server
