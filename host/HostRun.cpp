@@ -178,7 +178,7 @@ std::unique_ptr<sdl::SdlWindow> createWindow(HostRunOptions& o)
 int runHeadless(HostRunOptions& o)
 {
     Director* director = Director::getInstance();
-    bool wantsPictures = !o.screenshot.empty() || (o.script && o.script->screenshotDue(1e300));
+    bool wantsPictures = !o.screenshot.empty() || (o.script && o.script->hasScreenshots());
     std::unique_ptr<sdl::Offscreen> offscreen;
     if (wantsPictures) {
         offscreen = sdl::Offscreen::create(o.windowWidth, o.windowHeight);

@@ -142,6 +142,11 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
     return parse(bytes.str(), error);
 }
 
+bool InputScript::hasScreenshots() const
+{
+    return std::any_of(steps_.begin(), steps_.end(), [](const Step& s) { return s.kind == Step::Kind::Screenshot; });
+}
+
 bool InputScript::screenshotDue(double now) const
 {
     for (size_t i = next_; i < steps_.size() && steps_[i].time + delay_ <= now + 1e-9; ++i) {

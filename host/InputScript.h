@@ -54,6 +54,8 @@ public:
     const std::string& error() const { return error_; }
     // Whether every step has been played.
     bool finished() const { return next_ >= steps_.size(); }
+    // Whether any step takes a screenshot.
+    bool hasScreenshots() const;
     // Whether a screenshot step falls due by `now` (the host then draws that frame).
     bool screenshotDue(double now) const;
 

@@ -177,6 +177,7 @@ TEST(InputScript, WaitForHoldsEveryLaterStepUntilItsNodeIsOnScreen)
         script->playDue(now, actions);
     EXPECT_EQ(log, std::vector<std::string>{"play"});
     EXPECT_FALSE(script->screenshotDue(3.9)); // the shot after the wait is not due while it holds
+    EXPECT_TRUE(script->hasScreenshots());
     shown = true;
     script->playDue(4.0, actions);            // found after 3 s of waiting: every later step is 3 s later
     EXPECT_NEAR(script->endTime(), 4.55, 1e-9);  // the touch's lift, 0.05 s after it
