@@ -188,7 +188,12 @@ int runHeadless(HostRunOptions& o)
         }
     }
     bool ok = true;
-    auto actions = scriptActions([&](const std::string& file) { offscreen->renderer()->requestScreenshot(file); });
+    // A shot asked for by a step that a wait held back was not foreseen for this frame: it is drawn right after.
+    bool lateShot = false;
+    auto actions = scriptActions([&](const std::string& file) {
+        offscreen->renderer()->requestScreenshot(file);
+        lateShot = Director::getInstance()->getRenderer() != offscreen->renderer();
+    });
     director->setInputPump([&] {
         if (o.script)
             o.script->playDue(director->getTotalTime(), actions);
@@ -223,6 +228,12 @@ int runHeadless(HostRunOptions& o)
             director->setRenderer(nullptr);
             director->setInputPump(nullptr);
             return 2;
+        }
+        if (lateShot) {
+            director->setRenderer(offscreen->renderer());
+            director->tick(0);
+            lateShot = false;
+            shoot = true;
         }
         if (shoot && offscreen && !offscreen->renderer()->lastScreenshotOk())
             ok = false;
