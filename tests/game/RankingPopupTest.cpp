@@ -149,8 +149,9 @@ TEST_F(RankingPopupTest, GarbageRepliesShowNoRowsAndNoGarbage) {
     for (const Case& c : cases) {
         fake.answer(c.answer);
         popup = nullptr;
-        open();
+        // Counted before opening: the first request can reach the server before open() returns.
         size_t asked = fake.seen().size() + 2;
+        open();
         ASSERT_TRUE(scenekit::runUntil([&] { return fake.seen().size() == asked; })) << c.answer.body;
         scenekit::run(0.2);
         std::vector<std::string> shown = listTexts();
