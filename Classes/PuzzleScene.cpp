@@ -1,4 +1,5 @@
 // The puzzle scene: creation, stage start, the heads-up pieces the board writes to, swap input and the state dump.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -6,6 +7,7 @@
 
 #include "Classes/AppPlatform.h"
 #include "Classes/BlockSprite.h"
+#include "Classes/ModalLayer.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
 #include "Classes/Util.h"
@@ -132,7 +134,9 @@ void PuzzleScene::startGame(bool endless, int kinds)
     if (Util::isSound()) {
         playMusic("game.mp3");
     }
-    scheduleOnce(&PuzzleScene::showBoard, 0.5f);
+    // Nothing on the board is touched before play starts.
+    m_isMoving = true;
+    scheduleOnce(&PuzzleScene::showStageTitle, 0.5f);
 }
 
 void PuzzleScene::placeBoardAboveScreen()
@@ -149,21 +153,153 @@ void PuzzleScene::placeBoardAboveScreen()
     m_background->addChild(view, 2, kTagBoardView);
 }
 
-void PuzzleScene::showBoard(float)
+std::string PuzzleScene::goalSentence(int clearMethod, bool timed, bool endless)
 {
-    // Until the stage introduction exists the board drops straight into its playing place and play starts.
+    if (endless) {
+        return "全猪玩个爽吧！";
+    }
+    switch (clearMethod) {
+    case kClearMethodDelPig: return timed ? "时间内消除指定数量的猪吧\n时间内通过目标分数吧" : "消除指定数量的猪吧\n通过目标分数吧";
+    case kClearMethodFence: return timed ? "时间内消除全部的栅栏吧\n时间内通过目标分数吧" : "消除全部的栅栏吧\n通过目标分数吧";
+    case kClearMethodOri: return timed ? "时间内放出笼子里的猪\n时间内通过目标分数吧" : "放出笼子里的猪\n通过目标分数吧";
+    default: return timed ? "时间内通过目标分数吧" : "通过目标分数吧";
+    }
+}
+
+namespace {
+const engine::Color3B kCaptionBrown{125, 82, 36};
+const engine::Color3B kTargetRed{255, 0, 0};
+
+engine::RefPtr<engine::Sprite> pictureOrBlank(const char* frame)
+{
+    auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    return sprite ? sprite : engine::Sprite::create();
+}
+}  // namespace
+
+void PuzzleScene::showStageTitle(float)
+{
+    m_isMoving = true;
+    engine::Sprite* frame = nullptr;
+    auto card = createPopup("popupB.png", frame);
+    engine::Size size = frame->getContentSize();
+    float s = m_uiScale;
+
+    auto goal = engine::Label::create(goalSentence(m_stageInfo->getClearMethod(), m_stageInfo->getTime() > 0, m_isEndless),
+                                      "Helvetica-Bold", 25 * s);
+    goal->setHorizontalAlignment(engine::TextAlignment::Center);
+    goal->setColor(kCaptionBrown);
+    goal->setPosition(engine::Point(size.width / 2, size.height - 90 * s - 50 * s));
+    frame->addChild(goal.get());
+
+    auto line = pictureOrBlank("line2.png");
+    float lineY = 150 * s;
+    line->setPosition(engine::Point(size.width / 2, lineY));
+    frame->addChild(line.get());
+
+    // Under the line: the flag, then the caption with the target under it, the pair centred on the frame.
+    auto flag = pictureOrBlank("flag_green.png");
+    auto caption = engine::Label::create("目标分数", "Helvetica", 40 * s);
+    caption->setColor(kCaptionBrown);
+    auto target = engine::Label::create(std::to_string(m_stageInfo->getMinScore()), "Helvetica-Bold", 40 * s);
+    target->setColor(kTargetRed);
+    float textWidth = std::max(caption->getContentSize().width, target->getContentSize().width);
+    float rowWidth = flag->getContentSize().width + 30 * s + textWidth;
+    float left = (size.width - rowWidth) / 2;
+    float captionY = lineY - line->getContentSize().height / 2 - 10 * s - caption->getContentSize().height / 2;
+    float targetY = captionY - caption->getContentSize().height / 2 - target->getContentSize().height / 2;
+    flag->setPosition(engine::Point(left + flag->getContentSize().width / 2, (captionY + targetY) / 2));
+    float textX = left + flag->getContentSize().width + 30 * s + textWidth / 2;
+    caption->setPosition(engine::Point(textX, captionY));
+    target->setPosition(engine::Point(textX, targetY));
+    frame->addChild(flag.get());
+    frame->addChild(caption.get());
+    frame->addChild(target.get());
+
+    card->setPosition(m_background->convertToNodeSpace(engine::Point(m_winWidth + size.width, m_winHeight / 2)));
+    card->setTouchCB(this, &PuzzleScene::stageTitleGone);
+    m_background->addChild(card.get(), kZStageTitle, kTagStageTitle);
+    engine::Point centre = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2));
+    card->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(0.5f, centre)),
+                                             engine::CallFuncN::create(this, &PuzzleScene::stageTitleShowAfter)));
+}
+
+void PuzzleScene::stageTitleShowAfter(engine::Node* node)
+{
+    node->runAction(engine::Sequence::create(engine::DelayTime::create(3.0f),
+                                             engine::CallFuncN::create(this, &PuzzleScene::stageTitleGone)));
+}
+
+void PuzzleScene::stageTitleGone(engine::Node* node)
+{
+    // The wait and a touch both end here, and touches may come again while the card leaves.
+    if (m_isTitleGone) {
+        return;
+    }
+    m_isTitleGone = true;
+    disablePopup(node);
+    node->stopAllActions();
+    float width = 0;
+    for (const auto& child : node->getChildren()) {
+        width = std::max(width, child->getContentSize().width);
+    }
+    engine::Point out = m_background->convertToNodeSpace(engine::Point(-width, m_winHeight / 2));
+    node->runAction(engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(0.5f, out)),
+                                             engine::CallFuncN::create(this, &PuzzleScene::stageTitleGoneAfter)));
+}
+
+void PuzzleScene::stageTitleGoneAfter(engine::Node*)
+{
+    while (engine::Node* card = m_background->getChildByTag(kTagStageTitle)) {
+        card->removeFromParentAndCleanup(true);
+    }
     engine::Node* view = m_background->getChildByTag(kTagBoardView);
     float offset = m_winHeight <= 960 ? 80 * m_uiScale : 0;
     float y = m_background->getContentSize().height / 2 - m_boardLayer->getContentSize().height / 2 - offset;
-    view->setPosition(engine::Point(view->getPosition().x, y));
+    view->runAction(engine::Sequence::create(
+        engine::EaseBackOut::create(engine::MoveTo::create(0.5f, engine::Point(view->getPosition().x, y))),
+        engine::CallFuncN::create(this, &PuzzleScene::puzzleLayerShowAfter)));
+}
+
+void PuzzleScene::puzzleLayerShowAfter(engine::Node*)
+{
     for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y2 = m_yStart; y2 < m_yEnd; y2++) {
-            BlockSprite* block = blockAt(x, y2);
+        for (int y = m_yStart; y < m_yEnd; y++) {
+            BlockSprite* block = blockAt(x, y);
             if (block && block->getOri()) {
-                addCage(block);
+                dropCage(block);
             }
         }
     }
+    for (int x = m_xStart; x < m_xEnd; x++) {
+        for (int y = m_yStart; y < m_yEnd; y++) {
+            if (BlockSprite* block = blockAt(x, y)) {
+                block->setVisible(true);
+            }
+        }
+    }
+    m_isMoving = false;
+    startPlay();
+}
+
+void PuzzleScene::dropCage(BlockSprite* block)
+{
+    auto cage = engine::Sprite::createWithSpriteFrameName("ori.png");
+    if (!cage) {
+        return;
+    }
+    engine::Point centre(block->getContentSize().width / 2, block->getContentSize().height / 2);
+    cage->setPosition(engine::Point(centre.x, centre.y + cage->getContentSize().height / 2));
+    block->addChild(cage.get(), kZEffect);
+    cage->runAction(engine::Sequence::create(engine::MoveTo::create(0.2f, centre),
+                                             engine::CallFuncN::create(this, &PuzzleScene::oriClosed)));
+}
+
+void PuzzleScene::oriClosed(engine::Node*) { playSound("jail-door-close.mp3"); }
+
+void PuzzleScene::startPlay()
+{
+    m_isPlaying = true;
     schedule(&PuzzleScene::scanSameTypeBlockNextTimer, 1.0f);
     // A deal can leave no possible move; it is shuffled before the player finds every swap sliding back.
     if (!scanSameTypeBlockNext(false)) {
@@ -171,15 +307,6 @@ void PuzzleScene::showBoard(float)
     }
     if (isTimed()) {
         schedule(&PuzzleScene::countDown, 1.0f);
-    }
-}
-
-void PuzzleScene::addCage(BlockSprite* block)
-{
-    auto cage = engine::Sprite::createWithSpriteFrameName("ori.png");
-    if (cage) {
-        cage->setPosition(engine::Point(block->getContentSize().width / 2, block->getContentSize().height / 2));
-        block->addChild(cage, kZEffect);
     }
 }
 

@@ -320,6 +320,27 @@ public:
     // Were the starter items given at this start?
     bool isItemPresentGiven() const { return m_isItemPresentGiven; }
 
+    // ---- Stage introduction (PuzzleScene.cpp)
+    static constexpr int kTagStageTitle = 13;       // the title card
+    // What the title card asks of the player: by clear method and time limit, or the endless mode's call.
+    static std::string goalSentence(int clearMethod, bool timed, bool endless);
+    // The title card with the goal and the target score slides in from the right (0.5 s after the start).
+    void showStageTitle(float dt = 0);
+    // The card has arrived: it leaves after three seconds unless touched first.
+    void stageTitleShowAfter(engine::Node* node);
+    // The card leaves to the left; later calls (a touch, the timer) do nothing.
+    void stageTitleGone(engine::Node* node);
+    // The card has gone: the board slides down into view.
+    void stageTitleGoneAfter(engine::Node* node);
+    // The board has arrived: the cages drop, then a due tutorial opens or play starts.
+    void puzzleLayerShowAfter(engine::Node* node);
+    // A cage has dropped onto its pig.
+    void oriClosed(engine::Node* node);
+    // Play starts: the hint timer, the possible-move check with its shuffle, and on a timed stage the clock.
+    void startPlay();
+    // Has play started (the introduction, and any tutorial, are over)?
+    bool isPlaying() const { return m_isPlaying; }
+
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
     static constexpr int kTagMenuFrame = 19;        // the pause menu's frame
     static constexpr int kTagCancelYes = 34;        // end-game warning
@@ -480,8 +501,7 @@ private:
     void placeBoardAboveScreen();
     void setLimits();
     void createHud();
-    void showBoard(float dt);
-    void addCage(BlockSprite* block);
+    void dropCage(BlockSprite* block);
     void forgetTouch();
     void swapTags(BlockSprite* a, BlockSprite* b);
     void startBlink(BlockSprite* block);
@@ -579,6 +599,11 @@ private:
     int m_selectedItemNo = 0;
     std::list<int> m_useItemQueue;
     bool m_isItemPresentGiven = false;
+
+    // ---- Stage introduction (PuzzleScene.cpp)
+    static constexpr int kZStageTitle = 21;
+    bool m_isTitleGone = false;
+    bool m_isPlaying = false;
 
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
     void stopButtonPressed();

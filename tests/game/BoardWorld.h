@@ -293,7 +293,10 @@ public:
     }
 
     // A new puzzle scene running the stage under "stage_no" (or the endless mode), played from its first touch.
-    bool startScene(bool endless, int kinds)
+    bool startScene(bool endless, int kinds) { return beginScene(endless, kinds) && skipIntroduction(); }
+
+    // A new puzzle scene that has just started the stage: its introduction is still to come.
+    bool beginScene(bool endless, int kinds)
     {
         m_scene = PuzzleScene::scene();
         m_puzzle = m_scene ? dynamic_cast<PuzzleScene*>(m_scene->getChildren().at(0).get()) : nullptr;
@@ -304,10 +307,25 @@ public:
         engine::Director::getInstance()->runWithScene(m_scene);
         m_puzzle->startGame(endless, kinds);
         // The board is complete before play starts and looks for a possible move.
-        if (!applySpecials()) {
+        return applySpecials();
+    }
+
+    // Taps the title card away as soon as it shows and runs until play starts; false when it never does.
+    bool skipIntroduction()
+    {
+        run(0.6);
+        engine::Point centre(engine::Director::getInstance()->getWinSize().width / 2,
+                             engine::Director::getInstance()->getWinSize().height / 2);
+        engine::TouchDispatcher::getInstance()->touchBegan(m_touchId, centre);
+        engine::TouchDispatcher::getInstance()->touchEnded(m_touchId, centre);
+        m_touchId++;
+        for (int i = 0; i < 180 && !m_puzzle->isPlaying(); i++) {
+            run(1.0 / 60);
+        }
+        if (!m_puzzle->isPlaying()) {
+            m_error = "play never started";
             return false;
         }
-        run(0.6);
         return true;
     }
 
