@@ -144,6 +144,7 @@ InputScript::Actions scriptActions(std::function<void(const std::string&)> scree
     a.screenshot = std::move(screenshot);
     a.dump = writeDump;
     a.locate = locateTag;
+    a.sceneName = [] { return SceneProbe::sceneName(SceneProbe::currentScene()); };
     a.type = typeText;
     return a;
 }

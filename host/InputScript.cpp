@@ -100,6 +100,14 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             step.tag = static_cast<int>(tag);
             step.timeout = timeout;
             script.add(step);
+        } else if (word == "waitscene") {
+            std::string scene;
+            double timeout = 0;
+            if (!(in >> scene >> timeout) || !std::isfinite(timeout) || timeout <= 0 || !nothingLeft(in))
+                return bad("waitscene takes a SCENE and SECONDS");
+            Step step{time, Step::Kind::WaitScene, {}, scene};
+            step.timeout = timeout;
+            script.add(step);
         } else if (word == "play") {
             if (!nothingLeft(in))
                 return bad("play takes nothing");
@@ -152,7 +160,7 @@ bool InputScript::screenshotDue(double now) const
     for (size_t i = next_; i < steps_.size() && steps_[i].time + delay_ <= now + 1e-9; ++i) {
         if (steps_[i].kind == Step::Kind::Screenshot)
             return true;
-        if (steps_[i].kind == Step::Kind::WaitFor)
+        if (steps_[i].kind == Step::Kind::WaitFor || steps_[i].kind == Step::Kind::WaitScene)
             return false;  // what comes after a wait is not due before the wait is over
     }
     return false;
@@ -164,15 +172,17 @@ void InputScript::playDue(double now, const Actions& actions)
         const Step s = steps_[next_];
         char at[32];
         std::snprintf(at, sizeof at, "%.2f", s.time + delay_);
-        if (s.kind == Step::Kind::WaitFor) {
+        if (s.kind == Step::Kind::WaitFor || s.kind == Step::Kind::WaitScene) {
             // Every later step moves with the wait, so a script reads as if the scene had come at once.
-            bool there = actions.locate && actions.locate(s.tag);
+            bool there = s.kind == Step::Kind::WaitFor ? actions.locate && actions.locate(s.tag)
+                                                       : actions.sceneName && actions.sceneName() == s.file;
             if (!there) {
                 if (waitingSince_ < 0)
                     waitingSince_ = now;
                 if (now - waitingSince_ > s.timeout) {
-                    error_ = "waitfor " + std::to_string(s.tag) + " from " + at + " s: not on screen after " +
-                             std::to_string(int(s.timeout)) + " s";
+                    std::string what = s.kind == Step::Kind::WaitFor ? "waitfor " + std::to_string(s.tag)
+                                                                      : "waitscene " + s.file;
+                    error_ = what + " from " + at + " s: not on screen after " + std::to_string(int(s.timeout)) + " s";
                     break;
                 }
                 return;
@@ -215,6 +225,7 @@ void InputScript::playDue(double now, const Actions& actions)
             break;
         }
         case Step::Kind::WaitFor:
+        case Step::Kind::WaitScene:
             break;
         case Step::Kind::Play:
             if (actions.play)

@@ -12,11 +12,11 @@ class InputScript {
 public:
     // One step at a game time. Touch points are window pixels (origin top left).
     struct Step {
-        enum class Kind { Down, Move, Up, BackKey, Screenshot, Dump, Tap, Text, WaitFor, Play };
+        enum class Kind { Down, Move, Up, BackKey, Screenshot, Dump, Tap, Text, WaitFor, WaitScene, Play };
         double time = 0;
         Kind kind = Kind::Down;
         engine::Point at;
-        std::string file; // screenshot and dump; the typed text of a text step
+        std::string file; // screenshot and dump; the typed text of a text step; the scene of waitscene
         int tag = 0;      // tap, waitfor
         double timeout = 0; // waitfor: game seconds it may hold the script
     };
@@ -24,6 +24,7 @@ public:
     // Reads a script: "1.5 touch 160 240", "2.0 drag 100 100 140 100 0.2", "3.0 key escape",
     // "4.0 screenshot shot.png", "5.0 dump tree.txt", "6.0 tap 24", "7.0 text 小猪" (the rest of the line),
     // "8.0 waitfor 24 60" (holds every later step until a node with tag 24 is on screen, for at most 60 s),
+    // "8.5 waitscene PuzzleScene 30" (the same, until the running scene's main layer is of that class),
     // "9.0 play" (the greedy player plays the running stage to its end); "#" starts a comment (except in a text
     // step). On a bad line `error` names it.
     static std::optional<InputScript> parse(const std::string& text, std::string& error);
@@ -45,6 +46,8 @@ public:
         std::function<std::optional<engine::Point>(int tag)> locate;
         // Types text into the focused edit box; false when no box has the focus.
         std::function<bool(const std::string& text)> type;
+        // The class name of the running scene's main layer.
+        std::function<std::string()> sceneName;
         // Hands the running stage to the greedy player until it ends.
         std::function<void()> play;
     };

@@ -74,6 +74,7 @@ TEST(InputScript, BadLinesAreRejectedWithTheirNumber)
         {"1.0 waitfor 24\n", "line 1: waitfor takes a TAG and SECONDS"},
         {"1.0 waitfor 24 0\n", "line 1: waitfor takes a TAG and SECONDS"},
         {"1.0 play greedy\n", "line 1: play takes nothing"},
+        {"1.0 waitscene PuzzleScene\n", "line 1: waitscene takes a SCENE and SECONDS"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -189,17 +190,46 @@ TEST(InputScript, WaitForHoldsEveryLaterStepUntilItsNodeIsOnScreen)
     EXPECT_EQ(script->error(), "");
 }
 
-TEST(InputScript, WaitForGivesUpAfterItsTimeout)
+TEST(InputScript, WaitsGiveUpAfterTheirTimeout)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"2 waitfor 24 5\n3 key escape\n", "waitfor 24 from 2.00 s: not on screen after 5 s"},
+        {"2 waitscene StoryMapScene 5\n3 key escape\n", "waitscene StoryMapScene from 2.00 s: not on screen after 5 s"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto script = InputScript::parse(c.text, error);
+        ASSERT_TRUE(script) << error;
+        int backs = 0;
+        InputScript::Actions actions;
+        actions.locate = [](int) { return std::optional<engine::Point>(); };
+        actions.sceneName = [] { return std::string("PuzzleScene"); };
+        actions.backKey = [&] { ++backs; };
+        for (double now = 2; now < 7.6; now += 0.5)
+            script->playDue(now, actions);
+        EXPECT_EQ(script->error(), c.error);
+        EXPECT_EQ(backs, 0);
+    }
+}
+
+TEST(InputScript, WaitSceneGoesOnOnceThatSceneRuns)
 {
     std::string error;
-    auto script = InputScript::parse("2 waitfor 24 5\n3 key escape\n", error);
+    auto script = InputScript::parse("1 waitscene MenuScene 30\n1 key escape\n", error);
     ASSERT_TRUE(script) << error;
+    std::string scene = "MovieScene";
     int backs = 0;
     InputScript::Actions actions;
-    actions.locate = [](int) { return std::optional<engine::Point>(); };
+    actions.sceneName = [&] { return scene; };
     actions.backKey = [&] { ++backs; };
-    for (double now = 2; now < 7.6; now += 0.5)
-        script->playDue(now, actions);
-    EXPECT_EQ(script->error(), "waitfor 24 from 2.00 s: not on screen after 5 s");
+    script->playDue(1, actions);
+    script->playDue(5, actions);
     EXPECT_EQ(backs, 0);
+    scene = "MenuScene";
+    script->playDue(6, actions);
+    EXPECT_EQ(backs, 1);
+    EXPECT_TRUE(script->finished());
 }
