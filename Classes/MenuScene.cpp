@@ -1,19 +1,70 @@
 // The title menu: story, endless mode with 4, 5 or 6 kinds, and the world-open notice.
 #include "Classes/MenuScene.h"
 
+#include "Classes/AppPlatform.h"
+#include "Classes/LoadStoryMapScene.h"
+#include "Classes/ModalLayer.h"
+#include "Classes/Popup.h"
+#include "Classes/PuzzleScene.h"
+#include "Classes/SceneChange.h"
+#include "Classes/StoryScene.h"
+#include "Classes/Util.h"
+#include "Classes/WorldMapScene.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 
-engine::RefPtr<engine::Scene> MenuScene::scene()
+using namespace engine;
+
+namespace {
+
+const Color3B kBrown(125, 82, 36);
+const Color3B kLocked(120, 120, 120);
+constexpr float kSlideTime = 0.5f;
+const char* const kModeText = "请选择游戏模式。\n全猪模式可以尽情地练习哦。";
+const char* const kEndlessText = "进行大量练习掌握特别的猪的发动与连锁的窍门吧。\n猪的种类越多越困难哦。";
+const char* const kLockedText = "全猪模式还不能游玩。\n加油进行旅行模式后就可以玩了。";
+const char* const kWorldOpenText = "地图「世界」开放了哦。\n这之后的舞台是世界。";
+
+RefPtr<Sprite> frameOrBlank(const std::string& name)
 {
-    auto scene = engine::Scene::create();
+    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(name);
+    return sprite ? sprite : Sprite::create();
+}
+
+// A menu button: its pressed picture has "_select" before ".png".
+RefPtr<MenuItemSprite> menuButton(const std::string& picture, int tag, MenuScene* scene)
+{
+    return Popup::button(picture, tag, scene, static_cast<SEL_MenuHandler>(&MenuScene::menuBtnCB), "_select");
+}
+
+void playClick()
+{
+    if (Util::isSound())
+        AudioEngine::getInstance()->playEffect("click.mp3");
+}
+
+} // namespace
+
+RefPtr<Scene> MenuScene::scene()
+{
+    auto scene = Scene::create();
     scene->addChild(MenuScene::create());
     return scene;
 }
 
-engine::RefPtr<MenuScene> MenuScene::create()
+RefPtr<MenuScene> MenuScene::create()
 {
-    engine::RefPtr<MenuScene> layer(new MenuScene());
+    RefPtr<MenuScene> layer(new MenuScene());
     if (!layer->init()) {
         return nullptr;
     }
@@ -22,10 +73,252 @@ engine::RefPtr<MenuScene> MenuScene::create()
 
 bool MenuScene::init()
 {
-    return engine::Layer::init();
+    if (!Layer::init())
+        return false;
+    AppPlatform::showAdView();
+    Util::setShowStoryMap(false);
+    const Size& win = Director::getInstance()->getWinSize();
+    m_scale = win.width / 640.0f / 1.1f;
+    log("winSize =>%f, %f ", win.width, win.height);
+    log("winsize_rate =>%f ", m_scale);
+
+    RefPtr<Sprite> background = Sprite::create("menu_background.png");
+    if (!background) {
+        background = Sprite::create();
+        background->setContentSize(win);
+    }
+    background->setPosition(win.width / 2, win.height / 2);
+    addChild(background, 0, kTagBackground);
+    m_background = background.get();
+
+    slidePageIn(kMenuMode, false);
+
+    RefPtr<Sprite> box = frameOrBlank("popupF.png");
+    const Size& bg = m_background->getContentSize();
+    box->setPosition(win.width / 2, 50 * m_scale + box->getContentSize().height + (bg.height - win.height) / 2);
+    m_background->addChild(box, 2, kTagNarratorBox);
+
+    if (Util::isSound()) {
+        log("isSound is true");
+        AudioEngine::getInstance()->playBackgroundMusic("menu.mp3", true);
+    }
+    if (Util::isReviewShow())
+        AppPlatform::requestReview();
+    return true;
+}
+
+float MenuScene::pageY() const
+{
+    return m_background->getContentSize().height / 2 + 50 * m_scale;
+}
+
+void MenuScene::slidePageIn(kMenuType type, bool fromLeft)
+{
+    const Size& win = Director::getInstance()->getWinSize();
+    RefPtr<Layer> page = createMenuLayer(type);
+    float startX = fromLeft ? -page->getContentSize().width : win.width + page->getContentSize().width;
+    page->setPosition(startX, pageY());
+    m_background->addChild(page, 1, kTagPage);
+    bool endless = type == kMenuEndless;
+    page->runAction(Sequence::create(EaseBackOut::create(MoveTo::create(kSlideTime, Point(win.width / 2, pageY()))),
+                                     CallFuncN::create([this, endless](Node* node) { showMenuAfter(node, endless); })));
+}
+
+RefPtr<Layer> MenuScene::createMenuLayer(kMenuType type)
+{
+    const Size& win = Director::getInstance()->getWinSize();
+    RefPtr<Layer> page = Layer::create();
+    // Placed by its centre, like the pictures on it.
+    page->ignoreAnchorPointForPosition(false);
+
+    RefPtr<Sprite> bar = frameOrBlank("menu_titlebar.png");
+    const Size& barSize = bar->getContentSize();
+    bar->setPosition(win.width / 2, win.height - barSize.height - 50 * m_scale);
+    page->addChild(bar, 1);
+    RefPtr<Label> title = Label::create(type == kMenuMode ? "选择模式" : "全猪模式", "Helvetica-Bold", 48 * m_scale);
+    title->setColor(kBrown);
+    title->setVerticalAlignment(VerticalTextAlignment::Center);
+    title->setPosition(barSize.width / 2, barSize.height / 2);
+    bar->addChild(title, 1);
+
+    RefPtr<Menu> menu;
+    if (type == kMenuMode) {
+        RefPtr<MenuItemSprite> story = menuButton("menu_story_btn.png", kTagStory, this);
+        RefPtr<MenuItemSprite> endless = menuButton("menu_tokoton_btn.png", kTagEndless, this);
+        if (!Util::isFirstAreaClear())
+            endless->setColor(kLocked);
+        menu = Menu::create(story, endless);
+        menu->alignItemsHorizontallyWithPadding(20 * m_scale);
+    } else {
+        std::vector<MenuItem*> items;
+        std::vector<RefPtr<MenuItemSprite>> held;
+        const char* const pictures[] = {"tokoton4_btn.png", "tokoton5_btn.png", "tokoton6_btn.png"};
+        for (int i = 0; i < 3; ++i) {
+            held.push_back(menuButton(pictures[i], kTagEndless4 + i, this));
+            items.push_back(held.back().get());
+        }
+        menu = Menu::createWithArray(items);
+        menu->alignItemsVerticallyWithPadding(10 * m_scale);
+
+        RefPtr<MenuItemSprite> back = menuButton("returnbutton.png", kTagReturn, this);
+        RefPtr<Menu> barMenu = Menu::create(back);
+        barMenu->setPosition(back->getContentSize().width / 2 - 20 * m_scale, barSize.height / 2);
+        bar->addChild(barMenu, 2);
+    }
+    menu->setPosition(win.width / 2, win.height / 2);
+    page->addChild(menu, 1, kTagButtons);
+    return page;
+}
+
+void MenuScene::showMenuAfter(Node*, bool endless)
+{
+    setNarratorText(endless ? kEndlessText : kModeText);
+    if (Util::getClearStageNo() >= Util::getLastStageNo(1) &&
+        !UserDefault::getInstance()->getBoolForKey("isReleaseWorld", false))
+        showKobboMessage(1);
+}
+
+void MenuScene::setNarratorText(const std::string& text)
+{
+    Node* box = m_background->getChildByTag(kTagNarratorBox);
+    if (auto* label = dynamic_cast<Label*>(box->getChildByTag(kTagNarratorLabel))) {
+        label->setString(text);
+        return;
+    }
+    const Size& size = box->getContentSize();
+    RefPtr<Label> label = Label::create(text, "Helvetica", 27 * m_scale, Size(size.width - 100 * m_scale, 0),
+                                        TextAlignment::Left, VerticalTextAlignment::Center);
+    label->setColor(kBrown);
+    label->setPosition(size.width / 2, size.height - 100 * m_scale);
+    box->addChild(label, 1, kTagNarratorLabel);
+    RefPtr<Sprite> face = frameOrBlank("menu_ojisan.png");
+    face->setPosition(size.width - 30 * m_scale, 30 * m_scale);
+    box->addChild(face, 2);
+}
+
+void MenuScene::showKobboMessage(int type)
+{
+    if (m_background->getChildByTag(kTagNotice))
+        return;
+    const Size& bg = m_background->getContentSize();
+    RefPtr<ModalLayer> notice = Popup::createLayer();
+    notice->setPosition(bg.width / 2, bg.height + notice->getContentSize().height);
+    m_background->addChild(notice, 3, kTagNotice);
+    Sprite* frame = Popup::addFrame(notice, "popupA.png");
+    const Size& size = frame->getContentSize();
+    RefPtr<Sprite> face = frameOrBlank("menu_ojisan.png");
+    face->setPosition(size.width / 2, size.height - face->getContentSize().height / 2 - 30 * m_scale);
+    frame->addChild(face, 1);
+    if (type == 1) {
+        UserDefault::getInstance()->setBoolForKey("isReleaseWorld", true);
+        UserDefault::getInstance()->flush();
+    }
+    RefPtr<Label> text = Label::create(kWorldOpenText, "Helvetica-Bold", 27 * m_scale, Size(size.width - 60 * m_scale, 0),
+                                       TextAlignment::Left, VerticalTextAlignment::Center);
+    text->setColor(kBrown);
+    text->setPosition(size.width / 2, size.height / 2);
+    frame->addChild(text, 1);
+    RefPtr<MenuItemSprite> ok = Popup::button("popup_button_ok.png", kTagNoticeOk, this, &MenuScene::menuBtnCB);
+    Popup::addButtons(notice, frame, {ok.get()}, Point(size.width / 2, ok->getContentSize().height / 2 + 30 * m_scale));
+    m_noticeClosing = false;
+    notice->runAction(EaseBackOut::create(MoveTo::create(kSlideTime, Point(bg.width / 2, bg.height / 2))));
+}
+
+void MenuScene::removePopup(Node* notice)
+{
+    notice->removeFromParentAndCleanup(true);
+}
+
+void MenuScene::menuBtnCB(Ref* sender)
+{
+    auto* item = dynamic_cast<Node*>(sender);
+    if (!item || m_background->getChildByTag(kTagBlocker))
+        return;
+    playClick();
+    switch (item->getTag()) {
+    case kTagStory:
+        startStory();
+        break;
+    case kTagEndless:
+    case kTagReturn: {
+        if (item->getTag() == kTagEndless && !Util::isFirstAreaClear()) {
+            setNarratorText(kLockedText);
+            break;
+        }
+        m_background->getChildByTag(kTagNarratorBox)->removeAllChildrenWithCleanup(true);
+        m_background->removeChildByTag(kTagPage, true);
+        bool toEndless = item->getTag() == kTagEndless;
+        slidePageIn(toEndless ? kMenuEndless : kMenuMode, !toEndless);
+        break;
+    }
+    case kTagEndless4:
+    case kTagEndless5:
+    case kTagEndless6:
+        startEndless(4 + item->getTag() - kTagEndless4);
+        break;
+    case kTagNoticeOk: {
+        Node* notice = m_background->getChildByTag(kTagNotice);
+        if (!notice || m_noticeClosing)
+            break;
+        m_noticeClosing = true;
+        const Size& bg = m_background->getContentSize();
+        notice->runAction(Sequence::create(
+            EaseBackIn::create(MoveTo::create(kSlideTime, Point(bg.width / 2, bg.height + notice->getContentSize().height))),
+            CallFuncN::create(this, &MenuScene::removePopup)));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MenuScene::blockTouches()
+{
+    RefPtr<ModalLayer> blocker = ModalLayer::create();
+    const Size& bg = m_background->getContentSize();
+    blocker->setContentSize(bg);
+    blocker->setPosition(bg.width / 2, bg.height / 2);
+    m_background->addChild(blocker, 3, kTagBlocker);
+}
+
+void MenuScene::startStory()
+{
+    int cleared = Util::getClearStageNo();
+    log("clear stage=>%d", cleared);
+    blockTouches();
+    if (Util::isSound())
+        AudioEngine::getInstance()->stopBackgroundMusic();
+    if (cleared == 0) {
+        UserDefault::getInstance()->setIntegerForKey("stage_no", 1);
+        UserDefault::getInstance()->flush();
+        if (StoryScene* story = replaceSceneWith<StoryScene>(SceneTransition::RadialCCW))
+            story->startStory(1, 1, 1, true);
+    } else if (cleared < Util::getLastStageNo(1)) {
+        if (LoadStoryMapScene* loading = replaceSceneWith<LoadStoryMapScene>(SceneTransition::Fade))
+            loading->createMap(1);
+    } else {
+        replaceSceneWith<WorldMapScene>(SceneTransition::Fade);
+    }
+}
+
+void MenuScene::startEndless(int kinds)
+{
+    // Until the game pops back, nothing on the menu can be pressed: a second press would push a second game.
+    blockTouches();
+    Director::getInstance()->pushScene(PuzzleScene::startedScene(true, kinds));
 }
 
 void MenuScene::resumeScene()
 {
-    engine::log("MenuScene::resumeScene is not built yet");
+    m_background->removeChildByTag(kTagBlocker, true);
+    if (Util::isSound())
+        AudioEngine::getInstance()->playBackgroundMusic("menu.mp3", true);
+}
+
+void MenuScene::onEnter()
+{
+    Layer::onEnter();
+    // Back from an endless game the menu takes touches again, whoever popped it.
+    if (m_background)
+        m_background->removeChildByTag(kTagBlocker, true);
 }

@@ -117,6 +117,18 @@ protected:
         engine::Director::getInstance()->tick(0);
     }
 
+    // Two quick taps on the centre of a node, both within one frame.
+    static void doubleTap(engine::Node* node)
+    {
+        ASSERT_NE(node, nullptr);
+        engine::Point at = SceneProbe::centreInWorld(node);
+        for (int i = 0; i < 2; ++i) {
+            engine::TouchDispatcher::getInstance()->touchBegan(1, at);
+            engine::TouchDispatcher::getInstance()->touchEnded(1, at);
+        }
+        engine::Director::getInstance()->tick(0);
+    }
+
     // A tap on the centre of a node.
     static void tap(engine::Node* node)
     {
