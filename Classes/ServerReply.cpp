@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 
 namespace {
 
@@ -119,7 +120,13 @@ std::vector<ServerReply::Row> ServerReply::parseList(const std::string& body) {
     std::vector<Row> rows;
     if (body.size() > kMaxBody) return rows;
     picojson::value value;
-    std::string error = picojson::parse(value, body);
+    std::string error;
+    try {
+        error = picojson::parse(value, body);
+    } catch (const std::exception&) {
+        // picojson throws on a number too large for a double (1e999): that is no list either.
+        return rows;
+    }
     if (!error.empty() || !value.is<picojson::array>()) return rows;
     for (const picojson::value& element : value.get<picojson::array>()) {
         Row row;

@@ -44,7 +44,7 @@ TEST(ServerReply, ListsReadStringMembersOnly) {
 }
 
 TEST(ServerReply, NotAnArrayIsAnEmptyList) {
-    for (const char* body : {"[]", "", "-999", "not json", "{\"rank\":\"1\"}", "[{\"rank\":\"1\"", "\"text\"", "1"}) {
+    for (const char* body : {"[]", "", "-999", "not json", "1e999", "[1e999]", R"([{"score":"1","x":-1e400}])", "{\"rank\":\"1\"}", "[{\"rank\":\"1\"", "\"text\"", "1"}) {
         EXPECT_TRUE(ServerReply::parseList(body).empty()) << body;
     }
 }
