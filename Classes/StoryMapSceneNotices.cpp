@@ -1,0 +1,255 @@
+// The story map's timers, checks and notices: the lives countdown, the server clock check, the special-item notices
+// and the two map tutorials.
+#include "Classes/StoryMapScene.h"
+
+#include <cstdio>
+
+#include "Classes/ClearItem.h"
+#include "Classes/LifeClock.h"
+#include "Classes/ModalLayer.h"
+#include "Classes/Popup.h"
+#include "Classes/ServerRequest.h"
+#include "Classes/StageInfo.h"
+#include "Classes/TimeChecker.h"
+#include "Classes/Util.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/HttpResponse.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+
+using namespace engine;
+
+namespace {
+
+const Color3B kBrown(125, 82, 36);
+constexpr float kTutorialSlideTime = 0.3f;
+
+RefPtr<Sprite> spriteOrBlank(const std::string& frameName)
+{
+    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(frameName);
+    return sprite ? sprite : Sprite::create();
+}
+
+Label* addText(Node* parent, const std::string& text, const char* font, float size, const Point& at,
+               float width = 0, TextAlignment align = TextAlignment::Center)
+{
+    RefPtr<Label> label = width > 0 ? Label::create(text, font, size, Size(width, 0), align)
+                                    : Label::create(text, font, size);
+    label->setColor(kBrown);
+    label->setPosition(at);
+    parent->addChild(label, 1);
+    return label.get();
+}
+
+const char* const kTutorialTexts[2] = {
+    "根据关卡，通过目标分数后可以获得战利品。\n粉色的关卡是标志。\n收集成功可以从图鉴确认哦。",
+    "全猪模式可以游玩了哦！",
+};
+
+} // namespace
+
+void StoryMapScene::countdown(float)
+{
+    if (m_timeCheckPending) {
+        return;
+    }
+    LifeClock::MapTick tick = LifeClock::runMapTick();
+    if (tick.timerText.empty()) {
+        return;
+    }
+    if (tick.lifeGained) {
+        setLifeCountText(tick.life);
+        removeLifePlus();
+    }
+    setTimerText(tick.timerText);
+}
+
+void StoryMapScene::setTimerText(const std::string& text)
+{
+    Node* bar = getChildByTag(kTagBottomBar);
+    if (auto* label = bar ? dynamic_cast<Label*>(bar->getChildByTag(kTagRecoveryTimer)) : nullptr) {
+        label->setString(text);
+    }
+}
+
+void StoryMapScene::setLifeCountText(int life)
+{
+    Node* bar = getChildByTag(kTagBottomBar);
+    if (auto* label = bar ? dynamic_cast<Label*>(bar->getChildByTag(kTagLifeCount)) : nullptr) {
+        label->setString(std::to_string(life));
+    }
+}
+
+// The refill is for a player with no life left: once a life is there, the offer goes.
+void StoryMapScene::removeLifePlus()
+{
+    Node* bar = getChildByTag(kTagBottomBar);
+    Node* lifeBar = bar ? bar->getChildByTag(kTagLifeBar) : nullptr;
+    if (lifeBar) {
+        lifeBar->removeChildByTag(kTagLifeMenu);
+    }
+}
+
+void StoryMapScene::checkServerTime()
+{
+    ServerRequest::send(ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime, this,
+                        [this](HttpClient* client, HttpResponse* response) { checkServerTimeCB(client, response); });
+}
+
+void StoryMapScene::checkServerTimeCB(HttpClient*, HttpResponse* response)
+{
+    std::string body = ServerRequest::logResponse(response);
+    TimeChecker::Result result = TimeChecker::compareServerTime(response);
+    switch (result.outcome) {
+    case TimeChecker::Outcome::Unavailable:
+        showTimeError(1);
+        break;
+    case TimeChecker::Outcome::ClockWrong:
+        engine::log("server time=>%s", body.c_str());
+        engine::log("Time ERROR!! past min %d", result.pastMinutes);
+        showTimeError(2);
+        break;
+    case TimeChecker::Outcome::OK:
+        engine::log("server time=>%s", body.c_str());
+        engine::log("Time OK!! past min %d", result.pastMinutes);
+        m_timeErrorShown = false;
+        m_timeCheckPending = false;
+        break;
+    }
+}
+
+void StoryMapScene::showTimeError(int kind)
+{
+    if (m_timeErrorShown) {
+        return;
+    }
+    m_timeErrorShown = true;
+    Sprite* frame = openPopup("popupF.png", kTagTimeError, kZTimeError);
+    const Size& size = frame->getContentSize();
+    const char* first = kind == 2 ? "手机时间没有设置正确。" : "没能从服务器取得时间\n请在信号良好的地方再试试";
+    addText(frame, first, "Helvetica-Bold", 28 * m_scale, Point(size.width / 2, size.height * 0.62f));
+    addText(frame, "(生命恢复计时不运作)", "Helvetica-Bold", 24 * m_scale, Point(size.width / 2, size.height * 0.22f));
+    // Its own tag: a tap takes exactly this popup away, never a notice that is still to lead on.
+    static_cast<ModalLayer*>(frame->getParent())->setIsTouchEnd(true);
+}
+
+void StoryMapScene::checkSPItem()
+{
+    for (int world = 1; world <= 4; world++) {
+        for (int area = 1; area <= 9; area++) {
+            RefPtr<StageInfo> first = Util::getStageInfo(world, area, 1);
+            if (first && Util::checkGetSPItem(first->getNo()) != 0) {
+                showSPItemMessage(world, area, true);
+                return;
+            }
+        }
+    }
+}
+
+void StoryMapScene::showSPItemMessage(int world, int area, bool forRecover)
+{
+    RefPtr<ClearItem> item = Util::getSpecialItemInfo(world, area);
+    Sprite* frame = openPopup("popupA.png");
+    const Size& size = frame->getContentSize();
+    const float s = m_scale;
+    RefPtr<Sprite> ribbon = spriteOrBlank("ribbon_getlimitpig.png");
+    ribbon->setPosition(size.width / 2, size.height - 10 * s);
+    frame->addChild(ribbon, 2);
+    addText(frame, Util::getAreaName(world, area), "Helvetica-Bold", 40 * s, Point(size.width / 2, size.height - 110 * s));
+    if (item) {
+        char picture[32];
+        std::snprintf(picture, sizeof picture, "lmt_pig%02d_2.png", item->getItemNo());
+        RefPtr<Sprite> pig = spriteOrBlank(picture);
+        pig->setPosition(size.width / 2, size.height / 2 - 10 * s);
+        frame->addChild(pig, 1);
+        addText(frame, item->getName(), "Helvetica", 40 * s, Point(size.width / 2, 90 * s));
+    }
+    auto* layer = static_cast<ModalLayer*>(frame->getParent());
+    if (forRecover) {
+        layer->setTouchCB(this, &StoryMapScene::onSpItemTouchedForRecover);
+    } else {
+        layer->setTouchCB(this, &StoryMapScene::onSpItemTouched);
+    }
+}
+
+void StoryMapScene::onSpItemTouched(Node*)
+{
+    showClearItemPopupGone();
+}
+
+void StoryMapScene::onSpItemTouchedForRecover(Node*)
+{
+    showClearItemPopupGoneForRecover();
+}
+
+void StoryMapScene::showClearItemPopupGone()
+{
+    closePopup([this] { removeSpItemPopup(nullptr); });
+}
+
+void StoryMapScene::showClearItemPopupGoneForRecover()
+{
+    closePopup([this] { removeSpItemPopupForRecover(nullptr); });
+}
+
+void StoryMapScene::removeSpItemPopup(Node* node)
+{
+    if (node) {
+        removePopup(node);
+    }
+    showNewStage(m_newStage);
+}
+
+void StoryMapScene::removeSpItemPopupForRecover(Node* node)
+{
+    if (node) {
+        removePopup(node);
+    }
+    checkSPItem();
+}
+
+void StoryMapScene::showTutorial(int n)
+{
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey(n == 1 ? "tutorial1" : "tutorial2", n);
+    store->flush();
+
+    Sprite* frame = openPopup("popupA.png");
+    const Size& size = frame->getContentSize();
+    const float s = m_scale;
+    RefPtr<Sprite> face = spriteOrBlank("menu_ojisan.png");
+    face->setPosition(size.width / 2, size.height - 120 * s);
+    frame->addChild(face, 1);
+    Label* text = addText(frame, kTutorialTexts[n == 1 ? 0 : 1], "Helvetica-Bold", 30 * s, Point(size.width / 2, 0),
+                          size.width - 80 * s, TextAlignment::Left);
+    text->setAnchorPoint(Point(0.5f, 1));
+    text->setPosition(size.width / 2, size.height - 210 * s);
+
+    RefPtr<MenuItemSprite> close = Popup::button("close_btn.png", kBtnTutorialClose, this,
+                                                 static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB), "_select");
+    RefPtr<Menu> menu = Menu::create(close.get());
+    menu->setPosition(size.width - 10 * s, size.height - 10 * s);
+    static_cast<ModalLayer*>(frame->getParent())->addMenu(menu, frame);
+}
+
+void StoryMapScene::closeTutorial()
+{
+    Node* popup = getChildByTag(kTagPopup);
+    if (!popup) {
+        return;
+    }
+    lockPopup(popup);
+    auto leave = EaseBackIn::create(MoveTo::create(kTutorialSlideTime, Popup::aboveScreen(popup)));
+    popup->runAction(Sequence::create(leave, CallFunc::create([this, popup] {
+        popup->removeFromParentAndCleanup(true);
+        if (m_newStage > 0) {
+            showNewStage(m_newStage);
+        }
+    })));
+}

@@ -1,0 +1,421 @@
+// The story map's popups: the stage popup that starts a stage, and the buy and result popups of the life refill.
+#include "Classes/StoryMapScene.h"
+
+#include <cstdio>
+
+#include "Classes/ClearItem.h"
+#include "Classes/LifeClock.h"
+#include "Classes/ModalLayer.h"
+#include "Classes/Popup.h"
+#include "Classes/PuzzleScene.h"
+#include "Classes/RankingPopup.h"
+#include "Classes/SceneChange.h"
+#include "Classes/StageInfo.h"
+#include "Classes/Util.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+
+using namespace engine;
+
+namespace {
+
+const Color3B kBrown(125, 82, 36);
+const Color3B kRed(255, 0, 0);
+
+RefPtr<Sprite> spriteOrBlank(const std::string& frameName)
+{
+    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(frameName);
+    return sprite ? sprite : Sprite::create();
+}
+
+// A label added to parent with its anchor at `at`.
+Label* addLabel(Node* parent, const std::string& text, const char* font, float size, const Color3B& colour,
+                const Point& at, const Point& anchor = Point(0.5f, 0.5f))
+{
+    RefPtr<Label> label = Label::create(text, font, size);
+    label->setColor(colour);
+    label->setAnchorPoint(anchor);
+    label->setPosition(at);
+    parent->addChild(label, 1);
+    return label.get();
+}
+
+// What besides the target score a stage asks for, within its time when it has one.
+const char* conditionText(kClearMethod method, bool timed)
+{
+    switch (method) {
+    case kClearMethodOri:
+        return timed ? "时间内放出笼子里的猪\n时间内通过目标分数" : "放出笼子里的猪\n通过目标分数";
+    case kClearMethodDelPig:
+        return timed ? "时间内消除指定数量的猪\n时间内通过目标分数" : "消除指定数量的猪\n通过目标分数";
+    case kClearMethodFence:
+        return timed ? "时间内消除全部的栅栏\n时间内通过目标分数" : "消除全部的栅栏\n通过目标分数";
+    default:
+        return timed ? "时间内通过目标分数" : "通过目标分数";
+    }
+}
+
+std::string format(const char* pattern, int value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+std::string itemPicture(int item)
+{
+    return format("item_%d.png", item);
+}
+
+void disableMenus(Node* node)
+{
+    if (auto* menu = dynamic_cast<Menu*>(node)) {
+        menu->setEnabled(false);
+    }
+    for (const auto& child : node->getChildren()) {
+        disableMenus(child.get());
+    }
+}
+
+} // namespace
+
+Sprite* StoryMapScene::openPopup(const std::string& frameName, int tag, int z)
+{
+    RefPtr<ModalLayer> layer = Popup::createLayer();
+    Sprite* frame = Popup::addFrame(layer, frameName);
+    frame->setTag(kTagPopupFrame);
+    layer->reorderChild(frame, 10);
+    addChild(layer, z, tag);
+    Popup::slideIn(layer);
+    return frame;
+}
+
+void StoryMapScene::lockPopup(Node* popup)
+{
+    disableMenus(popup);
+    if (auto* layer = dynamic_cast<ModalLayer*>(popup)) {
+        layer->setTouchCB(nullptr, nullptr);
+    }
+}
+
+void StoryMapScene::closePopup(std::function<void()> after)
+{
+    Node* popup = getChildByTag(kTagPopup);
+    if (!popup) {
+        if (after) {
+            after();
+        }
+        return;
+    }
+    lockPopup(popup);
+    Popup::slideOut(popup, std::move(after));
+}
+
+void StoryMapScene::showStagePopup(int no)
+{
+    RefPtr<StageInfo> info = Util::getStageInfo(no);
+    if (!info || info->getNo() == 0) {
+        return;
+    }
+    engine::log("%d:%d-%d:%s", no, info->getAreaNo(), info->getStageNo(), info->getName().c_str());
+    m_titleLabel->setString(Util::getAreaName(info->getWorldNo(), info->getAreaNo()));
+
+    Sprite* frame = openPopup("popupD.png");
+    const Size& size = frame->getContentSize();
+    const float s = m_scale;
+    const float mid = size.width / 2;
+    auto fromTop = [&](float design) { return size.height - design * s; };
+
+    float nameTop = 45;
+    if (!info->getNameKana().empty()) {
+        Label* kana = addLabel(frame, info->getNameKana(), "Helvetica-Bold", 25 * s, kBrown, Point(mid, fromTop(25)),
+                               Point(0.5f, 1));
+        nameTop = 25 + kana->getContentSize().height / s;
+    }
+    Label* name = addLabel(frame, info->getName(), "Helvetica-Bold", 48 * s, kBrown,
+                           Point(mid, fromTop(nameTop)), Point(0.5f, 1));
+    float y = nameTop + name->getContentSize().height / s + 15;
+
+    auto addLine = [&](float design) {
+        RefPtr<Sprite> line = spriteOrBlank("line2.png");
+        line->setPosition(mid, fromTop(design));
+        frame->addChild(line, 1);
+    };
+    addLine(y);
+
+    // Target score on the left half, time limit on the right half.
+    float rowTop = y + 20;
+    for (int side = 0; side < 2; side++) {
+        float left = side == 0 ? 40 : 320;
+        RefPtr<Sprite> icon = spriteOrBlank(side == 0 ? "flag_green.png" : "stopwatch.png");
+        icon->setPosition((left + 30) * s, fromTop(rowTop + 45));
+        frame->addChild(icon, 1);
+        addLabel(frame, side == 0 ? "目标分数" : "制限时间", "Helvetica", 25 * s, kBrown,
+                 Point((left + 70) * s, fromTop(rowTop + 20)), Point(0, 0.5f));
+        std::string value = side == 0 ? format("%d", info->getMinScore())
+                                      : (info->getTime() < 1 ? std::string("无") : format("%d秒", info->getTime()));
+        addLabel(frame, value, "Helvetica-Bold", 40 * s, kRed, Point((left + 70) * s, fromTop(rowTop + 62)),
+                 Point(0, 0.5f));
+    }
+    y = rowTop + 105;
+    addLine(y);
+
+    addLabel(frame, "通过条件", "Helvetica-Bold", 28 * s, kBrown, Point(mid, fromTop(y + 30)));
+    Label* condition = addLabel(frame, conditionText(info->getClearMethod(), info->getTime() >= 1), "Helvetica-Bold",
+                                30 * s, kRed, Point(mid, fromTop(y + 55)), Point(0.5f, 1));
+    y += 55 + condition->getContentSize().height / s + 20;
+    addLine(y);
+
+    RefPtr<ClearItem> clearItem = Util::getClearItemInfoByStageNo(info->getWorldNo(), info->getAreaNo(),
+                                                                  info->getStageNo());
+    std::string itemLine = "获得道具：" + (clearItem ? clearItem->getName() : std::string("无"));
+    int best = Util::getUserScore(info->getWorldNo(), info->getAreaNo(), info->getStageNo());
+    const std::string lines[3] = {format("初次通过奖励：%dpt", info->getBonusPoint()), itemLine,
+                                  format("高分数：%d", best)};
+    for (int i = 0; i < 3; i++) {
+        addLabel(frame, lines[i], "Helvetica", 28 * s, kBrown, Point(70 * s, fromTop(y + 35 + 42 * i)), Point(0, 0.5f));
+    }
+
+    auto handler = static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
+    auto* layer = static_cast<ModalLayer*>(frame->getParent());
+    RefPtr<MenuItemSprite> start = Popup::button("popup_button_start.png", kBtnStart, this, handler);
+    RefPtr<MenuItemSprite> ranking = Popup::button("ranking_button.png", kBtnRanking, this, handler, "_select");
+    RefPtr<MenuItemSprite> close = Popup::button("close_btn.png", kBtnClose, this, handler, "_select");
+    // Start and ranking share the bottom row, each 50 inside its edge of the frame, so neither covers the other.
+    float rowY = start->getContentSize().height;
+    RefPtr<Menu> startMenu = Menu::create(start.get());
+    startMenu->setPosition(50 * s + start->getContentSize().width / 2, rowY);
+    layer->addMenu(startMenu, frame);
+    RefPtr<Menu> rankingMenu = Menu::create(ranking.get());
+    rankingMenu->setPosition(size.width - 50 * s - ranking->getContentSize().width / 2, rowY);
+    layer->addMenu(rankingMenu, frame);
+    RefPtr<Menu> closeMenu = Menu::create(close.get());
+    closeMenu->setPosition(size.width, size.height - 20 * s);
+    layer->addMenu(closeMenu, frame);
+
+    UserDefault::getInstance()->setIntegerForKey("stage_no", no);
+    UserDefault::getInstance()->flush();
+}
+
+void StoryMapScene::startStage()
+{
+    if (Util::getLife() < 1) {
+        m_buyItem = 1;
+        offerLifeRefill();
+        return;
+    }
+    int no = UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
+    RefPtr<StageInfo> info = Util::getStageInfo(no);
+    if (!info || info->getNo() == 0) {
+        engine::log("no stage %d to start", no);
+        return;
+    }
+    if (Node* popup = getChildByTag(kTagPopup)) {
+        lockPopup(popup);
+    }
+    if (Util::isSound()) {
+        AudioEngine::getInstance()->stopBackgroundMusic();
+    }
+    if (!prepareLeaving(false)) {
+        return;
+    }
+    // While lives are full the map's timer holds the recovery clock at now, but only once the clock check passed:
+    // the life about to be spent starts its period here, or it would come back at once on the next map.
+    if (Util::getLife() >= LifeClock::kMaxLife) {
+        Util::setLastUpdateTime(static_cast<int>(Util::getSystemCurrentTimeSec()));
+    }
+    Director::getInstance()->replaceScene(
+        makeTransition(SceneTransition::InOut, 0.3f, PuzzleScene::startedScene(false, 0).get()).get());
+}
+
+void StoryMapScene::showRankingFromPopup()
+{
+    closePopup([this] { removeStagePopupAndShowRankingPopup(nullptr); });
+}
+
+void StoryMapScene::closeStagePopup()
+{
+    UserDefault::getInstance()->setIntegerForKey("stage_no", 0);
+    UserDefault::getInstance()->flush();
+    closePopup({});
+}
+
+void StoryMapScene::offerLifeRefill()
+{
+    if (getChildByTag(kTagPopup)) {
+        closePopup([this] { removePopupAndBuyPopup(nullptr); });
+    } else {
+        showBuyPopup(m_buyItem);
+    }
+}
+
+void StoryMapScene::answerBuyPopup(bool yes)
+{
+    if (yes) {
+        closePopup([this] { removePopupAndBuyResultPopup(nullptr); });
+    } else {
+        closePopup({});
+    }
+}
+
+void StoryMapScene::closeResultPopup()
+{
+    closePopup([this] { removeBuyPopup(nullptr, true); });
+}
+
+void StoryMapScene::removePopup(Node* node)
+{
+    if (node) {
+        node->removeFromParentAndCleanup(true);
+    } else {
+        removeChildByTag(kTagPopup);
+    }
+}
+
+void StoryMapScene::removePopupAndBuyPopup(Node* node)
+{
+    if (node) {
+        removePopup(node);
+    }
+    showBuyPopup(m_buyItem);
+}
+
+void StoryMapScene::removePopupAndBuyResultPopup(Node* node)
+{
+    if (node) {
+        removePopup(node);
+    }
+    showBuyItemResult(m_buyItem);
+}
+
+void StoryMapScene::removeBuyPopup(Node* node, bool reopen)
+{
+    if (node) {
+        removePopup(node);
+    }
+    int no = UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
+    if (reopen && no != 0) {
+        showStagePopup(no);
+    }
+}
+
+void StoryMapScene::removeStagePopupAndShowRankingPopup(Node* node)
+{
+    if (node) {
+        removePopup(node);
+    }
+    if (!RankingPopup::show(this, RankingPopup::kStoryMapTags, [this] { removeRankingPopupAndStagePopup(nullptr); })) {
+        removeRankingPopupAndStagePopup(nullptr);
+    }
+}
+
+void StoryMapScene::removeRankingPopupAndStagePopup(Node*)
+{
+    int no = UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
+    if (no != 0) {
+        showStagePopup(no);
+    }
+}
+
+void StoryMapScene::showBuyPopup(int item)
+{
+    std::string name;
+    std::string detail;
+    int price = 0;
+    Util::getItemInfo(item, &name, &price, &detail);
+
+    Sprite* frame = openPopup("popupA.png");
+    const Size& size = frame->getContentSize();
+    const float s = m_scale;
+    RefPtr<Sprite> picture = spriteOrBlank(itemPicture(item));
+    picture->setPosition(150 * s, size.height - 130 * s);
+    frame->addChild(picture, 1);
+    addLabel(frame, name, "Helvetica-Bold", 36 * s, kBrown, Point(260 * s, size.height - 100 * s), Point(0, 0.5f));
+    addLabel(frame, format("%dpt", price), "Helvetica-Bold", 36 * s, kRed, Point(260 * s, size.height - 155 * s),
+             Point(0, 0.5f));
+    RefPtr<Label> description = Label::create(detail, "Helvetica", 26 * s, Size(size.width - 100 * s, 0),
+                                              TextAlignment::Left);
+    description->setColor(kBrown);
+    description->setAnchorPoint(Point(0.5f, 1));
+    description->setPosition(size.width / 2, size.height - 230 * s);
+    frame->addChild(description, 1);
+    addLabel(frame, "要购入吗？", "Helvetica-Bold", 32 * s, kBrown, Point(size.width / 2, 175 * s));
+
+    auto handler = static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
+    RefPtr<MenuItemSprite> yes = Popup::button("popup_button_yes.png", kBtnBuyYes, this, handler);
+    RefPtr<MenuItemSprite> no = Popup::button("popup_button_no.png", kBtnBuyNo, this, handler);
+    Popup::addButtons(static_cast<ModalLayer*>(frame->getParent()), frame, {yes.get(), no.get()},
+                      Point(size.width / 2, 85 * s));
+}
+
+void StoryMapScene::showBuyItemResult(int item)
+{
+    m_buyItem = 0;
+    int balance = Util::getPoint();
+    std::string name;
+    std::string detail;
+    int price = 0;
+    Util::getItemInfo(item, &name, &price, &detail);
+
+    Sprite* frame = openPopup("popupA.png");
+    const Size& size = frame->getContentSize();
+    const float s = m_scale;
+    RefPtr<Sprite> picture = spriteOrBlank(itemPicture(item));
+    picture->setPosition(size.width / 2, size.height - 150 * s);
+    frame->addChild(picture, 1);
+    addLabel(frame, name, "Helvetica-Bold", 36 * s, kBrown, Point(size.width / 2, size.height - 270 * s));
+
+    std::string verdict = "点数不足";
+    if (balance >= price) {
+        Util::setPoint(balance - price);
+        if (item == 1) {
+            refillLives();
+        } else {
+            Util::setUserItem(item, 1);
+        }
+        updatePointCount();
+        verdict = "购入了";
+    }
+    addLabel(frame, verdict, "Helvetica-Bold", 40 * s, verdict == "购入了" ? kBrown : kRed,
+             Point(size.width / 2, 190 * s));
+
+    RefPtr<MenuItemSprite> ok = Popup::button("popup_button_yes.png", kBtnResultOk, this,
+                                              static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB));
+    Popup::addButtons(static_cast<ModalLayer*>(frame->getParent()), frame, {ok.get()}, Point(size.width / 2, 85 * s));
+}
+
+void StoryMapScene::refillLives()
+{
+    Util::setLife(LifeClock::kMaxLife);
+    Util::setLastUpdateTime(static_cast<int>(Util::getSystemCurrentTimeSec()));
+    setLifeCountText(LifeClock::kMaxLife);
+    setTimerText("MAX");
+    removeLifePlus();
+    Node* bar = getChildByTag(kTagBottomBar);
+    Node* count = bar ? bar->getChildByTag(kTagLifeCount) : nullptr;
+    if (count) {
+        if (RefPtr<ParticleSystem> burst = ParticleSystem::create("burst.plist")) {
+            burst->setPosition(count->getPosition());
+            burst->setAutoRemoveOnFinish(true);
+            bar->addChild(burst, 5);
+        }
+    }
+    if (Util::isSound()) {
+        AudioEngine::getInstance()->playEffect("shine01.mp3");
+    }
+}
+
+void StoryMapScene::updatePointCount()
+{
+    Node* bar = getChildByTag(kTagBottomBar);
+    if (auto* label = bar ? dynamic_cast<Label*>(bar->getChildByTag(kTagPointCount)) : nullptr) {
+        label->setString(format("%d", Util::getPoint()));
+    }
+}
