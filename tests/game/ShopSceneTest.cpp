@@ -202,6 +202,7 @@ TEST_F(ShopSceneTest, ReturnGoesToTheMapOfTheCurrentWorldOrTheTitleMenu)
     ASSERT_TRUE(tap(ShopScene::kTagReturn));
     EXPECT_TRUE(runningLayer<MenuScene>());
     store()->setIntegerForKey("current_world", 2);
+    store()->setIntegerForKey("clear_stage", 60);  // a map with nothing cleared would leave for the first story
     ASSERT_TRUE(start<ShopScene>());
     ASSERT_TRUE(tap(ShopScene::kTagReturn));
     EXPECT_TRUE(runningLayer<StoryMapScene>());

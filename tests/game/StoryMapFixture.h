@@ -56,7 +56,7 @@ protected:
         for (const char* sheet : GameApplication::kSpriteSheets) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
-        for (const char* sheet : {"items.plist", "clear_items.plist", "sp_items.plist"}) {
+        for (const char* sheet : {"items.plist", "clear_items.plist", "sp_items.plist", "charas.plist"}) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
         engine::Clock::set(kNow);
@@ -128,7 +128,16 @@ protected:
                        + std::to_string(area) + ", '特别猪" + std::to_string(no) + "', 'd');";
             }
         }
-        sql += "INSERT INTO clear_item VALUES(1, 1, 1, 2, 1, '小铃铛', 'd');COMMIT;";
+        sql += "INSERT INTO clear_item VALUES(1, 1, 1, 2, 1, '小铃铛', 'd');";
+        // A story before stage 1 and one before stage 9; no other stage has one.
+        sql += "CREATE TABLE story(no integer not null primary key, world_no integer, area_no integer,"
+               " stage_no integer, isStart integer, pos integer, margin_x integer, margin_y integer,"
+               " move_type integer, next_together integer, image_file text, tag integer, name text,"
+               " fukidashi integer, message text);"
+               "INSERT INTO story(world_no, area_no, stage_no, isStart, pos, margin_x, margin_y, move_type,"
+               " next_together, image_file, tag, name, fukidashi, message) VALUES"
+               " (1, 1, 1, 1, 0, 0, 0, 0, 0, 'chara01_1.png', 1, 'name', 0, '你好'),"
+               " (1, 2, 2, 1, 0, 0, 0, 0, 0, 'chara01_1.png', 1, 'name', 0, '你好');COMMIT;";
         execData(sql);
     }
 

@@ -58,6 +58,10 @@ protected:
 
     StoryScene* start(int world, int area, int stage, bool isStart)
     {
+        // An after-stage story follows the stage's clear, which raised "clear_stage" to at least that stage.
+        RefPtr<StageInfo> info = Util::getStageInfo(world, area, stage);
+        if (!isStart && info && info->getNo() > storedInt("clear_stage"))
+            storeInt("clear_stage", info->getNo());
         story = runLayer<StoryScene>();
         story->startStory(world, area, stage, isStart);
         Director::getInstance()->tick(0);
@@ -435,6 +439,7 @@ TEST_F(StorySceneTest, AnAfterStageStoryWithoutItsStageRecordStillEndsOnItsWorld
 {
     writeScript(2, 3, 8, false, {{0, 0, 0, 0, 1, 0, "完"}});
     execData("DELETE FROM stage WHERE world_no = 2 AND area_no = 3 AND stage_no = 8");
+    storeInt("clear_stage", 80);
     LogCapture log;
     start(2, 3, 8, false);
     tapBox();
