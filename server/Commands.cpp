@@ -2,6 +2,7 @@
 #include "server/Commands.h"
 
 #include <charconv>
+#include <ctime>
 #include <exception>
 #include <map>
 #include <optional>
@@ -90,6 +91,49 @@ int printStats(const std::vector<std::string>& words, Store& store, std::ostream
     return 0;
 }
 
+std::string utcTime(int64_t micros) {
+    std::time_t seconds = static_cast<std::time_t>(micros / 1'000'000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+// What an operator does about one player: look at the scores, remove them, ban (which removes them too), unban.
+int playerCommand(const std::vector<std::string>& words, Store& store, std::ostream& out, std::ostream& err) {
+    int64_t uno = 0;
+    if (words.size() == 3) uno = number(words[2], 1, kMaxId).value_or(0);
+    const std::string action = words.size() >= 2 ? words[1] : "";
+    bool known = action == "scores" || action == "remove-scores" || action == "ban" || action == "unban";
+    if (uno == 0 || !known) {
+        err << "usage: grumbo-server player scores|remove-scores|ban|unban UNO\n";
+        return 2;
+    }
+    auto name = store.nameOf(uno);
+    if (!name) {
+        err << "player: no player " << uno << "\n";
+        return 1;
+    }
+    if (action == "scores") {
+        out << "player " << uno << (store.isBanned(uno) ? " (banned)" : "") << "\n";
+        for (const PlayerScore& s : store.playerScores(uno)) {
+            out << s.stage.world << "-" << s.stage.area << "-" << s.stage.stage << " " << s.score << " "
+                << utcTime(s.reached) << "\n";
+        }
+        return 0;
+    }
+    if (action == "unban") {
+        store.setBanned(uno, false);
+        out << "player " << uno << " unbanned\n";
+        return 0;
+    }
+    if (action == "ban") store.setBanned(uno, true);
+    int64_t removed = store.removeScores(uno);
+    out << "player " << uno << (action == "ban" ? " banned, " : ": ") << removed << " scores removed\n";
+    return 0;
+}
+
 }  // namespace
 
 int runCommand(const std::vector<std::string>& words, const std::string& dbPath, std::ostream& out, std::ostream& err) {
@@ -98,7 +142,7 @@ int runCommand(const std::vector<std::string>& words, const std::string& dbPath,
         return 2;
     }
     bool isGift = words[0] == "gift" && words.size() >= 2 && words[1] == "add";
-    if (!isGift && words[0] != "maintenance" && words[0] != "stats") {
+    if (!isGift && words[0] != "maintenance" && words[0] != "stats" && words[0] != "player") {
         err << "unknown command: " << words[0] << "\n";
         return 2;
     }
@@ -106,6 +150,7 @@ int runCommand(const std::vector<std::string>& words, const std::string& dbPath,
         Store store(dbPath);
         if (isGift) return addGift(words, store, out, err);
         if (words[0] == "maintenance") return switchMaintenance(words, store, out, err);
+        if (words[0] == "player") return playerCommand(words, store, out, err);
         return printStats(words, store, out, err);
     } catch (const std::exception& error) {
         err << error.what() << "\n";

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 
 #include "server/Form.h"
@@ -13,6 +15,7 @@
 #include "server/RankingCache.h"
 #include "server/Rules.h"
 #include "server/Store.h"
+#include "server/WriteRate.h"
 
 namespace server {
 
@@ -98,10 +101,11 @@ std::string giftJson(const std::vector<Gift>& gifts) {
     return jsonList(objects);
 }
 
-// A decoded path can hold line breaks; the log keeps one request per line.
+// A decoded path can hold line breaks and quotes; the log keeps one request per line and the path in one
+// quoted column.
 std::string printable(std::string text) {
     for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"') c = '?';
     }
     return text;
 }
@@ -115,10 +119,38 @@ thread_local ThreadStore threadStore;
 
 }  // namespace
 
+bool readScoreCeilings(const std::string& path, std::vector<ScoreCeiling>& ceilings, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        ScoreCeiling c;
+        std::string rest;
+        if (!(words >> c.world)) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        } else if (words >> c.area >> c.stage >> c.ceiling && !(words >> rest) && c.world >= 1 &&
+                   c.world <= kMaxWorld && c.area >= 1 && c.area <= kMaxArea && c.stage >= 1 &&
+                   c.stage <= kMaxStage && c.ceiling >= 0 && c.ceiling <= kMaxScore) {
+            ceilings.push_back(c);
+            continue;
+        }
+        error = path + ":" + std::to_string(number) + ": want \"world area stage ceiling\"";
+        return false;
+    }
+    return true;
+}
+
 GameServer::GameServer(ServerOptions options)
     : options_(std::move(options)),
       cache_(std::make_unique<RankingCache>()),
-      index_(std::make_unique<RankIndex>([this](const StageKey& stage) { return store().stageRows(stage); })) {
+      index_(std::make_unique<RankIndex>([this](const StageKey& stage) { return store().stageRows(stage); })),
+      playerWrites_(std::make_unique<WriteRate>(options_.playerWritesPerMinute)),
+      addressWrites_(std::make_unique<WriteRate>(options_.addressWritesPerMinute)) {
     Store creator(options_.dbPath);
     routeEndpoints();
     http_ = std::make_unique<HttpServer>(
@@ -205,6 +237,20 @@ std::string GameServer::topList(const StageKey& stage, int64_t from) {
     });
 }
 
+// Uploads, renames and acknowledgements take one write from the address and one from the player.
+void GameServer::takeWrite(const HttpRequest& request, int64_t uno) {
+    if (!addressWrites_->take(request.peer) || !playerWrites_->take(std::to_string(uno))) {
+        throw Rejection("too many writes", 429);
+    }
+}
+
+int64_t GameServer::ceilingOf(const StageKey& stage) const {
+    for (const ScoreCeiling& c : options_.scoreCeilings) {
+        if (c.world == stage.world && c.area == stage.area && c.stage == stage.stage) return c.ceiling;
+    }
+    return kMaxScore;
+}
+
 // A new name shows only on the top lists that hold the player.
 void GameServer::nameChanged(int64_t uno) {
     for (const PlayerScore& held : store().playerScores(uno)) {
@@ -224,8 +270,8 @@ void GameServer::logAccess(const HttpLogEntry& entry) {
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    std::string line = std::string(stamp) + " " + entry.peer + " " + printable(entry.method) + " " +
-                       printable(entry.path) + " " + std::to_string(entry.status) + " " +
+    std::string line = std::string(stamp) + " " + entry.peer + " " + printable(entry.method) + " \"" +
+                       printable(entry.path) + "\" " + std::to_string(entry.status) + " " +
                        std::to_string(entry.bodyBytes) + "\n";
     std::fputs(line.c_str(), options_.accessLog);
     std::fflush(options_.accessLog);
@@ -274,6 +320,7 @@ void GameServer::routeEndpoints() {
         if (!form.hasExactly({"name", "uid"})) throw Rejection("fields");
         std::string name = readNickname(form);
         int64_t uno = require(form.hexInteger("uid", 1, kMaxId), "uid");
+        takeWrite(request, uno);
         if (store().isBanned(uno)) throw Rejection("banned", 403);
         if (!store().rename(uno, name)) return std::string("0");
         nameChanged(uno);
@@ -288,6 +335,8 @@ void GameServer::routeEndpoints() {
         int64_t uno = readUno(form);
         StageKey stage = readStage(form);
         int64_t score = require(form.integer("score", 0, kMaxScore), "score");
+        if (score > ceilingOf(stage)) throw Rejection("score above the stage ceiling");
+        takeWrite(request, uno);
         ScoreWrite write = index_->write(stage, [&] { return store().writeScore(uno, stage, score); });
         if (write.result == Upload::Banned) throw Rejection("banned", 403);
         if (write.result == Upload::Stored) cache_->stageChanged(stage);
@@ -340,6 +389,7 @@ void GameServer::routeEndpoints() {
             if (!form.hasExactly({"uno", "ono"})) throw Rejection("fields");
             int64_t uno = readUno(form);
             int64_t ono = readUno(form, "ono");
+            takeWrite(request, uno);
             return std::string((store().*acknowledge)(uno, ono) ? "1" : "0");
         });
     };

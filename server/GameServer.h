@@ -17,8 +17,20 @@ namespace server {
 class Store;
 class RankingCache;
 class RankIndex;
+class WriteRate;
 struct StageKey;
 struct RankRow;
+
+// The highest score the server keeps for one stage; uploads above it are refused.
+struct ScoreCeiling {
+    int world = 0;
+    int area = 0;
+    int stage = 0;
+    int64_t ceiling = 0;
+};
+
+// Reads "world area stage ceiling" lines ('#' starts a comment); false with a message on the first bad line.
+bool readScoreCeilings(const std::string& path, std::vector<ScoreCeiling>& ceilings, std::string& error);
 
 struct ServerOptions {
     std::string dbPath;             // the database file, shared with the operator commands
@@ -26,6 +38,9 @@ struct ServerOptions {
     std::FILE* accessLog = stderr;  // one line per request; nullptr for none
     int switchRefreshMs = 50;       // how old the maintenance switch may be before it is read again
     HttpLimits http = {};           // what one connection may cost
+    int playerWritesPerMinute = 60;     // uploads, renames and gift acknowledgements per player; 0 for no limit
+    int addressWritesPerMinute = 600;   // the same per peer address
+    std::vector<ScoreCeiling> scoreCeilings = {};  // stages without one take any valid score
 };
 
 class GameServer {
@@ -68,12 +83,16 @@ private:
     std::vector<RankRow> own(const StageKey& stage, int64_t uno);
     std::vector<RankRow> named(std::vector<RankRow> rows);
     void nameChanged(int64_t uno);
+    void takeWrite(const HttpRequest& request, int64_t uno);
+    int64_t ceilingOf(const StageKey& stage) const;
     bool maintenance();
     void logAccess(const HttpLogEntry& entry);
 
     ServerOptions options_;
     std::unique_ptr<RankingCache> cache_;
     std::unique_ptr<RankIndex> index_;
+    std::unique_ptr<WriteRate> playerWrites_;
+    std::unique_ptr<WriteRate> addressWrites_;
     std::map<std::string, Route> routes_;
     std::unique_ptr<HttpServer> http_;
     std::atomic<int64_t> switchReadAt_{INT64_MIN / 2};

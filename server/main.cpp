@@ -18,9 +18,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: grumbo-server [--listen HOST:PORT] [--db FILE] [--threads N] [--access-log FILE|-|none]\n"
     "                     [--max-connections N] [--max-per-peer N] [--idle-timeout-ms MS] [--request-timeout-ms MS]\n"
+    "                     [--player-writes-per-minute N] [--address-writes-per-minute N] [--score-ceilings FILE]\n"
     "       grumbo-server [--db FILE] gift add --to UNO|all --title T --message M --points N\n"
     "       grumbo-server [--db FILE] maintenance on|off\n"
     "       grumbo-server [--db FILE] stats\n"
+    "       grumbo-server [--db FILE] player scores|remove-scores|ban|unban UNO\n"
     "The server listens on 127.0.0.1:8470 by default; the database defaults to grumbo-server.db here.\n";
 
 struct Arguments {
@@ -29,6 +31,9 @@ struct Arguments {
     std::string accessLog = "-";
     int threads = 8;
     server::HttpLimits limits;
+    int playerWrites = 60;
+    int addressWrites = 600;
+    std::string ceilings;
     std::vector<std::string> command;
 };
 
@@ -61,6 +66,12 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
             if (!readNumber(argv[++i], 10, 3'600'000, args.limits.idleTimeoutMs)) return false;
         } else if (word == "--request-timeout-ms" && hasValue) {
             if (!readNumber(argv[++i], 10, 3'600'000, args.limits.requestDeadlineMs)) return false;
+        } else if (word == "--player-writes-per-minute" && hasValue) {
+            if (!readNumber(argv[++i], 0, 1'000'000, args.playerWrites)) return false;
+        } else if (word == "--address-writes-per-minute" && hasValue) {
+            if (!readNumber(argv[++i], 0, 1'000'000, args.addressWrites)) return false;
+        } else if (word == "--score-ceilings" && hasValue) {
+            args.ceilings = argv[++i];
         } else if (word == "--help") {
             return false;
         } else if (word.rfind("--", 0) == 0 && args.command.empty()) {
@@ -121,6 +132,13 @@ int serve(const Arguments& args) {
     try {
         server::ServerOptions options{args.db, args.threads, log};
         options.http = args.limits;
+        options.playerWritesPerMinute = args.playerWrites;
+        options.addressWritesPerMinute = args.addressWrites;
+        std::string error;
+        if (!args.ceilings.empty() && !server::readScoreCeilings(args.ceilings, options.scoreCeilings, error)) {
+            std::cerr << "grumbo-server: " << error << "\n";
+            return 2;
+        }
         server::GameServer gameServer(options);
         int bound = gameServer.bind(host, port);
         if (bound < 0) {

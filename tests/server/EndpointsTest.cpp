@@ -145,10 +145,10 @@ TEST_F(AccessLog, NamesRequestsButNoNicknameOrDevice) {
     post("/api/x%0Aforged%20line", "");
     stopServer();
     std::string log = written();
-    EXPECT_NE(log.find("POST /api/create_user.php 200"), std::string::npos) << log;
-    EXPECT_NE(log.find("POST /api/change_user.php 200"), std::string::npos) << log;
-    EXPECT_NE(log.find("POST /api/create_user.php 400"), std::string::npos) << log;
-    EXPECT_NE(log.find("POST /api/x?forged line 404"), std::string::npos) << log;
+    EXPECT_NE(log.find("POST \"/api/create_user.php\" 200"), std::string::npos) << log;
+    EXPECT_NE(log.find("POST \"/api/change_user.php\" 200"), std::string::npos) << log;
+    EXPECT_NE(log.find("POST \"/api/create_user.php\" 400"), std::string::npos) << log;
+    EXPECT_NE(log.find("POST \"/api/x?forged line\" 404"), std::string::npos) << log;
     for (const char* secret : {"secret-device", "Zorblax", "Quuxine", "Bad"}) {
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
     }

@@ -24,13 +24,18 @@ protected:
                ("grumbo-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::create_directories(dir_);
         dbPath_ = (dir_ / "server.db").string();
-        server_ = std::make_unique<server::GameServer>(server::ServerOptions{dbPath_, 8, accessLog()});
+        server::ServerOptions options{dbPath_, 8, accessLog()};
+        configure(options);
+        server_ = std::make_unique<server::GameServer>(options);
         port_ = server_->bind("127.0.0.1", 0);
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_->run(); });
         client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
         client_->set_read_timeout(5, 0);
     }
+
+    // Settings of the server under test beyond the defaults.
+    virtual void configure(server::ServerOptions&) {}
 
     // Where the server under test writes its access log; none unless a test wants to read it.
     virtual std::FILE* accessLog() { return nullptr; }
