@@ -3,6 +3,7 @@
 
 #include "Classes/AppPlatform.h"
 #include "Classes/DisplaySetup.h"
+#include "Classes/SoundSwitch.h"
 #include "Classes/Util.h"
 #include "Classes/Wallet.h"
 #include "engine/AudioEngine.h"
@@ -51,6 +52,7 @@ bool GameApplication::applicationDidFinishLaunching()
     setUpDisplay();
     loadSpriteSheets();
     Util::setShowStoryMap(false);
+    SoundSwitch::applyStored();
     Director::getInstance()->runWithScene(createFirstScene());
     AppPlatform::initAdview();
     AppPlatform::hideAdView();

@@ -1,19 +1,60 @@
 // Settings: nickname change, user ID shown and copied, sound on and off.
 #include "Classes/SettingScene.h"
 
+#include "Classes/AppPlatform.h"
+#include "Classes/ExtrasUi.h"
+#include "Classes/NicknameRules.h"
+#include "Classes/OptionMenuScene.h"
+#include "Classes/SceneChange.h"
+#include "Classes/ServerReply.h"
+#include "Classes/ServerRequest.h"
+#include "Classes/SoundSwitch.h"
+#include "Classes/Util.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/HttpResponse.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Touch.h"
+#include "engine/UserDefault.h"
 
-engine::RefPtr<engine::Scene> SettingScene::scene()
+using namespace engine;
+
+namespace {
+
+const int kBlockerDepth = 100;
+const int kEditBoxDepth = 100000;
+
+Color3B brown()
 {
-    auto scene = engine::Scene::create();
+    return Color3B(ExtrasUi::kBrown[0], ExtrasUi::kBrown[1], ExtrasUi::kBrown[2]);
+}
+
+RefPtr<Label> caption(const std::string& text, const char* font, float size)
+{
+    RefPtr<Label> label = Label::create(text, font, size);
+    label->setColor(brown());
+    return label;
+}
+
+} // namespace
+
+RefPtr<Scene> SettingScene::scene()
+{
+    auto scene = Scene::create();
     scene->addChild(SettingScene::create());
     return scene;
 }
 
-engine::RefPtr<SettingScene> SettingScene::create()
+RefPtr<SettingScene> SettingScene::create()
 {
-    engine::RefPtr<SettingScene> layer(new SettingScene());
+    RefPtr<SettingScene> layer(new SettingScene());
     if (!layer->init()) {
         return nullptr;
     }
@@ -22,5 +63,238 @@ engine::RefPtr<SettingScene> SettingScene::create()
 
 bool SettingScene::init()
 {
-    return engine::Layer::init();
+    if (!Layer::init()) {
+        return false;
+    }
+    Util::setShowStoryMap(false);
+    setTouchEnabled(true);
+    const Size& win = Director::getInstance()->getWinSize();
+    m_scale = win.width / 640 / 1.1f;
+    float s = m_scale;
+
+    RefPtr<Sprite> background = ExtrasUi::backgroundFile("menu_background.png");
+    background->setPosition(win.width / 2, win.height / 2);
+    addChild(background.get(), 0, kTagBackground);
+    m_background = background.get();
+    Node* bar = ExtrasUi::addTitleBar(this, 3, "设定", 48 * s, 20 * s, kTagReturn, this,
+                                      static_cast<SEL_MenuHandler>(&SettingScene::menuBtnCB));
+
+    RefPtr<Sprite> panel = ExtrasUi::picture("popupD.png");
+    // The panel fills the room the title bar leaves; its rows stand at fixed shares of its height.
+    panel->setPosition(win.width / 2, (win.height - bar->getContentSize().height) / 2);
+    addChild(panel.get(), 1, kTagPanel);
+    Size size = panel->getContentSize();
+    auto handler = static_cast<SEL_MenuHandler>(&SettingScene::menuBtnCB);
+
+    // From the top: nickname heading, entry box, change button, message, ID, separator, sound.
+    float y = size.height * 0.92f;
+    RefPtr<Label> heading = caption("昵称", "Helvetica-Bold", 40 * s);
+    RefPtr<Label> note = caption("(※10文字以内)", "Helvetica", 30 * s);
+    float headingWidth = heading->getContentSize().width + 10 * s + note->getContentSize().width;
+    heading->setAnchorPoint(Point(0, 0.5f));
+    note->setAnchorPoint(Point(0, 0.5f));
+    heading->setPosition((size.width - headingWidth) / 2, y);
+    note->setPosition(heading->getPosition().x + heading->getContentSize().width + 10 * s, y);
+    panel->addChild(heading.get());
+    panel->addChild(note.get());
+
+    y = size.height * 0.80f;
+    RefPtr<Scale9Sprite> field = Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
+    RefPtr<EditBox> box = EditBox::create(Size(400 * s, 100 * s), field.get());
+    box->setMaxLength(NicknameRules::kMaxInputLength);
+    box->setPlaceHolder("输入到这里");
+    box->setFont("arial", 40 * s);
+    box->setFontColor(Color3B(0, 0, 0));
+    box->setReturnType(EditBox::ReturnType::Done);
+    box->setText(UserDefault::getInstance()->getStringForKey("name"));
+    box->setDelegate(this);
+    // The box lives on the scene, over the panel, so it draws above everything.
+    box->setPosition(panel->convertToWorldSpace(Point(size.width / 2, y)));
+    addChild(box.get(), kEditBoxDepth, kTagEditBox);
+
+    y = size.height * 0.67f;
+    RefPtr<MenuItemSprite> change = ExtrasUi::button("popup_button_change.png", kTagChange, this, handler, "_");
+    RefPtr<Menu> changeMenu = Menu::create(change.get());
+    changeMenu->setPosition(Point(size.width / 2, y));
+    panel->addChild(changeMenu.get());
+
+    y = size.height * 0.585f;
+    RefPtr<Label> message = Label::create(" ", "arial", 30 * s);
+    message->setColor(Color3B(255, 0, 0));
+    message->setPosition(size.width / 2, y);
+    panel->addChild(message.get(), 1, kTagMessage);
+
+    y = size.height * 0.50f;
+    RefPtr<Label> id = caption("ID: " + Util::getUserID(), "Helvetica-Bold", 40 * s);
+    id->setPosition(size.width / 2, y);
+    panel->addChild(id.get(), 1, kTagUserId);
+    y = size.height * 0.445f;
+    RefPtr<Label> copyNote = caption("(点击可以复制ID)", "Helvetica", 20 * s);
+    copyNote->setPosition(size.width / 2, y);
+    panel->addChild(copyNote.get());
+
+    y = size.height * 0.39f;
+    RefPtr<Sprite> line = ExtrasUi::picture("line2.png");
+    line->setPosition(size.width / 2, y);
+    panel->addChild(line.get());
+
+    // Sound: the speaker and its heading on the left, the on and off buttons stacked on the right.
+    y = size.height * 0.22f;
+    RefPtr<Sprite> speaker = ExtrasUi::picture(Util::isSound() ? "speaker_on_btn.png" : "speaker_off_btn.png");
+    speaker->setPosition(size.width * 0.2f, y);
+    panel->addChild(speaker.get(), 1, kTagSpeaker);
+    RefPtr<Label> soundHeading = caption("声音", "Helvetica-Bold", 35 * s);
+    soundHeading->setPosition(size.width * 0.4f, y);
+    panel->addChild(soundHeading.get());
+    RefPtr<MenuItemSprite> on = ExtrasUi::button("popup_button_on.png", kTagSoundOn, this, handler, "_");
+    RefPtr<MenuItemSprite> off = ExtrasUi::button("popup_button_off.png", kTagSoundOff, this, handler, "_");
+    RefPtr<Menu> sound = Menu::create(on.get(), off.get());
+    sound->alignItemsVerticallyWithPadding(7);
+    sound->setPosition(Point(size.width * 0.72f, y));
+    panel->addChild(sound.get(), 1, kTagSoundMenu);
+    showSoundState(Util::isSound());
+    return true;
+}
+
+void SettingScene::showSoundState(bool on)
+{
+    Node* panel = getChildByTag(kTagPanel);
+    if (auto* speaker = dynamic_cast<Sprite*>(panel->getChildByTag(kTagSpeaker))) {
+        if (SpriteFrame* frame =
+                SpriteFrameCache::getInstance()->spriteFrameByName(on ? "speaker_on_btn.png" : "speaker_off_btn.png")) {
+            speaker->setDisplayFrame(frame);
+        }
+    }
+    Node* menu = panel->getChildByTag(kTagSoundMenu);
+    const Color3B grey(kCurrentGrey, kCurrentGrey, kCurrentGrey);
+    const Color3B white(255, 255, 255);
+    menu->getChildByTag(kTagSoundOn)->setColor(on ? grey : white);
+    menu->getChildByTag(kTagSoundOff)->setColor(on ? white : grey);
+}
+
+void SettingScene::menuBtnCB(Ref* sender)
+{
+    auto* node = dynamic_cast<Node*>(sender);
+    if (!node || m_leaving) {
+        return;
+    }
+    ExtrasUi::playClick();
+    switch (node->getTag()) {
+    case kTagReturn:
+        m_leaving = true;
+        ExtrasUi::stopMusic();
+        ExtrasUi::blockInput(this, kBlockerDepth);
+        if (Node* box = getChildByTag(kTagEditBox)) {
+            box->setVisible(false);
+        }
+        replaceSceneWith<OptionMenuScene>(SceneTransition::Fade);
+        break;
+    case kTagChange:
+        nickNameInput();
+        break;
+    case kTagSoundOn:
+        if (Util::isSound()) {
+            return;
+        }
+        SoundSwitch::set(true);
+        AudioEngine::getInstance()->playBackgroundMusic("menu.mp3", true);
+        showSoundState(true);
+        break;
+    case kTagSoundOff:
+        if (!Util::isSound()) {
+            return;
+        }
+        SoundSwitch::set(false);
+        showSoundState(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void SettingScene::setMessage(const std::string& text)
+{
+    Node* panel = getChildByTag(kTagPanel);
+    if (auto* message = panel ? dynamic_cast<Label*>(panel->getChildByTag(kTagMessage)) : nullptr) {
+        message->setString(text);
+    }
+}
+
+void SettingScene::nickNameInput()
+{
+    auto* box = dynamic_cast<EditBox*>(getChildByTag(kTagEditBox));
+    if (!box) {
+        log("editBox is nothing");
+        return;
+    }
+    // One change at a time: a second press while the server has not answered does nothing.
+    if (!m_pendingName.empty()) {
+        return;
+    }
+    std::string entered = box->getText();
+    std::string problem = NicknameRules::check(entered);
+    if (!problem.empty()) {
+        setMessage(problem);
+        return;
+    }
+    log("ok name => %s", Util::trim(entered).c_str());
+    setMessage(" ");
+    m_pendingName = entered;
+    registUserName(entered);
+}
+
+void SettingScene::registUserName(const std::string& name)
+{
+    RefPtr<SettingScene> keep(this);
+    ServerRequest::send(ServerRequest::kChangeUser, ServerRequest::changeUser(name, Util::getUserID2()),
+                        ServerRequest::kTagSendName, this,
+                        [keep](HttpClient* client, HttpResponse* response) { keep->registUserNameCB(client, response); });
+}
+
+void SettingScene::registUserNameCB(HttpClient*, HttpResponse* response)
+{
+    std::string pending = std::move(m_pendingName);
+    m_pendingName.clear();
+    if (!response) {
+        return;
+    }
+    std::string body = ServerRequest::logResponse(response);
+    if (!ServerRequest::succeeded(response)) {
+        // The old nickname stays: the player is still registered under it.
+        setMessage("圈外");
+        return;
+    }
+    if (body == "1") {
+        setMessage("变更了");
+        UserDefault::getInstance()->setStringForKey("name", pending);
+        UserDefault::getInstance()->flush();
+        return;
+    }
+    setMessage("发生了错误。");
+}
+
+void SettingScene::removeModal(Node*)
+{
+}
+
+bool SettingScene::touchesUserId(Touch* touch) const
+{
+    Node* panel = getChildByTag(kTagPanel);
+    Node* id = panel ? panel->getChildByTag(kTagUserId) : nullptr;
+    return id && id->getBoundingBox().containsPoint(panel->convertToNodeSpace(touch->getLocation()));
+}
+
+bool SettingScene::onTouchBegan(Touch* touch)
+{
+    return !m_leaving && touchesUserId(touch);
+}
+
+void SettingScene::onTouchEnded(Touch* touch)
+{
+    if (m_leaving || !touchesUserId(touch)) {
+        return;
+    }
+    ExtrasUi::playClick();
+    std::string id = Util::getUserID();
+    AppPlatform::copyClipBoad(id.c_str());
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -134,6 +136,18 @@ protected:
             }
         }
         return false;
+    }
+
+    // Runs frames (on the clock of the real world as well, for replies) until done or the seconds pass.
+    template <class Done>
+    bool waitFor(Done done, double seconds = 5)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            run(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
     }
 
     engine::Node* visible(int tag) const { return taptest::findVisible(running(), tag); }
