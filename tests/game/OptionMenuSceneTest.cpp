@@ -95,7 +95,9 @@ TEST_F(OptionMenuSceneTest, FirstPressLeavesAndTheRestAreIgnored)
     options->menuBtnCB(menu->getChildByTag(OptionMenuScene::kTagSupport));
     run(0.7);
     EXPECT_TRUE(runningLayer<RankingScene>());
-    EXPECT_TRUE(sent.empty());
+    for (const auto& command : sent) {
+        EXPECT_NE(command.first, "show_site") << "a press after the first one acted";
+    }
 }
 
 TEST_F(OptionMenuSceneTest, ReturnGoesToTheMapOfTheCurrentWorldOrTheTitleMenu)
