@@ -107,6 +107,7 @@ TEST_F(OptionMenuSceneTest, ReturnGoesToTheMapOfTheCurrentWorldOrTheTitleMenu)
     ASSERT_TRUE(tap(OptionMenuScene::kTagReturn));
     EXPECT_TRUE(runningLayer<MenuScene>());
     store()->setIntegerForKey("current_world", 2);
+    store()->setIntegerForKey("clear_stage", 60);  // a map with nothing cleared would leave for the first story
     ASSERT_TRUE(start<OptionMenuScene>());
     ASSERT_TRUE(tap(OptionMenuScene::kTagReturn));
     EXPECT_TRUE(runningLayer<StoryMapScene>());
