@@ -1,19 +1,27 @@
 // The map loading step: a still "读取中...." shown for half a second before a story map.
 #include "Classes/LoadStoryMapScene.h"
 
+#include "Classes/SceneChange.h"
+#include "Classes/StoryMapScene.h"
+#include "Classes/Util.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 
-engine::RefPtr<engine::Scene> LoadStoryMapScene::scene()
+using namespace engine;
+
+RefPtr<Scene> LoadStoryMapScene::scene()
 {
-    auto scene = engine::Scene::create();
+    auto scene = Scene::create();
     scene->addChild(LoadStoryMapScene::create());
     return scene;
 }
 
-engine::RefPtr<LoadStoryMapScene> LoadStoryMapScene::create()
+RefPtr<LoadStoryMapScene> LoadStoryMapScene::create()
 {
-    engine::RefPtr<LoadStoryMapScene> layer(new LoadStoryMapScene());
+    RefPtr<LoadStoryMapScene> layer(new LoadStoryMapScene());
     if (!layer->init()) {
         return nullptr;
     }
@@ -22,10 +30,48 @@ engine::RefPtr<LoadStoryMapScene> LoadStoryMapScene::create()
 
 bool LoadStoryMapScene::init()
 {
-    return engine::Layer::init();
+    if (!Layer::init())
+        return false;
+    Util::setShowStoryMap(false);
+    const Size& win = Director::getInstance()->getWinSize();
+    m_scale = win.width / 640.0f;
+    RefPtr<Sprite> background = Sprite::create("bg_tokoton.png");
+    if (!background) {
+        background = Sprite::create();
+        background->setContentSize(win);
+    }
+    background->setPosition(win.width / 2, win.height / 2);
+    addChild(background, 0, kTagBackground);
+    m_background = background.get();
+
+    const Size& bg = m_background->getContentSize();
+    RefPtr<Sprite> box = Sprite::createWithSpriteFrameName("popupH.png");
+    if (!box)
+        box = Sprite::create();
+    box->setPosition(bg.width / 2, bg.height / 2);
+    m_background->addChild(box, 1);
+    RefPtr<Label> text = Label::create("读取中....", "Helvetica-Bold", 40 * m_scale);
+    text->setVerticalAlignment(VerticalTextAlignment::Center);
+    text->setPosition(box->getContentSize().width / 2, box->getContentSize().height / 2);
+    box->addChild(text, 1);
+    m_world = 1;
+    return true;
 }
 
-void LoadStoryMapScene::createMap(int)
+void LoadStoryMapScene::createMap(int world)
 {
-    engine::log("LoadStoryMapScene::createMap is not built yet");
+    m_world = world;
+    scheduleOnce(&LoadStoryMapScene::gotoMap, kWait);
+}
+
+void LoadStoryMapScene::gotoMap(float)
+{
+    if (m_gone)
+        return;
+    m_gone = true;
+    StoryMapScene* map = replaceSceneWith<StoryMapScene>(SceneTransition::Fade);
+    if (!map)
+        return;
+    map->createMap(m_world);
+    map->checkSPItem();
 }

@@ -1,0 +1,154 @@
+// The world map and the map loading still: which world opens its story or its map by progress, one press, taps
+// beside the icons, the return to the menu, and the still that hands over to the story map.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Classes/LoadStoryMapScene.h"
+#include "Classes/StoryScene.h"
+#include "Classes/WorldMapScene.h"
+#include "engine/BackKey.h"
+#include "engine/LayerColor.h"
+#include "tests/game/SceneFlowFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class WorldMapSceneTest : public SceneFlowFixture {
+protected:
+    WorldMapScene* open()
+    {
+        map = runLayer<WorldMapScene>();
+        run(0.1);
+        return map.get();
+    }
+    Node* icon(int world) const { return map->getMapLayer()->getChildByTag(WorldMapScene::kTagWorldIcon + world); }
+
+    RefPtr<WorldMapScene> map;
+};
+
+}  // namespace
+
+TEST_F(WorldMapSceneTest, AWorldNotEnteredStartsItsStoryAndAnEnteredOneItsMap)
+{
+    struct Case {
+        int cleared;
+        int world;
+        const char* scene;
+        int stageNo;
+    };
+    const Case cases[] = {{58, 1, "LoadStoryMapScene", 30},
+                          {58, 2, "StoryScene", 59},
+                          {59, 1, "LoadStoryMapScene", 30},
+                          {59, 2, "LoadStoryMapScene", 30},
+                          {99, 2, "LoadStoryMapScene", 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cleared << " world " << c.world);
+        TearDown();
+        SetUp();
+        storeInt("clear_stage", c.cleared);
+        storeInt("stage_no", 30);
+        open();
+        EXPECT_TRUE(Util::isShowStoryMap());
+        doubleTap(icon(c.world));
+        run(0.35);
+        EXPECT_EQ(settledSceneName(), c.scene);
+        EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
+        EXPECT_EQ(storedInt("stage_no"), c.stageNo);
+        if (auto* loading = running<LoadStoryMapScene>()) {
+            EXPECT_EQ(loading->getWorld(), c.world);
+            EXPECT_FALSE(Util::isShowStoryMap());
+        }
+        if (auto* story = running<StoryScene>()) {
+            EXPECT_GT(story->getRemainingLineCount(), 0u) << "the story of world 2, area 1, stage 1";
+        }
+    }
+}
+
+TEST_F(WorldMapSceneTest, TilesAndIconsLieOnTheMapAsLaidOut)
+{
+    open();
+    LayerColor* layer = map->getMapLayer();
+    const Size size = layer->getContentSize();
+    const float tile = size.width / 4;
+    EXPECT_FLOAT_EQ(size.height, 2 * tile);
+    int tiles = 0;
+    for (const auto& child : layer->getChildren()) {
+        if (child->getZOrder() != 2)
+            continue;
+        ++tiles;
+        float x = child->getPositionX(), y = child->getPositionY();
+        EXPECT_FLOAT_EQ(std::fmod(x - tile / 2, tile), 0) << x;
+        EXPECT_TRUE(y == tile / 2 || y == 1.5f * tile) << y;
+    }
+    EXPECT_EQ(tiles, 8);
+    const float scale = Director::getInstance()->getWinSize().width / 640;
+    EXPECT_FLOAT_EQ(icon(1)->getPositionX(), 1550 * scale);
+    EXPECT_FLOAT_EQ(icon(2)->getPositionY(), 980 * scale);
+    auto* view = dynamic_cast<ScrollView*>(map->getChildByTag(WorldMapScene::kTagScrollView));
+    ASSERT_NE(view, nullptr);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 0.7f);
+    EXPECT_FLOAT_EQ(view->getMinScale(), 0.65f);
+    EXPECT_FLOAT_EQ(view->getMaxScale(), 1.5f);
+}
+
+TEST_F(WorldMapSceneTest, ATapBesideTheIconsOnlyScrolls)
+{
+    storeInt("clear_stage", 70);
+    open();
+    Point one = SceneProbe::centreInWorld(icon(1));
+    Point two = SceneProbe::centreInWorld(icon(2));
+    touchAt(Point((one.x + two.x) / 2, std::min(one.y, two.y) - 60));
+    run(0.5);
+    EXPECT_EQ(settledSceneName(), "WorldMapScene");
+    auto* view = dynamic_cast<ScrollView*>(map->getChildByTag(WorldMapScene::kTagScrollView));
+    Point before = view->getContentOffset();
+    TouchDispatcher::getInstance()->touchBegan(1, Point(200, 200));
+    for (int i = 1; i <= 5; ++i) {
+        TouchDispatcher::getInstance()->touchMoved(1, Point(200 - 10 * i, 200));
+        run(1.0 / 60);
+    }
+    TouchDispatcher::getInstance()->touchEnded(1, Point(150, 200));
+    run(0.5);
+    EXPECT_NE(view->getContentOffset().x, before.x) << "the drag scrolled the map";
+    EXPECT_EQ(settledSceneName(), "WorldMapScene");
+}
+
+TEST_F(WorldMapSceneTest, ReturnGoesToTheTitleMenuOnce)
+{
+    open();
+    Node* bar = map->getChildByTag(WorldMapScene::kTagTitleBar);
+    doubleTap(SceneProbe::topmostWithTag(bar, WorldMapScene::kTagReturn));
+    EXPECT_NE(map->getChildByTag(WorldMapScene::kTagBlocker), nullptr);
+    run(0.4);
+    EXPECT_EQ(settledSceneName(), "MenuScene");
+    EXPECT_FALSE(Util::isShowStoryMap());
+}
+
+TEST_F(WorldMapSceneTest, TheBackKeyDoesNothing)
+{
+    open();
+    EXPECT_FALSE(BackKey::press());
+    run(0.5);
+    EXPECT_EQ(settledSceneName(), "WorldMapScene");
+}
+
+TEST_F(WorldMapSceneTest, TheLoadingStillReadsAndGivesWayToTheStoryMapHalfASecondLater)
+{
+    Util::setShowStoryMap(true);
+    RefPtr<LoadStoryMapScene> loading = runLayer<LoadStoryMapScene>();
+    EXPECT_FALSE(Util::isShowStoryMap());
+    EXPECT_EQ(loading->getWorld(), 1);
+    bool shown = false;
+    for (const std::string& t : texts())
+        shown = shown || t == "读取中....";
+    EXPECT_TRUE(shown);
+    loading->createMap(2);
+    EXPECT_EQ(loading->getWorld(), 2);
+    run(0.45);
+    EXPECT_EQ(settledSceneName(), "LoadStoryMapScene");
+    run(0.4);
+    EXPECT_EQ(settledSceneName(), "StoryMapScene");
+    EXPECT_FALSE(BackKey::press());
+}
