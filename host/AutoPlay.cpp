@@ -41,9 +41,10 @@ void feedTouch(int, engine::Point pixel, InputScript::Step::Kind phase)
 AutoPlay::AutoPlay() = default;
 AutoPlay::~AutoPlay() = default;
 
-void AutoPlay::start(uint64_t seed)
+void AutoPlay::start(uint64_t seed, int moveLimit)
 {
     active_ = true;
+    movesLeft_ = moveLimit;
     sawStage_ = false;
     seed_ = seed;
     player_.reset();
@@ -91,6 +92,10 @@ void AutoPlay::frame(double now)
     }
     if (!waitsForMove(*puzzle))
         return;
+    if (movesLeft_ < 0) {
+        active_ = false;
+        return;
+    }
     std::optional<StagePlayer::Move> move = player_->choose(*puzzle);
     if (!move)
         return;
@@ -101,6 +106,9 @@ void AutoPlay::frame(double now)
                   kDragSeconds);
     std::string error;
     drag_ = InputScript::parse(line, error);
+    // The last allowed move is under way: stop once the board waits again.
+    if (movesLeft_ > 0 && --movesLeft_ == 0)
+        movesLeft_ = -1;
     if (drag_)
         drag_->playDue(now, actions);
 }

@@ -15,8 +15,9 @@ public:
     AutoPlay();
     ~AutoPlay();
 
-    // From now on, make a move whenever the running stage waits for one; stops by itself when the stage ends.
-    void start(uint64_t seed);
+    // From now on, make a move whenever the running stage waits for one; stops by itself when the stage ends or,
+    // with a limit, after that many moves.
+    void start(uint64_t seed, int moveLimit = 0);
     // Called before every frame with the game time: feeds the drag under way or starts the next one.
     void frame(double now);
     // Whether the player still has a stage to play (or is waiting for one to start).
@@ -28,6 +29,7 @@ private:
     bool active_ = false;
     bool sawStage_ = false;
     uint64_t seed_ = 0;
+    int movesLeft_ = 0; // 0: no limit
     std::unique_ptr<StagePlayer> player_;
     std::optional<InputScript> drag_;
 };

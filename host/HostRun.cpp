@@ -133,7 +133,7 @@ AutoPlay& autoPlay()
 InputScript::Actions scriptActions(std::function<void(const std::string&)> screenshot)
 {
     InputScript::Actions a;
-    a.play = [] { autoPlay().start(static_cast<uint64_t>(engine::Clock::now())); };
+    a.play = [](int moves) { autoPlay().start(static_cast<uint64_t>(engine::Clock::now()), moves); };
     a.touch = scriptTouch;
     a.backKey = [] {
         if (EditBox* box = EditBox::getEditing())
@@ -144,6 +144,7 @@ InputScript::Actions scriptActions(std::function<void(const std::string&)> scree
     a.screenshot = std::move(screenshot);
     a.dump = writeDump;
     a.locate = locateTag;
+    a.quit = [] { Director::getInstance()->end(); };
     a.sceneName = [] { return SceneProbe::sceneName(SceneProbe::currentScene()); };
     a.type = typeText;
     return a;

@@ -79,6 +79,10 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                 script.add({time + v[4] * t, Step::Kind::Move, from + (to - from) * t, {}});
             }
             script.add({time + v[4], Step::Kind::Up, to, {}});
+        } else if (word == "quit") {
+            if (!nothingLeft(in))
+                return bad("quit takes nothing");
+            script.add({time, Step::Kind::Quit, {}, {}});
         } else if (word == "key") {
             std::string key;
             if (!(in >> key) || key != "escape" || !nothingLeft(in))
@@ -109,9 +113,18 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             step.timeout = timeout;
             script.add(step);
         } else if (word == "play") {
-            if (!nothingLeft(in))
-                return bad("play takes nothing");
-            script.add({time, Step::Kind::Play, {}, {}});
+            long moves = 0;
+            if (!nothingLeft(in)) {
+                std::istringstream again(line);
+                double skipTime;
+                std::string skipWord;
+                again >> skipTime >> skipWord;
+                if (!(again >> moves) || moves < 1 || !nothingLeft(again))
+                    return bad("play takes nothing or a number of MOVES");
+            }
+            Step step{time, Step::Kind::Play, {}, {}};
+            step.tag = static_cast<int>(moves);
+            script.add(step);
         } else if (word == "text") {
             // The text is the raw rest of the line after one blank: blanks and "#" are typed too.
             std::istringstream head(raw);
@@ -227,9 +240,13 @@ void InputScript::playDue(double now, const Actions& actions)
         case Step::Kind::WaitFor:
         case Step::Kind::WaitScene:
             break;
+        case Step::Kind::Quit:
+            if (actions.quit)
+                actions.quit();
+            break;
         case Step::Kind::Play:
             if (actions.play)
-                actions.play();
+                actions.play(s.tag);
             break;
         case Step::Kind::Text:
             if (!actions.type || !actions.type(s.file))

@@ -12,12 +12,12 @@ class InputScript {
 public:
     // One step at a game time. Touch points are window pixels (origin top left).
     struct Step {
-        enum class Kind { Down, Move, Up, BackKey, Screenshot, Dump, Tap, Text, WaitFor, WaitScene, Play };
+        enum class Kind { Down, Move, Up, BackKey, Screenshot, Dump, Tap, Text, WaitFor, WaitScene, Play, Quit };
         double time = 0;
         Kind kind = Kind::Down;
         engine::Point at;
         std::string file; // screenshot and dump; the typed text of a text step; the scene of waitscene
-        int tag = 0;      // tap, waitfor
+        int tag = 0;      // tap, waitfor; the moves of play (0: to the stage's end)
         double timeout = 0; // waitfor: game seconds it may hold the script
     };
 
@@ -25,7 +25,8 @@ public:
     // "4.0 screenshot shot.png", "5.0 dump tree.txt", "6.0 tap 24", "7.0 text 小猪" (the rest of the line),
     // "8.0 waitfor 24 60" (holds every later step until a node with tag 24 is on screen, for at most 60 s),
     // "8.5 waitscene PuzzleScene 30" (the same, until the running scene's main layer is of that class),
-    // "9.0 play" (the greedy player plays the running stage to its end); "#" starts a comment (except in a text
+    // "9.0 play" (the greedy player plays the running stage to its end; "play 3" makes three moves),
+    // "9.5 quit" (ends the game as closing the window would); "#" starts a comment (except in a text
     // step). On a bad line `error` names it.
     static std::optional<InputScript> parse(const std::string& text, std::string& error);
     // Reads a script file (an unreadable file is an error too).
@@ -48,8 +49,10 @@ public:
         std::function<bool(const std::string& text)> type;
         // The class name of the running scene's main layer.
         std::function<std::string()> sceneName;
-        // Hands the running stage to the greedy player until it ends.
-        std::function<void()> play;
+        // Hands the running stage to the greedy player until it ends, or for that many moves (0: no limit).
+        std::function<void(int moves)> play;
+        // Ends the game.
+        std::function<void()> quit;
     };
     // Plays every step due by game time `now` that has not been played yet.
     void playDue(double now, const Actions& actions);

@@ -73,7 +73,10 @@ TEST(InputScript, BadLinesAreRejectedWithTheirNumber)
         {"1.0 text\n", "line 1: text takes a STRING"},
         {"1.0 waitfor 24\n", "line 1: waitfor takes a TAG and SECONDS"},
         {"1.0 waitfor 24 0\n", "line 1: waitfor takes a TAG and SECONDS"},
-        {"1.0 play greedy\n", "line 1: play takes nothing"},
+        {"1.0 play greedy\n", "line 1: play takes nothing or a number of MOVES"},
+        {"1.0 play 0\n", "line 1: play takes nothing or a number of MOVES"},
+        {"1.0 play 3 4\n", "line 1: play takes nothing or a number of MOVES"},
+        {"1.0 quit now\n", "line 1: quit takes nothing"},
         {"1.0 waitscene PuzzleScene\n", "line 1: waitscene takes a SCENE and SECONDS"},
     };
     for (const auto& c : cases) {
@@ -166,27 +169,27 @@ TEST(InputScript, AStepThatCannotBePlayedStopsThePlaybackWithItsReason)
 TEST(InputScript, WaitForHoldsEveryLaterStepUntilItsNodeIsOnScreen)
 {
     std::string error;
-    auto script = InputScript::parse("0.5 play\n1.0 waitfor 7 10\n1.5 touch 1 2\n1.5 screenshot s.png\n", error);
+    auto script = InputScript::parse("0.5 play 3\n1.0 waitfor 7 10\n1.5 touch 1 2\n1.5 screenshot s.png\n", error);
     ASSERT_TRUE(script) << error;
     bool shown = false;
     std::vector<std::string> log;
     InputScript::Actions actions;
-    actions.play = [&] { log.push_back("play"); };
+    actions.play = [&](int moves) { log.push_back("play " + std::to_string(moves)); };
     actions.touch = [&](int, engine::Point, Kind k) { log.push_back(k == Kind::Down ? "down" : "up"); };
     actions.locate = [&](int) { return shown ? std::optional<engine::Point>(engine::Point(1, 1)) : std::nullopt; };
     for (double now : {0.5, 1.0, 2.0, 3.9})
         script->playDue(now, actions);
-    EXPECT_EQ(log, std::vector<std::string>{"play"});
+    EXPECT_EQ(log, std::vector<std::string>{"play 3"});
     EXPECT_FALSE(script->screenshotDue(3.9)); // the shot after the wait is not due while it holds
     EXPECT_TRUE(script->hasScreenshots());
     shown = true;
     script->playDue(4.0, actions);            // found after 3 s of waiting: every later step is 3 s later
     EXPECT_NEAR(script->endTime(), 4.55, 1e-9);  // the touch's lift, 0.05 s after it
     script->playDue(4.4, actions);
-    EXPECT_EQ(log, std::vector<std::string>{"play"});
+    EXPECT_EQ(log, std::vector<std::string>{"play 3"});
     EXPECT_TRUE(script->screenshotDue(4.5));
     script->playDue(4.5, actions);
-    EXPECT_EQ(log, (std::vector<std::string>{"play", "down"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"play 3", "down"}));
     EXPECT_EQ(script->error(), "");
 }
 

@@ -1,0 +1,61 @@
+# Shared by the end-to-end cases: a game server of our own on an ephemeral port, the game run headless with a
+# script, and checks of what the server, app.db and the store hold afterwards. Sourced by each case.
+set -euo pipefail
+
+GAME=$1
+SERVER=$2
+WORK=$3
+CLOCK=1700000000
+rm -rf "$WORK"
+mkdir -p "$WORK"
+cd "$WORK"
+
+server_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() { echo "e2e: $*" >&2; exit 1; }
+
+# Starts grumbo-server on a free port of 127.0.0.1; sets SERVER_URL. The access log is access.log.
+start_server() {
+  "$SERVER" --listen 127.0.0.1:0 --db "$WORK/server.db" --access-log "$WORK/access.log" > server.out 2>&1 &
+  server_pid=$!
+  for _ in $(seq 100); do
+    port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' server.out)
+    [ -n "$port" ] && break
+    sleep 0.05
+  done
+  [ -n "$port" ] || fail "the server did not start: $(cat server.out)"
+  SERVER_URL="http://127.0.0.1:$port"
+}
+
+stop_server() {
+  kill "$server_pid" && wait "$server_pid" 2>/dev/null || true
+  server_pid=""
+}
+
+# A server address where nothing listens (the discard port, closed on a test machine).
+DOWN_URL="http://127.0.0.1:9"
+
+# run_game NAME SCRIPT URL [more options]: plays the script headless on the data directory data/; the run's
+# output is NAME.log; fails with the script's own complaint when a step cannot be played.
+run_game() {
+  local name=$1 script=$2 url=$3
+  shift 3
+  "$GAME" --headless --data-dir "$WORK/data" --clock "$CLOCK" --server "$url" --script "$script" "$@" \
+    > "$name.log" 2>&1 || fail "$name: the game exited $?: $(grep '^grumbo:' "$name.log" | tail -3)"
+}
+
+# store_value KEY: the value stored under KEY, "" when missing.
+store_value() { sed -n "s/^$1=//p" "$WORK/data/UserDefault.txt" | tail -1; }
+
+expect_store() { [ "$(store_value "$1")" = "$2" ] || fail "store $1 is '$(store_value "$1")', expected '$2'"; }
+
+# dump_has FILE TEXT: the JSON dump names TEXT (a scene or a label text).
+dump_has() { grep -qF -- "$2" "$1" || fail "$1 does not hold $2: $(head -c 400 "$1")"; }
+
+app_db() { sqlite3 "$WORK/data/app.db" "$1"; }
