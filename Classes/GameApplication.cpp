@@ -1,5 +1,7 @@
 // Launch order, asset folder choice and the return to the title menu after a background period.
 #include "Classes/GameApplication.h"
+#include "Classes/LoadingScene.h"
+#include "Classes/MenuScene.h"
 
 #include "Classes/AppPlatform.h"
 #include "Classes/DisplaySetup.h"
@@ -99,13 +101,13 @@ RefPtr<Scene> GameApplication::createFirstScene()
 {
     Util::initDbOnFirstStart();
     Wallet::settle();
-    RefPtr<Scene> scene = firstSceneFactory() ? firstSceneFactory()() : nullptr;
+    RefPtr<Scene> scene = firstSceneFactory() ? firstSceneFactory()() : LoadingScene::scene();
     return scene ? scene : Scene::create();
 }
 
 void GameApplication::returnToTitleMenu()
 {
-    RefPtr<Scene> title = titleSceneFactory() ? titleSceneFactory()() : nullptr;
+    RefPtr<Scene> title = titleSceneFactory() ? titleSceneFactory()() : MenuScene::scene();
     if (title)
         Director::getInstance()->replaceScene(TransitionFade::create(kTitleFadeTime, title));
 }

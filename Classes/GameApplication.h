@@ -24,9 +24,9 @@ public:
     // Restarts the frame loop and the music; back on a map (or the out-of-lives popup) it goes to the title menu.
     void applicationWillEnterForeground() override;
 
-    // What the game starts with until the loading scene takes over (the host passes the engine demo).
+    // What the game starts with instead of the loading scene (a stage, the gallery, a tool's own scene).
     static void setFirstSceneFactory(SceneFactory factory);
-    // The title menu the game returns to from the background; until the menu scene exists nothing is shown.
+    // What the game returns to from the background instead of the title menu (tests).
     static void setTitleSceneFactory(SceneFactory factory);
 
 private:

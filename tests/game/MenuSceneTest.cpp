@@ -2,6 +2,7 @@
 // press, the world-open notice shown once, and the back key.
 #include <string>
 
+#include "Classes/GameApplication.h"
 #include "Classes/MenuScene.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
@@ -201,3 +202,19 @@ TEST_F(MenuSceneTest, TheBackKeyDoesNothing)
     EXPECT_EQ(settledSceneName(), "MenuScene");
     EXPECT_EQ(background()->getChildByTag(MenuScene::kTagBlocker), nullptr);
 }
+
+namespace {
+
+TEST_F(MenuSceneTest, BackFromTheBackgroundOnAMapLandsOnTheTitleMenu)
+{
+    GameApplication::setTitleSceneFactory({});
+    runLayer<StoryScene>();
+    Util::setShowStoryMap(true);
+    GameApplication app;
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    run(0.5);
+    EXPECT_EQ(settledSceneName(), "MenuScene");
+}
+
+}  // namespace
