@@ -1,5 +1,7 @@
-// Load on the ranking endpoint: top 100 of a stage holding 100,000 scores, 64 keep-alive clients on loopback.
-// The server's threads run on two cores (GRUMBO_BENCH_SERVER_CORES, default "0,1"); the clients use the rest.
+// Load on the ranking endpoint over a stage holding 100,000 scores, 64 keep-alive clients on loopback: the top 100,
+// a deep page, the 50 around a player, and the top 100 while 200 slow sockets trickle headers.
+// The server's threads run on two cores (GRUMBO_BENCH_SERVER_CORES, default the first two this process may use, so
+// `taskset -c 4-7` confines the whole run); the clients use the other allowed cores.
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -16,6 +18,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -30,12 +34,30 @@ namespace {
 constexpr int kScores = 100'000;
 constexpr int kClients = 64;
 constexpr int kClientThreads = 2;
+constexpr int kServerThreads = 4;
+constexpr int kSlowSockets = 200;
 constexpr double kSeconds = 3.0;
+
+std::vector<int> allowedCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof set, &set);
+    std::vector<int> cores;
+    for (int core = 0; core < CPU_SETSIZE; ++core) {
+        if (CPU_ISSET(core, &set)) cores.push_back(core);
+    }
+    return cores;
+}
 
 std::vector<int> serverCores() {
     const char* text = std::getenv("GRUMBO_BENCH_SERVER_CORES");
-    std::stringstream list(text ? text : "0,1");
     std::vector<int> cores;
+    if (!text) {
+        std::vector<int> allowed = allowedCores();
+        cores.assign(allowed.begin(), allowed.begin() + std::min<size_t>(2, allowed.size()));
+        return cores;
+    }
+    std::stringstream list(text);
     for (std::string item; std::getline(list, item, ',');) cores.push_back(std::atoi(item.c_str()));
     return cores;
 }
@@ -49,8 +71,7 @@ void pinCurrentThread(const std::vector<int>& cores) {
 
 std::vector<int> clientCores(const std::vector<int>& taken) {
     std::vector<int> cores;
-    int count = static_cast<int>(std::thread::hardware_concurrency());
-    for (int core = 0; core < count; ++core) {
+    for (int core : allowedCores()) {
         if (std::find(taken.begin(), taken.end(), core) == taken.end()) cores.push_back(core);
     }
     return cores.empty() ? taken : cores;
@@ -87,7 +108,8 @@ void fillStage(const std::string& path) {
 // server's and not the scheduling of 64 client threads.
 class LoadClient {
 public:
-    LoadClient(int port, int connections) : port_(port), epoll_(epoll_create1(0)) {
+    using Body = std::function<std::string()>;
+    LoadClient(int port, int connections, Body body) : port_(port), epoll_(epoll_create1(0)), body_(std::move(body)) {
         connections_.resize(connections);
         for (uint32_t i = 0; i < connections_.size(); ++i) open(i);
     }
@@ -153,10 +175,10 @@ private:
     }
 
     void send(Connection& c) {
-        static const std::string body = "world=1&area=1&stage=1&from=0";
-        static const std::string request = "POST /api/get_ranking.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                                           std::to_string(body.size()) + "\r\n\r\n" + body;
+        std::string body = body_();
+        std::string request = "POST /api/get_ranking.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                              "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                              std::to_string(body.size()) + "\r\n\r\n" + body;
         c.buffer.clear();
         c.complete = false;
         c.sent = std::chrono::steady_clock::now();
@@ -182,24 +204,91 @@ private:
 
     int port_;
     int epoll_;
+    Body body_;
     std::vector<Connection> connections_;
 };
 
-void BM_TopRankingUnderLoad(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / ("grumbo-server-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::string path = (dir / "bench.db").string();
-    fillStage(path);
+// Sockets from other loopback addresses that send a request line and then a header byte now and then.
+class SlowSockets {
+public:
+    SlowSockets(int port, int count) {
+        for (int i = 0; i < count; ++i) {
+            int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in from{};
+            from.sin_family = AF_INET;
+            from.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 2 + uint32_t(i / 50));
+            ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(static_cast<uint16_t>(port));
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+            const char line[] = "POST /api/get_ranking.php HTTP/1.1\r\nX-Slow: ";
+            ::send(fd, line, sizeof line - 1, MSG_NOSIGNAL);
+            fds_.push_back(fd);
+        }
+        trickle_ = std::thread([this] {
+            while (!stop_) {
+                for (int fd : fds_) ::send(fd, "a", 1, MSG_NOSIGNAL);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+        });
+    }
+    ~SlowSockets() {
+        stop_ = true;
+        trickle_.join();
+        for (int fd : fds_) ::close(fd);
+    }
 
-    std::vector<int> cores = serverCores();
-    server::GameServer gameServer({path, kClients, nullptr});
-    int port = gameServer.bind("127.0.0.1", 0);
-    std::thread serving([&] {
-        pinCurrentThread(cores);  // the worker pool is made on this thread and inherits the mask
-        gameServer.run();
-    });
-    std::vector<int> others = clientCores(cores);
+private:
+    std::vector<int> fds_;
+    std::atomic<bool> stop_{false};
+    std::thread trickle_;
+};
 
+// One server over the filled stage for the whole run; each case loads it with its own request.
+struct BenchServer {
+    BenchServer() {
+        dir = std::filesystem::temp_directory_path() / ("grumbo-server-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::string path = (dir / "bench.db").string();
+        fillStage(path);
+        server::ServerOptions options{path, kServerThreads, nullptr};
+        gameServer = std::make_unique<server::GameServer>(options);
+        port = gameServer->bind("127.0.0.1", 0);
+        std::vector<int> cores = serverCores();
+        serving = std::thread([this, cores] {
+            pinCurrentThread(cores);  // the worker threads are made on this thread and inherit the mask
+            gameServer->run();
+        });
+    }
+    ~BenchServer() {
+        gameServer->stop();
+        serving.join();
+        std::filesystem::remove_all(dir);
+    }
+    static BenchServer& get() {
+        static BenchServer server;
+        return server;
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<server::GameServer> gameServer;
+    int port = 0;
+    std::thread serving;
+};
+
+void runLoad(benchmark::State& state, const LoadClient::Body& body, int slowSockets) {
+    BenchServer& bench = BenchServer::get();
+    std::vector<int> others = clientCores(serverCores());
+    {
+        // The stage's order is loaded on its first request and names are read once; that is not what is measured.
+        LoadClient warm(bench.port, 8, body);
+        std::vector<double> ignored;
+        long failed = 0;
+        warm.run(std::chrono::steady_clock::now() + std::chrono::milliseconds(1500), ignored, failed);
+    }
+    std::unique_ptr<SlowSockets> slow = slowSockets ? std::make_unique<SlowSockets>(bench.port, slowSockets) : nullptr;
     for (auto _ : state) {
         std::vector<std::vector<double>> latencies(kClientThreads);
         std::vector<long> failures(kClientThreads, 0);
@@ -210,7 +299,7 @@ void BM_TopRankingUnderLoad(benchmark::State& state) {
         for (int t = 0; t < kClientThreads; ++t) {
             clients.emplace_back([&, t] {
                 pinCurrentThread(others);
-                LoadClient client(port, kClients / kClientThreads);
+                LoadClient client(bench.port, kClients / kClientThreads, body);
                 ++connected;
                 while (!go) std::this_thread::yield();
                 client.run(deadline, latencies[t], failures[t]);
@@ -237,14 +326,31 @@ void BM_TopRankingUnderLoad(benchmark::State& state) {
         state.counters["p99_ms"] = at(0.99);
         state.counters["failures"] = double(failed);
     }
-
-    gameServer.stop();
-    serving.join();
-    std::filesystem::remove_all(dir);
 }
+
+std::string topList() { return "world=1&area=1&stage=1&from=0"; }
+
+void BM_TopRankingUnderLoad(benchmark::State& state) { runLoad(state, topList, 0); }
+
+void BM_DeepPageUnderLoad(benchmark::State& state) {
+    runLoad(state, [] { return std::string("world=1&area=1&stage=1&from=99900"); }, 0);
+}
+
+void BM_AroundPlayerUnderLoad(benchmark::State& state) {
+    runLoad(state, [] {
+        thread_local uint32_t seed = 12345;
+        seed = seed * 1103515245u + 12345u;
+        return "world=1&area=1&stage=1&uno=" + std::to_string(1 + (seed >> 8) % kScores) + "&my50=1";
+    }, 0);
+}
+
+void BM_TopRankingWhileSlowSocketsOpen(benchmark::State& state) { runLoad(state, topList, kSlowSockets); }
 
 }  // namespace
 
 BENCHMARK(BM_TopRankingUnderLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_DeepPageUnderLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_AroundPlayerUnderLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_TopRankingWhileSlowSocketsOpen)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 
 #include "server/Form.h"
 #include "server/Json.h"
+#include "server/NameCache.h"
 #include "server/RankIndex.h"
 #include "server/RankingCache.h"
 #include "server/Rules.h"
@@ -149,6 +150,7 @@ GameServer::GameServer(ServerOptions options)
     : options_(std::move(options)),
       cache_(std::make_unique<RankingCache>()),
       index_(std::make_unique<RankIndex>([this](const StageKey& stage) { return store().stageRows(stage); })),
+      names_(std::make_unique<NameCache>()),
       playerWrites_(std::make_unique<WriteRate>(options_.playerWritesPerMinute)),
       addressWrites_(std::make_unique<WriteRate>(options_.addressWritesPerMinute)) {
     Store creator(options_.dbPath);
@@ -185,13 +187,14 @@ bool GameServer::maintenance() {
     int64_t readAt = switchReadAt_.load();
     if (now - readAt >= options_.switchRefreshMs && switchReadAt_.compare_exchange_strong(readAt, now)) {
         maintenance_ = store().maintenance();
+        if (names_->follow(store().namesVersion())) cache_->allChanged();
         for (const StageKey& stage : index_->follow(store().stageVersions())) cache_->stageChanged(stage);
     }
     return maintenance_;
 }
 
 std::vector<RankRow> GameServer::named(std::vector<RankRow> rows) {
-    for (RankRow& row : rows) row.name = store().nameOf(row.uno).value_or("");
+    for (RankRow& row : rows) row.name = names_->nameOf(row.uno, [this](int64_t uno) { return store().nameOf(uno); });
     return rows;
 }
 
@@ -252,7 +255,8 @@ int64_t GameServer::ceilingOf(const StageKey& stage) const {
 }
 
 // A new name shows only on the top lists that hold the player.
-void GameServer::nameChanged(int64_t uno) {
+void GameServer::nameChanged(int64_t uno, const std::string& name, int64_t namesVersion) {
+    names_->changed(uno, name, namesVersion);
     for (const PlayerScore& held : store().playerScores(uno)) {
         bool inTop = true;
         index_->peek(held.stage, [&](const StageOrder& order) {
@@ -310,8 +314,9 @@ void GameServer::routeEndpoints() {
         std::string device = *form.get("uuid");
         if (!isValidDeviceId(device)) throw Rejection("bad uuid");
         bool renamed = false;
-        int64_t uno = store().registerDevice(device, name, &renamed);
-        if (renamed) nameChanged(uno);
+        int64_t version = 0;
+        int64_t uno = store().registerDevice(device, name, &renamed, &version);
+        if (renamed) nameChanged(uno, name, version);
         return std::to_string(uno);
     });
 
@@ -322,8 +327,9 @@ void GameServer::routeEndpoints() {
         int64_t uno = require(form.hexInteger("uid", 1, kMaxId), "uid");
         takeWrite(request, uno);
         if (store().isBanned(uno)) throw Rejection("banned", 403);
-        if (!store().rename(uno, name)) return std::string("0");
-        nameChanged(uno);
+        int64_t version = 0;
+        if (!store().rename(uno, name, &version)) return std::string("0");
+        nameChanged(uno, name, version);
         return std::string("1");
     });
 

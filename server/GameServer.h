@@ -18,6 +18,7 @@ class Store;
 class RankingCache;
 class RankIndex;
 class WriteRate;
+class NameCache;
 struct StageKey;
 struct RankRow;
 
@@ -82,7 +83,7 @@ private:
     std::vector<RankRow> around(const StageKey& stage, int64_t uno);
     std::vector<RankRow> own(const StageKey& stage, int64_t uno);
     std::vector<RankRow> named(std::vector<RankRow> rows);
-    void nameChanged(int64_t uno);
+    void nameChanged(int64_t uno, const std::string& name, int64_t namesVersion);
     void takeWrite(const HttpRequest& request, int64_t uno);
     int64_t ceilingOf(const StageKey& stage) const;
     bool maintenance();
@@ -91,6 +92,7 @@ private:
     ServerOptions options_;
     std::unique_ptr<RankingCache> cache_;
     std::unique_ptr<RankIndex> index_;
+    std::unique_ptr<NameCache> names_;
     std::unique_ptr<WriteRate> playerWrites_;
     std::unique_ptr<WriteRate> addressWrites_;
     std::map<std::string, Route> routes_;

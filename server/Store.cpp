@@ -142,6 +142,10 @@ Store::Store(const std::string& path) {
         "SELECT world, area, stage, score, reached FROM scores WHERE uno = ?1 ORDER BY world, area, stage");
     removeScore_ = prepare("DELETE FROM scores WHERE world = ?1 AND area = ?2 AND stage = ?3 AND uno = ?4");
     setBanned_ = prepare("UPDATE players SET banned = ?2 WHERE uno = ?1");
+    bumpNames_ = prepare(
+        "INSERT INTO switches(name, value) VALUES('names', 1) "
+        "ON CONFLICT(name) DO UPDATE SET value = value + 1 RETURNING value");
+    namesVersion_ = prepare("SELECT value FROM switches WHERE name = 'names'");
     rename_ = prepare("UPDATE players SET name = ?2 WHERE uno = ?1");
     playerExists_ = prepare("SELECT 1 FROM players WHERE uno = ?1");
     submitScore_ = prepare(
@@ -235,7 +239,8 @@ int64_t Store::bumpVersion(const StageKey& stage) {
     return version;
 }
 
-int64_t Store::registerDevice(const std::string& deviceId, const std::string& name, bool* renamed) {
+int64_t Store::registerDevice(const std::string& deviceId, const std::string& name, bool* renamed,
+                              int64_t* namesVersion) {
     std::string digest = sha256Hex(deviceId);
     if (renamed) *renamed = false;
     {
@@ -243,22 +248,50 @@ int64_t Store::registerDevice(const std::string& deviceId, const std::string& na
         known.bind(1, digest);
         if (known.step() && known.text(1) == name) return known.integer(0);
     }
-    Statement s(registerDevice_);
-    s.bind(1, digest).bind(2, name).bind(3, nowSeconds());
-    if (!s.step()) throw std::runtime_error("registration returned no user number");
-    int64_t uno = s.integer(0);
-    while (s.step()) {
+    Transaction transaction(*this, true);
+    int64_t uno = 0;
+    {
+        Statement s(registerDevice_);
+        s.bind(1, digest).bind(2, name).bind(3, nowSeconds());
+        if (!s.step()) throw std::runtime_error("registration returned no user number");
+        uno = s.integer(0);
+        while (s.step()) {
+        }
     }
+    int64_t version = bumpNamesVersion();
+    transaction.commit();
     // A new player has no scores; a known one (or one registered by a racing request) may have.
     if (renamed) *renamed = true;
+    if (namesVersion) *namesVersion = version;
     return uno;
 }
 
-bool Store::rename(int64_t uno, const std::string& name) {
-    Statement s(rename_);
-    s.bind(1, uno).bind(2, name);
-    s.step();
-    return sqlite3_changes(db_) > 0;
+bool Store::rename(int64_t uno, const std::string& name, int64_t* namesVersion) {
+    Transaction transaction(*this, true);
+    {
+        Statement s(rename_);
+        s.bind(1, uno).bind(2, name);
+        s.step();
+    }
+    if (sqlite3_changes(db_) == 0) return false;
+    int64_t version = bumpNamesVersion();
+    transaction.commit();
+    if (namesVersion) *namesVersion = version;
+    return true;
+}
+
+int64_t Store::bumpNamesVersion() {
+    Statement s(bumpNames_);
+    if (!s.step()) throw std::runtime_error("names version was not raised");
+    int64_t version = s.integer(0);
+    while (s.step()) {
+    }
+    return version;
+}
+
+int64_t Store::namesVersion() {
+    Statement s(namesVersion_);
+    return s.step() ? s.integer(0) : 0;
 }
 
 bool Store::playerExists(int64_t uno) {

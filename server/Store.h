@@ -91,10 +91,15 @@ public:
 
     // Registers a device, or renames the player already registered from it; answers the user number.
     // Only a digest of the device identifier is stored. `renamed` tells whether a known player's name changed.
-    int64_t registerDevice(const std::string& deviceId, const std::string& name, bool* renamed = nullptr);
+    // Every change of a name raises the names' version in the same transaction; `namesVersion` gets it.
+    int64_t registerDevice(const std::string& deviceId, const std::string& name, bool* renamed = nullptr,
+                           int64_t* namesVersion = nullptr);
 
     // Renames a player; false when there is no such player.
-    bool rename(int64_t uno, const std::string& name);
+    bool rename(int64_t uno, const std::string& name, int64_t* namesVersion = nullptr);
+
+    // The names' version: raised by every registration and rename, by any process.
+    int64_t namesVersion();
 
     // True when the user number belongs to a player.
     bool playerExists(int64_t uno);
@@ -164,6 +169,7 @@ private:
     void createSchema();
     void upgradeSchema();
     int64_t bumpVersion(const StageKey& stage);
+    int64_t bumpNamesVersion();
     int64_t position(const StageKey& stage, int64_t uno);
     int64_t rankOfScore(const StageKey& stage, int64_t score);
     std::vector<Gift> gifts(sqlite3_stmt* statement, int64_t uno);
@@ -197,6 +203,8 @@ private:
     sqlite3_stmt* playerScores_ = nullptr;
     sqlite3_stmt* removeScore_ = nullptr;
     sqlite3_stmt* setBanned_ = nullptr;
+    sqlite3_stmt* bumpNames_ = nullptr;
+    sqlite3_stmt* namesVersion_ = nullptr;
 };
 
 }  // namespace server

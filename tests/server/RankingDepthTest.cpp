@@ -124,4 +124,8 @@ TEST_F(RankingDepth, ChangesFromAnotherProcessAreSeenWithinTheRefresh) {
     // This process's next write on the stage follows the other's, not the order it held before.
     ASSERT_EQ(upload(2, 2, 3, 4, 100).body, "1");
     EXPECT_EQ(list("from=1"), "[{\"rank\":\"2\",\"uno\":\"1\",\"name\":\"p\",\"score\":\"99\"}]");
+    ASSERT_TRUE(other.rename(1, "elsewhere"));
+    std::string renamed = "[{\"rank\":\"2\",\"uno\":\"1\",\"name\":\"elsewhere\",\"score\":\"99\"}]";
+    EXPECT_EQ(postUntil("/api/get_ranking.php", "world=2&area=3&stage=4&from=1", renamed).body, renamed);
+    EXPECT_NE(list("from=0").find("elsewhere"), std::string::npos);
 }
