@@ -229,7 +229,7 @@ void StoryMapScene::showTutorial(int n)
     Label* text = addText(frame, kTutorialTexts[n == 1 ? 0 : 1], "Helvetica-Bold", 30 * s, Point(size.width / 2, 0),
                           size.width - 80 * s, TextAlignment::Left);
     text->setAnchorPoint(Point(0.5f, 1));
-    text->setPosition(size.width / 2, size.height - 210 * s);
+    text->setPosition(size.width / 2, size.height - 230 * s);
 
     RefPtr<MenuItemSprite> close = Popup::button("close_btn.png", kBtnTutorialClose, this,
                                                  static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB), "_select");

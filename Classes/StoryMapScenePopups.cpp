@@ -1,6 +1,7 @@
 // The story map's popups: the stage popup that starts a stage, and the buy and result popups of the life refill.
 #include "Classes/StoryMapScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Classes/ClearItem.h"
@@ -11,6 +12,8 @@
 #include "Classes/RankingPopup.h"
 #include "Classes/SceneChange.h"
 #include "Classes/StageInfo.h"
+#include "Classes/StoryInfo.h"
+#include "Classes/StoryScene.h"
 #include "Classes/Util.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -179,13 +182,17 @@ void StoryMapScene::showStagePopup(int no)
     int best = Util::getUserScore(info->getWorldNo(), info->getAreaNo(), info->getStageNo());
     const std::string lines[3] = {format("初次通过奖励：%dpt", info->getBonusPoint()), itemLine,
                                   format("高分数：%d", best)};
-    for (int i = 0; i < 3; i++) {
-        addLabel(frame, lines[i], "Helvetica", 28 * s, kBrown, Point(70 * s, fromTop(y + 35 + 42 * i)), Point(0, 0.5f));
-    }
-
     auto handler = static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
     auto* layer = static_cast<ModalLayer*>(frame->getParent());
     RefPtr<MenuItemSprite> start = Popup::button("popup_button_start.png", kBtnStart, this, handler);
+    // The three lines sit in the middle of the band between the last separator and the buttons.
+    const float lineGap = 60;
+    float band = (size.height - 1.5f * start->getContentSize().height) / s - y;
+    float first = y + std::max(30.0f, (band - 2 * lineGap) / 2);
+    for (int i = 0; i < 3; i++) {
+        addLabel(frame, lines[i], "Helvetica", 28 * s, kBrown, Point(70 * s, fromTop(first + lineGap * i)),
+                 Point(0, 0.5f));
+    }
     RefPtr<MenuItemSprite> ranking = Popup::button("ranking_button.png", kBtnRanking, this, handler, "_select");
     RefPtr<MenuItemSprite> close = Popup::button("close_btn.png", kBtnClose, this, handler, "_select");
     // Start and ranking share the bottom row, each 50 inside its edge of the frame, so neither covers the other.
@@ -223,6 +230,7 @@ void StoryMapScene::startStage()
     if (Util::isSound()) {
         AudioEngine::getInstance()->stopBackgroundMusic();
     }
+    auto story = Util::getStoryInfo(info->getWorldNo(), info->getAreaNo(), info->getStageNo(), true);
     if (!prepareLeaving(false)) {
         return;
     }
@@ -231,8 +239,12 @@ void StoryMapScene::startStage()
     if (Util::getLife() >= LifeClock::kMaxLife) {
         Util::setLastUpdateTime(static_cast<int>(Util::getSystemCurrentTimeSec()));
     }
-    Director::getInstance()->replaceScene(
-        makeTransition(SceneTransition::InOut, 0.3f, PuzzleScene::startedScene(false, 0).get()).get());
+    if (story.empty()) {
+        Director::getInstance()->replaceScene(
+            makeTransition(SceneTransition::InOut, 0.3f, PuzzleScene::startedScene(false, 0).get()).get());
+    } else if (StoryScene* scene = replaceSceneWith<StoryScene>(SceneTransition::RadialCCW)) {
+        scene->startStory(info->getWorldNo(), info->getAreaNo(), info->getStageNo(), true);
+    }
 }
 
 void StoryMapScene::showRankingFromPopup()
