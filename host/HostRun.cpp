@@ -174,7 +174,7 @@ std::unique_ptr<sdl::SdlWindow> createWindow(HostRunOptions& o)
         log("window %dx%d fits the screen", width, height);
     o.windowWidth = width;
     o.windowHeight = height;
-    return sdl::SdlWindow::create("grumbo", width, height);
+    return sdl::SdlWindow::create("grumbo", width, height, o.renderer);
 }
 
 int runHeadless(HostRunOptions& o)

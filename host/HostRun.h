@@ -4,6 +4,8 @@
 
 #include "host/InputScript.h"
 
+#include "engine/backend/sdl/SdlWindow.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@ struct HostRunOptions {
     std::string screenshot;           // PNG of the last frame
     std::optional<InputScript> script;
     std::string writableDir;
+    engine::sdl::RendererChoice renderer = engine::sdl::RendererChoice::Auto; // how a window draws
 };
 
 // Installs the desktop host, calls `launch` (display set-up and the first scene), then runs frames until the

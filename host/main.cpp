@@ -43,6 +43,7 @@ struct Options {
     bool gallery = false;
     bool demo = false;
     bool windowSizeChosen = false;
+    engine::sdl::RendererChoice renderer = engine::sdl::RendererChoice::Auto;
     std::optional<SimulateRequest> simulate;
 };
 
@@ -138,6 +139,8 @@ const std::vector<OptionRow>& optionTable()
              o.windowSizeChosen = true;
              return parseWindowSize(v, o.windowWidth, o.windowHeight);
          }},
+        {"--renderer", "gl|software|auto", "how the window draws (default auto: software when GL would be)",
+         [](Options& o, const std::string& v) { return engine::sdl::parseRendererChoice(v, o.renderer); }},
         {"--screenshot", "FILE", "save the last frame as a PNG (works headless)",
          [](Options& o, const std::string& v) { o.screenshot = v; return !v.empty(); }},
         {"--script", "FILE", "timed input: lines like '1.5 touch 160 240' (window pixels, game seconds)",
@@ -390,6 +393,7 @@ int main(int argc, char** argv)
     run.windowWidth = options.windowWidth;
     run.windowHeight = options.windowHeight;
     run.windowSizeChosen = options.windowSizeChosen;
+    run.renderer = options.renderer;
     run.runFor = options.runFor;
     run.screenshot = options.screenshot;
     run.writableDir = engine::FileUtils::getInstance()->getWritablePath();

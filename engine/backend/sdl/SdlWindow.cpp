@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <unistd.h>
 
 namespace engine::sdl {
 
@@ -18,7 +21,64 @@ namespace {
 constexpr uint64_t kMaxIdleFrames = 3600;
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height)
+bool parseRendererChoice(const std::string& text, RendererChoice& out)
+{
+    if (text == "auto")
+        out = RendererChoice::Auto;
+    else if (text == "gl")
+        out = RendererChoice::Gl;
+    else if (text == "software")
+        out = RendererChoice::Software;
+    else
+        return false;
+    return true;
+}
+
+namespace {
+
+// A GPU the process may use: a DRM render node or NVIDIA's control device. Without one, GL is Mesa's software
+// rasteriser, which costs LLVM, its threads and a full redraw per frame.
+bool hasGpuDevice()
+{
+    if (::access("/dev/nvidiactl", R_OK | W_OK) == 0)
+        return true;
+    for (int minor = 128; minor < 136; ++minor)
+        if (::access(("/dev/dri/renderD" + std::to_string(minor)).c_str(), R_OK | W_OK) == 0)
+            return true;
+    return false;
+}
+
+// The GL implementation's own name for itself, when the renderer is a GL one (its context is current).
+std::string glRendererName(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool isSoftwareRasteriser(const std::string& glName)
+{
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+        if (glName.find(cpu) != std::string::npos)
+            return true;
+    return false;
+}
+
+SDL_Renderer* createSoftware(SDL_Window* window)
+{
+    // The window's pixels stay in memory: no GL texture behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+} // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height, RendererChoice choice)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log("no display: %s", SDL_GetError());
@@ -31,13 +91,38 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
         log("window failed: %s", SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r)
-        r = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* r = nullptr;
+    std::string why;
+    if (choice == RendererChoice::Software) {
+        why = "asked for";
+    } else if (choice == RendererChoice::Auto && !hasGpuDevice()) {
+        why = "no GPU";
+    } else {
+        r = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        std::string glName = r ? glRendererName(r) : "";
+        if (r && choice == RendererChoice::Auto && isSoftwareRasteriser(glName)) {
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+            why = "GL is " + glName;
+        } else if (r) {
+            SDL_RendererInfo info;
+            SDL_GetRendererInfo(r, &info);
+            log("renderer: %s%s%s", info.name, glName.empty() ? "" : ", ", glName.c_str());
+        } else {
+            why = std::string("no accelerated renderer: ") + SDL_GetError();
+        }
+    }
+    if (!r) {
+        r = createSoftware(w->window_);
+        if (r)
+            log("renderer: software (%s)", why.c_str());
+    }
     if (!r) {
         log("renderer failed: %s", SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    w->software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     w->renderer_ = std::make_unique<SdlRenderer>(r);
     w->input_.setRedrawHandler([renderer = w->renderer_.get()] { renderer->invalidate(); });
     SDL_StopTextInput();

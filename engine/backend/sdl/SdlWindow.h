@@ -13,16 +13,27 @@ namespace engine::sdl {
 
 class SdlRenderer;
 
+// How a window draws: through GL (or whatever accelerated renderer SDL has), with SDL's software renderer
+// into the window's own pixels, or the software one whenever the accelerated one would rasterise on the CPU.
+enum class RendererChoice { Auto, Gl, Software };
+
+// The choice named on a command line ("auto", "gl", "software"); false for anything else.
+bool parseRendererChoice(const std::string& text, RendererChoice& out);
+
 class SdlWindow {
 public:
-    // Opens a resizable window of width x height pixels; null (logged) when there is no display.
-    static std::unique_ptr<SdlWindow> create(const std::string& title, int width, int height);
+    // Opens a resizable window of width x height pixels drawn as `choice` says (the outcome is logged once);
+    // null (logged) when there is no display.
+    static std::unique_ptr<SdlWindow> create(const std::string& title, int width, int height,
+                                             RendererChoice choice = RendererChoice::Auto);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // The renderer drawing into the window, and the SDL window itself.
     SdlRenderer* renderer() const { return renderer_.get(); }
+    // Whether the window draws with SDL's software renderer.
+    bool isSoftware() const { return software_; }
     SDL_Window* sdlWindow() const { return window_; }
 
     // The input the window's events go to; handlers are set there.
@@ -45,6 +56,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     SdlInput input_;
+    bool software_ = false;
     bool sleepsWhenIdle_ = true;
 };
 
