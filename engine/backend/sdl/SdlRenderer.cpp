@@ -1,5 +1,7 @@
 // Everything is drawn as convex polygons through SDL_RenderGeometry, so one clip routine serves sprites, fills,
-// segments and text alike, and the software renderer draws exactly what the window shows.
+// segments and text alike, and the software renderer draws exactly what the window shows. Each frame is recorded
+// as a list of polygons and compared with the one shown: a renderer that keeps its picture redraws only the
+// rectangles where the two differ.
 #include "engine/backend/sdl/SdlRenderer.h"
 
 #include "engine/Director.h"
@@ -12,7 +14,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace engine::sdl {
@@ -20,10 +24,18 @@ namespace engine::sdl {
 namespace {
 
 // An uploaded picture; freed with its texture unless its renderer has gone (which freed it already).
+// Every upload gets its own number: a frame's drawing is compared by it, since a freed texture's address
+// comes back for the next one.
+uint64_t nextSerial()
+{
+    static uint64_t serial = 0;
+    return ++serial;
+}
+
 class SdlTextureHandle : public TextureHandle {
 public:
     SdlTextureHandle(SDL_Texture* texture, std::weak_ptr<RendererContext> owner)
-        : texture_(texture), owner_(std::move(owner)) {}
+        : texture_(texture), owner_(std::move(owner)), serial_(nextSerial()) {}
     ~SdlTextureHandle() override
     {
         if (texture_ && !owner_.expired())
@@ -31,15 +43,18 @@ public:
     }
     bool belongsTo(const std::shared_ptr<RendererContext>& context) const { return owner_.lock() == context; }
     SDL_Texture* texture() const { return texture_; }
+    uint64_t serial() const { return serial_; }
 
 private:
     SDL_Texture* texture_;
     std::weak_ptr<RendererContext> owner_;
+    uint64_t serial_;
 };
 
 // A label's lines rasterised at one pixel scale, kept in the label's text block.
 struct TextImage {
     SDL_Texture* texture = nullptr;
+    uint64_t serial = nextSerial();
     std::weak_ptr<RendererContext> owner;
     unsigned revision = 0;
     float pixelScale = 0;
@@ -56,11 +71,90 @@ SDL_Color toSdl(Color4B c) { return {c.r, c.g, c.b, c.a}; }
 // Text is re-rasterised only when its on-screen scale moves by a quarter step.
 float quantisedScale(float s) { return std::clamp(std::ceil(s * 4) / 4, 0.25f, 16.0f); }
 
+// A 64-bit mix of 32-bit words: fast enough to hash every vertex of every frame.
+struct Hasher {
+    uint64_t h = 0x9e3779b97f4a7c15ull;
+    void words(const void* data, size_t bytes)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i + 4 <= bytes; i += 4) {
+            uint32_t w;
+            std::memcpy(&w, p + i, 4);
+            h = (h ^ w) * 0xff51afd7ed558ccdull;
+            h ^= h >> 29;
+        }
+    }
+    void value(uint64_t v) { words(&v, sizeof v); }
+};
+
+bool intersects(const PixelRect& a, const PixelRect& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+PixelRect unite(const PixelRect& a, const PixelRect& b)
+{
+    int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
+PixelRect intersection(const PixelRect& a, const PixelRect& b)
+{
+    int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+    int w = std::min(a.x + a.w, b.x + b.w) - x, h = std::min(a.y + a.h, b.y + b.h) - y;
+    return w > 0 && h > 0 ? PixelRect{x, y, w, h} : PixelRect{};
+}
+
+int64_t area(const PixelRect& r) { return int64_t(r.w) * r.h; }
+
+SDL_Rect toSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// Few rectangles: overlapping ones, and pairs whose union costs no more than both, become one; then the pair
+// that wastes least is joined until at most `limit` are left.
+void mergeRects(std::vector<PixelRect>& rects, size_t limit)
+{
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                PixelRect u = unite(rects[i], rects[j]);
+                if (intersects(rects[i], rects[j]) || area(u) <= area(rects[i]) + area(rects[j])) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + static_cast<long>(j));
+                    merged = true;
+                }
+            }
+    }
+    while (rects.size() > limit) {
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                int64_t waste = area(unite(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+                if (waste < best) {
+                    best = waste;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        rects[bi] = unite(rects[bi], rects[bj]);
+        rects.erase(rects.begin() + static_cast<long>(bj));
+    }
+}
+
+// How far ahead a changed stretch of drawing is searched for the point where the two frames agree again.
+constexpr size_t kResyncWindow = 48;
+// More changed rectangles than this are drawn as their bounding box.
+constexpr size_t kMaxScatteredRects = 64;
+constexpr size_t kMaxRects = 8;
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : context_(std::make_shared<RendererContext>())
 {
     context_->renderer = renderer;
+    SDL_RendererInfo info{};
+    keepsPicture_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
@@ -100,63 +194,127 @@ void SdlRenderer::beginFrame(Color4B clear)
     clips_.clear();
     vertices_.clear();
     indices_.clear();
-    batches_.clear();
+    draws_.clear();
     clear_ = clear;
     additive_ = false;
-    uploadedThisFrame_ = false;
-}
-
-uint64_t SdlRenderer::frameHash() const
-{
-    // FNV-1a over everything that decides the picture.
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i)
-            h = (h ^ bytes[i]) * 1099511628211ull;
-    };
-    mix(&clear_, sizeof clear_);
+    Hasher settings;
     float mapping[4] = {scaleX_, scaleY_, originX_, originY_};
-    mix(mapping, sizeof mapping);
-    mix(&outputW_, sizeof outputW_);
-    mix(&outputH_, sizeof outputH_);
-    for (const Batch& b : batches_) {
-        mix(&b.texture, sizeof b.texture);
-        mix(&b.additive, sizeof b.additive);
-        mix(&b.vertexCount, sizeof b.vertexCount);
-    }
-    if (!vertices_.empty())
-        mix(vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
-    if (!indices_.empty())
-        mix(indices_.data(), indices_.size() * sizeof(int));
-    return h;
+    settings.words(mapping, sizeof mapping);
+    settings.value(uint64_t(uint32_t(outputW_)) << 32 | uint32_t(outputH_));
+    settings.value(uint64_t(clear.r) << 24 | uint64_t(clear.g) << 16 | uint64_t(clear.b) << 8 | clear.a);
+    frameSettings_ = settings.h;
 }
 
-void SdlRenderer::replayFrame()
+bool SdlRenderer::findChanges(std::vector<PixelRect>& dirty) const
+{
+    // Both frames are lists of polygons in drawing order. Where they agree polygon for polygon the kept pixels
+    // are right; a stretch that differs is redrawn where its old and its new polygons lie.
+    size_t i = 0, j = 0;
+    const size_t n = shown_.size(), m = draws_.size();
+    while (i < n || j < m) {
+        if (i < n && j < m && shown_[i].hash == draws_[j].hash) {
+            ++i;
+            ++j;
+            continue;
+        }
+        size_t skipOld = n - i, skipNew = m - j;
+        bool found = false;
+        for (size_t span = 1; span <= kResyncWindow && !found; ++span)
+            for (size_t a = 0; a <= span && !found; ++a) {
+                size_t oi = i + a, nj = j + span - a;
+                if (oi < n && nj < m && shown_[oi].hash == draws_[nj].hash) {
+                    skipOld = a;
+                    skipNew = span - a;
+                    found = true;
+                }
+            }
+        for (size_t k = 0; k < skipOld; ++k)
+            dirty.push_back(shown_[i + k].bounds);
+        for (size_t k = 0; k < skipNew; ++k)
+            dirty.push_back(draws_[j + k].bounds);
+        i += skipOld;
+        j += skipNew;
+        if (dirty.size() > kMaxScatteredRects) {
+            PixelRect all = dirty.front();
+            for (const PixelRect& r : dirty)
+                all = unite(all, r);
+            for (; i < n; ++i)
+                all = unite(all, shown_[i].bounds);
+            for (; j < m; ++j)
+                all = unite(all, draws_[j].bounds);
+            dirty = {all};
+        }
+    }
+    std::erase_if(dirty, [](const PixelRect& r) { return r.w <= 0 || r.h <= 0; });
+    mergeRects(dirty, kMaxRects);
+    int64_t changed = 0;
+    for (const PixelRect& r : dirty)
+        changed += area(r);
+    return changed * 5 < area(wholeOutput()) * 3;
+}
+
+void SdlRenderer::redraw(const std::vector<PixelRect>& rects)
 {
     SDL_Renderer* r = context_->renderer;
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     // Show-all: whatever strays outside the design area stays in the black bars.
     const Size& design = Director::getInstance()->getWinSize();
     int w = static_cast<int>(std::lround(design.width * scaleX_));
     int h = static_cast<int>(std::lround(design.height * scaleY_));
-    SDL_Rect area{static_cast<int>(std::lround(originX_)), static_cast<int>(std::lround(originY_)) - h, w, h};
-    SDL_RenderSetClipRect(r, &area);
+    PixelRect area{static_cast<int>(std::lround(originX_)), static_cast<int>(std::lround(originY_)) - h, w, h};
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, clear_.r, clear_.g, clear_.b, 255);
-    SDL_RenderFillRect(r, &area);
-    for (const Batch& b : batches_) {
-        SDL_BlendMode mode = b.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-        if (b.texture)
-            SDL_SetTextureBlendMode(b.texture, mode);
-        else
-            SDL_SetRenderDrawBlendMode(r, mode);
-        SDL_RenderGeometry(r, b.texture, vertices_.data() + b.firstVertex, b.vertexCount,
-                           indices_.data() + b.firstIndex, b.indexCount);
+    for (const PixelRect& rect : rects) {
+        SDL_Rect clip = toSdl(rect);
+        SDL_RenderSetClipRect(r, &clip);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderFillRect(r, &clip);
+        PixelRect inside = intersection(rect, area);
+        if (inside.w <= 0)
+            continue;
+        clip = toSdl(inside);
+        SDL_RenderSetClipRect(r, &clip);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, clear_.r, clear_.g, clear_.b, 255);
+        SDL_RenderFillRect(r, &clip);
+        // Consecutive polygons of one texture and blend that touch the rectangle go out in one call.
+        for (size_t d = 0; d < draws_.size();) {
+            if (!intersects(draws_[d].bounds, inside)) {
+                ++d;
+                continue;
+            }
+            const Draw& first = draws_[d];
+            runIndices_.clear();
+            for (; d < draws_.size() && draws_[d].texture == first.texture && draws_[d].additive == first.additive; ++d)
+                if (intersects(draws_[d].bounds, inside))
+                    runIndices_.insert(runIndices_.end(), indices_.begin() + draws_[d].firstIndex,
+                                       indices_.begin() + draws_[d].firstIndex + draws_[d].indexCount);
+            SDL_BlendMode mode = first.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+            if (first.texture)
+                SDL_SetTextureBlendMode(first.texture, mode);
+            else
+                SDL_SetRenderDrawBlendMode(r, mode);
+            SDL_RenderGeometry(r, first.texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                               runIndices_.data(), static_cast<int>(runIndices_.size()));
+        }
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     }
     SDL_RenderSetClipRect(r, nullptr);
+}
+
+void SdlRenderer::present(const std::vector<PixelRect>& rects)
+{
+    SDL_Renderer* r = context_->renderer;
+    SDL_Window* window = keepsPicture_ ? SDL_RenderGetWindow(r) : nullptr;
+    if (!window || (rects.size() == 1 && rects.front() == wholeOutput())) {
+        SDL_RenderPresent(r);
+        return;
+    }
+    // The software renderer draws into the window's own pixels: only the redrawn parts go to the screen.
+    SDL_RenderFlush(r);
+    std::vector<SDL_Rect> parts;
+    for (const PixelRect& rect : rects)
+        parts.push_back(toSdl(rect));
+    if (SDL_UpdateWindowSurfaceRects(window, parts.data(), static_cast<int>(parts.size())) != 0)
+        SDL_RenderPresent(r);
 }
 
 void SdlRenderer::endFrame()
@@ -164,18 +322,28 @@ void SdlRenderer::endFrame()
     clips_.clear();
     if (overlay_)
         overlay_(*this);
-    uint64_t hash = frameHash();
-    // An unchanged frame is already on screen: skipping it is what lets an idle window sleep.
-    bool same = presents_ && hash == lastHash_ && !uploadedThisFrame_ && !mustRedraw_;
-    if (same && screenshotPaths_.empty())
-        return;
-    replayFrame();
-    lastHash_ = hash;
+    redrawn_.clear();
+    // A screenshot is taken of a frame drawn whole, and a renderer that loses its picture draws changed frames whole.
+    bool whole = mustRedraw_ || alwaysFull_ || !screenshotPaths_.empty() || frameSettings_ != shownSettings_;
+    if (!whole && !findChanges(redrawn_))
+        whole = true;
+    if (!whole && !keepsPicture_ && !redrawn_.empty())
+        whole = true;
+    if (whole)
+        redrawn_ = {wholeOutput()};
+    if (!redrawn_.empty())
+        redraw(redrawn_);
+    shown_.clear();
+    for (const Draw& d : draws_)
+        shown_.push_back({d.hash, d.bounds});
+    shownSettings_ = frameSettings_;
     mustRedraw_ = false;
     if (!screenshotPaths_.empty())
         writeScreenshot();
-    if (presents_)
-        SDL_RenderPresent(context_->renderer);
+    if (presents_ && !redrawn_.empty())
+        present(redrawn_);
+    else if (!presents_)
+        SDL_RenderFlush(context_->renderer);
 }
 
 void SdlRenderer::writeScreenshot()
@@ -202,21 +370,23 @@ void SdlRenderer::writeScreenshot()
 
 // ---- drawing
 
-void SdlRenderer::emitPolygon(std::vector<ClipVertex> polygon, SDL_Texture* texture, Color4B color)
+void SdlRenderer::emitPolygon(std::vector<ClipVertex> polygon, const Image& image, Color4B color)
 {
     if (!clips_.empty())
         polygon = clipConvex(polygon, clips_.back());
     if (polygon.size() < 3 || color.a == 0)
         return;
-    // Consecutive draws from one texture share a batch; order between textures is kept.
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().additive != additive_)
-        batches_.push_back(
-            {texture, additive_, static_cast<int>(vertices_.size()), 0, static_cast<int>(indices_.size()), 0});
-    Batch& batch = batches_.back();
-    int base = batch.vertexCount;
+    int base = static_cast<int>(vertices_.size());
+    int firstIndex = static_cast<int>(indices_.size());
     SDL_Color c = toSdl(color);
-    for (const ClipVertex& p : polygon)
+    float minX = polygon[0].x, maxX = minX, minY = polygon[0].y, maxY = minY;
+    for (const ClipVertex& p : polygon) {
         vertices_.push_back({{p.x, p.y}, c, {p.u, p.v}});
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
     // A fan around the centre: SDL's software path would otherwise take two triangles for a rectangle and
     // blit it, losing a quarter turn of the picture.
     ClipVertex centre;
@@ -230,28 +400,37 @@ void SdlRenderer::emitPolygon(std::vector<ClipVertex> polygon, SDL_Texture* text
     int n = static_cast<int>(polygon.size());
     for (int i = 0; i < n; ++i)
         indices_.insert(indices_.end(), {base + n, base + i, base + (i + 1) % n});
-    batch.vertexCount += n + 1;
-    batch.indexCount += 3 * n;
+    // Every pixel the polygon can touch, with one to spare for the rasteriser's rounding.
+    int left = static_cast<int>(std::floor(minX)) - 1, top = static_cast<int>(std::floor(minY)) - 1;
+    PixelRect bounds = intersection(
+        {left, top, static_cast<int>(std::ceil(maxX)) + 2 - left, static_cast<int>(std::ceil(maxY)) + 2 - top},
+        wholeOutput());
+    Hasher hash;
+    hash.value(image.serial);
+    hash.value(additive_ ? 1 : 0);
+    hash.words(vertices_.data() + base, (vertices_.size() - static_cast<size_t>(base)) * sizeof(SDL_Vertex));
+    draws_.push_back({image.texture, additive_, firstIndex, 3 * n, bounds, hash.h});
 }
 
-SDL_Texture* SdlRenderer::textureFor(Texture* texture)
+SdlRenderer::Image SdlRenderer::textureFor(Texture* texture)
 {
     auto* handle = dynamic_cast<SdlTextureHandle*>(texture->getHandle());
     if (handle && handle->belongsTo(context_))
-        return handle->texture();
+        return {handle->texture(), handle->serial()};
     SDL_Texture* uploaded = nullptr;
     if (SDL_Surface* image = IMG_Load(texture->getPath().c_str())) {
         uploaded = SDL_CreateTextureFromSurface(context_->renderer, image);
         SDL_FreeSurface(image);
     }
-    uploadedThisFrame_ = true;
     if (uploaded)
         SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     else
         log("picture %s could not be loaded: %s", texture->getPath().c_str(), SDL_GetError());
     // A picture that failed keeps an empty handle, so it is reported once, not every frame.
-    texture->setHandle(std::make_unique<SdlTextureHandle>(uploaded, context_));
-    return uploaded;
+    auto fresh = std::make_unique<SdlTextureHandle>(uploaded, context_);
+    Image image{uploaded, fresh->serial()};
+    texture->setHandle(std::move(fresh));
+    return image;
 }
 
 void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, bool rotated, const Point corners[4],
@@ -259,8 +438,8 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, bool rotat
 {
     if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
         return;
-    SDL_Texture* sdlTexture = textureFor(texture);
-    if (!sdlTexture)
+    Image image = textureFor(texture);
+    if (!image.texture)
         return;
     float tw = static_cast<float>(texture->getPixelsWide());
     float th = static_cast<float>(texture->getPixelsHigh());
@@ -292,7 +471,7 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, bool rotat
         v.v = uv[i][1];
         quad.push_back(v);
     }
-    emitPolygon(std::move(quad), sdlTexture, tint);
+    emitPolygon(std::move(quad), image, tint);
 }
 
 void SdlRenderer::fillPolygon(const Point* points, int count, Color4B color)
@@ -302,7 +481,7 @@ void SdlRenderer::fillPolygon(const Point* points, int count, Color4B color)
     std::vector<ClipVertex> polygon;
     for (int i = 0; i < count; ++i)
         polygon.push_back(toPixels(points[i]));
-    emitPolygon(std::move(polygon), nullptr, color);
+    emitPolygon(std::move(polygon), Image{}, color);
 }
 
 void SdlRenderer::drawSegment(Point from, Point to, float radius, Color4B color)
@@ -324,17 +503,17 @@ void SdlRenderer::drawSegment(Point from, Point to, float radius, Color4B color)
             stadium.push_back({c.x + r * std::cos(angle), c.y + r * std::sin(angle), 0, 0});
         }
     }
-    emitPolygon(std::move(stadium), nullptr, color);
+    emitPolygon(std::move(stadium), Image{}, color);
 }
 
-SDL_Texture* SdlRenderer::textImageFor(const TextBlock& text, float pixelScale, int& width, int& height)
+SdlRenderer::Image SdlRenderer::textImageFor(const TextBlock& text, float pixelScale, int& width, int& height)
 {
     auto cached = std::static_pointer_cast<TextImage>(text.backendCache);
     if (cached && cached->revision == text.revision && cached->pixelScale == pixelScale &&
         cached->owner.lock() == context_) {
         width = cached->width;
         height = cached->height;
-        return cached->texture;
+        return {cached->texture, cached->serial};
     }
     auto image = std::make_shared<TextImage>();
     image->owner = context_;
@@ -352,7 +531,7 @@ SDL_Texture* SdlRenderer::textImageFor(const TextBlock& text, float pixelScale, 
     if (!font || !canvas) {
         if (canvas)
             SDL_FreeSurface(canvas);
-        return nullptr;
+        return {};
     }
     SDL_FillRect(canvas, nullptr, 0);
     float lineHeight = text.lineHeight * pixelScale;
@@ -380,11 +559,10 @@ SDL_Texture* SdlRenderer::textImageFor(const TextBlock& text, float pixelScale, 
         SDL_FreeSurface(line);
     }
     image->texture = SDL_CreateTextureFromSurface(context_->renderer, canvas);
-    uploadedThisFrame_ = true;
     SDL_FreeSurface(canvas);
     if (image->texture)
         SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
-    return image->texture;
+    return {image->texture, image->serial};
 }
 
 void SdlRenderer::drawText(const TextBlock& text, const AffineTransform& world, Color4B color)
@@ -393,8 +571,8 @@ void SdlRenderer::drawText(const TextBlock& text, const AffineTransform& world, 
         return;
     float onScreen = std::sqrt(std::fabs(world.a * world.d - world.b * world.c)) * (scaleX_ + scaleY_) / 2;
     int w = 0, h = 0;
-    SDL_Texture* image = textImageFor(text, quantisedScale(onScreen), w, h);
-    if (!image)
+    Image image = textImageFor(text, quantisedScale(onScreen), w, h);
+    if (!image.texture)
         return;
     const Size& s = text.size;
     Point corners[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({s.width, s.height}),

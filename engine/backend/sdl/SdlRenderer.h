@@ -22,6 +22,12 @@ struct RendererContext {
     SDL_Renderer* renderer = nullptr;
 };
 
+// A rectangle of output pixels, origin top left.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
 class SdlRenderer : public Renderer {
 public:
     // Takes ownership of `renderer`; design points map to its output through the Director's viewport.
@@ -38,8 +44,17 @@ public:
     void setOverlay(std::function<void(Renderer&)> overlay) { overlay_ = std::move(overlay); }
     // Whether frames are shown on screen at their end (a window) or only kept (offscreen).
     void setPresents(bool on) { presents_ = on; }
-    // Makes the next frame draw even when it matches the last one (the window was uncovered or resized).
+    // Makes the next frame draw in full even when it matches the last one (the window was uncovered or resized).
     void invalidate() { mustRedraw_ = true; }
+    // Whether the picture stays in the output between frames (the software renderer), so that a frame redraws
+    // only the rectangles where its drawing differs from the frame before; otherwise a changed frame is drawn whole.
+    bool keepsPicture() const { return keepsPicture_; }
+    // Redraws every frame in full, changed or not (a reference to compare partial redraws with, and to measure).
+    void setAlwaysFull(bool on) { alwaysFull_ = on; }
+    // The output rectangles the last frame redrew: empty when it matched the frame before, the whole output for
+    // a full redraw.
+    const std::vector<PixelRect>& lastRedrawn() const { return redrawn_; }
+    bool lastFrameChanged() const override { return !redrawn_.empty(); }
     // The SDL renderer drawn through.
     SDL_Renderer* sdlRenderer() const { return context_->renderer; }
 
@@ -55,32 +70,53 @@ public:
     void setAdditiveBlend(bool on) override { additive_ = on; }
 
 private:
-    // Draws recorded for the frame under way, one run of vertices per texture change.
-    struct Batch {
+    // One recorded polygon: its texture (null for a fill), blend, indices into the frame's vertices, the output
+    // pixels it can touch, and a hash of all that decides its pixels.
+    struct Draw {
         SDL_Texture* texture;
         bool additive;
-        int firstVertex, vertexCount;
         int firstIndex, indexCount;
+        PixelRect bounds;
+        uint64_t hash;
+    };
+    // What the kept picture holds of a drawn polygon.
+    struct Shown {
+        uint64_t hash;
+        PixelRect bounds;
+    };
+    // An uploaded picture and the number that tells it from every other upload (addresses get reused).
+    struct Image {
+        SDL_Texture* texture = nullptr;
+        uint64_t serial = 0;
     };
 
     // Design points to output pixels for the frame under way.
     ClipVertex toPixels(const Point& p) const;
     void updateMapping();
     // Draws a convex polygon (fan) through the clip stack.
-    void emitPolygon(std::vector<ClipVertex> polygon, SDL_Texture* texture, Color4B color);
-    SDL_Texture* textureFor(Texture* texture);
-    SDL_Texture* textImageFor(const TextBlock& text, float pixelScale, int& width, int& height);
+    void emitPolygon(std::vector<ClipVertex> polygon, const Image& image, Color4B color);
+    Image textureFor(Texture* texture);
+    Image textImageFor(const TextBlock& text, float pixelScale, int& width, int& height);
     void writeScreenshot();
-    uint64_t frameHash() const;
-    void replayFrame();
+    // The rectangles where this frame's drawing differs from the shown one; false when it is simpler to redraw all.
+    bool findChanges(std::vector<PixelRect>& dirty) const;
+    // Redraws the recorded frame inside the rectangles only.
+    void redraw(const std::vector<PixelRect>& rects);
+    void present(const std::vector<PixelRect>& rects);
+    PixelRect wholeOutput() const { return {0, 0, outputW_, outputH_}; }
 
     std::shared_ptr<RendererContext> context_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<Batch> batches_;
+    std::vector<Draw> draws_;
+    std::vector<Shown> shown_;
+    std::vector<PixelRect> redrawn_;
+    std::vector<int> runIndices_;
     Color4B clear_;
-    uint64_t lastHash_ = 0;
-    bool uploadedThisFrame_ = false;
+    uint64_t frameSettings_ = 0;   // hash of the clear colour and the mapping
+    uint64_t shownSettings_ = 0;
+    bool keepsPicture_ = false;
+    bool alwaysFull_ = false;
     bool additive_ = false;
     bool mustRedraw_ = true;
     std::vector<std::vector<ClipVertex>> clips_;
