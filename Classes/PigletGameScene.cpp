@@ -1,19 +1,76 @@
 // The daily piglet game: once a calendar day, five piglets and five rewards.
 #include "Classes/PigletGameScene.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Classes/AppPlatform.h"
+#include "Classes/ExtrasUi.h"
+#include "Classes/ModalLayer.h"
+#include "Classes/Popup.h"
+#include "Classes/ServerRequest.h"
+#include "Classes/TimeChecker.h"
+#include "Classes/Util.h"
+#include "Classes/Wallet.h"
+#include "engine/Action.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Animation.h"
+#include "engine/Director.h"
+#include "engine/HttpResponse.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Touch.h"
 
-engine::RefPtr<engine::Scene> PigletGameScene::scene()
+using namespace engine;
+
+namespace {
+
+const int kPopupDepth = 5;
+const int kWalkAction = 77;
+const float kLegTime = 1.5f;
+const float kOthersTime = 2.0f;
+
+const char* const kOpeningText = "选择1头猪\n获得道具。\n1日1回挑战可能。";
+const char* const kPlayedText = "明天再加油吧！\n1日1回挑战可能。";
+const char* const kNoTimeText = "通信失败。\n请在信号良好的地方试试";
+const char* const kClockText = "手机的时间设定很奇怪哦。\n请正确设置手机的时间。";
+const char* const kEndText = "想获得道具？\n明天再来吧！";
+
+Color3B brown()
 {
-    auto scene = engine::Scene::create();
+    return Color3B(ExtrasUi::kBrown[0], ExtrasUi::kBrown[1], ExtrasUi::kBrown[2]);
+}
+
+std::string format(const char* pattern, int a, int b = 0)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, a, b);
+    return text;
+}
+
+std::string buttonPicture(int item)
+{
+    return item == Wallet::kLifeItem ? "item_button_1_2.png" : format("item_button_%d.png", item);
+}
+
+} // namespace
+
+RefPtr<Scene> PigletGameScene::scene()
+{
+    auto scene = Scene::create();
     scene->addChild(PigletGameScene::create());
     return scene;
 }
 
-engine::RefPtr<PigletGameScene> PigletGameScene::create()
+RefPtr<PigletGameScene> PigletGameScene::create()
 {
-    engine::RefPtr<PigletGameScene> layer(new PigletGameScene());
+    RefPtr<PigletGameScene> layer(new PigletGameScene());
     if (!layer->init()) {
         return nullptr;
     }
@@ -22,5 +79,389 @@ engine::RefPtr<PigletGameScene> PigletGameScene::create()
 
 bool PigletGameScene::init()
 {
-    return engine::Layer::init();
+    if (!Layer::init()) {
+        return false;
+    }
+    Util::setShowStoryMap(false);
+    const Size& win = Director::getInstance()->getWinSize();
+    m_scale = win.width / 640 / 1.1f;
+    AppPlatform::hideAdView();
+    setTouchEnabled(true);
+
+    RefPtr<Sprite> background = ExtrasUi::backgroundFile("bg_daily.png");
+    background->setPosition(win.width / 2, win.height / 2);
+    addChild(background.get(), 0, kTagBackground);
+    m_background = background.get();
+    ExtrasUi::addTitleBar(this, 4, "每日奖励", 48 * m_scale, 20 * m_scale, kTagReturn, this,
+                          static_cast<SEL_MenuHandler>(&PigletGameScene::menuBtnCB));
+
+    srand48(static_cast<long>(Util::getSystemCurrentTimeSec()));
+    makeOffer();
+
+    // Five across, never wider than the window.
+    RefPtr<Sprite> sample = ExtrasUi::picture("piglet1_1.png");
+    float pigletStep = std::min(sample->getContentSize().width + 20, (win.width - 10) / kPiglets);
+    for (int d = 1; d <= kPiglets; d++) {
+        RefPtr<Sprite> piglet = ExtrasUi::picture(format("piglet%d_1.png", d));
+        piglet->setPosition(onBackground(Point(win.width / 2 + (d - 3) * pigletStep, 100)));
+        m_background->addChild(piglet.get(), 3, kTagPigletBase + d);
+    }
+    for (int i = 0; i < kPiglets; i++) {
+        RefPtr<Sprite> button = ExtrasUi::picture(buttonPicture(m_offer[i]));
+        button->setScale(0.5f);
+        float step = std::min(button->getContentSize().width / 2 + 20, (win.width - 10) / kPiglets);
+        button->setPosition(onBackground(Point(win.width / 2 + (i - 2) * step, win.height / 2 + 300 * m_scale)));
+        m_background->addChild(button.get(), 2, kTagItemBase + i);
+    }
+    m_chosen = 0;
+    m_target = 0;
+    ExtrasUi::playMusic("piglet_Short.mp3");
+
+    RefPtr<Node> guide = Node::create();
+    guide->setContentSize(m_background->getContentSize());
+    for (int d = 1; d <= kPiglets; d++) {
+        Node* piglet = m_background->getChildByTag(kTagPigletBase + d);
+        RefPtr<Sprite> arrow = ExtrasUi::picture("arrow_down.png");
+        arrow->setScale(0.5f);
+        arrow->setPosition(piglet->getPosition().x, piglet->getPosition().y + piglet->getContentSize().height);
+        arrow->runAction(RepeatForever::create(Blink::create(1.5f, 2)));
+        guide->addChild(arrow.get());
+    }
+    RefPtr<Label> hint = Label::create("选择1个猪点击！", "Helvetica-Bold", 40 * m_scale);
+    hint->setColor(brown());
+    hint->setPosition(onBackground(Point(win.width / 2, win.height / 2)));
+    guide->addChild(hint.get());
+    guide->setVisible(false);
+    m_background->addChild(guide.get(), 4, kTagGuide);
+
+    checkServerTime();
+    m_picked = false;
+    return true;
+}
+
+Point PigletGameScene::onBackground(const Point& window) const
+{
+    return m_background->convertToNodeSpace(window);
+}
+
+// Items 1 to 9, the life refill only while a life is missing, shuffled; item 9 is always among the five shown.
+void PigletGameScene::makeOffer()
+{
+    m_offer.clear();
+    for (int item = 1; item <= Wallet::kPointsItem; item++) {
+        if (item == Wallet::kLifeItem && Util::getLife() >= Wallet::kMaxLife) {
+            continue;
+        }
+        m_offer.push_back(item);
+    }
+    for (size_t i = m_offer.size() - 1; i > 0; i--) {
+        size_t j = static_cast<size_t>(lrand48() % static_cast<long>(i + 1));
+        std::swap(m_offer[i], m_offer[j]);
+    }
+    for (int item : m_offer) {
+        log("it => %d", item);
+    }
+    if (std::find(m_offer.begin(), m_offer.begin() + kPiglets, Wallet::kPointsItem) == m_offer.begin() + kPiglets) {
+        std::reverse(m_offer.begin(), m_offer.end());
+    }
+}
+
+void PigletGameScene::checkServerTime()
+{
+    RefPtr<ModalLayer> waiting = Popup::createLayer();
+    Sprite* frame = Popup::addFrame(waiting, "popupF.png");
+    RefPtr<Label> text = Label::create("通信中...", "Helvetica-Bold", 25 * m_scale);
+    text->setColor(brown());
+    text->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
+    frame->addChild(text.get());
+    waiting->setPosition(Popup::centre());
+    addChild(waiting.get(), kPopupDepth, kTagWaiting);
+    RefPtr<PigletGameScene> keep(this);
+    ServerRequest::send(ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime, this,
+                        [keep](HttpClient* client, HttpResponse* response) { keep->checkServerTimeCB(client, response); });
+}
+
+void PigletGameScene::checkServerTimeCB(HttpClient*, HttpResponse* response)
+{
+    if (Node* waiting = getChildByTag(kTagWaiting)) {
+        waiting->removeFromParentAndCleanup(true);
+    }
+    if (!response || m_leaving) {
+        return;
+    }
+    std::string body = ServerRequest::logResponse(response);
+    TimeChecker::Result result = TimeChecker::compareServerTime(response);
+    if (result.outcome == TimeChecker::Outcome::Unavailable || body == "-999") {
+        // A server in maintenance has no time to give either.
+        showTimerError(1);
+    } else if (result.outcome == TimeChecker::Outcome::ClockWrong) {
+        log("Time ERROR!! past min %d", result.pastMinutes);
+        showTimerError(2);
+    } else {
+        log("Time OK!! past min %d", result.pastMinutes);
+        showTutorial();
+    }
+}
+
+void PigletGameScene::addPopup(const std::string& text, bool leftAligned)
+{
+    RefPtr<ModalLayer> layer = Popup::createLayer();
+    Sprite* frame = Popup::addFrame(layer, "popupA.png");
+    Size size = frame->getContentSize();
+    RefPtr<Sprite> face = ExtrasUi::picture("menu_ojisan.png");
+    face->setPosition(size.width / 2, size.height - face->getContentSize().height / 2 - 20 * m_scale);
+    frame->addChild(face.get());
+    RefPtr<Label> label = Label::create(text, "Helvetica-Bold", 34 * m_scale, Size(size.width - 60 * m_scale, 0),
+                                        leftAligned ? TextAlignment::Left : TextAlignment::Center);
+    label->setColor(brown());
+    label->setPosition(size.width / 2, (size.height - face->getContentSize().height - 20 * m_scale) / 2);
+    frame->addChild(label.get());
+    layer->setTouchCB(this, &PigletGameScene::popupGone);
+    addChild(layer.get(), kPopupDepth, kTagPopup);
+    Popup::slideIn(layer);
+}
+
+void PigletGameScene::showTimerError(int kind)
+{
+    m_playable = false;
+    addPopup(kind == 2 ? kClockText : kNoTimeText, true);
+}
+
+// Only now, with the server's clock behind the device's, is the calendar date believed.
+void PigletGameScene::showTutorial()
+{
+    m_playable = Util::isPigletCheck();
+    addPopup(m_playable ? kOpeningText : kPlayedText, false);
+}
+
+void PigletGameScene::popupGone(Node* node)
+{
+    auto* layer = dynamic_cast<ModalLayer*>(node);
+    if (!layer || layer->getTag() != kTagPopup) {
+        return;
+    }
+    log("popup gone!!");
+    layer->setTag(Node::kInvalidTag);
+    layer->setTouchCB(nullptr, nullptr);
+    RefPtr<PigletGameScene> keep(this);
+    Popup::slideOut(layer, [keep] {
+        if (keep->m_playable) {
+            if (Node* guide = keep->m_background->getChildByTag(kTagGuide)) {
+                guide->setVisible(true);
+            }
+        } else {
+            keep->leave();
+        }
+    });
+}
+
+void PigletGameScene::menuBtnCB(Ref* sender)
+{
+    auto* node = dynamic_cast<Node*>(sender);
+    if (!node || node->getTag() != kTagReturn || m_leaving) {
+        return;
+    }
+    ExtrasUi::playClick();
+    leave();
+}
+
+void PigletGameScene::leave()
+{
+    if (m_leaving) {
+        return;
+    }
+    m_leaving = true;
+    if (Director::getInstance()->getWinSize().height <= 960) {
+        AppPlatform::showAdView();
+    }
+    ExtrasUi::blockInput(this, kPopupDepth);
+    ExtrasUi::stopMusic();
+    ExtrasUi::returnToMap();
+}
+
+Node* PigletGameScene::pigletAt(const Point& point) const
+{
+    Point local = m_background->convertToNodeSpace(point);
+    for (int d = 1; d <= kPiglets; d++) {
+        Node* piglet = m_background->getChildByTag(kTagPigletBase + d);
+        if (piglet && piglet->getBoundingBox().containsPoint(local)) {
+            return piglet;
+        }
+    }
+    return nullptr;
+}
+
+bool PigletGameScene::onTouchBegan(Touch* touch)
+{
+    if (!m_playable || m_chosen != 0 || m_picked || m_leaving) {
+        return false;
+    }
+    Node* piglet = pigletAt(touch->getLocation());
+    if (!piglet) {
+        return false;
+    }
+    ExtrasUi::playClick();
+    if (Node* guide = m_background->getChildByTag(kTagGuide)) {
+        guide->removeFromParentAndCleanup(true);
+    }
+    m_touched = piglet->getTag() - kTagPigletBase;
+    return true;
+}
+
+void PigletGameScene::onTouchEnded(Touch*)
+{
+    if (m_picked || m_touched == 0) {
+        return;
+    }
+    m_picked = true;
+    m_target = static_cast<int>(lrand48() % kPiglets);
+    int item = m_offer[m_target];
+    log("target=>%d, itemNo=>%d", m_target, item);
+    // The prize and the day are booked together before anything moves: stopping the game now changes nothing.
+    Wallet::bookPigletPrize(item);
+    m_chosen = m_touched;
+
+    Node* piglet = m_background->getChildByTag(kTagPigletBase + m_chosen);
+    walk(piglet, m_chosen);
+    Point start = piglet->getPosition();
+    Size size = piglet->getContentSize();
+    float width = m_background->getContentSize().width;
+    Point leftEdge = m_background->convertToNodeSpace(Point(0, 0));
+    const Size& win = Director::getInstance()->getWinSize();
+    Point rightEdge = m_background->convertToNodeSpace(Point(win.width, win.height));
+    std::vector<FiniteTimeAction*> legs;
+    std::vector<RefPtr<FiniteTimeAction>> keep;
+    for (int k = 1; k <= 4; k++) {
+        float x = start.x + (lrand48() % 2 == 0 ? -size.width : size.width);
+        if (x - size.width / 2 - 10 <= leftEdge.x) {
+            x = start.x + size.width;
+        } else if (x + size.width / 2 + 10 >= std::min(width, rightEdge.x)) {
+            x = start.x - size.width;
+        }
+        keep.push_back(MoveTo::create(kLegTime, Point(x, start.y + k * size.height)));
+        legs.push_back(keep.back().get());
+    }
+    Node* won = m_background->getChildByTag(kTagItemBase + m_target);
+    keep.push_back(MoveTo::create(kLegTime, Point(won->getPosition().x, won->getPosition().y - size.height / 2)));
+    legs.push_back(keep.back().get());
+    keep.push_back(CallFunc::create(this, &PigletGameScene::pigletMoveAfter));
+    legs.push_back(keep.back().get());
+    piglet->runAction(Sequence::createWithVector(legs));
+}
+
+void PigletGameScene::walk(Node* piglet, int kind)
+{
+    std::vector<SpriteFrame*> frames;
+    for (int f = 2; f <= 3; f++) {
+        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(format("piglet%d_%d.png", kind, f))) {
+            frames.push_back(frame);
+        }
+    }
+    if (frames.empty()) {
+        return;
+    }
+    RefPtr<Animation> animation = Animation::createWithSpriteFrames(frames, 0.375f);
+    RefPtr<Action> walking = RepeatForever::create(Animate::create(animation));
+    walking->setTag(kWalkAction);
+    piglet->runAction(walking);
+}
+
+void PigletGameScene::pigletMoveAfter()
+{
+    auto* piglet = dynamic_cast<Sprite*>(m_background->getChildByTag(kTagPigletBase + m_chosen));
+    piglet->stopActionByTag(kWalkAction);
+    if (SpriteFrame* still = SpriteFrameCache::getInstance()->spriteFrameByName(format("piglet%d_1.png", m_chosen))) {
+        piglet->setDisplayFrame(still);
+    }
+    Node* won = m_background->getChildByTag(kTagItemBase + m_target);
+    won->runAction(Sequence::create(MoveBy::create(0.5f, Point(0, 50 * m_scale)),
+                                    CallFunc::create(this, &PigletGameScene::itemMoveAfter)));
+}
+
+void PigletGameScene::itemMoveAfter()
+{
+    int item = m_offer[m_target];
+    std::string name;
+    int price = 0;
+    std::string detail;
+    Util::getItemInfo(item, &name, &price, &detail);
+    RefPtr<ModalLayer> layer = Popup::createLayer();
+    Sprite* frame = Popup::addFrame(layer, "popupA.png");
+    Size size = frame->getContentSize();
+    RefPtr<Sprite> picture =
+        ExtrasUi::picture(item == Wallet::kLifeItem ? "item_1_2.png" : format("item_%d.png", item));
+    picture->setPosition(size.width / 2, size.height * 0.62f);
+    frame->addChild(picture.get());
+    RefPtr<Label> text = Label::create((item == Wallet::kLifeItem ? std::string("生命MAX") : name) + "\n获得了！",
+                                       "Helvetica", 30 * m_scale, Size(), TextAlignment::Center);
+    text->setColor(brown());
+    text->setPosition(size.width / 2, size.height * 0.28f);
+    frame->addChild(text.get());
+    addChild(layer.get(), kPopupDepth, kTagPopup);
+    RefPtr<PigletGameScene> keep(this);
+    Popup::slideIn(layer, [keep] { keep->showGetItemPopupAfter(); });
+}
+
+void PigletGameScene::showGetItemPopupAfter()
+{
+    runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create(this, &PigletGameScene::showGetItemPopupGone)));
+}
+
+void PigletGameScene::showGetItemPopupGone()
+{
+    Node* popup = getChildByTag(kTagPopup);
+    if (!popup) {
+        return;
+    }
+    popup->setTag(Node::kInvalidTag);
+    RefPtr<PigletGameScene> keep(this);
+    Popup::slideOut(popup, [keep] { keep->showGetItemPopupGoneAfter(); });
+}
+
+void PigletGameScene::showGetItemPopupGoneAfter()
+{
+    std::vector<int> others;
+    for (int d = 1; d <= kPiglets; d++) {
+        if (d != m_chosen) {
+            others.push_back(d);
+        }
+    }
+    for (size_t i = others.size() - 1; i > 0; i--) {
+        std::swap(others[i], others[static_cast<size_t>(lrand48() % static_cast<long>(i + 1))]);
+    }
+    size_t next = 0;
+    for (int i = 0; i < kPiglets; i++) {
+        if (i == m_target) {
+            continue;
+        }
+        Node* piglet = m_background->getChildByTag(kTagPigletBase + others[next++]);
+        Node* button = m_background->getChildByTag(kTagItemBase + i);
+        walk(piglet, piglet->getTag() - kTagPigletBase);
+        Point to(button->getPosition().x, button->getPosition().y - piglet->getContentSize().height / 2);
+        piglet->runAction(Sequence::create(MoveTo::create(kOthersTime, to),
+                                           CallFuncN::create(this, &PigletGameScene::other_pigletMoveAfter)));
+    }
+}
+
+void PigletGameScene::other_pigletMoveAfter(Node* node)
+{
+    auto* piglet = dynamic_cast<Sprite*>(node);
+    if (!piglet) {
+        return;
+    }
+    piglet->stopActionByTag(kWalkAction);
+    int kind = piglet->getTag() - kTagPigletBase;
+    if (SpriteFrame* still = SpriteFrameCache::getInstance()->spriteFrameByName(format("piglet%d_1.png", kind))) {
+        piglet->setDisplayFrame(still);
+    }
+    if (!m_endShown) {
+        m_endShown = true;
+        scheduleOnce(&PigletGameScene::showEndPopup, 1.0f);
+    }
+}
+
+void PigletGameScene::showEndPopup(float)
+{
+    m_playable = false;
+    addPopup(kEndText, false);
 }
