@@ -2,6 +2,8 @@
 // ranking from the real server, the failure texts, and the return button back up to the options menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Classes/OptionMenuScene.h"
 #include "Classes/RankingPopup.h"
 #include "Classes/RankingScene.h"
@@ -135,7 +137,10 @@ TEST_F(RankingSceneTest, DownServerAndMaintenanceShowTheirTextsAndTheOwnEntryIsA
     ASSERT_TRUE(scenekit::runUntil([&] { return rows() == std::vector<std::string>{RankingPopup::kMaintenance}; }));
     EXPECT_EQ(ownEntry(), "");
     ASSERT_EQ(fake.count("/api/get_ranking.php"), 2);
-    EXPECT_EQ(fake.seen()[0].body, "world=1&area=1&stage=1&uno=0");
+    // The list and the own entry are in flight together and may arrive in either order.
+    auto requests = fake.seen();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                            [](const auto& r) { return r.body == "world=1&area=1&stage=1&uno=0"; }));
 
     ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(testservers::unusedPort())));
     back();
