@@ -1,7 +1,18 @@
 // Cost of a desktop frame of a board-sized scene (300 sprites, 20 labels): drawn in full by the software renderer
 // (what a headless screenshot pays), and recorded then skipped as unchanged (what an idle window pays each frame;
-// goal: under 1 ms, so the window sleeps through most of its 16.7 ms).
+// goal: under 1 ms, so the window sleeps through most of its 16.7 ms); and the same two for the story map with every
+// stage of world 1 open.
+#include "Classes/GameApplication.h"
+#include "Classes/ServerRequest.h"
+#include "Classes/StoryMapScene.h"
+#include "Classes/Util.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
+#include "engine/Log.h"
+#include "engine/ScrollView.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/UserDefault.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -13,7 +24,12 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <unistd.h>
 #include <string>
@@ -74,8 +90,75 @@ void runFrames(benchmark::State& state, bool presents)
 void BM_SoftwareFrameDrawnInFull(benchmark::State& state) { runFrames(state, false); }
 void BM_UnchangedFrameRecordedAndSkipped(benchmark::State& state) { runFrames(state, true); }
 
+// The story map of world 1 with all 58 stages open, on a 640x960 window with the HD pictures: a frame while a finger
+// drags and pinches it (drawn in full), and a frame of the idle map (recorded then skipped as unchanged).
+void runStoryMapFrames(benchmark::State& state, bool moving)
+{
+    Director* d = Director::getInstance();
+    d->reset();
+    Log::setStderr(false);
+    std::string dir = "/tmp/grumbo-bench-map-" + std::to_string(::getpid()) + "/";
+    std::filesystem::create_directories(dir);
+    FileUtils::getInstance()->setWritablePath(dir);
+    FileUtils::getInstance()->setAssetRoot(GRUMBO_ASSET_DIR);
+    FileUtils::getInstance()->setSearchResolutionsOrder({"HD"});
+    UserDefault::setPath(dir + "UserDefault.xml");
+    d->setFrameSize(Size(640, 960));
+    d->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
+    d->setContentScaleFactor(2);
+    for (const char* sheet : GameApplication::kSpriteSheets)
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    Util::initDbOnFirstStart();
+    UserDefault::getInstance()->setIntegerForKey("clear_stage", 58);
+    // A server that takes the connection and never answers: the clock check stays pending, nothing pops up.
+    int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(silent, 4);
+    socklen_t length = sizeof address;
+    ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+    ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+
+    RefPtr<Scene> scene = Scene::create();
+    RefPtr<StoryMapScene> map = StoryMapScene::create();
+    scene->addChild(map.get());
+    map->createMap(1);
+    auto target = sdl::Offscreen::create(640, 960);
+    target->renderer()->setPresents(!moving);
+    d->runWithScene(scene.get());
+    d->setRenderer(target->renderer());
+    d->tick(0);
+    ScrollView* view = map->getScrollView();
+    Point start = view->getContentOffset();
+    int frame = 0;
+    for (auto _ : state) {
+        if (moving) {
+            frame++;
+            view->setZoomScale(0.8f + 0.7f * float(frame % 60) / 60);
+            view->setContentOffset(start + Point(float(frame % 120), float(frame % 90)));
+        }
+        d->tick(0);
+    }
+    d->setRenderer(nullptr);
+    d->reset();
+    HttpClient::getInstance()->shutdown();
+    ::close(silent);
+    TextureCache::getInstance()->removeAllTextures();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    UserDefault::setPath("");
+    std::filesystem::remove_all(dir);
+    Log::setStderr(true);
+}
+
+void BM_StoryMapFrameWhileDraggedAndZoomed(benchmark::State& state) { runStoryMapFrames(state, true); }
+void BM_StoryMapIdleFrame(benchmark::State& state) { runStoryMapFrames(state, false); }
+
 } // namespace
 
 BENCHMARK(BM_SoftwareFrameDrawnInFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnchangedFrameRecordedAndSkipped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoryMapFrameWhileDraggedAndZoomed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoryMapIdleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -273,6 +273,30 @@ TEST_F(StoryMapTest, BackKeyDoesNothingOnTheMap)
     EXPECT_EQ(popupCount(), 0);
 }
 
+int runningActions(engine::Node* node)
+{
+    int n = static_cast<int>(node->numberOfRunningActions());
+    for (const auto& child : node->getChildren()) {
+        n += runningActions(child.get());
+    }
+    return n;
+}
+
+TEST_F(StoryMapTest, IdleMapRunsNothingBetweenItsTimers)
+{
+    store()->setIntegerForKey("clear_stage", 58);
+    buildMap(1);
+    run(1.0);
+    EXPECT_EQ(runningActions(root()), 0);
+    EXPECT_TRUE(m_map->isScheduled(&StoryMapScene::countdown));
+    EXPECT_TRUE(m_map->isScheduled(&StoryMapScene::porvoTimer));
+    // Only the porvo flip moves, and only for its second in five.
+    run(4.2);
+    EXPECT_GT(runningActions(root()), 0);
+    run(1.0);
+    EXPECT_EQ(runningActions(root()), 0);
+}
+
 TEST_F(StoryMapTest, PorvoButtonFlipsEveryFiveSeconds)
 {
     store()->setIntegerForKey("clear_stage", 5);
