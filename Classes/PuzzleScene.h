@@ -264,7 +264,8 @@ public:
     void doClearBonus();
     // The partners show their new kind: remove the match, or choose again.
     void doClearBounsChangeAfter(engine::Node* node);
-    // The result of a cleared stage.
+    // The result of a cleared stage: stores the score (once), then the popup slides in; animated from the bonus
+    // phase, at once when rebuilt after the ranking.
     void showClearPopup(bool animate);
     // The out-of-moves or time-up banner.
     void showOverLabel(kGameOver reason);
@@ -341,6 +342,51 @@ public:
     // Has play started (the introduction, and any tutorial, are over)?
     bool isPlaying() const { return m_isPlaying; }
 
+    // ---- Clear and results (PuzzleSceneResults.cpp)
+    static constexpr int kTagResultFrame = 19;      // the result's and the reward's frame
+    static constexpr int kTagFlagGreen = 20;        // the result's flags: green, yellow, red
+    static constexpr int kTagFlagYellow = 21;
+    static constexpr int kTagFlagRed = 22;
+    static constexpr int kTagResultScore = 23;      // the counted score
+    static constexpr int kTagResultOk = 24;
+    static constexpr int kTagHighScoreBadge = 25;   // beside the counted score
+    static constexpr int kTagResultRanking = 69;
+    static constexpr int kTagShareTwitter = 79;     // share: 79 Twitter, 80 Facebook, 81 LINE
+    static constexpr int kTagShareFacebook = 80;
+    static constexpr int kTagShareLine = 81;
+    // The result popup has arrived: the count-up starts (animated) or the score shows at once.
+    void showClearPopupAfter(engine::Node* node, void* animate);
+    // One step of the count-up, every 0.005 s.
+    void showClearPopupScoreTimer(float dt);
+    // The flags light one after another while the score reaches their thresholds (step 1 green to 3 red).
+    void showFlagAfter(engine::Ref* object, void* step);
+    // The high-score badge has landed.
+    void updateScoreAfter(engine::Node* node);
+    // OK on the result: it slides away.
+    void showClearPopupGone();
+    // The result is gone: the reward popup, or straight to the map.
+    void showClearPopupGoneAfter(engine::Node* node);
+    // The clear item and the first-clear points.
+    void showClearItemPopup();
+    // A touch on the reward popup: it slides away (once).
+    void showClearItemPopupGone(engine::Node* node);
+    // The reward popup is gone: leave.
+    void showClearItemPopupGoneAfter(engine::Node* node);
+    // Ranking on the result: it slides away and the stage's ranking opens; closing it rebuilds the result.
+    void showRanking();
+    // Shares the result: 1 Twitter, 2 Facebook, 3 LINE.
+    void sendSns(int service);
+    // The share text of a stage and score.
+    static std::string snsText(const std::string& stageName, int score);
+    // Leaves the scene (once): to the story scene after a clear with a story, else the story map.
+    void backMap();
+    // The buttons of the result, game-over and out-of-lives popups (the scene's dispatcher hands them here).
+    void stageEndButtonPressed(engine::Node* button);
+    // Was this result the stored best?
+    bool isHighScore() const { return m_isHighScore; }
+    // The score the result shows now.
+    int getDisplayScore() const { return m_displayScore; }
+
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
     static constexpr int kTagMenuFrame = 19;        // the pause menu's frame
     static constexpr int kTagCancelYes = 34;        // end-game warning
@@ -386,7 +432,8 @@ public:
     // A new modal popup with a frame, waiting above the screen: add it with showPopup.
     engine::RefPtr<ModalLayer> createPopup(const char* frameName, engine::Sprite*& frame, int frameTag = -1);
     // Adds the popup to the background (z 23, tag 18 unless told otherwise) and slides it to the centre.
-    void showPopup(ModalLayer* popup, int tag = kTagPopup, int z = kZPopup);
+    void showPopup(ModalLayer* popup, int tag = kTagPopup, int z = kZPopup,
+                   std::function<void(engine::Node*)> after = {});
 
     // The block in a cell's tag, or null.
     BlockSprite* getBlock(int tag) const;
@@ -462,7 +509,6 @@ private:
     void runClearBonusStep();
     void speedUpForBonus();
     void awardClearItem();
-    void payFirstClearPoints();
     void markClearedStage();
     void refundStartLife();
     void startClearBonusPhase();
@@ -604,6 +650,20 @@ private:
     static constexpr int kZStageTitle = 21;
     bool m_isTitleGone = false;
     bool m_isPlaying = false;
+
+    // ---- Clear and results (PuzzleSceneResults.cpp)
+    static constexpr int kZResultEffect = 20;
+    engine::Node* resultPopup() const;
+    void storeResult();
+    void finishCountUp(engine::Node* popup);
+    void lightFlag(int tag, float delay, int nextStep);
+    engine::RefPtr<ModalLayer> createResultPopup(bool animate);
+    bool m_isHighScore = false;
+    bool m_isResultStored = false;
+    bool m_isFirstClearPaid = false;
+    bool m_isCountingUp = false;
+    bool m_isLeaving = false;
+    int m_displayScore = 0;
 
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
     void stopButtonPressed();

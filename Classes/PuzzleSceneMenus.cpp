@@ -60,6 +60,11 @@ void PuzzleScene::menuBtnCB(engine::Ref* sender)
             showUseItemConfirmPopup(kBarItems[button->getTag() - kTagItemButton]);
         }
         break;
+    case kTagResultOk:
+    case kTagResultRanking:
+    case kTagShareTwitter:
+    case kTagShareFacebook:
+    case kTagShareLine: stageEndButtonPressed(button); break;
     default:
         engine::log("button %d does nothing here", button->getTag());
         break;
@@ -206,13 +211,18 @@ engine::RefPtr<ModalLayer> PuzzleScene::createPopup(const char* frameName, engin
     return layer;
 }
 
-void PuzzleScene::showPopup(ModalLayer* popup, int tag, int z)
+void PuzzleScene::showPopup(ModalLayer* popup, int tag, int z, std::function<void(engine::Node*)> after)
 {
     m_background->addChild(popup, z, tag);
     const engine::Size& win = engine::Director::getInstance()->getWinSize();
     engine::Point centre = m_background->convertToNodeSpace(engine::Point(win.width / 2, win.height / 2));
     // Popups must move while the scene is paused: their actions run on themselves, not on the scene.
-    popup->runAction(engine::EaseBackOut::create(engine::MoveTo::create(Popup::kSlideTime, centre)));
+    auto slide = engine::EaseBackOut::create(engine::MoveTo::create(Popup::kSlideTime, centre));
+    if (after) {
+        popup->runAction(engine::Sequence::create(slide, engine::CallFuncN::create(std::move(after))));
+    } else {
+        popup->runAction(slide);
+    }
 }
 
 void PuzzleScene::showMenuPopup()

@@ -1,19 +1,32 @@
 // Stage end: the clear with its rewards, banner and bonus matches, then the result and the loss. The result,
 // continue and game-over screens are not built yet; each of those calls is recorded and shows a plain banner, so a
 // stage can be played to its end.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "Classes/AppPlatform.h"
 #include "Classes/ClearItem.h"
 #include "Classes/ModalLayer.h"
+#include "Classes/Popup.h"
 #include "Classes/PuzzleScene.h"
+#include "Classes/RankingPopup.h"
+#include "Classes/SceneChange.h"
+#include "Classes/ScoreUpload.h"
 #include "Classes/StageInfo.h"
+#include "Classes/StoryInfo.h"
+#include "Classes/StoryMapScene.h"
+#include "Classes/StoryScene.h"
 #include "Classes/Util.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Animation.h"
+#include "engine/AudioEngine.h"
 #include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
@@ -46,7 +59,8 @@ void PuzzleScene::doClear()
     m_isCleared = true;
     speedUpForBonus();
     awardClearItem();
-    payFirstClearPoints();
+    // The first clear earns points; they are paid with the stored score, so a clear is never paid twice.
+    m_hasClearReward = m_hasClearReward || m_isFirstPlay;
     markClearedStage();
     showClearLabel();
 }
@@ -63,14 +77,6 @@ void PuzzleScene::awardClearItem()
     int world = m_stageInfo->getWorldNo(), area = m_stageInfo->getAreaNo(), stage = m_stageInfo->getStageNo();
     if (Util::getClearItemInfoByStageNo(world, area, stage) && !Util::isUserClearItem(world, area, stage)) {
         Util::setUserClearItem(world, area, stage, true);
-        m_hasClearReward = true;
-    }
-}
-
-void PuzzleScene::payFirstClearPoints()
-{
-    if (m_isFirstPlay) {
-        Util::setPoint(m_stageInfo->getBonusPoint() + Util::getPoint());
         m_hasClearReward = true;
     }
 }
@@ -232,10 +238,381 @@ void PuzzleScene::endClearBonus()
     }
 }
 
-void PuzzleScene::showClearPopup(bool)
+engine::Node* PuzzleScene::resultPopup() const
+{
+    engine::Node* popup = m_background->getChildByTag(kTagPopup);
+    return popup && popup->getChildByTag(kTagResultFrame) ? popup : nullptr;
+}
+
+void PuzzleScene::storeResult()
+{
+    if (m_isResultStored) {
+        return;
+    }
+    m_isResultStored = true;
+    int world = m_stageInfo->getWorldNo(), area = m_stageInfo->getAreaNo(), stage = m_stageInfo->getStageNo();
+    bool stored = Util::setUserScore(world, area, stage, m_score);
+    if (stored) {
+        ScoreUpload::sendBestScore(world, area, stage, m_score);
+        m_isHighScore = true;
+    }
+    // The points go right after the score that marks the stage as played: a stage without a stored score is paid
+    // on its next clear instead, never twice.
+    if (m_isFirstPlay && stored) {
+        Util::setPoint(m_stageInfo->getBonusPoint() + Util::getPoint());
+        m_isFirstClearPaid = true;
+    } else if (m_isFirstPlay) {
+        engine::log("best score not stored: the first-clear points wait for the next clear");
+    }
+}
+
+void PuzzleScene::showClearPopup(bool animate)
 {
     recordStageEnd("showClearPopup");
-    showStageEndBanner("关卡通过！！\n" + std::to_string(m_score));
+    storeResult();
+    auto popup = createResultPopup(animate);
+    showPopup(popup.get(), kTagPopup, kZPopup, [this, animate](engine::Node* node) {
+        showClearPopupAfter(node, animate ? this : nullptr);
+    });
+}
+
+namespace {
+const engine::Color3B kBrown{125, 82, 36};
+const engine::Color3B kDim{82, 82, 82};
+const engine::Color3B kWhite{255, 255, 255};
+
+engine::RefPtr<engine::Sprite> partOrBlank(const std::string& frame)
+{
+    auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    return sprite ? sprite : engine::Sprite::create();
+}
+
+engine::RefPtr<engine::Label> textLabel(const std::string& text, const char* font, float size, const engine::Color3B& colour)
+{
+    auto label = engine::Label::create(text, font, size);
+    label->setColor(colour);
+    return label;
+}
+}  // namespace
+
+engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
+{
+    float s = m_uiScale;
+    engine::Sprite* frame = nullptr;
+    auto popup = createPopup("popupD.png", frame, kTagResultFrame);
+    engine::Size size = frame->getContentSize();
+
+    auto ribbon = partOrBlank("ribbon_stageclear.png");
+    ribbon->setPosition(engine::Point(size.width / 2, size.height));
+    frame->addChild(ribbon.get(), 2);
+
+    int rank = m_score >= m_stageInfo->getMaxScore() ? 3 : m_score >= m_stageInfo->getMiddleScore() ? 2 : 1;
+    std::string first = "result_kobbo" + std::to_string(rank) + "_1.png";
+    std::string second = "result_kobbo" + std::to_string(rank) + "_2.png";
+    auto picture = partOrBlank(first);
+    float pictureY = size.height - 60 * s - picture->getContentSize().height / 2;
+    picture->setPosition(engine::Point(size.width / 2, pictureY));
+    frame->addChild(picture.get(), 1);
+    if (auto frames = animationOf({first, second}, 0.375f, 1)) {
+        picture->runAction(engine::RepeatForever::create(frames));
+    }
+
+    // The share buttons stand in a column beside the picture.
+    auto handler = engine::menu_selector(&PuzzleScene::menuBtnCB);
+    auto twitter = Popup::button("twitter_btn.png", kTagShareTwitter, this, handler, "_select");
+    auto facebook = Popup::button("facebook_btn.png", kTagShareFacebook, this, handler, "_select");
+    auto line = Popup::button("line_btn.png", kTagShareLine, this, handler, "_select");
+    auto shares = engine::Menu::create(twitter.get(), facebook.get(), line.get());
+    shares->alignItemsVerticallyWithPadding(8 * s);
+    shares->setPosition(engine::Point(size.width / 2 + picture->getContentSize().width / 2 + 20 * s
+                                          + twitter->getContentSize().width / 2,
+                                      pictureY));
+    popup->addMenu(shares.get(), frame);
+
+    auto name = textLabel(m_stageInfo->getName(), "Helvetica-Bold", 50 * s, kBrown);
+    float nameY = pictureY - picture->getContentSize().height / 2 - 10 * s - name->getContentSize().height / 2;
+    name->setPosition(engine::Point(size.width / 2, nameY));
+    frame->addChild(name.get(), 1);
+
+    const int flagTags[3] = {kTagFlagGreen, kTagFlagYellow, kTagFlagRed};
+    const char* flagFrames[3] = {"result_flag_green.png", "result_flag_yellow.png", "result_flag_red.png"};
+    const int thresholds[3] = {m_stageInfo->getMinScore(), m_stageInfo->getMiddleScore(), m_stageInfo->getMaxScore()};
+    float flagY = nameY - name->getContentSize().height / 2 - 15 * s;
+    for (int i = 0; i < 3; i++) {
+        auto flag = partOrBlank(flagFrames[i]);
+        flag->setAnchorPoint(engine::Point(0.5f, 1));
+        float w = flag->getContentSize().width + 20 * s;
+        flag->setPosition(engine::Point(size.width / 2 + (i - 1) * w, flagY));
+        flag->setColor(!animate && m_score >= thresholds[i] ? kWhite : kDim);
+        frame->addChild(flag.get(), 1, flagTags[i]);
+        if (i == 0) {
+            flagY -= flag->getContentSize().height;
+        }
+    }
+
+    float scoreY = flagY - 40 * s;
+    auto caption = textLabel("分数：", "Helvetica", 40 * s, kBrown);
+    caption->setAnchorPoint(engine::Point(0, 0.5f));
+    float captionX = size.width / 2 - 170 * s;
+    caption->setPosition(engine::Point(captionX, scoreY));
+    frame->addChild(caption.get(), 1);
+    auto value = textLabel("0", "Helvetica-Bold", 40 * s, engine::Color3B{255, 0, 0});
+    value->setAnchorPoint(engine::Point(1, 0.5f));
+    float valueRight = captionX + caption->getContentSize().width + 150 * s + 80 * s;
+    value->setPosition(engine::Point(valueRight, scoreY));
+    frame->addChild(value.get(), 1, kTagResultScore);
+
+    auto ranking = Popup::button("ranking_button.png", kTagResultRanking, this, handler, "_select");
+    auto rankingMenu = engine::Menu::create(ranking.get());
+    rankingMenu->setPosition(engine::Point(valueRight + 20 * s + ranking->getContentSize().width / 2, scoreY));
+    popup->addMenu(rankingMenu.get(), frame);
+
+    auto ok = Popup::button("popup_button_ok.png", kTagResultOk, this, &PuzzleScene::menuBtnCB);
+    Popup::addButtons(popup.get(), frame, {ok.get()}, engine::Point(size.width / 2, 80 * s));
+    return popup;
+}
+
+void PuzzleScene::showClearPopupAfter(engine::Node* node, void* animate)
+{
+    m_displayScore = 0;
+    auto* value = dynamic_cast<engine::Label*>(node->getChildByTag(kTagResultFrame)->getChildByTag(kTagResultScore));
+    if (!animate) {
+        if (value) {
+            value->setString(std::to_string(m_score));
+        }
+        return;
+    }
+    addEffect(this, "Snowing_Flower.plist", engine::Point(m_winWidth / 2, m_winHeight), kZResultEffect);
+    playSound("waa.mp3");
+    // A tap on the popup ends the count-up at once.
+    if (auto* layer = dynamic_cast<ModalLayer*>(node)) {
+        layer->setTouchCB(this, &PuzzleScene::finishCountUp);
+    }
+    m_isCountingUp = true;
+    schedule(&PuzzleScene::showClearPopupScoreTimer, 0.005f);
+}
+
+void PuzzleScene::showClearPopupScoreTimer(float)
+{
+    engine::Node* popup = resultPopup();
+    engine::Node* frame = popup ? popup->getChildByTag(kTagResultFrame) : nullptr;
+    auto* value = frame ? dynamic_cast<engine::Label*>(frame->getChildByTag(kTagResultScore)) : nullptr;
+    if (!value) {
+        return;
+    }
+    m_displayScore = std::min(m_displayScore + 900, m_score);
+    value->setString(std::to_string(m_displayScore));
+    if (m_displayScore < m_score) {
+        return;
+    }
+    unschedule(&PuzzleScene::showClearPopupScoreTimer);
+    m_isCountingUp = false;
+    if (auto* layer = dynamic_cast<ModalLayer*>(popup)) {
+        layer->setTouchCB(nullptr, nullptr);
+    }
+    showFlagAfter(this, reinterpret_cast<void*>(static_cast<intptr_t>(1)));
+    if (m_isHighScore) {
+        auto badge = partOrBlank("highscore.png");
+        badge->setPosition(engine::Point(value->getPosition().x + 10 * m_uiScale + badge->getContentSize().width / 2,
+                                         value->getPosition().y + value->getContentSize().height / 2));
+        badge->setScale(3.0f);
+        badge->setOpacity(0);
+        frame->addChild(badge.get(), 3, kTagHighScoreBadge);
+        badge->runAction(engine::Sequence::create(engine::FadeIn::create(0.01f), engine::ScaleTo::create(0.3f, 1.0f),
+                                                  engine::CallFuncN::create(this, &PuzzleScene::updateScoreAfter)));
+    }
+}
+
+void PuzzleScene::finishCountUp(engine::Node*)
+{
+    if (!m_isCountingUp) {
+        return;
+    }
+    m_displayScore = m_score;
+    showClearPopupScoreTimer(0);
+}
+
+void PuzzleScene::showFlagAfter(engine::Ref*, void* step)
+{
+    switch (static_cast<int>(reinterpret_cast<intptr_t>(step))) {
+    case 1:
+        if (m_score >= m_stageInfo->getMinScore()) {
+            lightFlag(kTagFlagGreen, 0.05f, 2);
+        }
+        break;
+    case 2:
+        if (m_score >= m_stageInfo->getMiddleScore()) {
+            lightFlag(kTagFlagYellow, 0.3f, 3);
+        }
+        break;
+    case 3:
+        if (m_score >= m_stageInfo->getMaxScore()) {
+            lightFlag(kTagFlagRed, 0.3f, 0);
+        }
+        break;
+    default: break;
+    }
+}
+
+void PuzzleScene::lightFlag(int tag, float delay, int nextStep)
+{
+    engine::Node* popup = resultPopup();
+    engine::Node* flag = popup ? popup->getChildByTag(kTagResultFrame)->getChildByTag(tag) : nullptr;
+    if (!flag) {
+        return;
+    }
+    auto lit = engine::CallFuncN::create([this, nextStep](engine::Node* node) {
+        engine::Point centre(node->getContentSize().width / 2, node->getContentSize().height / 2);
+        addEffect(this, "burst.plist", convertToNodeSpace(node->convertToWorldSpace(centre)), kZResultEffect);
+        if (nextStep) {
+            showFlagAfter(this, reinterpret_cast<void*>(static_cast<intptr_t>(nextStep)));
+        }
+    });
+    flag->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::TintTo::create(0.25f, 255, 255, 255),
+                                             lit));
+}
+
+void PuzzleScene::updateScoreAfter(engine::Node*) { playSound("jyaan2.mp3"); }
+
+void PuzzleScene::showClearPopupGone()
+{
+    unschedule(&PuzzleScene::showClearPopupScoreTimer);
+    m_isCountingUp = false;
+    slidePopupAway(resultPopup(), engine::callfuncN_selector(&PuzzleScene::showClearPopupGoneAfter));
+}
+
+void PuzzleScene::showClearPopupGoneAfter(engine::Node* node)
+{
+    node->removeFromParentAndCleanup(true);
+    if (!m_hasClearReward && !m_isFirstPlay) {
+        backMap();
+    } else {
+        showClearItemPopup();
+    }
+}
+
+void PuzzleScene::showRanking()
+{
+    // The count-up belongs to this popup; the rebuilt one shows the final score at once.
+    unschedule(&PuzzleScene::showClearPopupScoreTimer);
+    m_isCountingUp = false;
+    slidePopupAway(resultPopup(), [this](engine::Node* node) {
+        node->removeFromParentAndCleanup(true);
+        RankingPopup::show(this, RankingPopup::kPuzzleTags, [this] { showClearPopup(false); });
+    });
+}
+
+void PuzzleScene::showClearItemPopup()
+{
+    float s = m_uiScale;
+    engine::Sprite* frame = nullptr;
+    auto popup = createPopup("popupA.png", frame, kTagResultFrame);
+    engine::Size size = frame->getContentSize();
+
+    auto ribbon = partOrBlank("ribbon_getclearitem.png");
+    ribbon->setPosition(engine::Point(size.width / 2, size.height));
+    frame->addChild(ribbon.get(), 2);
+    auto name = textLabel(m_stageInfo->getName(), "Helvetica-Bold", 40 * s, kBrown);
+    name->setPosition(engine::Point(size.width / 2, size.height - 100 * s));
+    frame->addChild(name.get(), 1);
+
+    auto item = Util::getClearItemInfoByStageNo(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(),
+                                                m_stageInfo->getStageNo());
+    std::string pictureName = !item                  ? "gamaguchi.png"
+                              : item->getKind() == 1 ? "clearitem_" + std::to_string(item->getItemNo()) + ".png"
+                                                     : "clearitem_pig" + std::to_string(item->getItemNo()) + "_1.png";
+    auto picture = partOrBlank(pictureName);
+    float y = size.height / 2 + 20 * s;
+    picture->setPosition(engine::Point(size.width / 2, y));
+    frame->addChild(picture.get(), 1);
+    y -= picture->getContentSize().height / 2 + 25 * s;
+    if (item) {
+        auto itemName = textLabel(item->getName(), "Helvetica-Bold", 35 * s, kBrown);
+        itemName->setPosition(engine::Point(size.width / 2, y));
+        frame->addChild(itemName.get(), 1);
+        y -= itemName->getContentSize().height / 2 + 25 * s;
+    }
+    if (m_isFirstClearPaid) {
+        auto caption = textLabel("通过奖励：", "Helvetica-Bold", 33 * s, kBrown);
+        auto points = textLabel(std::to_string(m_stageInfo->getBonusPoint()) + "pt", "Helvetica-Bold", 33 * s,
+                                engine::Color3B{255, 0, 0});
+        float left = (size.width - caption->getContentSize().width - points->getContentSize().width) / 2;
+        caption->setAnchorPoint(engine::Point(0, 0.5f));
+        caption->setPosition(engine::Point(left, y));
+        points->setAnchorPoint(engine::Point(0, 0.5f));
+        points->setPosition(engine::Point(left + caption->getContentSize().width, y));
+        frame->addChild(caption.get(), 1);
+        frame->addChild(points.get(), 1);
+    }
+    popup->setTouchCB(this, &PuzzleScene::showClearItemPopupGone);
+    showPopup(popup.get());
+}
+
+void PuzzleScene::showClearItemPopupGone(engine::Node* node)
+{
+    disablePopup(node);
+    engine::Node* frame = node->getChildByTag(kTagResultFrame);
+    float height = frame ? frame->getContentSize().height : 0;
+    engine::Point out = m_background->convertToNodeSpace(
+        engine::Point(m_winWidth / 2, m_winHeight + 200 * m_uiScale + height));
+    node->stopAllActions();
+    node->runAction(engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(0.5f, out)),
+                                             engine::CallFuncN::create(this, &PuzzleScene::showClearItemPopupGoneAfter)));
+}
+
+void PuzzleScene::showClearItemPopupGoneAfter(engine::Node* node)
+{
+    node->removeFromParentAndCleanup(true);
+    backMap();
+}
+
+std::string PuzzleScene::snsText(const std::string& stageName, int score)
+{
+    return "【噜哼拱】\n「" + stageName + "」通关！！\n(分数：" + std::to_string(score) + ")\n#grumbo";
+}
+
+void PuzzleScene::sendSns(int service)
+{
+    AppPlatform::callSNSApp(snsText(m_stageInfo->getName(), m_score).c_str(), service);
+}
+
+void PuzzleScene::backMap()
+{
+    if (m_isLeaving) {
+        return;
+    }
+    m_isLeaving = true;
+    auto blocker = ModalLayer::create();
+    blocker->setContentSize(m_background->getContentSize());
+    blocker->setPosition(engine::Point(m_background->getContentSize().width / 2, m_background->getContentSize().height / 2));
+    m_background->addChild(blocker.get(), kZPopup);
+    if (Util::isSound()) {
+        engine::AudioEngine::getInstance()->stopBackgroundMusic();
+    }
+    int world = m_stageInfo->getWorldNo(), area = m_stageInfo->getAreaNo(), stage = m_stageInfo->getStageNo();
+    if (m_isCleared && !Util::getStoryInfo(world, area, stage, false).empty()) {
+        if (StoryScene* story = replaceSceneWith<StoryScene>(SceneTransition::RadialCCW)) {
+            story->startStory(world, area, stage, false);
+        }
+    } else if (StoryMapScene* map = replaceSceneWith<StoryMapScene>(SceneTransition::MoveInL)) {
+        map->createMap(world);
+        if (m_isCleared) {
+            map->showNewStage(m_stageInfo->getNo() + 1);
+        }
+    }
+    AppPlatform::showAdView();
+}
+
+void PuzzleScene::stageEndButtonPressed(engine::Node* button)
+{
+    switch (button->getTag()) {
+    case kTagResultOk: showClearPopupGone(); break;
+    case kTagResultRanking: showRanking(); break;
+    case kTagShareTwitter: sendSns(1); break;
+    case kTagShareFacebook: sendSns(2); break;
+    case kTagShareLine: sendSns(3); break;
+    default: engine::log("button %d does nothing here", button->getTag()); break;
+    }
 }
 
 void PuzzleScene::showOverLabel(kGameOver reason)

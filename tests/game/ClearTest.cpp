@@ -294,13 +294,16 @@ TEST_F(ClearTest, ClearBooksTheClearItemFirstClearPointsAndProgressOnce)
         row.moves = 1;
         startEasyStage(row, kCageLine);
         ASSERT_TRUE(clearWithOneSwap());
-        EXPECT_EQ(Util::getPoint(), 1000 + c.points);
+        EXPECT_EQ(Util::getPoint(), 1000) << "the points wait for the stored score";
         EXPECT_EQ(Util::isUserClearItem(1, 1, 10), c.hasItem);
         EXPECT_EQ(clearItemRows(10), c.hasItem ? 1 : 0) << "owned once, never twice";
         EXPECT_EQ(m_puzzle->hasClearReward(), c.reward);
         EXPECT_EQ(Util::getClearStageNo(), c.clearStageAfter);
         ASSERT_TRUE(runUntilResult());
-        EXPECT_EQ(Util::getPoint(), 1000 + c.points) << "booked at the clear only";
+        EXPECT_EQ(Util::getPoint(), 1000 + c.points) << "paid with the score";
+        EXPECT_GT(Util::getUserScore(1, 1, 10), 0);
+        m_puzzle->showClearPopup(false);
+        EXPECT_EQ(Util::getPoint(), 1000 + c.points) << "a rebuilt result pays nothing";
         tearDown();
         ASSERT_TRUE(setUp());
     }
