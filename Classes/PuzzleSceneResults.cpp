@@ -337,35 +337,36 @@ engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
     const int flagTags[3] = {kTagFlagGreen, kTagFlagYellow, kTagFlagRed};
     const char* flagFrames[3] = {"result_flag_green.png", "result_flag_yellow.png", "result_flag_red.png"};
     const int thresholds[3] = {m_stageInfo->getMinScore(), m_stageInfo->getMiddleScore(), m_stageInfo->getMaxScore()};
-    float flagY = nameY - name->getContentSize().height / 2 - 15 * s;
+    float flagTop = nameY - name->getContentSize().height / 2 - 15 * s;
+    float flagHeight = 0;
     for (int i = 0; i < 3; i++) {
         auto flag = partOrBlank(flagFrames[i]);
         flag->setAnchorPoint(engine::Point(0.5f, 1));
         float w = flag->getContentSize().width + 20 * s;
-        flag->setPosition(engine::Point(size.width / 2 + (i - 1) * w, flagY));
+        flag->setPosition(engine::Point(size.width / 2 + (i - 1) * w, flagTop));
         flag->setColor(!animate && m_score >= thresholds[i] ? kWhite : kDim);
         frame->addChild(flag.get(), 1, flagTags[i]);
-        if (i == 0) {
-            flagY -= flag->getContentSize().height;
-        }
+        flagHeight = std::max(flagHeight, flag->getContentSize().height);
     }
 
-    float scoreY = flagY - 40 * s;
+    float scoreY = flagTop - flagHeight - 45 * s;
+    // The score line: caption at the left, the ranking button at the right end, the number right-aligned before it.
+    auto ranking = Popup::button("ranking_button.png", kTagResultRanking, this, handler, "_select");
+    float rankingX = size.width - 40 * s - ranking->getContentSize().width / 2;
+    auto rankingMenu = engine::Menu::create(ranking.get());
+    rankingMenu->setPosition(engine::Point(rankingX, scoreY));
+    popup->addMenu(rankingMenu.get(), frame);
     auto caption = textLabel("分数：", "Helvetica", 40 * s, kBrown);
     caption->setAnchorPoint(engine::Point(0, 0.5f));
-    float captionX = size.width / 2 - 170 * s;
+    float captionX = 50 * s;
     caption->setPosition(engine::Point(captionX, scoreY));
     frame->addChild(caption.get(), 1);
     auto value = textLabel("0", "Helvetica-Bold", 40 * s, engine::Color3B{255, 0, 0});
     value->setAnchorPoint(engine::Point(1, 0.5f));
-    float valueRight = captionX + caption->getContentSize().width + 150 * s + 80 * s;
+    float valueRight = std::max(captionX + caption->getContentSize().width + 150 * s,
+                                rankingX - ranking->getContentSize().width / 2 - 15 * s);
     value->setPosition(engine::Point(valueRight, scoreY));
     frame->addChild(value.get(), 1, kTagResultScore);
-
-    auto ranking = Popup::button("ranking_button.png", kTagResultRanking, this, handler, "_select");
-    auto rankingMenu = engine::Menu::create(ranking.get());
-    rankingMenu->setPosition(engine::Point(valueRight + 20 * s + ranking->getContentSize().width / 2, scoreY));
-    popup->addMenu(rankingMenu.get(), frame);
 
     auto ok = Popup::button("popup_button_ok.png", kTagResultOk, this, &PuzzleScene::menuBtnCB);
     Popup::addButtons(popup.get(), frame, {ok.get()}, engine::Point(size.width / 2, 80 * s));
@@ -413,8 +414,10 @@ void PuzzleScene::showClearPopupScoreTimer(float)
     showFlagAfter(this, reinterpret_cast<void*>(static_cast<intptr_t>(1)));
     if (m_isHighScore) {
         auto badge = partOrBlank("highscore.png");
-        badge->setPosition(engine::Point(value->getPosition().x + 10 * m_uiScale + badge->getContentSize().width / 2,
-                                         value->getPosition().y + value->getContentSize().height / 2));
+        // Under the right end of the number, clear of the flags above and the ranking button beside it.
+        badge->setPosition(engine::Point(value->getPosition().x - badge->getContentSize().width / 2,
+                                         value->getPosition().y - value->getContentSize().height / 2
+                                             - badge->getContentSize().height / 2));
         badge->setScale(3.0f);
         badge->setOpacity(0);
         frame->addChild(badge.get(), 3, kTagHighScoreBadge);
