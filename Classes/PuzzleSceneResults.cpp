@@ -3,6 +3,7 @@
 // stage can be played to its end.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -307,8 +308,9 @@ engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
     frame->addChild(ribbon.get(), 2);
 
     int rank = m_score >= m_stageInfo->getMaxScore() ? 3 : m_score >= m_stageInfo->getMiddleScore() ? 2 : 1;
-    std::string first = "result_kobbo" + std::to_string(rank) + "_1.png";
-    std::string second = "result_kobbo" + std::to_string(rank) + "_2.png";
+    char first[32], second[32];
+    std::snprintf(first, sizeof first, "result_kobbo%d_1.png", rank);
+    std::snprintf(second, sizeof second, "result_kobbo%d_2.png", rank);
     auto picture = partOrBlank(first);
     float pictureY = size.height - 60 * s - picture->getContentSize().height / 2;
     picture->setPosition(engine::Point(size.width / 2, pictureY));
@@ -521,9 +523,11 @@ void PuzzleScene::showClearItemPopup()
 
     auto item = Util::getClearItemInfoByStageNo(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(),
                                                 m_stageInfo->getStageNo());
-    std::string pictureName = !item                  ? "gamaguchi.png"
-                              : item->getKind() == 1 ? "clearitem_" + std::to_string(item->getItemNo()) + ".png"
-                                                     : "clearitem_pig" + std::to_string(item->getItemNo()) + "_1.png";
+    char pictureName[40] = "gamaguchi.png";
+    if (item) {
+        std::snprintf(pictureName, sizeof pictureName, item->getKind() == 1 ? "clearitem_%d.png" : "clearitem_pig%d_1.png",
+                      item->getItemNo());
+    }
     auto picture = partOrBlank(pictureName);
     float y = size.height / 2 + 20 * s;
     picture->setPosition(engine::Point(size.width / 2, y));
