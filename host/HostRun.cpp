@@ -23,6 +23,7 @@
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/TouchDispatcher.h"
+#include "engine/Transition.h"
 #include "engine/UserDefault.h"
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -145,7 +146,11 @@ InputScript::Actions scriptActions(std::function<void(const std::string&)> scree
     a.dump = writeDump;
     a.locate = locateTag;
     a.quit = [] { Director::getInstance()->end(); };
-    a.sceneName = [] { return SceneProbe::sceneName(SceneProbe::currentScene()); };
+    // A scene counts once its transition is over: touches are off until then.
+    a.sceneName = [] {
+        Scene* running = Director::getInstance()->getRunningScene();
+        return dynamic_cast<TransitionScene*>(running) ? std::string() : SceneProbe::sceneName(running);
+    };
     a.type = typeText;
     return a;
 }

@@ -59,3 +59,41 @@ expect_store() { [ "$(store_value "$1")" = "$2" ] || fail "store $1 is '$(store_
 dump_has() { grep -qF -- "$2" "$1" || fail "$1 does not hold $2: $(head -c 400 "$1")"; }
 
 app_db() { sqlite3 "$WORK/data/app.db" "$1"; }
+
+# The steps of a new player's first start up to the story map after clearing stage 1 (registration with the
+# nickname 小猪, the opening skipped, the story before stage 1 skipped, stage 1 played by the greedy player).
+write_first_start() {
+  cat > "$1" <<'STEPS'
+0.5 waitfor 7 60
+0.6 tap 7
+0.8 text 小猪
+1.0 tap 6
+1.2 waitscene MovieScene 30
+1.5 tap 2
+1.6 waitscene MenuScene 30
+2.5 dump menu.json
+2.6 tap 3
+2.7 waitscene StoryScene 30
+3.5 tap 6
+3.6 waitscene PuzzleScene 30
+3.7 play
+3.8 waitfor 24 600
+4.0 dump result.json
+4.5 tap 24
+4.6 waitfor 19 30
+5.0 tap 19
+5.1 waitscene StoryMapScene 60
+5.2 waitfor 5 60
+6.0 dump map.json
+STEPS
+}
+
+# The steps of a later start up to the title menu: the opening skipped.
+write_later_start() {
+  cat > "$1" <<'STEPS'
+0.5 waitscene MovieScene 60
+0.8 tap 2
+0.9 waitscene MenuScene 30
+1.5 dump menu.json
+STEPS
+}
