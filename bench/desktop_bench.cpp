@@ -1,7 +1,7 @@
-// Cost of a desktop frame of a board-sized scene (300 sprites, 20 labels): drawn in full by the software renderer
-// (what a headless screenshot pays), and recorded then skipped as unchanged (what an idle window pays each frame;
-// goal: under 1 ms, so the window sleeps through most of its 16.7 ms); and the same two for the story map with every
-// stage of world 1 open.
+// Cost of a desktop frame of a board-sized scene (300 sprites, 20 labels) for the software and the accelerated
+// renderer: drawn in full, with one pig moved (the software renderer redraws two small rectangles), with a board
+// of pigs falling (goal on a GPU: under 2 ms), and unchanged (recorded, compared and not drawn); and the story map
+// with every stage of world 1 open, dragged and zoomed, and idle.
 #include "Classes/GameApplication.h"
 #include "Classes/ServerRequest.h"
 #include "Classes/StoryMapScene.h"
@@ -31,6 +31,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 #include <unistd.h>
 #include <string>
 
@@ -66,7 +68,48 @@ RefPtr<Scene> buildScene(const std::string& tile)
     return scene;
 }
 
-void runFrames(benchmark::State& state, bool presents)
+enum class Output { Software, Gl };
+enum class Change { Full, OneSprite, Cascade, Idle };
+
+// Where frames go: the software renderer on a memory surface (what a window without a GPU draws with), or the
+// accelerated renderer of a hidden window (a real GPU, or Mesa's CPU rasteriser without one).
+struct Target {
+    std::unique_ptr<sdl::Offscreen> offscreen;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<sdl::SdlRenderer> accelerated;
+    sdl::SdlRenderer* renderer = nullptr;
+
+    explicit Target(Output output)
+    {
+        if (output == Output::Software) {
+            offscreen = sdl::Offscreen::create(640, 960);
+            renderer = offscreen ? offscreen->renderer() : nullptr;
+            if (renderer)
+                renderer->setPresents(true); // as a window does: unchanged frames are not drawn again
+            return;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return;
+        window = SDL_CreateWindow("bench", 0, 0, 640, 960, SDL_WINDOW_HIDDEN);
+        SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (r) {
+            accelerated = std::make_unique<sdl::SdlRenderer>(r);
+            renderer = accelerated.get();
+        }
+    }
+    ~Target()
+    {
+        accelerated.reset();
+        if (window) {
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+};
+
+// One frame per iteration after the change: everything drawn again, one pig moved a point, a 7 x 7 board of
+// pigs falling a point (a heavy cascade), or nothing at all.
+void BM_Frame(benchmark::State& state, Output output, Change change)
 {
     Director* d = Director::getInstance();
     d->reset();
@@ -74,21 +117,38 @@ void runFrames(benchmark::State& state, bool presents)
     d->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
     d->setContentScaleFactor(2);
     std::string tile = writeTile();
-    auto target = sdl::Offscreen::create(640, 960);
-    target->renderer()->setPresents(presents);
-    d->runWithScene(buildScene(tile).get());
-    d->setRenderer(target->renderer());
-    d->tick(0);
-    for (auto _ : state)
+    {
+        Target target(output);
+        if (!target.renderer) {
+            state.SkipWithError("no renderer of this kind here");
+            std::remove(tile.c_str());
+            return;
+        }
+        target.renderer->setAlwaysFull(change == Change::Full);
+        RefPtr<Scene> scene = buildScene(tile);
+        std::vector<Node*> pigs;
+        for (const auto& child : scene->getChildren())
+            if (pigs.size() < 49)
+                pigs.push_back(child.get());
+        d->runWithScene(scene.get());
+        d->setRenderer(target.renderer);
         d->tick(0);
-    d->setRenderer(nullptr);
-    d->reset();
+        float step = 1;
+        for (auto _ : state) {
+            if (change == Change::OneSprite)
+                pigs[0]->setPositionX(pigs[0]->getPositionX() + step);
+            else if (change == Change::Cascade)
+                for (Node* pig : pigs)
+                    pig->setPositionY(pig->getPositionY() - step);
+            step = -step;
+            d->tick(0);
+        }
+        d->setRenderer(nullptr);
+        d->reset();
+    }
     TextureCache::getInstance()->removeAllTextures();
     std::remove(tile.c_str());
 }
-
-void BM_SoftwareFrameDrawnInFull(benchmark::State& state) { runFrames(state, false); }
-void BM_UnchangedFrameRecordedAndSkipped(benchmark::State& state) { runFrames(state, true); }
 
 // The story map of world 1 with all 58 stages open, on a 640x960 window with the HD pictures: a frame while a finger
 // drags and pinches it (drawn in full), and a frame of the idle map (recorded then skipped as unchanged).
@@ -157,8 +217,14 @@ void BM_StoryMapIdleFrame(benchmark::State& state) { runStoryMapFrames(state, fa
 
 } // namespace
 
-BENCHMARK(BM_SoftwareFrameDrawnInFull)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UnchangedFrameRecordedAndSkipped)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, software_full, Output::Software, Change::Full)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, software_one_sprite, Output::Software, Change::OneSprite)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, software_cascade, Output::Software, Change::Cascade)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, software_idle, Output::Software, Change::Idle)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, gl_full, Output::Gl, Change::Full)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, gl_one_sprite, Output::Gl, Change::OneSprite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, gl_cascade, Output::Gl, Change::Cascade)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, gl_idle, Output::Gl, Change::Idle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoryMapFrameWhileDraggedAndZoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoryMapIdleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
