@@ -190,10 +190,16 @@ TEST_F(StoryMapTest, NewStageWalksTheMarkerThenOpensItsPopup)
     m_map->showNewStage(3);
     EXPECT_EQ(markerAt(), m_map->getStageNode(2)->getPosition());
     EXPECT_TRUE(m_map->isMarkerMoving());
-    // Touches are refused while it walks.
+    // Touches are refused while it walks, drags too.
     run(0.3);
     ASSERT_TRUE(tapStage(1));
     EXPECT_EQ(popupCount(), 0);
+    engine::Point view = m_map->getScrollView()->getContentOffset();
+    auto* touches = engine::TouchDispatcher::getInstance();
+    touches->touchBegan(8, engine::Point(40, 200));
+    touches->touchMoved(8, engine::Point(90, 260));
+    touches->touchEnded(8, engine::Point(90, 260));
+    EXPECT_EQ(m_map->getScrollView()->getContentOffset(), view);
     run(2.3);
     EXPECT_FALSE(m_map->isMarkerMoving());
     EXPECT_EQ(markerAt(), m_map->getStageNode(3)->getPosition());
