@@ -279,6 +279,10 @@ void PuzzleScene::puzzleLayerShowAfter(engine::Node*)
         }
     }
     m_isMoving = false;
+    if (isTutorialDue()) {
+        showTutorialMessageBox();  // play starts when it closes
+        return;
+    }
     startPlay();
 }
 
@@ -466,8 +470,11 @@ bool PuzzleScene::dumpState(const std::string& path, const std::string& leadingF
 
 bool PuzzleScene::onTouchBegan(engine::Touch* touch)
 {
-    // The tutorial box answers touches itself.
-    if (m_background->getChildByTag(kTagTutorialBox)) {
+    // A touch on the tutorial box turns its page; the board takes none meanwhile.
+    if (engine::Node* box = m_background->getChildByTag(kTagTutorialBox)) {
+        if (box->getBoundingBox().containsPoint(m_background->convertToNodeSpace(touch->getLocation()))) {
+            showTutorial();
+        }
         return false;
     }
     if (m_stageInfo->getTime() >= 1 && m_remainTime == 0) {

@@ -421,6 +421,50 @@ public:
     void stopGameCancel(engine::Node* node);
     // Yes on the warning: the stage ends (the game-over popup, or the title menu in endless mode).
     void doGameCancel(engine::Node* node);
+    // First-time lessons: the narrator's box, its pointers and the guided first swap.
+    enum kLesson {
+        kLessonNone = 0,
+        kLessonStage1,
+        kLessonBoar,
+        kLessonBomb,
+        kLessonPot,
+        kLessonOri,
+        kLessonUnchi,
+        kLessonInfl,
+        kLessonDelpig,
+        kLessonFence,
+        kLessonOldpig,
+        kLessonItems,
+    };
+    static constexpr int kTagTutorialText = 27;     // children of the tutorial box
+    static constexpr int kTagTutorialArrowMenu = 29;
+    static constexpr int kTagTutorialNext = 30;
+    static constexpr int kTagPigArrow = 32;         // on the pig a lesson points at
+    static constexpr int kTagItemArrow = 87;        // on the background, under the item bar
+    static constexpr int kZTutorialBox = 18;
+    // The lesson due at this start, the same one the box teaches; kLessonNone when none is.
+    kLesson tutorialLesson() const;
+    // Is a first-time lesson due (play then starts when its box closes)?
+    bool isTutorialDue() const { return tutorialLesson() != kLessonNone; }
+    // Opens the tutorial box with the due lesson.
+    void showTutorialMessageBox();
+    // The box has risen: its text, narrator and next arrow, then the first message.
+    void showTutorialMessageBoxAfter(engine::Node* node);
+    // The next message, or the lesson's closing step.
+    void showTutorial();
+    // Shows the next arrow a second after a message.
+    void showTutorialNextBtn(float dt);
+    // The box is gone: play starts.
+    void showTutorialMessageBoxGoneAfter(engine::Node* node);
+    // The lesson on show, kLessonNone when no box is open.
+    kLesson getTutorialLesson() const { return m_tutorialLesson; }
+    // The step of the open lesson, -1 once it has ended.
+    int getTutorialStep() const { return m_tutorialStep; }
+    // While the first swap after a lesson is guided: the one swap accepted, as two cells; false when none is.
+    bool getTutorialSwap(int& x1, int& y1, int& x2, int& y2) const;
+    // Whether first-time lessons open at all (simulated plays turn them off: a lesson only waits for a reader).
+    static void setTutorialsEnabled(bool enabled);
+
     // The modal layer holding a popup's button, or null.
     static ModalLayer* popupOf(engine::Node* button);
     // The first accepted press: the popup's menus and touch callback stop answering, so it acts once.
@@ -666,6 +710,13 @@ private:
     int m_displayScore = 0;
 
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
+    void highlightCells(const char* arrowFrame, PositionIndex pig, bool arrowBelow, const std::vector<PositionIndex>& lit);
+    void undoHighlight(PositionIndex blinking);
+    void showItemArrow();
+    void closeTutorial();
+    int m_tutorialStep = -1;
+    kLesson m_tutorialLesson = kLessonNone;
+    static bool s_tutorialsEnabled;
     void stopButtonPressed();
     void pauseScene();
     void resumeScene();

@@ -156,7 +156,7 @@ std::string PuzzleScene::itemRefusal(int itemNo)
         return "the stage has ended";
     }
     // Play starts with the hint timer, after the introduction and any tutorial.
-    if (!isScheduled(&PuzzleScene::scanSameTypeBlockNextTimer)) {
+    if (!m_isPlaying || !isScheduled(&PuzzleScene::scanSameTypeBlockNextTimer)) {
         return "play has not started";
     }
     if (m_isBoardLocked || m_background->getChildByTag(kTagTutorialBox)) {

@@ -233,6 +233,8 @@ PlayResult Simulator::playOnce(int stage, int64_t clock, StagePlayer& player, co
     director->reset();
     director->setFrameSize(engine::Size(float(settings.windowWidth), float(settings.windowHeight)));
     forgetFirstUses();
+    // A lesson box only waits for a reader; the simulated player plays as one who has read them.
+    PuzzleScene::setTutorialsEnabled(false);
     engine::Clock::set(clock);
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", stage);
     director->runWithScene(PuzzleScene::startedScene(false, 0));

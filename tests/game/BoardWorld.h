@@ -129,6 +129,8 @@ public:
         engine::FileUtils::getInstance()->setSearchResolutionsOrder({});
         engine::UserDefault::setPath(m_dir + "/UserDefault.xml");
         engine::Clock::set(1700000000);
+        // Board scenarios start straight into play; the lessons have tests of their own.
+        PuzzleScene::setTutorialsEnabled(false);
         return writeSheet() && openDb();
     }
 
