@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real window under a virtual display: a registered player's start goes from the opening through the title menu
-# and the story into stage 1, makes three moves, and each screenshot shows its scene.
+# and the story into stage 1, reads its lesson, makes three moves, and each screenshot shows its scene.
 here=$(cd "$(dirname "$0")" && pwd)
 SHOTCHECK=$4
 source "$here/lib.sh"
@@ -25,7 +25,13 @@ cat > window.txt <<'STEPS'
 6.0 screenshot story.png
 6.1 tap 6
 6.2 waitscene PuzzleScene 30
-6.3 play 3
+6.3 waitfor 30 30
+6.4 tap 30
+6.5 waitfor 30 10
+6.6 tap 30
+6.7 waitfor 30 10
+6.8 tap 30
+7.5 play 3
 30.0 screenshot stage.png
 30.1 dump stage.json
 30.2 quit
