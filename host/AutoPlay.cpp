@@ -8,7 +8,9 @@
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/TouchDispatcher.h"
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
+#include "host/SceneProbe.h"
 #include "host/StagePlayer.h"
 
 namespace {
@@ -16,6 +18,9 @@ namespace {
 constexpr double kDragSeconds = 0.1;
 // Apart from the mouse, fingers and script touches.
 constexpr int kPlayerTouch = 2000;
+// The buttons of a lost stage: decline the continue offer, retry.
+constexpr int kTagDeclineContinue = 38;
+constexpr int kTagRetry = 39;
 
 engine::Point cellPixel(PuzzleScene& puzzle, int x, int y)
 {
@@ -36,6 +41,16 @@ void feedTouch(int, engine::Point pixel, InputScript::Step::Kind phase)
         touches->touchEnded(kPlayerTouch, at);
 }
 
+// A button on a popup that is still sliding in (or out) is not pressed yet; what runs on the scene's background
+// or above it does not count.
+bool isMoving(engine::Node* node, engine::Node* background)
+{
+    for (; node && node != background; node = node->getParent())
+        if (node->numberOfRunningActions() > 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 AutoPlay::AutoPlay() = default;
@@ -47,8 +62,26 @@ void AutoPlay::start(uint64_t seed, int moveLimit)
     movesLeft_ = moveLimit;
     sawStage_ = false;
     seed_ = seed;
+    retries_ = 0;
     player_.reset();
     drag_.reset();
+}
+
+bool AutoPlay::answerGameOver(PuzzleScene& puzzle)
+{
+    for (int tag : {kTagDeclineContinue, kTagRetry}) {
+        engine::Node* button = SceneProbe::topmostWithTag(&puzzle, tag);
+        if (!button || isMoving(button, puzzle.getChildByTag(PuzzleScene::kTagBackground)))
+            continue;
+        if (tag == kTagRetry && retries_++ >= kMaxRetries)
+            return false;
+        if (tag == kTagRetry)
+            engine::log("autoplay: retry");
+        engine::Point at = SceneProbe::centreInWorld(button);
+        engine::TouchDispatcher::getInstance()->touchBegan(kPlayerTouch, at);
+        engine::TouchDispatcher::getInstance()->touchEnded(kPlayerTouch, at);
+    }
+    return true;
 }
 
 bool AutoPlay::waitsForMove(PuzzleScene& puzzle) const
@@ -80,8 +113,13 @@ void AutoPlay::frame(double now)
         int stage = engine::UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
         player_ = std::make_unique<StagePlayer>(StagePlayer::Kind::Greedy, seed_, StagePlayer::goalOfStage(stage));
     }
-    if (puzzle->isCleared() || puzzle->isGameOver()) {
+    if (puzzle->isCleared()) {
         active_ = false;
+        return;
+    }
+    if (puzzle->isGameOver()) {
+        drag_.reset();
+        active_ = movesLeft_ == 0 && answerGameOver(*puzzle);
         return;
     }
     InputScript::Actions actions;

@@ -1,4 +1,6 @@
-// The greedy player inside an ordinary run: a script's "play" step hands it the running stage until the stage ends.
+// The greedy player inside an ordinary run: a script's "play" step hands it the running stage until the stage is
+// cleared. A lost stage is not continued with an item but retried, a few times at most, as a player set on
+// clearing it would.
 #pragma once
 
 #include <cstdint>
@@ -23,13 +25,19 @@ public:
     // Whether the player still has a stage to play (or is waiting for one to start).
     bool active() const { return active_; }
 
+    // Retries of a lost stage before the player gives up.
+    static constexpr int kMaxRetries = 3;
+
 private:
     bool waitsForMove(PuzzleScene& puzzle) const;
+    // Declines the continue offer and retries; false once there is nothing more to press.
+    bool answerGameOver(PuzzleScene& puzzle);
 
     bool active_ = false;
     bool sawStage_ = false;
     uint64_t seed_ = 0;
     int movesLeft_ = 0; // 0: no limit
+    int retries_ = 0;
     std::unique_ptr<StagePlayer> player_;
     std::optional<InputScript> drag_;
 };

@@ -165,9 +165,9 @@ std::pair<int, int> fitToScreen(const HostRunOptions& o)
 {
     SDL_Rect usable{0, 0, 0, 0};
     if (!o.windowSizeChosen && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        // Left initialised for the window that follows: quitting here would reconnect to the display.
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
             usable = SDL_Rect{0, 0, 0, 0};
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     return fitWindowToScreen(o.windowWidth, o.windowHeight, usable.w, usable.h);
 }

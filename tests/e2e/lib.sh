@@ -5,7 +5,8 @@ set -euo pipefail
 GAME=$1
 SERVER=$2
 WORK=$3
-CLOCK=1700000000
+# The device clock starts at the real time, so the server's time check agrees with it.
+CLOCK=$(date +%s)
 rm -rf "$WORK"
 mkdir -p "$WORK"
 cd "$WORK"
@@ -61,7 +62,8 @@ dump_has() { grep -qF -- "$2" "$1" || fail "$1 does not hold $2: $(head -c 400 "
 app_db() { sqlite3 "$WORK/data/app.db" "$1"; }
 
 # The steps of a new player's first start up to the story map after clearing stage 1 (registration with the
-# nickname 小猪, the opening skipped, the story before stage 1 skipped, stage 1 played by the greedy player).
+# nickname 小猪, the opening skipped, the story before stage 1 skipped, stage 1 played by the greedy player; the
+# result's OK (24), then after the result has left (its picture is tag 19 too) a touch on the reward popup (19)).
 write_first_start() {
   cat > "$1" <<'STEPS'
 0.5 waitfor 7 60
@@ -80,11 +82,12 @@ write_first_start() {
 3.8 waitfor 24 600
 4.0 dump result.json
 4.5 tap 24
-4.6 waitfor 19 30
-5.0 tap 19
-5.1 waitscene StoryMapScene 60
-5.2 waitfor 5 60
-6.0 dump map.json
+5.8 waitfor 19 30
+6.0 dump reward.json
+6.1 tap 19
+6.2 waitscene StoryMapScene 60
+6.3 waitfor 5 60
+7.0 dump map.json
 STEPS
 }
 
