@@ -138,9 +138,13 @@ bool LoadingScene::init() {
     return true;
 }
 
+void LoadingScene::loadSheets() {
+    for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+}
+
 void LoadingScene::loadData(float) {
     Util::initDbOnFirstStart();
-    for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    loadSheets();
     loaded_ = true;
     if (Node* popup = background_->getChildByTag(kTagLoadingPopup)) popup->removeChildByTag(kTagLoadingLabel);
 }

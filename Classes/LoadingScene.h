@@ -37,6 +37,8 @@ public:
     static engine::RefPtr<engine::Scene> scene();
     // A new layer, set up.
     static engine::RefPtr<LoadingScene> create();
+    // Loads the five sheets the scenes after this one draw from (also for a stage started directly).
+    static void loadSheets();
     // Background, loading popup, the registration or the gift check, and the timers of the load and the hand-over.
     bool init() override;
 

@@ -67,6 +67,22 @@ void AutoPlay::start(uint64_t seed, int moveLimit)
     drag_.reset();
 }
 
+bool AutoPlay::readTutorial(PuzzleScene& puzzle, double now)
+{
+    engine::Node* background = puzzle.getChildByTag(PuzzleScene::kTagBackground);
+    if (!background || !background->getChildByTag(PuzzleScene::kTagTutorialBox))
+        return false;
+    // The next arrow shows a second after each message; a reader presses it once it has come.
+    engine::Node* next = SceneProbe::topmostWithTag(background, PuzzleScene::kTagTutorialNext);
+    if (next && now >= nextReadAt_) {
+        nextReadAt_ = now + 0.5;
+        engine::Point at = SceneProbe::centreInWorld(next);
+        engine::TouchDispatcher::getInstance()->touchBegan(kPlayerTouch, at);
+        engine::TouchDispatcher::getInstance()->touchEnded(kPlayerTouch, at);
+    }
+    return true;
+}
+
 bool AutoPlay::answerGameOver(PuzzleScene& puzzle)
 {
     for (int tag : {kTagDeclineContinue, kTagRetry}) {
@@ -128,13 +144,19 @@ void AutoPlay::frame(double now)
         drag_->playDue(now, actions);
         return;
     }
+    if (readTutorial(*puzzle, now))
+        return;
     if (!waitsForMove(*puzzle))
         return;
     if (movesLeft_ < 0) {
         active_ = false;
         return;
     }
-    std::optional<StagePlayer::Move> move = player_->choose(*puzzle);
+    // A lesson's guided swap is the only one the board takes.
+    StagePlayer::Move guided{};
+    std::optional<StagePlayer::Move> move = puzzle->getTutorialSwap(guided.x1, guided.y1, guided.x2, guided.y2)
+                                                ? std::optional<StagePlayer::Move>(guided)
+                                                : player_->choose(*puzzle);
     if (!move)
         return;
     engine::Point from = cellPixel(*puzzle, move->x1, move->y1);

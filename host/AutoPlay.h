@@ -1,5 +1,5 @@
 // The greedy player inside an ordinary run: a script's "play" step hands it the running stage until the stage is
-// cleared. A lost stage is not continued with an item but retried, a few times at most, as a player set on
+// cleared. It reads a first-time lesson through and makes the swap the lesson guides. A lost stage is not continued with an item but retried, a few times at most, as a player set on
 // clearing it would.
 #pragma once
 
@@ -30,6 +30,8 @@ public:
 
 private:
     bool waitsForMove(PuzzleScene& puzzle) const;
+    // Reads an open lesson to its end, a message at a time; false when no lesson is open.
+    bool readTutorial(PuzzleScene& puzzle, double now);
     // Declines the continue offer and retries; false once there is nothing more to press.
     bool answerGameOver(PuzzleScene& puzzle);
 
@@ -38,6 +40,7 @@ private:
     uint64_t seed_ = 0;
     int movesLeft_ = 0; // 0: no limit
     int retries_ = 0;
+    double nextReadAt_ = 0;
     std::unique_ptr<StagePlayer> player_;
     std::optional<InputScript> drag_;
 };

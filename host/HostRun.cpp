@@ -146,6 +146,7 @@ InputScript::Actions scriptActions(std::function<void(const std::string&)> scree
     a.dump = writeDump;
     a.locate = locateTag;
     a.quit = [] { Director::getInstance()->end(); };
+    a.sleep = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
     // A scene counts once its transition is over: touches are off until then.
     a.sceneName = [] {
         Scene* running = Director::getInstance()->getRunningScene();

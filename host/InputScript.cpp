@@ -79,6 +79,13 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                 script.add({time + v[4] * t, Step::Kind::Move, from + (to - from) * t, {}});
             }
             script.add({time + v[4], Step::Kind::Up, to, {}});
+        } else if (word == "sleep") {
+            double seconds = 0;
+            if (!readNumbers(in, &seconds, 1) || seconds < 0 || !nothingLeft(in))
+                return bad("sleep takes SECONDS");
+            Step step{time, Step::Kind::Sleep, {}, {}};
+            step.timeout = seconds;
+            script.add(step);
         } else if (word == "quit") {
             if (!nothingLeft(in))
                 return bad("quit takes nothing");
@@ -243,6 +250,10 @@ void InputScript::playDue(double now, const Actions& actions)
         case Step::Kind::Quit:
             if (actions.quit)
                 actions.quit();
+            break;
+        case Step::Kind::Sleep:
+            if (actions.sleep)
+                actions.sleep(s.timeout);
             break;
         case Step::Kind::Play:
             if (actions.play)

@@ -12,13 +12,13 @@ class InputScript {
 public:
     // One step at a game time. Touch points are window pixels (origin top left).
     struct Step {
-        enum class Kind { Down, Move, Up, BackKey, Screenshot, Dump, Tap, Text, WaitFor, WaitScene, Play, Quit };
+        enum class Kind { Down, Move, Up, BackKey, Screenshot, Dump, Tap, Text, WaitFor, WaitScene, Play, Quit, Sleep };
         double time = 0;
         Kind kind = Kind::Down;
         engine::Point at;
         std::string file; // screenshot and dump; the typed text of a text step; the scene of waitscene
         int tag = 0;      // tap, waitfor; the moves of play (0: to the stage's end)
-        double timeout = 0; // waitfor: game seconds it may hold the script
+        double timeout = 0; // waitfor: game seconds it may hold the script; sleep: real seconds
     };
 
     // Reads a script: "1.5 touch 160 240", "2.0 drag 100 100 140 100 0.2", "3.0 key escape",
@@ -26,7 +26,8 @@ public:
     // "8.0 waitfor 24 60" (holds every later step until a node with tag 24 is on screen, for at most 60 s),
     // "8.5 waitscene PuzzleScene 30" (the same, until the running scene's main layer is of that class),
     // "9.0 play" (the greedy player plays the running stage to its end; "play 3" makes three moves),
-    // "9.5 quit" (ends the game as closing the window would); "#" starts a comment (except in a text
+    // "9.5 quit" (ends the game as closing the window would), "9.6 sleep 30" (the process stands still for 30 real
+    // seconds, for a test to act on it meanwhile); "#" starts a comment (except in a text
     // step). On a bad line `error` names it.
     static std::optional<InputScript> parse(const std::string& text, std::string& error);
     // Reads a script file (an unreadable file is an error too).
@@ -53,6 +54,8 @@ public:
         std::function<void(int moves)> play;
         // Ends the game.
         std::function<void()> quit;
+        // Holds the whole process for real seconds.
+        std::function<void(double seconds)> sleep;
     };
     // Plays every step due by game time `now` that has not been played yet.
     void playDue(double now, const Actions& actions);

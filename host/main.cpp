@@ -2,6 +2,7 @@
 // game loop on a backend.
 #include "Classes/GameApplication.h"
 #include "Classes/LoadingScene.h"
+#include "Classes/LoadingScene.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/ServerRequest.h"
 #include "engine/Clock.h"
@@ -411,6 +412,8 @@ int main(int argc, char** argv)
     static GameApplication application;
     if (options.stage || options.endlessKinds) {
         GameApplication::setFirstSceneFactory([options] {
+            // What the loading scene would have loaded: the item, character and catalogue pictures.
+            LoadingScene::loadSheets();
             if (options.stage)
                 engine::UserDefault::getInstance()->setIntegerForKey("stage_no", *options.stage);
             return PuzzleScene::startedScene(options.endlessKinds.has_value(), options.endlessKinds.value_or(0));

@@ -20,8 +20,8 @@ cat >> second.txt <<'STEPS'
 3.4 tap 17
 3.5 waitscene PuzzleScene 30
 3.6 play
-6.6 dump inplay.json
-6.7 waitfor 999999 600
+12.0 dump inplay.json
+12.1 sleep 60
 STEPS
 "$GAME" --headless --data-dir "$WORK/data" --clock "$CLOCK" --server "$SERVER_URL" --script second.txt \
   > second.log 2>&1 &
@@ -32,6 +32,8 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 dump_has inplay.json '"stage": 2'
+# Still in play when the kill comes: the dump was written while the stage ran, and the game now stands still.
+grep -q '"remainMove": 0' inplay.json && fail "stage 2 had ended before the kill"
 kill -KILL "$game_pid"
 wait "$game_pid" 2>/dev/null || true
 game_pid=""

@@ -77,6 +77,8 @@ TEST(InputScript, BadLinesAreRejectedWithTheirNumber)
         {"1.0 play 0\n", "line 1: play takes nothing or a number of MOVES"},
         {"1.0 play 3 4\n", "line 1: play takes nothing or a number of MOVES"},
         {"1.0 quit now\n", "line 1: quit takes nothing"},
+        {"1.0 sleep\n", "line 1: sleep takes SECONDS"},
+        {"1.0 sleep -2\n", "line 1: sleep takes SECONDS"},
         {"1.0 waitscene PuzzleScene\n", "line 1: waitscene takes a SCENE and SECONDS"},
     };
     for (const auto& c : cases) {
