@@ -136,7 +136,8 @@ TEST_F(RankingSceneTest, DownServerAndMaintenanceShowTheirTextsAndTheOwnEntryIsA
     scenekit::tap(arrow(RankingScene::kTagStageArrow + 1));
     ASSERT_TRUE(scenekit::runUntil([&] { return rows() == std::vector<std::string>{RankingPopup::kMaintenance}; }));
     EXPECT_EQ(ownEntry(), "");
-    ASSERT_EQ(fake.count("/api/get_ranking.php"), 2);
+    // The own entry's request may still be on its way when the list's answer is shown.
+    ASSERT_TRUE(scenekit::runUntil([&] { return fake.count("/api/get_ranking.php") == 2; }));
     // The list and the own entry are in flight together and may arrive in either order.
     auto requests = fake.seen();
     EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
