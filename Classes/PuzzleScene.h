@@ -15,6 +15,8 @@
 
 namespace engine {
 class Action;
+class HttpClient;
+class HttpResponse;
 class Animate;
 class Node;
 class Scene;
@@ -24,6 +26,7 @@ struct Point;
 }
 class ModalLayer;
 class StageInfo;
+enum class SceneTransition;
 
 class PuzzleScene : public engine::Layer {
 public:
@@ -58,7 +61,6 @@ public:
     static constexpr int kTagClockLabel = 15;     // child of the clock
     static constexpr int kTagFunba = 33;          // the poop collector
     static constexpr int kTagScoreLine = 55;      // child of the status bar
-    static constexpr int kTagStageEndBanner = 91;
 
     // Draw order on the board layer.
     static constexpr int kZCell = 4;
@@ -269,7 +271,7 @@ public:
     void showClearPopup(bool animate);
     // The out-of-moves or time-up banner.
     void showOverLabel(kGameOver reason);
-    // The game-over popup.
+    // The game-over popup: every timer of the scene stops; retry or leave.
     void showGameOver(kGameOver reason, bool unused);
     // The offer to continue with an item (3 more moves, 4 more time).
     void showUseItemPopupAtGameOver(int itemNo);
@@ -386,6 +388,49 @@ public:
     bool isHighScore() const { return m_isHighScore; }
     // The score the result shows now.
     int getDisplayScore() const { return m_displayScore; }
+
+    // ---- Game over and continue (PuzzleSceneResults.cpp)
+    static constexpr int kTagRetryYes = 39;
+    static constexpr int kTagRetryNo = 40;
+    // The banner has arrived; it stays two seconds.
+    void overLabelShowAfter(engine::Node* node);
+    // The banner leaves upwards.
+    void overLabelGone(engine::Node* node);
+    // The banner is gone: leftover specials fire, else the continue offer opens.
+    void overLabelGoneAfter(engine::Node* node);
+    // Yes on the game-over popup has slid it away: the stage starts again (through the lives check).
+    void retryYesAfter(engine::Node* node);
+    // No on the game-over popup has slid it away: back to the map, or to the title menu from the endless mode.
+    void retryNoAfter(engine::Node* node);
+    // Why the stage was lost, as the banner said.
+    kGameOver getGameOverReason() const { return m_gameOverReason; }
+
+    // ---- Lives in the puzzle (PuzzleSceneLives.cpp)
+    static constexpr int kTagNoLifePopup = 41;
+    static constexpr int kTagNoLifeFrame = 42;
+    static constexpr int kTagLifeCountdown = 43;    // child of the frame
+    static constexpr int kTagLifeRefill = 44;
+    static constexpr int kTagLifeGiveUp = 45;
+    static constexpr int kTagBuyLifeNotice = 13;
+    // Seconds the retry waits for the server's time before it gives up on it.
+    static constexpr float kTimeCheckLimit = 10.0f;
+    // A retry without lives: asks the server's time before the out-of-lives popup; the scene is held meanwhile.
+    void checkServerTime();
+    // The time reply (or its failure): the popup when the clocks agree, else back to the map.
+    void checkServerTimeCB(engine::HttpClient* client, engine::HttpResponse* response);
+    // The out-of-lives popup with its countdown and the refill for points.
+    void showNoLifePopup();
+    // The popup's countdown, once a second: a life coming back hands over to the game-over popup.
+    void lifeTimerCountdown(float dt);
+    // The refill has slid the popup away: paid, lives full.
+    void buyLifeYesAfter(engine::Node* node);
+    // The notice of the bought lives, then the stage again.
+    void showBuyLifePopup();
+    void showBuyLifePopupAfter(engine::Node* node);
+    void showBuyLifePopupGone(engine::Node* node);
+    void showBuyLifePopupGoneAfter(engine::Node* node);
+    // Is the retry waiting for the server's time?
+    bool isCheckingTime() const { return m_isCheckingTime; }
 
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
     static constexpr int kTagMenuFrame = 19;        // the pause menu's frame
@@ -526,7 +571,6 @@ private:
     static constexpr int kZShuffleMessage = 21;  // on the background
     static constexpr int kZTruck = 22;
     static constexpr int kZPotShow = 23;
-    static constexpr int kZStageEndBanner = 24;
     static constexpr int kZClearLabel = 23;
     // Random cells tried for one bonus match before the board is taken to have none.
     static constexpr int kMaxClearBonusDraws = 10000;
@@ -568,7 +612,6 @@ private:
     bool isShuffled(BlockSprite* block) const;
     engine::RefPtr<ModalLayer> createModalLayer();
     void recordStageEnd(const std::string& call);
-    void showStageEndBanner(const std::string& text);
 
     bool isBlankCell(int x, int y) const;
     bool isInside(int x, int y) const;
@@ -708,6 +751,19 @@ private:
     bool m_isCountingUp = false;
     bool m_isLeaving = false;
     int m_displayScore = 0;
+
+    // ---- Game over and continue (PuzzleSceneResults.cpp)
+    float addGoalSummary(engine::Node* frame, float top);
+    void restartStage(SceneTransition transition);
+    kGameOver m_gameOverReason = kGameOverNoMove;
+
+    // ---- Lives in the puzzle (PuzzleSceneLives.cpp)
+    void timeCheckGaveUp(float dt);
+    void endTimeCheck();
+    void leaveAfterFailedTimeCheck();
+    void closeNoLifePopup();
+    void noLifeButtonPressed(int tag);
+    bool m_isCheckingTime = false;
 
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
     void highlightCells(const char* arrowFrame, PositionIndex pig, bool arrowBelow, const std::vector<PositionIndex>& lit);

@@ -67,7 +67,11 @@ void PuzzleScene::menuBtnCB(engine::Ref* sender)
     case kTagResultRanking:
     case kTagShareTwitter:
     case kTagShareFacebook:
-    case kTagShareLine: stageEndButtonPressed(button); break;
+    case kTagShareLine:
+    case kTagRetryYes:
+    case kTagRetryNo:
+    case kTagLifeRefill:
+    case kTagLifeGiveUp: stageEndButtonPressed(button); break;
     default:
         engine::log("button %d does nothing here", button->getTag());
         break;

@@ -1,11 +1,11 @@
-// Stage end: the clear with its rewards, banner and bonus matches, then the result and the loss. The result,
-// continue and game-over screens are not built yet; each of those calls is recorded and shows a plain banner, so a
-// stage can be played to its end.
+// Stage end: the clear with its rewards, banner, bonus matches, result and reward; the loss with its banner, continue
+// offer and game-over popup; leaving for the map, the story or the stage again.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Classes/AppPlatform.h"
 #include "Classes/ClearItem.h"
@@ -34,22 +34,29 @@
 
 namespace {
 const engine::Color3B kBannerRed{255, 0, 0};
+const engine::Color3B kBrown{125, 82, 36};
+const engine::Color3B kDim{82, 82, 82};
+const engine::Color3B kWhite{255, 255, 255};
 // Lives never refill past this by a clear.
 const int kMaxLives = 5;
+
+engine::RefPtr<engine::Sprite> partOrBlank(const std::string& frame)
+{
+    auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    return sprite ? sprite : engine::Sprite::create();
 }
+
+engine::RefPtr<engine::Label> textLabel(const std::string& text, const char* font, float size, const engine::Color3B& colour)
+{
+    auto label = engine::Label::create(text, font, size);
+    label->setColor(colour);
+    return label;
+}
+}  // namespace
 void PuzzleScene::recordStageEnd(const std::string& call)
 {
     engine::log("stage end: %s", call.c_str());
     m_stageEndCalls.push_back(call);
-}
-
-void PuzzleScene::showStageEndBanner(const std::string& text)
-{
-    m_background->removeChildByTag(kTagStageEndBanner);
-    auto banner = engine::Label::create(text, "Helvetica-Bold", 40 * m_uiScale);
-    banner->setColor(kBannerRed);
-    banner->setPosition(m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2)));
-    m_background->addChild(banner, kZStageEndBanner, kTagStageEndBanner);
 }
 
 void PuzzleScene::doClear()
@@ -276,25 +283,6 @@ void PuzzleScene::showClearPopup(bool animate)
         showClearPopupAfter(node, animate ? this : nullptr);
     });
 }
-
-namespace {
-const engine::Color3B kBrown{125, 82, 36};
-const engine::Color3B kDim{82, 82, 82};
-const engine::Color3B kWhite{255, 255, 255};
-
-engine::RefPtr<engine::Sprite> partOrBlank(const std::string& frame)
-{
-    auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    return sprite ? sprite : engine::Sprite::create();
-}
-
-engine::RefPtr<engine::Label> textLabel(const std::string& text, const char* font, float size, const engine::Color3B& colour)
-{
-    auto label = engine::Label::create(text, font, size);
-    label->setColor(colour);
-    return label;
-}
-}  // namespace
 
 engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
 {
@@ -618,6 +606,14 @@ void PuzzleScene::stageEndButtonPressed(engine::Node* button)
     case kTagShareTwitter: sendSns(1); break;
     case kTagShareFacebook: sendSns(2); break;
     case kTagShareLine: sendSns(3); break;
+    case kTagRetryYes:
+        slidePopupAway(popupOf(button), engine::callfuncN_selector(&PuzzleScene::retryYesAfter));
+        break;
+    case kTagRetryNo:
+        slidePopupAway(popupOf(button), engine::callfuncN_selector(&PuzzleScene::retryNoAfter));
+        break;
+    case kTagLifeRefill:
+    case kTagLifeGiveUp: noLifeButtonPressed(button->getTag()); break;
     default: engine::log("button %d does nothing here", button->getTag()); break;
     }
 }
@@ -628,29 +624,268 @@ void PuzzleScene::showOverLabel(kGameOver reason)
     stopHint();
     m_isOverShown = true;
     m_isGameOver = true;
-    showStageEndBanner(reason == kGameOverTimeUp ? "时间到！！" : "没有移动回数了！");
-    // Leftover specials still fire before the stage is given up.
-    if (!doClearBonusSP()) {
-        showUseItemPopupAtGameOver(reason == kGameOverTimeUp ? 4 : 3);
+    m_gameOverReason = reason;
+    auto layer = createModalLayer();
+    auto frame = partOrBlank("popupF.png");
+    layer->addChild(frame.get());
+    auto text = textLabel(reason == kGameOverTimeUp ? "时间到！！" : "没有移动回数了！", "Helvetica-Bold", 40 * m_uiScale,
+                          kBannerRed);
+    text->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
+    frame->addChild(text.get());
+    frame->setPosition(m_background->convertToNodeSpace(
+        engine::Point(m_winWidth / 2, m_winHeight + frame->getContentSize().height)));
+    m_background->addChild(layer.get(), kZClearLabel);
+    engine::Point centre = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2));
+    frame->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(0.5f, centre)),
+                                              engine::CallFuncN::create(this, &PuzzleScene::overLabelShowAfter)));
+}
+
+void PuzzleScene::overLabelShowAfter(engine::Node* node)
+{
+    node->runAction(engine::Sequence::create(engine::DelayTime::create(2.0f),
+                                             engine::CallFuncN::create(this, &PuzzleScene::overLabelGone)));
+}
+
+void PuzzleScene::overLabelGone(engine::Node* node)
+{
+    engine::Point out = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight + 100 * m_uiScale));
+    node->runAction(engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(0.5f, out)),
+                                             engine::CallFuncN::create(this, &PuzzleScene::overLabelGoneAfter)));
+}
+
+void PuzzleScene::overLabelGoneAfter(engine::Node* node)
+{
+    if (engine::Node* layer = node->getParent()) {
+        layer->removeFromParentAndCleanup(true);
     }
+    // Leftover specials fire first; their cascade comes back through the turn end.
+    if (!doClearBonusSP()) {
+        showUseItemPopupAtGameOver(m_gameOverReason == kGameOverTimeUp ? 4 : 3);
+    }
+}
+
+float PuzzleScene::addGoalSummary(engine::Node* frame, float top)
+{
+    float s = m_uiScale;
+    float width = frame->getContentSize().width;
+    struct Line {
+        std::string text;
+        bool done;
+    };
+    char target[64];
+    std::snprintf(target, sizeof target, "目标分数「%d」通过", m_stageInfo->getMinScore());
+    std::vector<Line> lines{{target, m_score >= m_stageInfo->getMinScore()}};
+    switch (m_stageInfo->getClearMethod()) {
+    case kClearMethodDelPig: lines.push_back({"消除指定的猪", !isDelPig()}); break;
+    case kClearMethodFence: lines.push_back({"消除全部的栅栏", !isFence()}); break;
+    case kClearMethodOri: lines.push_back({"从笼子里放出", !isOriPig()}); break;
+    default: break;
+    }
+    float y = top;
+    for (const Line& line : lines) {
+        auto mark = partOrBlank(line.done ? "marubatu01.png" : "marubatu02.png");
+        auto text = textLabel(line.text, "Helvetica-Bold", 30 * s, kBrown);
+        float rowHeight = std::max(mark->getContentSize().height, text->getContentSize().height);
+        float rowWidth = mark->getContentSize().width + 10 * s + text->getContentSize().width;
+        float left = (width - rowWidth) / 2;
+        y -= rowHeight / 2;
+        mark->setPosition(engine::Point(left + mark->getContentSize().width / 2, y));
+        text->setAnchorPoint(engine::Point(0, 0.5f));
+        text->setPosition(engine::Point(left + mark->getContentSize().width + 10 * s, y));
+        frame->addChild(mark.get(), 1);
+        frame->addChild(text.get(), 1);
+        y -= rowHeight / 2 + 8 * s;
+    }
+    return y;
 }
 
 void PuzzleScene::showUseItemPopupAtGameOver(int itemNo)
 {
-    // No continue offer yet: it stands for an offer declined.
     recordStageEnd("showUseItemPopupAtGameOver " + std::to_string(itemNo));
     stopHint();
-    showGameOver(itemNo == 4 ? kGameOverTimeUp : kGameOverNoMove, false);
+    m_isGameOver = false;
+    int stock = Util::getUserItemSum(itemNo);
+    m_selectedItemNo = itemNo;
+    std::string name, detail;
+    int price = 0;
+    Util::getItemInfo(itemNo, &name, &price, &detail);
+    float s = m_uiScale;
+    engine::Sprite* frame = nullptr;
+    auto popup = createPopup("popupD.png", frame, kTagItemFrame);
+    engine::Size size = frame->getContentSize();
+
+    auto title = textLabel(itemNo == 4 ? "没有时间了哦。" : "没有移动回数了哦。", "Helvetica-Bold", 40 * s, kBrown);
+    title->setPosition(engine::Point(size.width / 2, size.height - 80 * s));
+    frame->addChild(title.get(), 1);
+    float y = addGoalSummary(frame, size.height - 80 * s - title->getContentSize().height / 2 - 15 * s);
+
+    auto line = partOrBlank("line2.png");
+    y -= line->getContentSize().height / 2;
+    line->setPosition(engine::Point(size.width / 2, y));
+    frame->addChild(line.get(), 1);
+    y -= line->getContentSize().height / 2 + 10 * s;
+
+    char itemPicture[24];
+    std::snprintf(itemPicture, sizeof itemPicture, "item_%d.png", itemNo);
+    auto picture = partOrBlank(itemPicture);
+    y -= picture->getContentSize().height / 2;
+    float pictureX = size.width / 2 - 60 * s;
+    picture->setPosition(engine::Point(pictureX, y));
+    frame->addChild(picture.get(), 1);
+    float nameX = pictureX + picture->getContentSize().width / 2 + 15 * s;
+    auto itemName = textLabel(name, "Helvetica-Bold", 35 * s, kBrown);
+    itemName->setAnchorPoint(engine::Point(0, 0.5f));
+    frame->addChild(itemName.get(), 1);
+    if (stock < 1) {
+        itemName->setPosition(engine::Point(nameX, y + 18 * s));
+        auto priceLabel = textLabel(std::to_string(price) + "pt", "Helvetica-Bold", 30 * s, kBannerRed);
+        priceLabel->setAnchorPoint(engine::Point(0, 0.5f));
+        priceLabel->setPosition(engine::Point(nameX, y - 20 * s));
+        frame->addChild(priceLabel.get(), 1);
+    } else {
+        itemName->setPosition(engine::Point(nameX, y));
+        auto badge = partOrBlank("badge_mini.png");
+        badge->setPosition(engine::Point(pictureX - picture->getContentSize().width / 2, y));
+        auto count = textLabel(std::to_string(stock), "Helvetica-Bold", 20 * s, kWhite);
+        count->setPosition(engine::Point(badge->getContentSize().width / 2, badge->getContentSize().height / 2));
+        badge->addChild(count.get());
+        frame->addChild(badge.get(), 2);
+    }
+    y -= picture->getContentSize().height / 2 + 10 * s;
+
+    auto details = textLabel(detail, "Helvetica", 25 * s, kBrown);
+    details->setDimensions(engine::Size(size.width - 100 * s, 0));
+    details->setHorizontalAlignment(engine::TextAlignment::Center);
+    y -= details->getContentSize().height / 2;
+    details->setPosition(engine::Point(size.width / 2, y));
+    frame->addChild(details.get(), 1);
+    y -= details->getContentSize().height / 2 + 10 * s;
+
+    auto line2 = partOrBlank("line2.png");
+    y -= line2->getContentSize().height / 2;
+    line2->setPosition(engine::Point(size.width / 2, y));
+    frame->addChild(line2.get(), 1);
+    y -= line2->getContentSize().height / 2 + 25 * s;
+
+    auto question = textLabel(name + "使用来继续吗？", "Helvetica-Bold", 35 * s, kBrown);
+    question->setPosition(engine::Point(size.width / 2, y));
+    frame->addChild(question.get(), 1);
+    y -= 42 * s;
+    char cost[128];
+    if (stock < 1) {
+        std::snprintf(cost, sizeof cost, "(%dpt消费了。)", price);
+    } else {
+        std::snprintf(cost, sizeof cost, "(消费1个%s。)", name.c_str());
+    }
+    auto costLine = textLabel(cost, "Helvetica-Bold", 30 * s, kBrown);
+    costLine->setPosition(engine::Point(size.width / 2, y));
+    frame->addChild(costLine.get(), 1);
+    if (stock < 1) {
+        y -= 42 * s;
+        auto caption = textLabel("现在的点数【", "Helvetica-Bold", 30 * s, kBrown);
+        caption->setAnchorPoint(engine::Point(0, 0.5f));
+        caption->setPosition(engine::Point(60 * s, y));
+        frame->addChild(caption.get(), 1);
+        auto balance = textLabel(std::to_string(Util::getPoint()) + "pt】", "Helvetica-Bold", 30 * s, kBannerRed);
+        balance->setAnchorPoint(engine::Point(1, 0.5f));
+        balance->setPosition(engine::Point(size.width - 70 * s, y));
+        frame->addChild(balance.get(), 1, kTagPointsLabel);
+    }
+    auto yes = Popup::button("popup_button_yes.png", kTagItemYes, this, &PuzzleScene::menuBtnCB);
+    auto no = Popup::button("popup_button_no.png", kTagContinueNo, this, &PuzzleScene::menuBtnCB);
+    Popup::addButtons(popup.get(), frame, {yes.get(), no.get()}, engine::Point(size.width / 2, 40 * s + 30 * s));
+    showPopup(popup.get());
 }
 
 void PuzzleScene::showGameOver(kGameOver reason, bool)
 {
     recordStageEnd("showGameOver " + std::to_string(reason));
-    stopHint();
-    m_isGameOver = true;
-    const char* line = reason == kGameOverNoMove ? "没有移动回数了哦！"
-                       : reason == kGameOverTimeUp ? "没时间了哦！"
-                       : reason == kGameOverNoPossibleMove ? "没有可以移动的猪哦！"
-                                                           : "游戏结束了哟！";
-    showStageEndBanner(line);
+    // A stage ended from the pause menu runs again first: the popup's own timers need the scene's scheduler.
+    if (m_isPaused) {
+        resumeScene();
+    }
+    unscheduleAllSelectors();
+    stopAllActions();
+    stopBlink();
+    m_isGameOver = false;
+    m_isOverShown = false;
+    m_gameOverReason = reason;
+
+    float s = m_uiScale;
+    engine::Sprite* frame = nullptr;
+    auto popup = createPopup("popupD.png", frame, kTagResultFrame);
+    engine::Size size = frame->getContentSize();
+    auto ribbon = partOrBlank("ribbon_gameover.png");
+    ribbon->setPosition(engine::Point(size.width / 2, size.height));
+    frame->addChild(ribbon.get(), 2);
+
+    const char* why = reason == kGameOverNoMove           ? "没有移动回数了哦！"
+                      : reason == kGameOverTimeUp         ? "没时间了哦！"
+                      : reason == kGameOverNoPossibleMove ? "没有可以移动的猪哦！"
+                      : reason == kGameOverCancel         ? "游戏结束了哟！"
+                                                          : "";
+    auto reasonLine = textLabel(why, "arial", 38 * s, kBrown);
+    reasonLine->setPosition(engine::Point(size.width / 2, size.height - 100 * s));
+    frame->addChild(reasonLine.get(), 1);
+
+    auto picture = partOrBlank("result_kobbo4_1.png");
+    float pictureY = size.height - 130 * s - picture->getContentSize().height / 2;
+    picture->setPosition(engine::Point(size.width / 2, pictureY));
+    frame->addChild(picture.get(), 1);
+    if (auto frames = animationOf({"result_kobbo4_1.png", "result_kobbo4_2.png"}, 0.375f, 1)) {
+        picture->runAction(engine::RepeatForever::create(frames));
+    }
+    auto name = textLabel(m_stageInfo->getName(), "Helvetica-Bold", 50 * s, kBrown);
+    float nameY = pictureY - picture->getContentSize().height / 2 - 10 * s - name->getContentSize().height / 2;
+    name->setPosition(engine::Point(size.width / 2, nameY));
+    frame->addChild(name.get(), 1);
+    addGoalSummary(frame, nameY - name->getContentSize().height / 2 - 10 * s);
+
+    playSound("buzzer.mp3");
+    auto question = textLabel("要重试吗？", "arial", 40 * s, kBrown);
+    question->setPosition(engine::Point(size.width / 2, 150 * s));
+    frame->addChild(question.get(), 1);
+    auto yes = Popup::button("popup_button_yes.png", kTagRetryYes, this, &PuzzleScene::menuBtnCB);
+    auto no = Popup::button("popup_button_no.png", kTagRetryNo, this, &PuzzleScene::menuBtnCB);
+    Popup::addButtons(popup.get(), frame, {yes.get(), no.get()}, engine::Point(size.width / 2, 77 * s));
+    showPopup(popup.get());
+}
+
+void PuzzleScene::retryYesAfter(engine::Node* node)
+{
+    node->removeFromParentAndCleanup(true);
+    if (!m_isEndless && Util::getLife() < 1) {
+        checkServerTime();
+        return;
+    }
+    restartStage(SceneTransition::MoveInR);
+}
+
+void PuzzleScene::restartStage(SceneTransition transition)
+{
+    if (m_isLeaving) {
+        return;
+    }
+    m_isLeaving = true;
+    auto blocker = ModalLayer::create();
+    blocker->setContentSize(m_background->getContentSize());
+    blocker->setPosition(engine::Point(m_background->getContentSize().width / 2, m_background->getContentSize().height / 2));
+    m_background->addChild(blocker.get(), kZPopup);
+    bool endless = m_isEndless;
+    int kinds = m_stageInfo->getBlockKind();
+    // Built first, started once the old scene is out of the way: the start takes a life and reads "stage_no".
+    if (PuzzleScene* next = replaceSceneWith<PuzzleScene>(transition)) {
+        next->startGame(endless, endless ? kinds : 0);
+    }
+}
+
+void PuzzleScene::retryNoAfter(engine::Node* node)
+{
+    node->removeFromParentAndCleanup(true);
+    // The endless game was pushed over the title menu: it leaves the way its pause-menu exit does.
+    if (m_isEndless) {
+        leaveEndless();
+        return;
+    }
+    backMap();
 }

@@ -14,6 +14,8 @@ engine::RefPtr<engine::Scene> makeTransition(SceneTransition transition, float s
         return engine::TransitionProgressInOut::create(seconds, in);
     case SceneTransition::MoveInL:
         return engine::TransitionMoveInL::create(seconds, in);
+    case SceneTransition::MoveInR:
+        return engine::TransitionMoveInR::create(seconds, in);
     case SceneTransition::None:
         break;
     }

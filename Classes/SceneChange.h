@@ -5,7 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 
-enum class SceneTransition { None, Fade, RadialCCW, InOut, MoveInL };
+enum class SceneTransition { None, Fade, RadialCCW, InOut, MoveInL, MoveInR };
 
 // The transition scene that shows `in` after `seconds`, or `in` itself for None.
 engine::RefPtr<engine::Scene> makeTransition(SceneTransition transition, float seconds, engine::Scene* in);

@@ -89,10 +89,13 @@ TEST_F(TurnTest, LastMoveWithoutTheGoalShowsTheOutOfMovesBannerThenEndsTheStage)
     startWithMinScore(row, with(kDiagonals, kBottomLine), 100000);
     drag(3, 0, 2, 0);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(calls(), (std::vector<std::string>{"showOverLabel 1", "showUseItemPopupAtGameOver 3", "showGameOver 1"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"showOverLabel 1"}));
     EXPECT_TRUE(m_puzzle->isGameOver());
     EXPECT_FALSE(touchBegin(4, 4)) << "the board takes no touch after the stage ended";
     touchEnd();
+    run(3);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"showOverLabel 1", "showUseItemPopupAtGameOver 3"}))
+        << "the continue offer follows the banner";
 }
 
 TEST_F(TurnTest, LastMoveThatReachesACageGoalClearsInsteadOfRunningOut)
@@ -123,7 +126,9 @@ TEST_F(TurnTest, TimedStageThatRunsOutDuringACascadeWaitsForTheBoardToRest)
     ASSERT_TRUE(settle());
     EXPECT_TRUE(calls().empty()) << "the time-up banner waits for the clock's next look";
     run(1.05);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"showOverLabel 2", "showUseItemPopupAtGameOver 4", "showGameOver 2"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"showOverLabel 2"}));
+    run(2.6);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"showOverLabel 2", "showUseItemPopupAtGameOver 4"}));
 }
 
 TEST_F(TurnTest, ThreeTimedStagesWithholdKindsOnceLessThanHalfTheTimeIsLeft)
