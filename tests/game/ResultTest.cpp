@@ -178,9 +178,8 @@ TEST_F(ResultTest, CountUpAddsNineHundredEachTickUntilTheScoreAndATapFinishesIt)
         run(2);
         EXPECT_EQ(litFlags(), "g--") << "the flags follow the count-up either way";
         EXPECT_NE(frame()->getChildByTag(PuzzleScene::kTagHighScoreBadge), nullptr) << "a first clear is a best";
-        tearDown();
-        ASSERT_TRUE(setUp());
-        createUserTables();
+        TearDown();
+        SetUp();
     }
 }
 
@@ -209,9 +208,8 @@ TEST_F(ResultTest, FlagsLightOneAfterAnotherAndStopAtTheFirstUnmetThreshold)
         EXPECT_EQ(litFlags(), std::string(c.lit).substr(0, 1) + "--") << "green lights first, alone";
         run(2);
         EXPECT_EQ(litFlags(), c.lit);
-        tearDown();
-        ASSERT_TRUE(setUp());
-        createUserTables();
+        TearDown();
+        SetUp();
     }
 }
 
@@ -258,9 +256,8 @@ TEST_F(ResultTest, FirstClearStoresTheBestAndPaysItsPointsOnceWhileALowerReplayS
         run(0.4);
         EXPECT_TRUE(runningIs([](engine::Node* n) { return dynamic_cast<StoryMapScene*>(n) != nullptr; }));
         EXPECT_EQ(Util::getPoint(), 500 + c.pointsGained) << "paid once";
-        tearDown();
-        ASSERT_TRUE(setUp());
-        createUserTables();
+        TearDown();
+        SetUp();
     }
 }
 
@@ -285,9 +282,8 @@ TEST_F(ResultTest, RewardPopupShowsTheClearItemOrThePurse)
         EXPECT_TRUE(showsText("Farm"));
         EXPECT_TRUE(showsText(c.text));
         EXPECT_EQ(showsText("通过奖励："), !c.hasItem);
-        tearDown();
-        ASSERT_TRUE(setUp());
-        createUserTables();
+        TearDown();
+        SetUp();
     }
 }
 
@@ -356,8 +352,7 @@ TEST_F(ResultTest, ClearedStageWithAnAfterStoryLeadsToTheStorySceneElseToTheMap)
         run(1.2);
         EXPECT_EQ(runningIs([](engine::Node* n) { return dynamic_cast<StoryScene*>(n) != nullptr; }), story);
         EXPECT_EQ(runningIs([](engine::Node* n) { return dynamic_cast<StoryMapScene*>(n) != nullptr; }), !story);
-        tearDown();
-        ASSERT_TRUE(setUp());
-        createUserTables();
+        TearDown();
+        SetUp();
     }
 }
