@@ -61,16 +61,23 @@ dump_has() { grep -qF -- "$2" "$1" || fail "$1 does not hold $2: $(head -c 400 "
 
 app_db() { sqlite3 "$WORK/data/app.db" "$1"; }
 
-# The steps of a new player's first start up to the story map after clearing stage 1 (registration with the
-# nickname 小猪, the opening skipped, the story before stage 1 skipped, stage 1 played by the greedy player; the
-# result's OK (24), then after the result has left (its picture is tag 19 too) a touch on the reward popup (19)).
-write_first_start() {
+# The steps of a registration: the nickname 小猪 typed into the loading scene's box and sent, up to the opening.
+write_registration() {
   cat > "$1" <<'STEPS'
 0.5 waitfor 7 60
 0.6 tap 7
 0.8 text 小猪
 1.0 tap 6
 1.2 waitscene MovieScene 30
+STEPS
+}
+
+# The steps of a new player's first start up to the story map after clearing stage 1 (registration with the
+# nickname 小猪, the opening skipped, the story before stage 1 skipped, stage 1 played by the greedy player; the
+# result's OK (24), then after the result has left (its picture is tag 19 too) a touch on the reward popup (19)).
+write_first_start() {
+  write_registration "$1"
+  cat >> "$1" <<'STEPS'
 1.5 tap 2
 1.6 waitscene MenuScene 30
 2.5 dump menu.json

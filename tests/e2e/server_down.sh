@@ -14,12 +14,8 @@ expect_store clear_stage 1
   fail "stage 1's best should wait for its upload: $(app_db 'SELECT * FROM user_score')"
 
 start_server
-cat > later.txt <<'STEPS'
-0.5 waitfor 7 60
-0.6 tap 7
-0.8 text 小猪
-1.0 tap 6
-1.2 waitscene MovieScene 30
+write_registration later.txt
+cat >> later.txt <<'STEPS'
 1.5 tap 2
 1.6 waitscene MenuScene 30
 2.5 tap 3

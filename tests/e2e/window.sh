@@ -6,13 +6,7 @@ SHOTCHECK=$4
 source "$here/lib.sh"
 command -v xvfb-run >/dev/null || fail "xvfb-run is missing (scripts/setup installs xvfb)"
 start_server
-cat > register.txt <<'STEPS'
-0.5 waitfor 7 60
-0.6 tap 7
-0.8 text 小猪
-1.0 tap 6
-1.2 waitscene MovieScene 30
-STEPS
+write_registration register.txt
 run_game register register.txt "$SERVER_URL"
 cat > window.txt <<'STEPS'
 0.5 waitscene MovieScene 30
