@@ -39,6 +39,8 @@ using namespace engine;
 namespace {
 
 const Color3B kBrown(125, 82, 36);
+// The loading box is the dark story panel: brown would vanish on it.
+const Color3B kOnDarkPanel(255, 255, 255);
 const Color3B kRed(255, 0, 0);
 const char* const kSheets[] = {"items.plist", "clear_items.plist", "sp_items.plist", "charas.plist", "pigfront.plist"};
 // Most credited gift numbers remembered per kind; the server never sends an acknowledged gift again.
@@ -130,7 +132,7 @@ bool LoadingScene::init() {
     popup->setPosition(bg.width / 2, bg.height / 2);
     background_->addChild(popup, 1, kTagLoadingPopup);
     RefPtr<Label> loading = Label::create("读取中....", "Helvetica-Bold", 40 * scale_);
-    loading->setColor(kBrown);
+    loading->setColor(kOnDarkPanel);
     loading->setPosition(popup->getContentSize().width / 2, popup->getContentSize().height / 2);
     popup->addChild(loading, 1, kTagLoadingLabel);
 

@@ -177,6 +177,9 @@ private:
                                                      "_select");
         close->setPosition(size.width - close->getContentSize().width / 2 - 20 * s,
                            size.height - close->getContentSize().height / 2 - 20 * s);
+        // A long nickname would run under the close button: the centred title keeps clear of it on both sides.
+        RankingPopup::fitWidth(frame_->getChildByTag(RankingPopup::kTagTitle),
+                               size.width - 2 * (close->getContentSize().width + 30 * s));
         RefPtr<Menu> menu = Menu::createWithArray({close.get()});
         menu->setPosition(0, 0);
         menu->setTag(tags_.menu);
@@ -192,9 +195,8 @@ private:
         RefPtr<MenuItemSprite> toggle =
             Popup::button(my50 ? "rank_my50.png" : "rank_top100.png", my50 ? tags_.my50 : tags_.top100, this,
                           static_cast<SEL_MenuHandler>(&RankingPopupLayer::menuBtnCB), "_select");
-        const Size size = frame_->getContentSize();
-        const Size button = toggle->getContentSize();
-        toggle->setPosition(size.width - button.width / 2 - 20 * scale_, button.height / 2 + 5 * scale_);
+        toggle->setPosition(RankingPopup::togglePosition(frame_->getContentSize(), toggle->getContentSize(),
+                                                         40 * scale_, 20 * scale_));
         menu_->addChild(toggle);
     }
 
@@ -263,20 +265,24 @@ void RankingPopup::showRows(ScrollView* view, const std::vector<RefPtr<RankingIn
         std::snprintf(score, sizeof score, style.scoreFormat, row->getScore());
         RefPtr<Label> rankLabel = label(rank, "Helvetica", style.fontSize * s, color);
         RefPtr<Label> bracket = label("【", "Helvetica", style.fontSize * s, color);
-        RefPtr<Label> scoreLabel = Label::create(score, "Helvetica", style.fontSize * s, Size(160 * s, 0),
-                                                 TextAlignment::Right);
-        scoreLabel->setColor(color);
+        RefPtr<Label> scoreLabel = label(score, "Helvetica", style.fontSize * s, color);
         RefPtr<Label> name = label(row->getName(), "Helvetica", style.fontSize * s, color);
         laidOut.push_back({height, {rankLabel, bracket, scoreLabel, name}});
         height += name->getContentSize().height + 5 * s;
     }
     const Size viewSize = view->getViewSize();
     const float contentHeight = std::max(viewSize.height, height);
-    const float lefts[] = {50 * s, 130 * s, 110 * s, 270 * s};
+    // Rank, bracket, score and name: where each stands (the score right-aligned in its 160 wide box) and the widest
+    // it may be, so a long rank stays off the bracket and a long name inside the list.
+    const float xs[] = {style.rankLeft * s, style.bracketLeft * s, (style.scoreLeft + 160) * s, style.nameLeft * s};
+    const float anchorsX[] = {0, 0, 1, 0};
+    const float widths[] = {(style.bracketLeft - style.rankLeft) * s, 0, 160 * s,
+                            viewSize.width - (style.nameLeft + style.rightMargin) * s};
     for (auto& [below, labels] : laidOut) {
         for (size_t i = 0; i < labels.size(); ++i) {
-            labels[i]->setAnchorPoint(Point(0, 0));
-            labels[i]->setPosition(lefts[i], contentHeight - below);
+            labels[i]->setAnchorPoint(Point(anchorsX[i], 0));
+            labels[i]->setPosition(xs[i], contentHeight - below);
+            if (widths[i] > 0) fitWidth(labels[i], widths[i]);
             content->addChild(labels[i]);
         }
     }
@@ -297,6 +303,17 @@ void RankingPopup::showMessage(ScrollView* view, const std::string& message, flo
     view->setContainer(content);
     view->setContentSize(viewSize);
     view->setContentOffset(Point(0, 0));
+}
+
+void RankingPopup::fitWidth(Node* node, float width) {
+    if (!node || width <= 0) return;
+    const float natural = node->getContentSize().width;
+    node->setScale(natural > width ? width / natural : 1.0f);
+}
+
+Point RankingPopup::togglePosition(const Size& frame, const Size& button, float listBottom, float rightMargin) {
+    // Its top meets the list's bottom, so no row hides behind it; the rest hangs over the frame's lower edge.
+    return Point(frame.width - button.width / 2 - rightMargin, listBottom - button.height / 2);
 }
 
 std::string RankingPopup::ownEntryLine(const RankingInfo& row) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Geometry.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -43,17 +44,28 @@ public:
     // has taken the popup away. Answers the popup's modal layer, or null when it could not be built.
     static engine::Node* show(engine::Node* parent, const Tags& tags, std::function<void()> onClose);
 
-    // How one list draws its rows.
+    // How one list draws its rows: the left edges of rank, bracket, score box (160 wide) and name, in design
+    // units, and what the name keeps free at the list's right edge.
     struct ListStyle {
         float scale = 1;
         const char* scoreFormat = "%7d】";
         float fontSize = 25;
+        float rankLeft = 50;
+        float bracketLeft = 130;
+        float scoreLeft = 110;
+        float nameLeft = 270;
+        float rightMargin = 30;
     };
     // Replaces the scroll view's content with one row per entry (the player's own in red) and scrolls to the top.
     static void showRows(engine::ScrollView* view, const std::vector<engine::RefPtr<RankingInfo>>& rows,
                          const ListStyle& style, int myUno);
     // Replaces the scroll view's content with a message centred in it.
     static void showMessage(engine::ScrollView* view, const std::string& message, float scale);
+    // Shrinks a node to at most that width (never enlarges it).
+    static void fitWidth(engine::Node* node, float width);
+    // Where the my-50 / top-100 button stands on a list frame: at its bottom right corner, below the list.
+    static engine::Point togglePosition(const engine::Size& frame, const engine::Size& button, float listBottom,
+                                        float rightMargin);
     // The own-entry text of one row: "%2d" rank, "位【", score, "】".
     static std::string ownEntryLine(const RankingInfo& row);
 };

@@ -20,6 +20,7 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
@@ -101,10 +102,17 @@ bool RankingScene::init() {
     panel->addChild(own, 1, kTagOwnEntry);
     ownEntry_ = own.get();
 
-    RefPtr<Sprite> frame = frameOrBlank("popupD.png");
-    const Size frameSize = frame->getContentSize();
+    // The frame's own picture is taller than the room left under the own-entry panel on a 2:3 screen: it is
+    // stretched to that room instead of running under the panel, leaving space below for the toggle button.
+    const Size picture = frameOrBlank("popupD.png")->getContentSize();
     const float listTop = panelTop - panelSize.height - 5 * s;
-    frame->setPosition(win.width / 2, std::max(frameSize.height / 2, listTop - frameSize.height / 2));
+    const float listBottom = 40 * s;
+    const Size frameSize(picture.width, std::min(picture.height, listTop - listBottom));
+    RefPtr<Node> frame = Scale9Sprite::createWithSpriteFrameName("popupD.png");
+    if (!frame) frame = Node::create();
+    frame->setContentSize(frameSize);
+    frame->setAnchorPoint(Point(0.5f, 0.5f));
+    frame->setPosition(win.width / 2, listTop - frameSize.height / 2);
     addChild(frame, 1, kTagListFrame);
     listFrame_ = frame.get();
     RefPtr<ScrollView> view = ScrollView::create(Size(frameSize.width, frameSize.height - 90 * s), Layer::create());
@@ -163,7 +171,7 @@ void RankingScene::addRow(Node* content, Menu* menu, int index, float rowHeight,
         arrowPicture("arrow_right.png"), arrowPicture("arrow_right_select.png"), nullptr, this,
         static_cast<SEL_MenuHandler>(&RankingScene::menuBtnCB));
     item->setTag(tag);
-    item->setPosition(width - item->getContentSize().width / 2 - 30 * s, centreY);
+    item->setPosition(width - item->getContentSize().width / 2 - 40 * s, centreY);
     menu->addChild(item);
 }
 
@@ -240,9 +248,8 @@ void RankingScene::showToggle(bool my50) {
     listFrame_->removeChildByTag(kTagToggleMenu);
     RefPtr<MenuItemSprite> toggle = Popup::button(my50 ? "rank_my50.png" : "rank_top100.png", my50 ? kTagMy50 : kTagTop100,
                                                   this, static_cast<SEL_MenuHandler>(&RankingScene::menuBtnCB), "_select");
-    const Size size = listFrame_->getContentSize();
-    const Size button = toggle->getContentSize();
-    toggle->setPosition(size.width - button.width / 2 - 20 * scale_, button.height / 2 + 5 * scale_);
+    toggle->setPosition(RankingPopup::togglePosition(listFrame_->getContentSize(), toggle->getContentSize(),
+                                                     45 * scale_, 20 * scale_));
     RefPtr<Menu> menu = Menu::createWithArray({toggle.get()});
     menu->setPosition(0, 0);
     listFrame_->addChild(menu, 3, kTagToggleMenu);
@@ -330,7 +337,12 @@ void RankingScene::get_rankingCB(HttpClient*, HttpResponse* response) {
     } else if (ServerReply::isMaintenance(body)) {
         RankingPopup::showMessage(scroll_, RankingPopup::kMaintenance, scale_);
     } else {
-        RankingPopup::showRows(scroll_, RankingInfo::fromReply(body), {scale_, "%8d】", 30}, storedUno());
+        // The larger type needs the columns further left than the popup's, or a score runs into its bracket.
+        RankingPopup::ListStyle style{scale_, "%8d】", 30};
+        style.rankLeft = 40;
+        style.rightMargin = 45;
+        style.bracketLeft = 110;
+        RankingPopup::showRows(scroll_, RankingInfo::fromReply(body), style, storedUno());
     }
 }
 

@@ -89,6 +89,6 @@ private:
     engine::Label* title_ = nullptr;
     engine::Sprite* ownPanel_ = nullptr;
     engine::Label* ownEntry_ = nullptr;
-    engine::Sprite* listFrame_ = nullptr;
+    engine::Node* listFrame_ = nullptr;
     engine::ScrollView* scroll_ = nullptr;
 };

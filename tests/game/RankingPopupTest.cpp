@@ -184,3 +184,29 @@ TEST_F(RankingPopupTest, CloseActsOnceAndALateOwnEntryIsDropped) {
     EXPECT_EQ(ownEntry(), "");
     EXPECT_EQ(fake.count("/api/get_ranking.php"), 1) << "the list is not asked once the popup has closed";
 }
+
+TEST_F(RankingPopupTest, ALongNicknameKeepsClearOfTheCloseButtonAndNoRowHidesBehindTheToggle) {
+    FakeServer fake;
+    ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
+    fake.answer(R"([{"rank":"100","uno":"3","name":"猪猪猪猪猪猪猪猪猪猪","score":"999999"}])");
+    store()->setStringForKey("name", "猪猪猪猪猪猪猪猪猪猪");
+    store()->setIntegerForKey("uno", 3);
+    // The small screen's own proportions: its pictures against a 320-point width.
+    engine::Director::getInstance()->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
+    const RankingPopup::Tags cases[] = {RankingPopup::kStoryMapTags, RankingPopup::kPuzzleTags};
+    for (const auto& tags : cases) {
+        SCOPED_TRACE(tags.close);
+        if (popup) popup->removeFromParent();
+        open(tags);
+        ASSERT_TRUE(scenekit::runUntil([&] { return listTexts().size() == 4; }));
+        auto* menu = scenekit::findTag(popup, tags.menu);
+        const engine::Rect title = scenekit::screenBox(scenekit::findTag(popup, RankingPopup::kTagTitle));
+        const engine::Rect close = scenekit::screenBox(menu->getChildByTag(tags.close));
+        const engine::Rect toggle = scenekit::screenBox(menu->getChildByTag(tags.my50));
+        const engine::Rect view = scenekit::screenBox(list());
+        EXPECT_FALSE(scenekit::overlap(title, close));
+        EXPECT_FALSE(scenekit::overlap(toggle, view));
+        const engine::Rect name = scenekit::screenBox(scenekit::findLabel(list()->getContainer(), "猪猪猪猪猪猪猪猪猪猪"));
+        EXPECT_LE(name.getMaxX(), view.getMaxX());
+    }
+}

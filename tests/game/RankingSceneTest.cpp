@@ -150,3 +150,38 @@ TEST_F(RankingSceneTest, DownServerAndMaintenanceShowTheirTextsAndTheOwnEntryIsA
     back();
     EXPECT_EQ(title(), "北海道") << "the browser stays usable";
 }
+
+TEST_F(RankingSceneTest, TheOwnPanelTheListAndItsButtonLieApartAndLongRowsStayInTheList) {
+    FakeServer fake;
+    ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
+    fake.answer(R"([{"rank":"100","uno":"3","name":"猪猪猪猪猪猪猪猪猪猪","score":"999999"}])");
+    store()->setIntegerForKey("uno", 3);
+    // The small screen's own proportions: its pictures against a 320-point width.
+    engine::Director::getInstance()->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
+    start(Util::getStageInfo(1, 1, 1)->getNo());
+    scenekit::tap(arrow(RankingScene::kTagWorldArrow + 1));
+    scenekit::tap(arrow(RankingScene::kTagAreaArrow + 1));
+    scenekit::tap(arrow(RankingScene::kTagStageArrow + 1));
+    ASSERT_TRUE(scenekit::runUntil([&] { return rows().size() == 4 && !ownEntry().empty(); }));
+
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Rect panel = scenekit::screenBox(scenekit::findTag(browser, RankingScene::kTagOwnPanel));
+    const engine::Rect frame = scenekit::screenBox(scenekit::findTag(browser, RankingScene::kTagListFrame));
+    const engine::Rect view = scenekit::screenBox(list());
+    const engine::Rect toggle =
+        scenekit::screenBox(scenekit::findTag(browser, RankingScene::kTagToggleMenu)->getChildByTag(RankingScene::kTagMy50));
+    EXPECT_FALSE(scenekit::overlap(panel, frame)) << "the list frame leaves the own entry in sight";
+    EXPECT_GE(frame.getMinY(), 0);
+    EXPECT_LE(panel.getMaxY(), win.height);
+    EXPECT_GE(toggle.getMinY(), 0);
+    EXPECT_FALSE(scenekit::overlap(toggle, view)) << "no row hides behind the my-50 button";
+
+    engine::Node* content = list()->getContainer();
+    const engine::Rect rank = scenekit::screenBox(scenekit::findLabel(content, "100位"));
+    const engine::Rect bracket = scenekit::screenBox(scenekit::findLabel(content, "【"));
+    const engine::Rect score = scenekit::screenBox(scenekit::findLabel(content, "  999999】"));
+    const engine::Rect name = scenekit::screenBox(scenekit::findLabel(content, "猪猪猪猪猪猪猪猪猪猪"));
+    EXPECT_LE(rank.getMaxX(), bracket.getMinX() + 0.5f);
+    EXPECT_LE(score.getMaxX(), name.getMinX() + 0.5f);
+    EXPECT_LE(name.getMaxX(), view.getMaxX()) << "a ten-character name ends inside the list";
+}

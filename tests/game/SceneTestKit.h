@@ -2,7 +2,9 @@
 // finding what a scene shows.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <thread>
@@ -85,6 +87,20 @@ inline engine::Node* findTag(engine::Node* root, int tag) {
     for (const auto& child : root->getChildren())
         if (engine::Node* found = findTag(child.get(), tag)) return found;
     return nullptr;
+}
+
+// A node's box on screen (its content rectangle through every parent's position and scale).
+inline engine::Rect screenBox(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    engine::Point a = node->convertToWorldSpace(engine::Point(0, 0));
+    engine::Point b = node->convertToWorldSpace(engine::Point(size.width, size.height));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// Whether two boxes share more than an edge.
+inline bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
 }
 
 }  // namespace scenekit
