@@ -79,7 +79,7 @@ std::vector<int> clientCores(const std::vector<int>& taken) {
 
 // Fills one stage with players and scores in a single transaction; ties are frequent, as in real play.
 void fillStage(const std::string& path) {
-    server::Store schema(path);
+    server::openStore(path);
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

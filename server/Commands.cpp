@@ -1,4 +1,4 @@
-// Operator commands: gifts, the maintenance switch and counts, each a short transaction on the shared file.
+// Operator commands: gifts, the maintenance switch and counts, each a short transaction on the shared database.
 #include "server/Commands.h"
 
 #include <charconv>
@@ -147,11 +147,11 @@ int runCommand(const std::vector<std::string>& words, const std::string& dbPath,
         return 2;
     }
     try {
-        Store store(dbPath);
-        if (isGift) return addGift(words, store, out, err);
-        if (words[0] == "maintenance") return switchMaintenance(words, store, out, err);
-        if (words[0] == "player") return playerCommand(words, store, out, err);
-        return printStats(words, store, out, err);
+        std::unique_ptr<Store> store = openStore(dbPath);
+        if (isGift) return addGift(words, *store, out, err);
+        if (words[0] == "maintenance") return switchMaintenance(words, *store, out, err);
+        if (words[0] == "player") return playerCommand(words, *store, out, err);
+        return printStats(words, *store, out, err);
     } catch (const std::exception& error) {
         err << error.what() << "\n";
         return 1;

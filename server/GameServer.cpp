@@ -111,7 +111,7 @@ std::string printable(std::string text) {
     return text;
 }
 
-// Each worker thread keeps its own connection: SQLite connections are not shared between threads.
+// Each worker thread keeps its own connection: neither storage's connections are shared between threads.
 struct ThreadStore {
     const GameServer* owner = nullptr;
     std::unique_ptr<Store> store;
@@ -149,11 +149,13 @@ bool readScoreCeilings(const std::string& path, std::vector<ScoreCeiling>& ceili
 GameServer::GameServer(ServerOptions options)
     : options_(std::move(options)),
       cache_(std::make_unique<RankingCache>()),
-      index_(std::make_unique<RankIndex>([this](const StageKey& stage) { return store().stageRows(stage); })),
+      index_(std::make_unique<RankIndex>(
+          [this](const StageKey& stage) { return store().stageRows(stage); },
+          [this](const StageKey& stage, int64_t after, int64_t upTo) { return store().stageChanges(stage, after, upTo); })),
       names_(std::make_unique<NameCache>()),
       playerWrites_(std::make_unique<WriteRate>(options_.playerWritesPerMinute)),
       addressWrites_(std::make_unique<WriteRate>(options_.addressWritesPerMinute)) {
-    Store creator(options_.dbPath);
+    openStore(options_.dbPath);
     routeEndpoints();
     http_ = std::make_unique<HttpServer>(
         options_.http, options_.threads, [this](const HttpRequest& request) { return dispatch(request); },
@@ -172,7 +174,7 @@ int GameServer::openConnections() const { return http_->openConnections(); }
 
 Store& GameServer::store() {
     if (threadStore.owner != this || !threadStore.store) {
-        threadStore.store = std::make_unique<Store>(options_.dbPath);
+        threadStore.store = openStore(options_.dbPath);
         threadStore.owner = this;
     }
     return *threadStore.store;
@@ -306,6 +308,16 @@ void GameServer::routeEndpoints() {
     auto post = [this](const char* path, Route::Handler handler) { routes_[path] = {"POST", std::move(handler)}; };
 
     get("/api/gettime.php", [](const HttpRequest&, std::string&) { return serverTime(); });
+
+    // For a load balancer: "ok" while this process answers and reaches its database.
+    get("/health", [this](const HttpRequest&, std::string&) {
+        try {
+            store().maintenance();
+        } catch (const std::exception&) {
+            throw Rejection("database unavailable", 503);
+        }
+        return std::string("ok");
+    });
 
     post("/api/create_user.php", [this](const HttpRequest& request, std::string&) {
         Form form = readForm(request);

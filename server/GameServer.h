@@ -1,4 +1,5 @@
-// The game server: the /api/ endpoints over HTTP, backed by one SQLite connection per worker thread.
+// The game server: the /api/ endpoints over HTTP, backed by one database connection (SQLite or PostgreSQL) per
+// worker thread.
 #pragma once
 
 #include <atomic>
@@ -34,7 +35,7 @@ struct ScoreCeiling {
 bool readScoreCeilings(const std::string& path, std::vector<ScoreCeiling>& ceilings, std::string& error);
 
 struct ServerOptions {
-    std::string dbPath;             // the database file, shared with the operator commands
+    std::string dbPath;             // the database file or postgresql:// URI, shared with the operator commands
     int threads = 8;                // worker threads, one database connection each
     std::FILE* accessLog = stderr;  // one line per request; nullptr for none
     int switchRefreshMs = 50;       // how old the maintenance switch may be before it is read again

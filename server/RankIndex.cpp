@@ -37,7 +37,7 @@ std::vector<RankRow> StageOrder::rows(int64_t offset, int64_t limit) const {
     return out;
 }
 
-RankIndex::RankIndex(Loader loader) : loader_(std::move(loader)) {
+RankIndex::RankIndex(Loader loader, Changes changes) : loader_(std::move(loader)), changes_(std::move(changes)) {
     for (auto& slot : slots_) slot = std::make_unique<Slot>();
 }
 
@@ -79,10 +79,9 @@ ScoreWrite RankIndex::write(const StageKey& stage, const std::function<ScoreWrit
     std::unique_lock lock(s.mutex);
     ScoreWrite done = write();
     if (done.result != Upload::Stored || !s.loaded) return done;
-    // Only a write right after what this order holds can be applied; anything else is loaded again.
+    // A write right after what this order holds is applied as it is; after another process's, the log fills the gap.
     if (done.version != s.version + 1) {
-        s.loaded = false;
-        s.order.tree_.clear();
+        catchUp(stage, s, done.version);
         return done;
     }
     if (done.before) s.order.tree_.erase(StageOrder::keyOf(*done.before));
@@ -91,8 +90,26 @@ ScoreWrite RankIndex::write(const StageKey& stage, const std::function<ScoreWrit
     return done;
 }
 
+// Called with the slot's lock held. A change that does not fit what the order holds, or a log that lacks one,
+// drops the stage: it is loaded again when next asked for.
+void RankIndex::catchUp(const StageKey& stage, Slot& s, int64_t version) {
+    std::optional<std::vector<ScoreChange>> changes = changes_(stage, s.version, version);
+    bool fits = changes.has_value();
+    for (size_t i = 0; fits && i < changes->size(); ++i) {
+        const ScoreChange& change = (*changes)[i];
+        if (change.before) fits = s.order.tree_.erase(StageOrder::keyOf(*change.before));
+        if (fits && change.after) s.order.tree_.insert(StageOrder::keyOf(*change.after));
+    }
+    if (fits) {
+        s.version = version;
+        return;
+    }
+    s.loaded = false;
+    s.order.tree_.clear();
+}
+
 std::vector<StageKey> RankIndex::follow(const std::vector<StageVersion>& versions) {
-    std::vector<StageKey> dropped;
+    std::vector<StageKey> changed;
     for (const StageVersion& stored : versions) {
         if (stored.stage.world < 1 || stored.stage.world > kMaxWorld || stored.stage.area < 1 ||
             stored.stage.area > kMaxArea || stored.stage.stage < 1 || stored.stage.stage > kMaxStage) {
@@ -105,12 +122,11 @@ std::vector<StageKey> RankIndex::follow(const std::vector<StageVersion>& version
         }
         std::unique_lock lock(s.mutex);
         if (s.loaded && s.version < stored.version) {
-            s.loaded = false;
-            s.order.tree_.clear();
-            dropped.push_back(stored.stage);
+            catchUp(stored.stage, s, stored.version);
+            changed.push_back(stored.stage);
         }
     }
-    return dropped;
+    return changed;
 }
 
 }  // namespace server

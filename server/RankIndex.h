@@ -42,12 +42,14 @@ private:
     Tree tree_;
 };
 
-// The orders of all stages of this process. A stage is loaded from the store when first asked for, follows this
-// process's own writes, and is dropped (to be loaded again) when the store's version of it moved otherwise.
+// The orders of all stages of this process. A stage is loaded from the store when first asked for and follows every
+// change of it, this process's and any other's: through the store's change log where it keeps one, otherwise by
+// being dropped and loaded again.
 class RankIndex {
 public:
     using Loader = std::function<StageRows(const StageKey&)>;
-    explicit RankIndex(Loader loader);
+    using Changes = std::function<std::optional<std::vector<ScoreChange>>(const StageKey&, int64_t after, int64_t upTo)>;
+    RankIndex(Loader loader, Changes changes);
     ~RankIndex();
 
     // Calls `read` with the stage's order, loaded and held steady against this process's writes.
@@ -59,14 +61,17 @@ public:
     // Calls `write`, which stores a score, while no one reads the stage, and applies what it changed.
     ScoreWrite write(const StageKey& stage, const std::function<ScoreWrite()>& write);
 
-    // Drops every loaded stage whose stored version is newer than what it holds; answers the stages dropped.
+    // Brings every loaded stage whose stored version is newer than what it holds up to that version (or drops it);
+    // answers the stages that changed.
     std::vector<StageKey> follow(const std::vector<StageVersion>& versions);
 
 private:
     struct Slot;
     Slot& slot(const StageKey& stage);
+    void catchUp(const StageKey& stage, Slot& s, int64_t version);
 
     Loader loader_;
+    Changes changes_;
     std::array<std::unique_ptr<Slot>, kMaxWorld * kMaxArea * kMaxStage> slots_;
 };
 

@@ -1,13 +1,11 @@
-// The server's SQLite storage: players, best scores, gifts and their acknowledgements, switches.
+// The server's storage contract: players, best scores, gifts and their acknowledgements, switches; SQLite or PostgreSQL.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace server {
 
@@ -71,6 +69,14 @@ struct StageVersion {
     int64_t version = 0;
 };
 
+// One change of a stage's scores, as every process applies it to its order: the row it replaced (none for a first
+// score) and the row after it (none for a removal).
+struct ScoreChange {
+    int64_t version = 0;
+    std::optional<ScoreRow> before;
+    std::optional<ScoreRow> after;
+};
+
 // Counts for the operator.
 struct Stats {
     int64_t players = 0;
@@ -80,59 +86,61 @@ struct Stats {
     bool maintenance = false;
 };
 
-// One connection to the database file. Not shared between threads: each worker opens its own.
+// One connection to the database. Not shared between threads: each worker opens its own.
 class Store {
 public:
-    // Opens (and if needed creates) the database; throws std::runtime_error when it cannot.
-    explicit Store(const std::string& path);
-    ~Store();
-    Store(const Store&) = delete;
-    Store& operator=(const Store&) = delete;
+    virtual ~Store() = default;
 
     // Registers a device, or renames the player already registered from it; answers the user number.
     // Only a digest of the device identifier is stored. `renamed` tells whether a known player's name changed.
     // Every change of a name raises the names' version in the same transaction; `namesVersion` gets it.
-    int64_t registerDevice(const std::string& deviceId, const std::string& name, bool* renamed = nullptr,
-                           int64_t* namesVersion = nullptr);
+    virtual int64_t registerDevice(const std::string& deviceId, const std::string& name, bool* renamed = nullptr,
+                                   int64_t* namesVersion = nullptr) = 0;
 
     // Renames a player; false when there is no such player.
-    bool rename(int64_t uno, const std::string& name, int64_t* namesVersion = nullptr);
+    virtual bool rename(int64_t uno, const std::string& name, int64_t* namesVersion = nullptr) = 0;
 
     // The names' version: raised by every registration and rename, by any process.
-    int64_t namesVersion();
+    virtual int64_t namesVersion() = 0;
 
     // True when the user number belongs to a player.
-    bool playerExists(int64_t uno);
+    virtual bool playerExists(int64_t uno) = 0;
 
     // Keeps the score when it beats the player's best on that stage.
-    Upload submitScore(int64_t uno, const StageKey& stage, int64_t score);
+    Upload submitScore(int64_t uno, const StageKey& stage, int64_t score) { return writeScore(uno, stage, score).result; }
 
     // The same, answering what changed; a stored score raises the stage's version in the same transaction.
-    ScoreWrite writeScore(int64_t uno, const StageKey& stage, int64_t score);
+    virtual ScoreWrite writeScore(int64_t uno, const StageKey& stage, int64_t score) = 0;
 
     // Every score of the stage and the version they belong to, read in one transaction.
-    StageRows stageRows(const StageKey& stage);
+    virtual StageRows stageRows(const StageKey& stage) = 0;
 
     // The version of every stage that has had a score.
-    std::vector<StageVersion> stageVersions();
+    virtual std::vector<StageVersion> stageVersions() = 0;
+
+    // The stage's changes after version `after` up to `upTo`, oldest first; nullopt when the store does not keep
+    // them all (the stage is then loaded again).
+    virtual std::optional<std::vector<ScoreChange>> stageChanges(const StageKey& stage, int64_t after,
+                                                                 int64_t upTo) = 0;
 
     // The player's stored row on the stage.
-    std::optional<ScoreRow> scoreOf(const StageKey& stage, int64_t uno);
+    virtual std::optional<ScoreRow> scoreOf(const StageKey& stage, int64_t uno) = 0;
 
     // The player's nickname, or nullopt when there is no such player.
-    std::optional<std::string> nameOf(int64_t uno);
+    virtual std::optional<std::string> nameOf(int64_t uno) = 0;
 
     // The player's best scores, stage by stage.
-    std::vector<PlayerScore> playerScores(int64_t uno);
+    virtual std::vector<PlayerScore> playerScores(int64_t uno) = 0;
 
     // Removes every score of the player (raising each stage's version); answers how many.
-    int64_t removeScores(int64_t uno);
+    virtual int64_t removeScores(int64_t uno) = 0;
 
     // Bans or lets back a player: a banned player's uploads and renames are refused. False when no such player.
-    bool setBanned(int64_t uno, bool banned);
-    bool isBanned(int64_t uno);
+    virtual bool setBanned(int64_t uno, bool banned) = 0;
+    virtual bool isBanned(int64_t uno) = 0;
 
-    // Up to `limit` rows of the stage's ranking starting at position `offset` (0 = the top).
+    // Up to `limit` rows of the stage's ranking starting at position `offset` (0 = the top), counted in SQL: the
+    // reference the in-memory order is checked against.
     std::vector<RankRow> ranking(const StageKey& stage, int64_t offset, int64_t limit);
 
     // The rows around the player (the player among them), or none when the player has no score there.
@@ -142,69 +150,42 @@ public:
     std::optional<RankRow> ownRank(const StageKey& stage, int64_t uno);
 
     // Gifts addressed to this player, not yet acknowledged, oldest first.
-    std::vector<Gift> ownGifts(int64_t uno);
+    virtual std::vector<Gift> ownGifts(int64_t uno) = 0;
 
     // Gifts to every player that this player has not acknowledged, oldest first.
-    std::vector<Gift> giftsToAll(int64_t uno);
+    virtual std::vector<Gift> giftsToAll(int64_t uno) = 0;
 
     // Marks a gift as received; false when the gift is not this player's to take.
-    bool acknowledgeOwnGift(int64_t uno, int64_t ono);
-    bool acknowledgeGiftToAll(int64_t uno, int64_t ono);
+    virtual bool acknowledgeOwnGift(int64_t uno, int64_t ono) = 0;
+    virtual bool acknowledgeGiftToAll(int64_t uno, int64_t ono) = 0;
 
     // Adds a gift for one player (to > 0) or for all players registered so far (to == 0); answers its number.
-    int64_t addGift(int64_t to, const std::string& title, const std::string& message, int64_t points);
+    virtual int64_t addGift(int64_t to, const std::string& title, const std::string& message, int64_t points) = 0;
 
     // The maintenance switch, read fresh on each call so an operator's change shows at once.
-    bool maintenance();
-    void setMaintenance(bool on);
+    virtual bool maintenance() = 0;
+    virtual void setMaintenance(bool on) = 0;
 
     // Counts for the operator.
-    Stats stats();
+    virtual Stats stats() = 0;
 
-private:
-    class Statement;
-    class Transaction;
-    sqlite3_stmt* prepare(const char* sql);
-    void exec(const char* sql);
-    void createSchema();
-    void upgradeSchema();
-    int64_t bumpVersion(const StageKey& stage);
-    int64_t bumpNamesVersion();
-    int64_t position(const StageKey& stage, int64_t uno);
-    int64_t rankOfScore(const StageKey& stage, int64_t score);
-    std::vector<Gift> gifts(sqlite3_stmt* statement, int64_t uno);
-    bool acknowledge(sqlite3_stmt* check, int64_t uno, int64_t ono);
-
-    sqlite3* db_ = nullptr;
-    std::vector<sqlite3_stmt*> statements_;
-    sqlite3_stmt* registerDevice_ = nullptr;
-    sqlite3_stmt* rename_ = nullptr;
-    sqlite3_stmt* playerExists_ = nullptr;
-    sqlite3_stmt* submitScore_ = nullptr;
-    sqlite3_stmt* ranking_ = nullptr;
-    sqlite3_stmt* position_ = nullptr;
-    sqlite3_stmt* rankOfScore_ = nullptr;
-    sqlite3_stmt* ownScore_ = nullptr;
-    sqlite3_stmt* ownGifts_ = nullptr;
-    sqlite3_stmt* giftsToAll_ = nullptr;
-    sqlite3_stmt* checkOwnGift_ = nullptr;
-    sqlite3_stmt* checkGiftToAll_ = nullptr;
-    sqlite3_stmt* acknowledge_ = nullptr;
-    sqlite3_stmt* addGift_ = nullptr;
-    sqlite3_stmt* maintenance_ = nullptr;
-    sqlite3_stmt* setMaintenance_ = nullptr;
-    sqlite3_stmt* findDevice_ = nullptr;
-    sqlite3_stmt* playerBanned_ = nullptr;
-    sqlite3_stmt* bumpVersion_ = nullptr;
-    sqlite3_stmt* stageVersion_ = nullptr;
-    sqlite3_stmt* stageRows_ = nullptr;
-    sqlite3_stmt* stageVersions_ = nullptr;
-    sqlite3_stmt* nameOf_ = nullptr;
-    sqlite3_stmt* playerScores_ = nullptr;
-    sqlite3_stmt* removeScore_ = nullptr;
-    sqlite3_stmt* setBanned_ = nullptr;
-    sqlite3_stmt* bumpNames_ = nullptr;
-    sqlite3_stmt* namesVersion_ = nullptr;
+protected:
+    // Rows of the ranking order from `offset` (rank left 0).
+    virtual std::vector<RankRow> orderedRows(const StageKey& stage, int64_t offset, int64_t limit) = 0;
+    // Zero-based place of the player's score in ranking order, or -1 when there is none.
+    virtual int64_t position(const StageKey& stage, int64_t uno) = 0;
+    // One more than the scores above `score`.
+    virtual int64_t rankOfScore(const StageKey& stage, int64_t score) = 0;
 };
+
+// True when `where` names a PostgreSQL database (a postgresql:// or postgres:// connection URI).
+bool isPostgresUri(const std::string& where);
+
+// Opens a connection to the database `where` names, a PostgreSQL URI or an SQLite file, creating or upgrading its
+// schema when needed; throws std::runtime_error when it cannot.
+std::unique_ptr<Store> openStore(const std::string& where);
+
+// Who reached a score first decides between equal scores; microseconds keep that order.
+int64_t nowMicros();
 
 }  // namespace server

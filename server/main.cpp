@@ -16,14 +16,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: grumbo-server [--listen HOST:PORT] [--db FILE] [--threads N] [--access-log FILE|-|none]\n"
+    "usage: grumbo-server [--listen HOST:PORT] [--db FILE|URI] [--threads N] [--access-log FILE|-|none]\n"
     "                     [--max-connections N] [--max-per-peer N] [--idle-timeout-ms MS] [--request-timeout-ms MS]\n"
     "                     [--player-writes-per-minute N] [--address-writes-per-minute N] [--score-ceilings FILE]\n"
-    "       grumbo-server [--db FILE] gift add --to UNO|all --title T --message M --points N\n"
-    "       grumbo-server [--db FILE] maintenance on|off\n"
-    "       grumbo-server [--db FILE] stats\n"
-    "       grumbo-server [--db FILE] player scores|remove-scores|ban|unban UNO\n"
-    "The server listens on 127.0.0.1:8470 by default; the database defaults to grumbo-server.db here.\n";
+    "       grumbo-server [--db FILE|URI] gift add --to UNO|all --title T --message M --points N\n"
+    "       grumbo-server [--db FILE|URI] maintenance on|off\n"
+    "       grumbo-server [--db FILE|URI] stats\n"
+    "       grumbo-server [--db FILE|URI] player scores|remove-scores|ban|unban UNO\n"
+    "The server listens on 127.0.0.1:8470 by default; the database defaults to grumbo-server.db here.\n"
+    "--db postgresql://... keeps the data in PostgreSQL instead, shared by every server process given that URI.\n";
 
 struct Arguments {
     std::string listen;

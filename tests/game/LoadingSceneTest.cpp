@@ -12,7 +12,7 @@
 #include "engine/EditBox.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
-#include "server/Store.h"
+#include "server/SqliteStore.h"
 #include "tests/game/OnlineFixture.h"
 #include "tests/game/SceneTestKit.h"
 #include "tests/game/TestServers.h"
@@ -146,7 +146,7 @@ TEST_F(LoadingSceneTest, RegisteredPlayerWithoutGiftsGoesStraightOn) {
     RealServer real;
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
     store()->setStringForKey("name", "bob");
-    store()->setIntegerForKey("uno", static_cast<int>(server::Store(real.dbPath).registerDevice("d", "bob")));
+    store()->setIntegerForKey("uno", static_cast<int>(server::SqliteStore(real.dbPath).registerDevice("d", "bob")));
     start();
     scenekit::run(2.2);
     EXPECT_TRUE(movieShown()) << "about one to two seconds after start";
@@ -236,7 +236,7 @@ TEST_F(LoadingSceneTest, OkIsIgnoredWhileTheRegistrationIsOnItsWay) {
 TEST_F(LoadingSceneTest, GiftsForThePlayerAndForAllComeOneAfterAnotherAndArePaidOnce) {
     RealServer real;
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
-    server::Store db(real.dbPath);
+    server::SqliteStore db(real.dbPath);
     int uno = static_cast<int>(db.registerDevice("d", "alice"));
     db.addGift(uno, "Sorry one", "For the outage.", 100);
     db.addGift(uno, "Sorry two", "Once more.", 20);

@@ -6,7 +6,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/ScrollView.h"
-#include "server/Store.h"
+#include "server/SqliteStore.h"
 #include "tests/game/OnlineFixture.h"
 #include "tests/game/SceneTestKit.h"
 #include "tests/game/TestServers.h"
@@ -54,7 +54,7 @@ protected:
 TEST_F(RankingPopupTest, TopOfTheStageAndTheOwnPlaceFromTheRealServer) {
     RealServer real;
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
-    server::Store db(real.dbPath);
+    server::SqliteStore db(real.dbPath);
     int carol = static_cast<int>(db.registerDevice("dc", "carol"));
     int alice = static_cast<int>(db.registerDevice("da", "alice"));
     int bob = static_cast<int>(db.registerDevice("db", "bob"));
@@ -124,7 +124,7 @@ TEST_F(RankingPopupTest, DownServerAndMaintenanceShowTheirTexts) {
 
     RealServer real;
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
-    server::Store(real.dbPath).setMaintenance(true);
+    server::SqliteStore(real.dbPath).setMaintenance(true);
     scenekit::tap(button(52));
     ASSERT_TRUE(scenekit::runUntil([&] { return listTexts() == std::vector<std::string>{RankingPopup::kMaintenance}; }));
     scenekit::tap(button(10));

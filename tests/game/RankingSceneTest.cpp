@@ -11,7 +11,7 @@
 #include "Classes/Util.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
-#include "server/Store.h"
+#include "server/SqliteStore.h"
 #include "tests/game/OnlineFixture.h"
 #include "tests/game/SceneTestKit.h"
 #include "tests/game/TestServers.h"
@@ -75,7 +75,7 @@ TEST_F(RankingSceneTest, SecondWorldOpensOnlyWithItsFirstStage) {
 TEST_F(RankingSceneTest, PicksWorldAreaAndStageThenShowsItsRankingAndClimbsBack) {
     RealServer real;
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
-    server::Store db(real.dbPath);
+    server::SqliteStore db(real.dbPath);
     int me = static_cast<int>(db.registerDevice("dm", "me"));
     int other = static_cast<int>(db.registerDevice("do", "other"));
     db.submitScore(other, {1, 1, 2}, 12345);

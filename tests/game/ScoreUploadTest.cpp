@@ -6,7 +6,7 @@
 #include "Classes/ServerRequest.h"
 #include "Classes/Util.h"
 #include "engine/UserDefault.h"
-#include "server/Store.h"
+#include "server/SqliteStore.h"
 #include "tests/game/GameDataFixture.h"
 #include "tests/game/TestServers.h"
 
@@ -42,13 +42,13 @@ protected:
 TEST_F(ScoreUploadTest, NewBestReachesTheRealServerAndIsMarked) {
     RealServer real;
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
-    int uno = static_cast<int>(server::Store(real.dbPath).registerDevice("device", "alice"));
+    int uno = static_cast<int>(server::SqliteStore(real.dbPath).registerDevice("device", "alice"));
     engine::UserDefault::getInstance()->setIntegerForKey("uno", uno);
     ASSERT_TRUE(Util::setUserScore(1, 2, 3, 4500));
     ScoreUpload::sendBestScore(1, 2, 3, 4500);
     waitUntilIdle();
     EXPECT_EQ(uploadMark(1, 2, 3), 1);
-    auto own = server::Store(real.dbPath).ownRank({1, 2, 3}, uno);
+    auto own = server::SqliteStore(real.dbPath).ownRank({1, 2, 3}, uno);
     ASSERT_TRUE(own);
     EXPECT_EQ(own->score, 4500);
     EXPECT_NE(real.accessLog().find("/api/score_upload.php"), std::string::npos);
@@ -76,12 +76,12 @@ TEST_F(ScoreUploadTest, FailedUploadWaitsAndTheQueueSendsItLater) {
 
     RealServer real;
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
-    int uno = static_cast<int>(server::Store(real.dbPath).registerDevice("device", "bob"));
+    int uno = static_cast<int>(server::SqliteStore(real.dbPath).registerDevice("device", "bob"));
     engine::UserDefault::getInstance()->setIntegerForKey("uno", uno);
     ScoreUpload::uploadWaitScores();
     waitUntilIdle();
     EXPECT_EQ(uploadMark(1, 1, 4), 1);
-    auto own = server::Store(real.dbPath).ownRank({1, 1, 4}, uno);
+    auto own = server::SqliteStore(real.dbPath).ownRank({1, 1, 4}, uno);
     ASSERT_TRUE(own);
     EXPECT_EQ(own->score, 800);
 }

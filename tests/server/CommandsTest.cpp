@@ -29,7 +29,7 @@ Outcome runServerCommand(const std::string& arguments) {
 
 class Commands : public ServerFixture {
 protected:
-    Outcome run(const std::string& arguments) { return runServerCommand("--db '" + dbPath_ + "' " + arguments); }
+    Outcome run(const std::string& arguments) { return runServerCommand("--db '" + dbUri_ + "' " + arguments); }
 };
 
 TEST_F(Commands, TakeEffectOnTheRunningServer) {
@@ -121,7 +121,7 @@ TEST(StartUp, UnwritableDatabaseFileIsRefused) {
     std::filesystem::create_directories(dir);
     std::filesystem::permissions(dir, std::filesystem::perms::all);
     std::string path = (dir / "server.db").string();
-    { server::Store create(path); }
+    server::openStore(path);
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
     std::string asUser = geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
@@ -135,4 +135,16 @@ TEST(StartUp, UnwritableDatabaseFileIsRefused) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << outcome.output;
     EXPECT_EQ(outcome.output, "grumbo-server: cannot open " + path + ": the file is not writable\n");
     std::filesystem::remove_all(dir);
+}
+
+// A database that cannot be reached is refused at start too, and the message keeps a password in the URI to itself.
+TEST(StartUp, UnreachablePostgresIsRefused) {
+    std::string uri = "postgresql://grumbo:secret-word@/grumbo?host=/nonexistent-grumbo-socket";
+    Outcome outcome = runServerCommand("--listen 127.0.0.1:0 --db '" + uri + "'");
+    EXPECT_EQ(outcome.code, 1) << outcome.output;
+    EXPECT_EQ(outcome.output.rfind("grumbo-server: cannot connect to PostgreSQL: ", 0), 0u) << outcome.output;
+    EXPECT_EQ(outcome.output.find("secret-word"), std::string::npos) << outcome.output;
+    Outcome command = runServerCommand("--db '" + uri + "' stats");
+    EXPECT_EQ(command.code, 1) << command.output;
+    EXPECT_EQ(command.output.rfind("cannot connect to PostgreSQL: ", 0), 0u) << command.output;
 }

@@ -111,6 +111,14 @@ TEST_F(Endpoints, OversizedBodyIsRefused) {
     EXPECT_EQ(registerPlayer("device-a", "alice"), 1);
 }
 
+// The load balancer's check sits outside /api/ and answers only GET.
+TEST_F(Endpoints, HealthCheckAnswersOk) {
+    Reply health = get("/health");
+    EXPECT_EQ(health.status, 200);
+    EXPECT_EQ(health.body, "ok");
+    EXPECT_EQ(post("/health", "").status, 405);
+}
+
 TEST_F(Endpoints, WrongMethodIsRefusedAndUnknownPathFindsNothing) {
     EXPECT_EQ(post("/api/gettime.php", "").status, 405);
     EXPECT_EQ(get("/api/create_user.php?name=a&uuid=b").status, 405);

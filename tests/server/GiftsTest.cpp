@@ -5,8 +5,7 @@
 class Gifts : public ServerFixture {
 protected:
     int64_t addGift(int64_t to, const std::string& title, int64_t points) {
-        server::Store store(dbPath_);
-        return store.addGift(to, title, "message of " + title, points);
+        return openStore()->addGift(to, title, "message of " + title, points);
     }
     std::string own(int uno) { return post("/api/getowabi.php", "uno=" + std::to_string(uno)).body; }
     std::string toAll(int uno) { return post("/api/get_all_owabi.php", "uno=" + std::to_string(uno)).body; }
@@ -52,7 +51,7 @@ TEST_F(Gifts, GiftToAllReachesEachPlayerOnceAndOnlyThoseRegisteredBefore) {
 TEST_F(Gifts, MaintenanceAnswersTheListsOnly) {
     int alice = registerPlayer("da", "alice");
     ASSERT_EQ(upload(alice, 1, 1, 1, 10).body, "1");
-    server::Store(dbPath_).setMaintenance(true);
+    openStore()->setMaintenance(true);
     ASSERT_EQ(postUntil("/api/getowabi.php", "uno=1", "-999").body, "-999");
     struct Case {
         const char* path;
@@ -68,7 +67,7 @@ TEST_F(Gifts, MaintenanceAnswersTheListsOnly) {
         {"/api/change_user.php", "name=al&uid=1", "1"},
     };
     for (const Case& c : cases) EXPECT_EQ(post(c.path, c.body).body, c.expected) << c.path << " " << c.body;
-    server::Store(dbPath_).setMaintenance(false);
+    openStore()->setMaintenance(false);
     ASSERT_EQ(postUntil("/api/getowabi.php", "uno=1", "[]").body, "[]");
     EXPECT_NE(post("/api/get_ranking.php", "world=1&area=1&stage=1&uno=1").body.find("\"20\""), std::string::npos);
 }

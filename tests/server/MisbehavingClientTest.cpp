@@ -18,9 +18,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "TestDatabase.h"
 
 namespace {
 
@@ -135,7 +138,9 @@ protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("grumbo-misbehaving-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
-        std::string db = (dir_ / "server.db").string();
+        database_ = std::make_unique<TestDatabase>(dir_);
+        REQUIRE_TEST_DATABASE(*database_);
+        std::string db = database_->uri();
         int out[2];
         ASSERT_EQ(pipe(out), 0);
         pid_ = fork();
@@ -165,6 +170,7 @@ protected:
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        database_.reset();
         std::filesystem::remove_all(dir_);
     }
 
@@ -220,6 +226,7 @@ protected:
     }
 
     std::filesystem::path dir_;
+    std::unique_ptr<TestDatabase> database_;
     pid_t pid_ = -1;
     int port_ = 0;
 };

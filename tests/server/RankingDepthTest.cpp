@@ -41,15 +41,15 @@ TEST_F(RankingDepth, PagesAroundAndOwnRankMatchTheSqlOrderingAtEveryDepth) {
             ASSERT_EQ(upload(uno, 2, 3, 4, long(random() % 60) * 10).body, "1");  // some improve
         }
     }
-    server::Store reference(dbPath_);
+    auto reference = openStore();
     server::StageKey stage{2, 3, 4};
     for (int from : {0, 1, 99, 150, 299, 350, 399, 400, 1000}) {
-        EXPECT_EQ(list("from=" + std::to_string(from)), json(reference.ranking(stage, from, 100))) << from;
+        EXPECT_EQ(list("from=" + std::to_string(from)), json(reference->ranking(stage, from, 100))) << from;
     }
     for (int uno : {1, 2, 25, 26, 200, 374, 375, 399, 400}) {
         std::string u = std::to_string(uno);
-        EXPECT_EQ(list("uno=" + u + "&my50=1"), json(reference.rankingAround(stage, uno, 50))) << uno;
-        EXPECT_EQ(list("uno=" + u), json({*reference.ownRank(stage, uno)})) << uno;
+        EXPECT_EQ(list("uno=" + u + "&my50=1"), json(reference->rankingAround(stage, uno, 50))) << uno;
+        EXPECT_EQ(list("uno=" + u), json({*reference->ownRank(stage, uno)})) << uno;
     }
 }
 
@@ -113,9 +113,9 @@ TEST_F(RankingDepth, ChangesFromAnotherProcessAreSeenWithinTheRefresh) {
     for (int i = 1; i <= 3; ++i) ASSERT_EQ(upload(registerPlayer("d" + std::to_string(i), "p"), 2, 3, 4, i * 10).body, "1");
     ASSERT_NE(list("from=0").find("\"uno\":\"3\""), std::string::npos);
     ASSERT_NE(list("uno=3&my50=1").find("\"uno\":\"3\""), std::string::npos);
-    server::Store other(dbPath_);
-    ASSERT_EQ(other.removeScores(3), 1);
-    ASSERT_EQ(other.submitScore(1, {2, 3, 4}, 99), server::Upload::Stored);
+    auto other = openStore();
+    ASSERT_EQ(other->removeScores(3), 1);
+    ASSERT_EQ(other->submitScore(1, {2, 3, 4}, 99), server::Upload::Stored);
     std::string expected = "[{\"rank\":\"1\",\"uno\":\"1\",\"name\":\"p\",\"score\":\"99\"},"
                            "{\"rank\":\"2\",\"uno\":\"2\",\"name\":\"p\",\"score\":\"20\"}]";
     EXPECT_EQ(postUntil("/api/get_ranking.php", "world=2&area=3&stage=4&from=0", expected).body, expected);
@@ -124,7 +124,7 @@ TEST_F(RankingDepth, ChangesFromAnotherProcessAreSeenWithinTheRefresh) {
     // This process's next write on the stage follows the other's, not the order it held before.
     ASSERT_EQ(upload(2, 2, 3, 4, 100).body, "1");
     EXPECT_EQ(list("from=1"), "[{\"rank\":\"2\",\"uno\":\"1\",\"name\":\"p\",\"score\":\"99\"}]");
-    ASSERT_TRUE(other.rename(1, "elsewhere"));
+    ASSERT_TRUE(other->rename(1, "elsewhere"));
     std::string renamed = "[{\"rank\":\"2\",\"uno\":\"1\",\"name\":\"elsewhere\",\"score\":\"99\"}]";
     EXPECT_EQ(postUntil("/api/get_ranking.php", "world=2&area=3&stage=4&from=1", renamed).body, renamed);
     EXPECT_NE(list("from=0").find("elsewhere"), std::string::npos);

@@ -125,7 +125,7 @@ TEST_F(Ranking, UnregisteredPlayerGetsEmptyListsOrMaintenance) {
         EXPECT_EQ(reply.status, 200) << tail;
         EXPECT_EQ(reply.body, "[]") << tail;
     }
-    server::Store(dbPath_).setMaintenance(true);
+    openStore()->setMaintenance(true);
     ASSERT_EQ(postUntil("/api/get_ranking.php", "world=1&area=2&stage=3&from=0", "-999").body, "-999");
     for (const char* tail : {"uno=0", "uno=0&my50=1"}) {
         EXPECT_EQ(post("/api/get_ranking.php", std::string("world=1&area=2&stage=3&") + tail).body, "-999") << tail;

@@ -1,4 +1,5 @@
-// A real grumbo-server on 127.0.0.1 and an ephemeral port, over a database file in a fresh directory.
+// A real grumbo-server on 127.0.0.1 and an ephemeral port, over a fresh database: an SQLite file in a fresh
+// directory, or a fresh schema on the PostgreSQL test cluster (see TestDatabase.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <string>
 #include <thread>
 
+#include "TestDatabase.h"
 #include "server/GameServer.h"
+#include "server/Store.h"
 
 class ServerFixture : public ::testing::Test {
 protected:
@@ -23,8 +26,10 @@ protected:
         dir_ = std::filesystem::temp_directory_path() /
                ("grumbo-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::create_directories(dir_);
-        dbPath_ = (dir_ / "server.db").string();
-        server::ServerOptions options{dbPath_, 8, accessLog()};
+        database_ = std::make_unique<TestDatabase>(dir_);
+        REQUIRE_TEST_DATABASE(*database_);
+        dbUri_ = database_->uri();
+        server::ServerOptions options{dbUri_, 8, accessLog()};
         configure(options);
         server_ = std::make_unique<server::GameServer>(options);
         port_ = server_->bind("127.0.0.1", 0);
@@ -42,6 +47,7 @@ protected:
 
     void TearDown() override {
         stopServer();
+        database_.reset();
         std::filesystem::remove_all(dir_);
     }
 
@@ -96,7 +102,11 @@ protected:
     server::GameServer& gameServer() { return *server_; }
 
     std::filesystem::path dir_;
-    std::string dbPath_;
+    // Another connection to the server's database, as an operator command or another process has.
+    std::unique_ptr<server::Store> openStore() { return server::openStore(dbUri_); }
+
+    std::unique_ptr<TestDatabase> database_;
+    std::string dbUri_;
     int port_ = 0;
 
 private:

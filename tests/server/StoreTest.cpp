@@ -1,9 +1,11 @@
-// What the storage keeps on disk: device identifiers only as SHA-256 digests.
+// What the storage keeps: device identifiers only as SHA-256 digests, in the SQLite file and in PostgreSQL alike.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <filesystem>
 
+#include "TestDatabase.h"
 #include "server/Sha256.h"
 #include "server/Store.h"
 
@@ -21,22 +23,49 @@ TEST(Sha256, KnownDigests) {
     for (const Case& c : cases) EXPECT_EQ(server::sha256Hex(c.input), c.digest) << c.input.substr(0, 10);
 }
 
+namespace {
+
+// Every stored device, read past the storage's own code.
+std::vector<std::string> storedDevices(const TestDatabase& database) {
+    std::vector<std::string> devices;
+    if (database.postgres()) {
+        PGconn* conn = PQconnectdb(database.uri().c_str());
+        PGresult* result = PQexec(conn, "SELECT device FROM players ORDER BY uno");
+        for (int i = 0; i < PQntuples(result); ++i) devices.push_back(PQgetvalue(result, i, 0));
+        PQclear(result);
+        PQfinish(conn);
+        return devices;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open(database.uri().c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT device FROM players ORDER BY uno", -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            devices.push_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return devices;
+}
+
+}  // namespace
+
 TEST(Store, DeviceIdentifierIsStoredOnlyAsDigest) {
     auto dir = std::filesystem::temp_directory_path() / ("grumbo-store-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::string path = (dir / "s.db").string();
     {
-        server::Store store(path);
-        EXPECT_EQ(store.registerDevice("raw-device-id", "n"), 1);
-        EXPECT_EQ(store.registerDevice("raw-device-id", "m"), 1);
+        TestDatabase database(dir);
+        REQUIRE_TEST_DATABASE(database);
+        {
+            auto store = server::openStore(database.uri());
+            EXPECT_EQ(store->registerDevice("raw-device-id", "n"), 1);
+            EXPECT_EQ(store->registerDevice("raw-device-id", "m"), 1);
+            // A re-registration that renames spends a number, on either storage, as it always did.
+            EXPECT_EQ(store->registerDevice("other-device", "o"), 3);
+        }
+        EXPECT_EQ(storedDevices(database),
+                  (std::vector<std::string>{server::sha256Hex("raw-device-id"), server::sha256Hex("other-device")}));
     }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT device FROM players", -1, &statement, nullptr);
-    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), server::sha256Hex("raw-device-id"));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
     std::filesystem::remove_all(dir);
 }
