@@ -27,6 +27,9 @@ using namespace engine;
 
 namespace {
 
+// The narrator box is at depth 2, the notice and the leaving blocker at 3 (added later, so above a page).
+constexpr int kPageDepth = 3;
+
 const Color3B kBrown(125, 82, 36);
 const Color3B kLocked(120, 120, 120);
 constexpr float kSlideTime = 0.5f;
@@ -118,7 +121,8 @@ void MenuScene::slidePageIn(kMenuType type, bool fromLeft)
     RefPtr<Layer> page = createMenuLayer(type);
     float startX = fromLeft ? -page->getContentSize().width : win.width + page->getContentSize().width;
     page->setPosition(startX, pageY());
-    m_background->addChild(page, 1, kTagPage);
+    // Above the narrator box: the lowest of the endless page's three buttons reaches its top edge.
+    m_background->addChild(page, kPageDepth, kTagPage);
     bool endless = type == kMenuEndless;
     page->runAction(Sequence::create(EaseBackOut::create(MoveTo::create(kSlideTime, Point(win.width / 2, pageY()))),
                                      CallFuncN::create([this, endless](Node* node) { showMenuAfter(node, endless); })));
@@ -162,7 +166,8 @@ RefPtr<Layer> MenuScene::createMenuLayer(kMenuType type)
 
         RefPtr<MenuItemSprite> back = menuButton("returnbutton.png", kTagReturn, this);
         RefPtr<Menu> barMenu = Menu::create(back);
-        barMenu->setPosition(back->getContentSize().width / 2 - 20 * m_scale, barSize.height / 2);
+        // Wholly on screen, the same margin from the edge as on the other title bars.
+        barMenu->setPosition(back->getContentSize().width / 2 + 10 * m_scale, barSize.height / 2);
         bar->addChild(barMenu, 2);
     }
     menu->setPosition(win.width / 2, win.height / 2);

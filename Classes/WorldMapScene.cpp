@@ -111,7 +111,8 @@ bool WorldMapScene::init()
     RefPtr<MenuItemSprite> back = Popup::button("returnbutton.png", kTagReturn, this,
                                                 static_cast<SEL_MenuHandler>(&WorldMapScene::menuBtnCB), "_select");
     RefPtr<Menu> menu = Menu::create(back);
-    menu->setPosition(back->getContentSize().width / 2 - 17 * m_scale, barSize.height / 2);
+    // Wholly on screen, the same margin from the edge as on the other title bars.
+    menu->setPosition(back->getContentSize().width / 2 + 10 * m_scale, barSize.height / 2);
     bar->addChild(menu, 2);
 
     if (Util::isSound())

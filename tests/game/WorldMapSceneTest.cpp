@@ -71,16 +71,16 @@ TEST_F(WorldMapSceneTest, TilesAndIconsLieOnTheMapAsLaidOut)
     open();
     LayerColor* layer = map->getMapLayer();
     const Size size = layer->getContentSize();
-    const float tile = size.width / 4;
-    EXPECT_FLOAT_EQ(size.height, 2 * tile);
+    const Size tile(size.width / 4, size.height / 2);
     int tiles = 0;
     for (const auto& child : layer->getChildren()) {
         if (child->getZOrder() != 2)
             continue;
         ++tiles;
+        EXPECT_EQ(child->getContentSize(), tile);
         float x = child->getPositionX(), y = child->getPositionY();
-        EXPECT_FLOAT_EQ(std::fmod(x - tile / 2, tile), 0) << x;
-        EXPECT_TRUE(y == tile / 2 || y == 1.5f * tile) << y;
+        EXPECT_FLOAT_EQ(std::fmod(x - tile.width / 2, tile.width), 0) << x;
+        EXPECT_TRUE(y == tile.height / 2 || y == 1.5f * tile.height) << y;
     }
     EXPECT_EQ(tiles, 8);
     const float scale = Director::getInstance()->getWinSize().width / 640;
@@ -151,4 +151,27 @@ TEST_F(WorldMapSceneTest, TheLoadingStillReadsAndGivesWayToTheStoryMapHalfASecon
     run(0.4);
     EXPECT_EQ(settledSceneName(), "StoryMapScene");
     EXPECT_FALSE(BackKey::press());
+}
+
+TEST_F(WorldMapSceneTest, TheMapCoversTheWholeWindowAtTheStartAndAtTheSmallestZoom)
+{
+    const Size windows[] = {{640, 960}, {320, 480}, {640, 1136}};
+    for (const Size& window : windows) {
+        SCOPED_TRACE(testing::Message() << window.width << "x" << window.height);
+        useWindow(int(window.width), int(window.height));
+        open();
+        auto* view = dynamic_cast<ScrollView*>(map->getChildByTag(WorldMapScene::kTagScrollView));
+        ASSERT_NE(view, nullptr);
+        const Size win = Director::getInstance()->getWinSize();
+        const Point at = map->getMapLayer()->getPosition();
+        const Size size = map->getMapLayer()->getContentSize();
+        const float zoom = view->getZoomScale();
+        EXPECT_LE(at.x, 0);
+        EXPECT_LE(at.y, 0);
+        EXPECT_GE(at.x + size.width * zoom, win.width);
+        EXPECT_GE(at.y + size.height * zoom, win.height) << "no band above the map as it opens";
+        // Zoomed out all the way, the map bounces back inside the window only if it is still as large.
+        EXPECT_GE(size.width * view->getMinScale(), win.width);
+        EXPECT_GE(size.height * view->getMinScale(), win.height);
+    }
 }

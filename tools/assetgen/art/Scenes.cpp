@@ -301,9 +301,14 @@ void drawMenuBackground(cairo_t* cr, double w, double h)
     }
 }
 
+// The world map is 4 x 2 tiles of 320 x 440: at the smallest zoom (0.65) it still covers a 320 x 568 screen.
+constexpr int kWorldMapHeight = 880;
+
 void drawWorldMap(cairo_t* cr, double vx, double vy, double vw, double vh)
 {
-    const double W = 1280, H = 640;
+    // The lands keep their places above the map's bottom edge (the world icons stand on them); the room above them
+    // is the north, so the map stays taller than a 2:3 screen even when zoomed out.
+    const double W = 1280, H = kWorldMapHeight, north = kWorldMapHeight - 640;
     (void)vx, (void)vy, (void)vw, (void)vh;
     cairo_rectangle(cr, 0, 0, W, H);
     fillRadial(cr, W * 0.5, H * 0.5, W * 0.7, hex(0x6ac8f8), hex(0x2a7ad0));
@@ -343,22 +348,24 @@ void drawWorldMap(cairo_t* cr, double vx, double vy, double vw, double vh)
         strokeKeep(cr, tone(colour, -0.5), 2);
         cairo_new_path(cr);
     };
-    // Asia: a wide continent on the left; Japan: a chain of islands to its right.
-    land({{0, 60}, {180, 40}, {380, 80}, {560, 70}, {640, 160}, {620, 260}, {560, 330}, {600, 420}, {520, 520},
+    cairo_translate(cr, 0, north);
+    // Asia: a wide continent on the left reaching far north; Japan: a chain of islands to its right.
+    land({{0, -north + 40}, {200, -north + 10}, {420, -north + 70}, {540, -150}, {600, -40}, {560, 70}, {640, 160}, {620, 260}, {560, 330}, {600, 420}, {520, 520},
           {400, 560}, {300, 520}, {200, 600}, {0, 620}},
          hex(0x9ad06a));
     land({{380, 300}, {480, 280}, {540, 360}, {500, 460}, {400, 500}, {340, 420}}, hex(0xe8c878));
     land({{800, 120}, {850, 100}, {870, 150}, {840, 190}, {800, 170}}, hex(0x8ad06a));
     land({{760, 200}, {830, 190}, {850, 240}, {790, 330}, {700, 380}, {660, 350}, {720, 260}}, hex(0x8ad06a));
     land({{640, 380}, {690, 390}, {670, 440}, {620, 430}}, hex(0x8ad06a));
+    land({{860, -120}, {900, -140}, {920, -60}, {880, 20}, {850, -40}}, hex(0x8ad06a));
     drawMountain(cr, 770, 265, 36, 50, hex(0x6a8ad0), true);
-    for (int i = 0; i < 18; ++i) {
-        double x = r.range(40, 560), y = r.range(90, 560);
+    for (int i = 0; i < 26; ++i) {
+        double x = r.range(40, 520), y = r.range(-north + 90, 560);
         if (!(x > 340 && x < 540 && y > 280 && y < 500))
             drawTree(cr, x, y, 30, hex(0x3a9a3a));
     }
-    for (int i = 0; i < 4; ++i)
-        drawCloud(cr, r.range(0, W), r.range(0, H), 60);
+    for (int i = 0; i < 5; ++i)
+        drawCloud(cr, r.range(0, W), r.range(-north, 640), 60);
 }
 
 } // namespace
@@ -390,7 +397,7 @@ void addScenePictures(Catalog& c)
                       });
     for (int row = 1; row <= 2; ++row)
         for (int col = 1; col <= 4; ++col)
-            c.add(format("map_world_%d_%d.png", row, col), 320, 320, kStandalone,
+            c.add(format("map_world_%d_%d.png", row, col), 320, kWorldMapHeight / 2, kStandalone,
                   [row, col](cairo_t* cr, double w, double h) {
                       double x = (col - 1) * w, y = (row - 1) * h;
                       cairo_translate(cr, -x, -y);
