@@ -20,6 +20,7 @@
 #include "engine/TouchDispatcher.h"
 #include "engine/UserDefault.h"
 #include "host/InputScript.h"
+#include "host/SceneProbe.h"
 
 namespace {
 
@@ -73,19 +74,24 @@ public:
     {
     }
 
-    // The state before the frame's timers run: pick a move when the board waits for one, then feed what is due.
+    // The state before the frame's timers run: answer a popup or pick a move when the stage waits for one, then feed
+    // what is due.
     void beforeFrame(int64_t frame, PuzzleScene* puzzle)
     {
         double now = double(frame) * kFrame;
-        if (puzzle && (!drag_ || drag_->finished()) && !ended_ && isWaitingForMove(*puzzle)) {
-            startDrag(frame, *puzzle);
+        if (puzzle && (!drag_ || drag_->finished()) && !ended_) {
+            if (int tag = popupAnswer(*puzzle); tag != 0) {
+                startTap(frame, tag);
+            } else if (isWaitingForMove(*puzzle)) {
+                startDrag(frame, *puzzle);
+            }
         }
         if (drag_) {
             drag_->playDue(now, actions_);
         }
     }
 
-    // The state after the frame: shuffles and the stage's end.
+    // The state after the frame: shuffles and the stage's end, read off the popups a player would see.
     void afterFrame(int64_t frame, PuzzleScene* puzzle)
     {
         if (!puzzle || ended_) {
@@ -94,29 +100,25 @@ public:
         bool shuffling = puzzle->isShuffling();
         result_.shuffles += shuffling && !wasShuffling_;
         wasShuffling_ = shuffling;
-        const std::vector<std::string>& calls = puzzle->getStageEndCalls();
-        if (!calls.empty() && !spentCaptured_) {
+        bool offer = onScreen(PuzzleScene::kTagContinueNo);
+        bool gameOver = onScreen(PuzzleScene::kTagRetryYes);
+        if (!spentCaptured_ && (puzzle->isCleared() || puzzle->isGameOver() || offer || gameOver)) {
             captureSpent(*puzzle);
         }
-        for (const std::string& call : calls) {
-            if (call == "showClearPopup") {
-                result_.cleared = true;
-                end(frame, *puzzle);
-                return;
-            }
-            // The continue offer counts as declined: nothing scores after it.
-            if (call == "showUseItemPopupAtGameOver 3" || call == "showGameOver 1") {
-                result_.over = PlayResult::Over::NoMove;
-            } else if (call == "showUseItemPopupAtGameOver 4" || call == "showGameOver 2") {
-                result_.over = PlayResult::Over::TimeUp;
-            } else if (call == "showGameOver 3") {
-                result_.over = PlayResult::Over::NoPossibleMove;
-            }
-            if (result_.over != PlayResult::Over::None) {
-                end(frame, *puzzle);
-                return;
-            }
+        if (onScreen(PuzzleScene::kTagResultOk)) {
+            result_.cleared = true;
+            end(frame, *puzzle);
+            return;
         }
+        if (!gameOver) {
+            return;
+        }
+        switch (puzzle->getGameOverReason()) {
+        case PuzzleScene::kGameOverTimeUp: result_.over = PlayResult::Over::TimeUp; break;
+        case PuzzleScene::kGameOverNoPossibleMove: result_.over = PlayResult::Over::NoPossibleMove; break;
+        default: result_.over = PlayResult::Over::NoMove; break;
+        }
+        end(frame, *puzzle);
     }
 
     bool ended() const { return ended_; }
@@ -137,6 +139,38 @@ private:
         // The board drops into its place when play starts; before that its cells are off the window.
         engine::Point corner = cellPixel(puzzle, puzzle.getXStart(), puzzle.getYEnd() - 1);
         return corner.x >= 0 && corner.y >= 0 && corner.x < settings_.windowWidth && corner.y < settings_.windowHeight;
+    }
+
+    static bool onScreen(int tag) { return SceneProbe::topmostWithTag(SceneProbe::currentScene(), tag) != nullptr; }
+
+    // The button a player presses now on an open popup, 0 for none: the continue offer is declined (nothing scores
+    // after it) and a tutorial is read through.
+    int popupAnswer(PuzzleScene& puzzle)
+    {
+        engine::Node* background = puzzle.getChildByTag(PuzzleScene::kTagBackground);
+        if (!background) {
+            return 0;
+        }
+        // A popup is answered once it has arrived: while it slides in its buttons are not where they end up.
+        engine::Node* popup = background->getChildByTag(PuzzleScene::kTagPopup);
+        if (popup && popup->numberOfRunningActions() == 0 && onScreen(PuzzleScene::kTagContinueNo) && !declined_) {
+            declined_ = true;
+            return PuzzleScene::kTagContinueNo;
+        }
+        // Each press of the box's arrow shows the next message; the last one closes the box.
+        engine::Node* box = background->getChildByTag(PuzzleScene::kTagTutorialBox);
+        if (box && box->numberOfRunningActions() == 0 && onScreen(PuzzleScene::kTagTutorialNext)) {
+            return PuzzleScene::kTagTutorialNext;
+        }
+        return 0;
+    }
+
+    void startTap(int64_t frame, int tag)
+    {
+        std::string line = scriptTime(frame) + " tap " + std::to_string(tag);
+        std::string error;
+        drag_ = InputScript::parse(line, error);
+        lines_.push_back(line);
     }
 
     void startDrag(int64_t frame, PuzzleScene& puzzle)
@@ -180,6 +214,13 @@ private:
     InputScript::Actions actions_ = [] {
         InputScript::Actions a;
         a.touch = feedTouch;
+        a.locate = [](int tag) -> std::optional<engine::Point> {
+            engine::Node* node = SceneProbe::topmostWithTag(SceneProbe::currentScene(), tag);
+            if (!node) {
+                return std::nullopt;
+            }
+            return engine::Director::getInstance()->convertToUI(SceneProbe::centreInWorld(node));
+        };
         return a;
     }();
     std::vector<std::string> lines_;
@@ -187,6 +228,7 @@ private:
     bool ended_ = false;
     bool wasShuffling_ = false;
     bool spentCaptured_ = false;
+    bool declined_ = false;
     int64_t endFrame_ = 0;
 };
 

@@ -88,6 +88,8 @@ TEST_F(SimulatorTest, PlaysASmallStageToItsEndAndEveryTracedPlayReplaysToTheSame
             drags++;
         }
         EXPECT_EQ(drags, 3u) << script;
+        // A lost play declines the continue offer on its popup, as a player would.
+        EXPECT_EQ(script.find(" tap 38") != std::string::npos, !play.cleared) << script;
         PlayResult again = play;
         PlayResult seen = replay(row.no, play.clock, trace);
         again.score = seen.score;
