@@ -451,7 +451,9 @@ bool PuzzleScene::isBlockMoving()
     for (int x = 0; x < 7; x++) {
         for (int y = 0; y < 7; y++) {
             BlockSprite* block = blockAt(x, y);
-            if (block && (block->getMove() || block->numberOfRunningActions() > 0)) {
+            // A blinking pig (the hint, a lesson's pointer) stands still.
+            unsigned blinking = block && block->getActionByTag(kActionTagBlink) ? 1u : 0u;
+            if (block && (block->getMove() || block->numberOfRunningActions() > blinking)) {
                 return true;
             }
         }

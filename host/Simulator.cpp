@@ -27,11 +27,13 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 constexpr double kDragSeconds = 0.1;
 
-// A fresh player has seen no special yet; a play must not learn from the one before it.
+// A fresh player has seen nothing yet: no special, no lesson, no starter gift. A play must not learn from the one
+// before it, and its trace must replay the same on a fresh data directory.
 void forgetFirstUses()
 {
     auto* store = engine::UserDefault::getInstance();
-    for (const char* key : {"inoshishi", "bom", "kinchoki"}) {
+    for (const char* key : {"inoshishi", "bom", "kinchoki", "ori", "delpig", "unchi", "infl", "fence", "oldpig",
+                            "isItemPresent"}) {
         if (store->getBoolForKey(key, false)) {
             store->setBoolForKey(key, false);
         }
@@ -175,7 +177,11 @@ private:
 
     void startDrag(int64_t frame, PuzzleScene& puzzle)
     {
-        std::optional<StagePlayer::Move> move = player_.choose(puzzle);
+        // After a lesson the board takes only its guided swap.
+        StagePlayer::Move guided{};
+        std::optional<StagePlayer::Move> move = puzzle.getTutorialSwap(guided.x1, guided.y1, guided.x2, guided.y2)
+                                                    ? std::optional<StagePlayer::Move>(guided)
+                                                    : player_.choose(puzzle);
         if (!move) {
             return;
         }
@@ -275,8 +281,6 @@ PlayResult Simulator::playOnce(int stage, int64_t clock, StagePlayer& player, co
     director->reset();
     director->setFrameSize(engine::Size(float(settings.windowWidth), float(settings.windowHeight)));
     forgetFirstUses();
-    // A lesson box only waits for a reader; the simulated player plays as one who has read them.
-    PuzzleScene::setTutorialsEnabled(false);
     engine::Clock::set(clock);
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", stage);
     director->runWithScene(PuzzleScene::startedScene(false, 0));

@@ -157,6 +157,8 @@ TEST_F(BoardTest, PossibleMoveHintBlinksTheTwoPigsOfTheMove)
     }
     EXPECT_EQ(blinking, 2);
     EXPECT_NE(block(2, 1)->getActionByTag(PuzzleScene::kActionTagBlink), nullptr);
+    EXPECT_FALSE(m_puzzle->isBlockMoving()) << "a blinking pig stands still";
+    EXPECT_TRUE(m_puzzle->scanSameTypeBlockNext(false)) << "so the move it shows still counts";
     m_puzzle->stopBlink();
     EXPECT_EQ(block(2, 1)->getActionByTag(PuzzleScene::kActionTagBlink), nullptr);
 }
