@@ -172,6 +172,8 @@ void GameServer::stop() { http_->stop(); }
 
 int GameServer::openConnections() const { return http_->openConnections(); }
 
+int64_t GameServer::stageLoads() const { return index_->loads(); }
+
 Store& GameServer::store() {
     if (threadStore.owner != this || !threadStore.store) {
         threadStore.store = openStore(options_.dbPath);

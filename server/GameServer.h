@@ -68,6 +68,9 @@ public:
     // Top lists built so far (the others were answered from the cache).
     int64_t topListBuilds() const { return topListBuilds_.load(); }
 
+    // Stages loaded from the database so far.
+    int64_t stageLoads() const;
+
 private:
     // An endpoint: its one method and the handler that answers the reply body (and may set its type).
     struct Route {

@@ -60,6 +60,7 @@ void RankIndex::read(const StageKey& stage, const std::function<void(const Stage
         std::unique_lock lock(s.mutex);
         if (s.loaded) continue;
         StageRows stored = loader_(stage);
+        ++loads_;
         s.order.tree_.clear();
         for (const ScoreRow& row : stored.rows) s.order.tree_.insert(StageOrder::keyOf(row));
         s.version = stored.version;

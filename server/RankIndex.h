@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,6 +66,9 @@ public:
     // answers the stages that changed.
     std::vector<StageKey> follow(const std::vector<StageVersion>& versions);
 
+    // Stages loaded from the store so far, first loads included.
+    int64_t loads() const { return loads_.load(); }
+
 private:
     struct Slot;
     Slot& slot(const StageKey& stage);
@@ -72,6 +76,7 @@ private:
 
     Loader loader_;
     Changes changes_;
+    std::atomic<int64_t> loads_{0};
     std::array<std::unique_ptr<Slot>, kMaxWorld * kMaxArea * kMaxStage> slots_;
 };
 

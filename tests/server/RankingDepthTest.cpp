@@ -128,4 +128,11 @@ TEST_F(RankingDepth, ChangesFromAnotherProcessAreSeenWithinTheRefresh) {
     std::string renamed = "[{\"rank\":\"2\",\"uno\":\"1\",\"name\":\"elsewhere\",\"score\":\"99\"}]";
     EXPECT_EQ(postUntil("/api/get_ranking.php", "world=2&area=3&stage=4&from=1", renamed).body, renamed);
     EXPECT_NE(list("from=0").find("elsewhere"), std::string::npos);
+    // PostgreSQL keeps each stage's latest changes, so the other's are applied and the stage is loaded once;
+    // the SQLite file keeps none and the stage is loaded again.
+    if (database_->postgres()) {
+        EXPECT_EQ(gameServer().stageLoads(), 1);
+    } else {
+        EXPECT_GT(gameServer().stageLoads(), 1);
+    }
 }
