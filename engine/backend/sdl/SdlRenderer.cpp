@@ -155,6 +155,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : context_(std::make_shared<Ren
     context_->renderer = renderer;
     SDL_RendererInfo info{};
     keepsPicture_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    blits_ = keepsPicture_;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
@@ -195,6 +196,7 @@ void SdlRenderer::beginFrame(Color4B clear)
     vertices_.clear();
     indices_.clear();
     draws_.clear();
+    blitList_.clear();
     clear_ = clear;
     additive_ = false;
     Hasher settings;
@@ -282,8 +284,15 @@ void SdlRenderer::redraw(const std::vector<PixelRect>& rects)
                 continue;
             }
             const Draw& first = draws_[d];
+            if (first.blit >= 0) {
+                drawBlit(first);
+                ++d;
+                continue;
+            }
             runIndices_.clear();
-            for (; d < draws_.size() && draws_[d].texture == first.texture && draws_[d].additive == first.additive; ++d)
+            for (; d < draws_.size() && draws_[d].texture == first.texture && draws_[d].additive == first.additive &&
+                   draws_[d].blit < 0;
+                 ++d)
                 if (intersects(draws_[d].bounds, inside))
                     runIndices_.insert(runIndices_.end(), indices_.begin() + draws_[d].firstIndex,
                                        indices_.begin() + draws_[d].firstIndex + draws_[d].indexCount);
@@ -409,7 +418,100 @@ void SdlRenderer::emitPolygon(std::vector<ClipVertex> polygon, const Image& imag
     hash.value(image.serial);
     hash.value(additive_ ? 1 : 0);
     hash.words(vertices_.data() + base, (vertices_.size() - static_cast<size_t>(base)) * sizeof(SDL_Vertex));
-    draws_.push_back({image.texture, additive_, firstIndex, 3 * n, bounds, hash.h});
+    Draw draw{image.texture, additive_, firstIndex, 3 * n, bounds, hash.h};
+    Blit blit;
+    if (blits_ && asBlit(polygon, image, color, blit)) {
+        draw.blit = static_cast<int>(blitList_.size());
+        blitList_.push_back(blit);
+    }
+    draws_.push_back(draw);
+}
+
+// The texels an unscaled, straight edge pair shows on the pixels first..first+count-1: the rasteriser samples
+// each pixel at its centre. `from`/`to` are the texture coordinates (texels) at output coordinates `lo`/`hi`.
+// Answers the first texel of the copied run and whether it runs backwards.
+static bool unscaledRun(float lo, float hi, float from, float to, int first, int count, int& texel, bool& flip)
+{
+    if (std::fabs(std::fabs(to - from) - (hi - lo)) > 0.01f)
+        return false;
+    flip = to < from;
+    float centre = static_cast<float>(first) + 0.5f - lo;
+    texel = flip ? static_cast<int>(std::floor(from - centre)) - count + 1 : static_cast<int>(std::floor(from + centre));
+    return true;
+}
+
+bool SdlRenderer::asBlit(const std::vector<ClipVertex>& polygon, const Image& image, Color4B color, Blit& blit) const
+{
+    constexpr float eps = 1e-3f;
+    float x0 = polygon[0].x, x1 = x0, y0 = polygon[0].y, y1 = y0;
+    for (const ClipVertex& p : polygon) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    // Straight: every corner on the bounding box's corners and the area all of it (a clipped rectangle may
+    // repeat a corner); the texture straight on it: u follows x alone and v follows y alone.
+    float u[2] = {-1, -1}, v[2] = {-1, -1};
+    auto same = [](float& slot, float value) {
+        if (slot < 0)
+            slot = value;
+        return std::fabs(slot - value) <= 1e-4f;
+    };
+    for (const ClipVertex& p : polygon) {
+        int ix = std::fabs(p.x - x0) <= eps ? 0 : std::fabs(p.x - x1) <= eps ? 1 : -1;
+        int iy = std::fabs(p.y - y0) <= eps ? 0 : std::fabs(p.y - y1) <= eps ? 1 : -1;
+        if (ix < 0 || iy < 0 || (image.texture && (!same(u[ix], p.u) || !same(v[iy], p.v))))
+            return false;
+    }
+    if (std::fabs(std::fabs(signedArea2(polygon)) / 2 - (x1 - x0) * (y1 - y0)) > 0.01f)
+        return false;
+    // The pixels whose centres the rasteriser finds inside.
+    int left = static_cast<int>(std::ceil(x0 - 0.5f)), right = static_cast<int>(std::ceil(x1 - 0.5f));
+    int top = static_cast<int>(std::ceil(y0 - 0.5f)), bottom = static_cast<int>(std::ceil(y1 - 0.5f));
+    if (right <= left || bottom <= top)
+        return false;
+    blit.to = {left, top, right - left, bottom - top};
+    blit.color = color;
+    blit.flipX = blit.flipY = false;
+    if (!image.texture)
+        return true;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(image.texture, nullptr, nullptr, &tw, &th) != 0)
+        return false;
+    int tx = 0, ty = 0;
+    if (!unscaledRun(x0, x1, u[0] * tw, u[1] * tw, left, blit.to.w, tx, blit.flipX) ||
+        !unscaledRun(y0, y1, v[0] * th, v[1] * th, top, blit.to.h, ty, blit.flipY))
+        return false;
+    blit.from = {tx, ty, blit.to.w, blit.to.h};
+    return tx >= 0 && ty >= 0 && tx + blit.to.w <= tw && ty + blit.to.h <= th;
+}
+
+void SdlRenderer::drawBlit(const Draw& draw) const
+{
+    SDL_Renderer* r = context_->renderer;
+    const Blit& blit = blitList_[static_cast<size_t>(draw.blit)];
+    SDL_BlendMode mode = draw.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_Rect to = toSdl(blit.to);
+    const Color4B& c = blit.color;
+    if (!draw.texture) {
+        SDL_SetRenderDrawBlendMode(r, mode);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(r, &to);
+        return;
+    }
+    SDL_Rect from = toSdl(blit.from);
+    SDL_SetTextureBlendMode(draw.texture, mode);
+    SDL_SetTextureColorMod(draw.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(draw.texture, c.a);
+    int flip = (blit.flipX ? SDL_FLIP_HORIZONTAL : 0) | (blit.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (flip)
+        SDL_RenderCopyEx(r, draw.texture, &from, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else
+        SDL_RenderCopy(r, draw.texture, &from, &to);
+    // Triangles of the same texture take their tint from their corners alone.
+    SDL_SetTextureColorMod(draw.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(draw.texture, 255);
 }
 
 SdlRenderer::Image SdlRenderer::textureFor(Texture* texture)

@@ -13,6 +13,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace engine::sdl {
 
@@ -51,6 +52,13 @@ public:
     bool keepsPicture() const { return keepsPicture_; }
     // Redraws every frame in full, changed or not (a reference to compare partial redraws with, and to measure).
     void setAlwaysFull(bool on) { alwaysFull_ = on; }
+    // Whether straight, unscaled rectangles (most sprites, labels and fills) are copied with SDL's blitter
+    // rather than rasterised as triangles; on by default for the software renderer, where it is several times
+    // cheaper for the same pixels. Off draws everything as triangles (a reference for tests and benches).
+    void setBlits(bool on) { blits_ = on && keepsPicture_; }
+    bool blits() const { return blits_; }
+    // How many of the last frame's polygons were recorded as blits.
+    int lastBlitCount() const { return static_cast<int>(blitList_.size()); }
     // The output rectangles the last frame redrew: empty when it matched the frame before, the whole output for
     // a full redraw.
     const std::vector<PixelRect>& lastRedrawn() const { return redrawn_; }
@@ -78,6 +86,14 @@ private:
         int firstIndex, indexCount;
         PixelRect bounds;
         uint64_t hash;
+        int blit = -1;      // index into blits_ when the polygon is drawn as a blit
+    };
+    // A polygon that is a straight rectangle of output pixels showing an unscaled rectangle of its texture.
+    struct Blit {
+        PixelRect to;
+        PixelRect from;     // texels; unused for a fill
+        bool flipX, flipY;
+        Color4B color;
     };
     // What the kept picture holds of a drawn polygon.
     struct Shown {
@@ -95,6 +111,9 @@ private:
     void updateMapping();
     // Draws a convex polygon (fan) through the clip stack.
     void emitPolygon(std::vector<ClipVertex> polygon, const Image& image, Color4B color);
+    // The polygon as a blit, when it is one.
+    bool asBlit(const std::vector<ClipVertex>& polygon, const Image& image, Color4B color, Blit& blit) const;
+    void drawBlit(const Draw& draw) const;
     Image textureFor(Texture* texture);
     Image textImageFor(const TextBlock& text, float pixelScale, int& width, int& height);
     void writeScreenshot();
@@ -109,6 +128,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Draw> draws_;
+    std::vector<Blit> blitList_;
     std::vector<Shown> shown_;
     std::vector<PixelRect> redrawn_;
     std::vector<int> runIndices_;
@@ -117,6 +137,7 @@ private:
     uint64_t shownSettings_ = 0;
     bool keepsPicture_ = false;
     bool alwaysFull_ = false;
+    bool blits_ = false;
     bool additive_ = false;
     bool mustRedraw_ = true;
     std::vector<std::vector<ClipVertex>> clips_;

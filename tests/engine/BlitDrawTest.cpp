@@ -1,0 +1,219 @@
+// The software renderer's blits: straight, unscaled rectangles are copied with the blitter, everything else is
+// rasterised as triangles, and both give the same picture within the rounding of blending.
+#include "engine/backend/sdl/Offscreen.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+
+#include "EngineFixture.h"
+#include "TempDir.h"
+
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/ScrollView.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <functional>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSide = 120;
+
+// A 30 x 20 picture whose every texel differs from its neighbours, with translucent and clear parts, so a
+// texel out of place shows.
+std::string writePicture(const TempDir& dir)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_ABGR8888);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) {
+            Uint8 alpha = x < 3 ? 0 : y < 4 ? 120 : 255;
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                SDL_MapRGBA(s->format, Uint8(x * 8), Uint8(y * 12), Uint8((x * 37 + y * 91) % 256), alpha);
+        }
+    std::string path = dir.file("picture.png");
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+
+} // namespace
+
+class BlitDraw : public EngineTest {
+public:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        director()->setFrameSize(Size(kSide, kSide));
+        director()->setDesignResolutionSize(kSide, kSide, ResolutionPolicy::ShowAll);
+        director()->setClearColor(Color4B(40, 40, 40, 255));
+        blitted = sdl::Offscreen::create(kSide, kSide);
+        drawn = sdl::Offscreen::create(kSide, kSide);
+        ASSERT_TRUE(blitted && drawn);
+        drawn->renderer()->setBlits(false);
+        picture = writePicture(dir);
+    }
+    void TearDown() override
+    {
+        director()->setRenderer(nullptr);
+        EngineTest::TearDown();
+        TextureCache::getInstance()->removeAllTextures();
+        director()->setFrameSize(Size(640, 960));
+        director()->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
+        director()->setClearColor(Color4B(0, 0, 0, 255));
+    }
+
+    // Draws the running scene on both targets.
+    void drawBoth()
+    {
+        director()->setRenderer(drawn->renderer());
+        director()->tick(0);
+        director()->setRenderer(blitted->renderer());
+        director()->tick(0);
+    }
+
+    // Whether every pixel of the triangle-drawn frame is, within the rounding of blending, the blitted frame's
+    // pixel there or at most two pixels away: SDL's triangles sample some texels a little off (one or two, more
+    // in a label's corners), the blit copies them exactly.
+    ::testing::AssertionResult drawnCloseToBlitted() const
+    {
+        auto close = [](Color4B a, Color4B b) {
+            return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+        };
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                bool found = false;
+                for (int dy = -2; dy <= 2 && !found; ++dy)
+                    for (int dx = -2; dx <= 2 && !found; ++dx)
+                        found = close(drawn->pixel(x, y), blitted->pixel(x + dx, y + dy));
+                if (!found) {
+                    Color4B a = blitted->pixel(x, y), b = drawn->pixel(x, y);
+                    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") blitted " << int(a.r)
+                                                         << "," << int(a.g) << "," << int(a.b) << ", drawn "
+                                                         << int(b.r) << "," << int(b.g) << "," << int(b.b);
+                }
+            }
+        return ::testing::AssertionSuccess();
+    }
+
+    void add(Node* node) { scene->addChild(node); }
+    RefPtr<Sprite> sprite(float x, float y)
+    {
+        RefPtr<Sprite> s = Sprite::create(picture);
+        s->setPosition(x, y);
+        scene->addChild(s.get());
+        return s;
+    }
+
+    TempDir dir;
+    std::string picture;
+    std::unique_ptr<sdl::Offscreen> blitted, drawn;
+};
+
+TEST_F(BlitDraw, StraightUnscaledRectanglesAreBlittedAndLookAsDrawn)
+{
+    struct Case {
+        int id;
+        const char* what;
+        std::function<void(BlitDraw&)> build;
+        int blits; // polygons of the frame drawn as blits
+    } const cases[] = {
+        {1, "sprite on whole pixels", [](BlitDraw& t) { t.sprite(40, 40); }, 1},
+        {2, "sprite a quarter pixel off", [](BlitDraw& t) { t.sprite(40.25f, 39.75f); }, 1},
+        {3, "sprite half a pixel off", [](BlitDraw& t) { t.sprite(40.5f, 40.5f); }, 1},
+        {4, "sprite three quarters off", [](BlitDraw& t) { t.sprite(40.75f, 41.3f); }, 1},
+        {5, "flipped both ways", [](BlitDraw& t) {
+             RefPtr<Sprite> s = t.sprite(50.25f, 60);
+             s->setFlipX(true);
+             s->setFlipY(true);
+         }, 1},
+        {6, "tinted and faded", [](BlitDraw& t) {
+             RefPtr<Sprite> s = t.sprite(60, 60.5f);
+             s->setColor(Color3B(255, 128, 40));
+             s->setOpacity(150);
+         }, 1},
+        {7, "translucent fill", [](BlitDraw& t) {
+             t.add(LayerColor::create(Color4B(200, 30, 90, 130), 70, 50).get());
+         }, 1},
+        {8, "fill half a pixel off", [](BlitDraw& t) {
+             RefPtr<LayerColor> fill = LayerColor::create(Color4B(20, 230, 90, 255), 33.5f, 21.25f);
+             fill->setPosition(10.5f, 7.75f);
+             t.add(fill.get());
+         }, 1},
+        {9, "label", [](BlitDraw& t) {
+             RefPtr<Label> label = Label::create("分数 12", "Helvetica", 14);
+             label->setPosition(60, 90);
+             label->setColor(Color3B(90, 40, 10));
+             t.add(label.get());
+         }, 1},
+        {10, "rotated sprite", [](BlitDraw& t) { t.sprite(60, 60)->setRotation(30); }, 0},
+        {11, "quarter turn", [](BlitDraw& t) { t.sprite(60, 60)->setRotation(90); }, 0},
+        {12, "scaled sprite", [](BlitDraw& t) { t.sprite(60, 60)->setScale(1.5f); }, 0},
+        {13, "frame stored turned in its sheet", [](BlitDraw& t) {
+             Texture* texture = TextureCache::getInstance()->addImage(t.picture);
+             RefPtr<SpriteFrame> frame = SpriteFrame::create(texture, Rect(4, 2, 12, 18), true, Point(), Size(18, 12));
+             RefPtr<Sprite> s = Sprite::createWithSpriteFrame(frame.get());
+             s->setPosition(50, 50);
+             t.add(s.get());
+         }, 0},
+        {14, "sprite cut by a scroll view", [](BlitDraw& t) {
+             auto strip = Layer::create();
+             strip->setContentSize(Size(90, 20));
+             for (int i = 0; i < 3; ++i) {
+                 RefPtr<Sprite> s = Sprite::create(t.picture);
+                 s->setPosition(15 + 30 * i, 10);
+                 strip->addChild(s.get());
+             }
+             RefPtr<ScrollView> view = ScrollView::create(Size(47.5f, 20), strip.get());
+             view->setPosition(20, 30);
+             view->setContentOffset(Point(-7.25f, 0));
+             t.add(view.get());
+         }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.build(*this);
+        drawBoth();
+        EXPECT_TRUE(drawnCloseToBlitted()) << "case " << c.id;
+        EXPECT_EQ(blitted->renderer()->lastBlitCount(), c.blits) << "case " << c.id;
+        EXPECT_EQ(drawn->renderer()->lastBlitCount(), 0) << "case " << c.id;
+    }
+}
+
+TEST_F(BlitDraw, ABlitShowsEachTexelOnceOnThePixelsTheSpriteCovers)
+{
+    // Sprite centres and the output pixel of the picture's top-left texel: the first pixel whose centre it covers.
+    struct Case {
+        int id;
+        float x, y;
+        int left, top;
+    } const cases[] = {
+        {1, 40, 40, 25, 70},
+        {2, 40.25f, 40.25f, 25, 70},
+        {3, 40.5f, 39.5f, 25, 70},
+        {4, 40.75f, 39.25f, 26, 71},
+        {5, 39.6f, 40.6f, 25, 69},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        sprite(c.x, c.y);
+        drawBoth();
+        ASSERT_EQ(blitted->renderer()->lastBlitCount(), 1) << "case " << c.id;
+        // The opaque texels carry their own column and row in red and green.
+        for (int ty = 4; ty < 20; ++ty)
+            for (int tx = 3; tx < 30; ++tx) {
+                Color4B p = blitted->pixel(c.left + tx, c.top + ty);
+                ASSERT_TRUE(p.r == tx * 8 && p.g == ty * 12)
+                    << "case " << c.id << ": texel " << tx << "," << ty << " shows " << int(p.r / 8) << ","
+                    << int(p.g / 12);
+            }
+    }
+}
