@@ -1,5 +1,5 @@
-// Cost of a desktop frame of a board-sized scene (300 sprites, 20 labels) for the software and the accelerated
-// renderer: drawn in full, with one pig moved (the software renderer redraws two small rectangles), with a board
+// Cost of a desktop frame of a board-sized scene (300 sprites, 20 labels) for the software renderer (straight
+// pictures blitted, or everything as triangles) and the accelerated renderer: drawn in full, with one pig moved (the software renderer redraws two small rectangles), with a board
 // of pigs falling (goal on a GPU: under 2 ms), and unchanged (recorded, compared and not drawn); and the story map
 // with every stage of world 1 open, dragged and zoomed, and idle.
 #include "Classes/GameApplication.h"
@@ -50,14 +50,20 @@ std::string writeTile()
     return path;
 }
 
-RefPtr<Scene> buildScene(const std::string& tile)
+// Pigs turned and shrunk (drawn as triangles), or straight at their own size as on a board at rest (blitted by
+// the software renderer).
+enum class Pigs { Mixed, Straight };
+
+RefPtr<Scene> buildScene(const std::string& tile, Pigs pigs)
 {
     RefPtr<Scene> scene = Scene::create();
     for (int i = 0; i < 300; ++i) {
         RefPtr<Sprite> s = Sprite::create(tile);
         s->setPosition(float(20 + (i % 15) * 20), float(20 + (i / 15) * 22));
-        s->setScale(0.5f);
-        s->setRotation(float(i % 4) * 10);
+        if (pigs == Pigs::Mixed) {
+            s->setScale(0.5f);
+            s->setRotation(float(i % 4) * 10);
+        }
         scene->addChild(s.get());
     }
     for (int i = 0; i < 20; ++i) {
@@ -68,7 +74,7 @@ RefPtr<Scene> buildScene(const std::string& tile)
     return scene;
 }
 
-enum class Output { Software, Gl };
+enum class Output { Software, SoftwareTriangles, Gl };
 enum class Change { Full, OneSprite, Cascade, Idle };
 
 // Where frames go: the software renderer on a memory surface (what a window without a GPU draws with), or the
@@ -81,11 +87,13 @@ struct Target {
 
     explicit Target(Output output)
     {
-        if (output == Output::Software) {
+        if (output != Output::Gl) {
             offscreen = sdl::Offscreen::create(640, 960);
             renderer = offscreen ? offscreen->renderer() : nullptr;
-            if (renderer)
+            if (renderer) {
                 renderer->setPresents(true); // as a window does: unchanged frames are not drawn again
+                renderer->setBlits(output == Output::Software);
+            }
             return;
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -109,7 +117,7 @@ struct Target {
 
 // One frame per iteration after the change: everything drawn again, one pig moved a point, a 7 x 7 board of
 // pigs falling a point (a heavy cascade), or nothing at all.
-void BM_Frame(benchmark::State& state, Output output, Change change)
+void BM_Frame(benchmark::State& state, Output output, Change change, Pigs kind = Pigs::Mixed)
 {
     Director* d = Director::getInstance();
     d->reset();
@@ -125,7 +133,7 @@ void BM_Frame(benchmark::State& state, Output output, Change change)
             return;
         }
         target.renderer->setAlwaysFull(change == Change::Full);
-        RefPtr<Scene> scene = buildScene(tile);
+        RefPtr<Scene> scene = buildScene(tile, kind);
         std::vector<Node*> pigs;
         for (const auto& child : scene->getChildren())
             if (pigs.size() < 49)
@@ -221,6 +229,16 @@ BENCHMARK_CAPTURE(BM_Frame, software_full, Output::Software, Change::Full)->Unit
 BENCHMARK_CAPTURE(BM_Frame, software_one_sprite, Output::Software, Change::OneSprite)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, software_cascade, Output::Software, Change::Cascade)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, software_idle, Output::Software, Change::Idle)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, software_full_straight, Output::Software, Change::Full, Pigs::Straight)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, software_full_straight_as_triangles, Output::SoftwareTriangles, Change::Full,
+                  Pigs::Straight)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, software_cascade_straight, Output::Software, Change::Cascade, Pigs::Straight)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, software_cascade_straight_as_triangles, Output::SoftwareTriangles, Change::Cascade,
+                  Pigs::Straight)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, gl_full, Output::Gl, Change::Full)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, gl_one_sprite, Output::Gl, Change::OneSprite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, gl_cascade, Output::Gl, Change::Cascade)->Unit(benchmark::kMillisecond);
