@@ -62,6 +62,7 @@ public:
         RefPtr<Sprite> ribbon = pictureOrBlank("ribbon_howto.png");
         ribbon->setPosition(size.width / 2, size.height);
         frame_->addChild(ribbon.get(), 2);
+        ribbonDrop_ = ribbon->getContentSize().height / 2;
         RefPtr<Sprite> picture = pictureOrBlank("popup_rule1.png");
         picture->setPosition(size.width / 2, size.height / 2);
         frame_->addChild(picture.get(), 1, look_.pictureTag);
@@ -69,7 +70,7 @@ public:
                                            Size(size.width - 100 * scale_, 0), TextAlignment::Center);
         text->setColor(kCaptionBrown);
         text->setAnchorPoint(Point(0.5f, 1));
-        text->setPosition(size.width / 2, size.height - 20 * scale_);
+        text->setPosition(size.width / 2, textTop());
         frame_->addChild(text.get(), 1, look_.textTag);
         addButton("popup_button_next.png", look_.nextTag);
         page_ = 1;
@@ -120,9 +121,12 @@ private:
         }
         if (auto* text = dynamic_cast<Label*>(frame_->getChildByTag(look_.textTag))) {
             text->setString(kLaterPages[page - 2]);
-            text->setPosition(frame_->getContentSize().width / 2, frame_->getContentSize().height - 20 * scale_);
+            text->setPosition(frame_->getContentSize().width / 2, textTop());
         }
     }
+
+    // The ribbon hangs over the frame's top edge; the text starts under it, or its first line would be hidden.
+    float textTop() const { return frame_->getContentSize().height - ribbonDrop_ - 20 * scale_; }
 
     // One press closes: the menu stops answering at once, so a second tap during the slide does nothing.
     void close()
@@ -149,6 +153,7 @@ private:
     Sprite* frame_ = nullptr;
     Menu* menu_ = nullptr;
     float scale_ = 1;
+    float ribbonDrop_ = 0;
     int page_ = 0;
     bool closing_ = false;
 };

@@ -168,7 +168,9 @@ void StoryMapScene::showSPItemMessage(int world, int area, bool forRecover)
         RefPtr<Sprite> pig = spriteOrBlank(picture);
         pig->setPosition(size.width / 2, size.height / 2 - 10 * s);
         frame->addChild(pig, 1);
-        addText(frame, item->getName(), "Helvetica", 40 * s, Point(size.width / 2, 90 * s));
+        // The name just under the picture, where it reads as the picture's caption.
+        float under = pig->getPosition().y - pig->getContentSize().height / 2 - 40 * s;
+        addText(frame, item->getName(), "Helvetica", 40 * s, Point(size.width / 2, under));
     }
     auto* layer = static_cast<ModalLayer*>(frame->getParent());
     if (forRecover) {
@@ -224,12 +226,16 @@ void StoryMapScene::showTutorial(int n)
     const Size& size = frame->getContentSize();
     const float s = m_scale;
     RefPtr<Sprite> face = spriteOrBlank("menu_ojisan.png");
-    face->setPosition(size.width / 2, size.height - 120 * s);
     frame->addChild(face, 1);
     Label* text = addText(frame, kTutorialTexts[n == 1 ? 0 : 1], "Helvetica-Bold", 30 * s, Point(size.width / 2, 0),
                           size.width - 80 * s, TextAlignment::Left);
+    // The face and the text stand together in the middle of the frame, however short the text.
+    const float gap = 30 * s;
+    float faceHeight = face->getContentSize().height;
+    float top = (size.height + faceHeight + gap + text->getContentSize().height) / 2;
+    face->setPosition(size.width / 2, top - faceHeight / 2);
     text->setAnchorPoint(Point(0.5f, 1));
-    text->setPosition(size.width / 2, size.height - 230 * s);
+    text->setPosition(size.width / 2, top - faceHeight - gap);
 
     RefPtr<MenuItemSprite> close = Popup::button("close_btn.png", kBtnTutorialClose, this,
                                                  static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB), "_select");

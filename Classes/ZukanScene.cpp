@@ -28,6 +28,12 @@ namespace {
 const int kBlockerDepth = 100;
 const int kItemBoxDepth = 9;
 
+// Where the page picture draws its six cells and the band under them, as parts of its width and height:
+// each slot sits in the middle of its cell, the arrows and the page number in the band.
+const float kCellColumnX[2] = {0.261f, 0.739f};
+const float kCellRowY[3] = {0.817f, 0.517f, 0.217f};
+const float kPageBandY = 0.039f;
+
 Color3B brown()
 {
     return Color3B(ExtrasUi::kBrown[0], ExtrasUi::kBrown[1], ExtrasUi::kBrown[2]);
@@ -146,7 +152,7 @@ void ZukanScene::buildPage(kPageType type)
         ExtrasUi::button("arrow_right.png", normal ? kTagNormalForward : kTagSpecialForward, this, handler, "_select");
     back->setScale(0.5f);
     forward->setScale(0.5f);
-    float y = size.height * 0.07f;
+    float y = size.height * kPageBandY;
     back->setPosition(Point(size.width * 0.18f, y));
     forward->setPosition(Point(size.width * 0.82f, y));
     RefPtr<Menu> arrows = Menu::create(back.get(), forward.get());
@@ -204,10 +210,9 @@ void ZukanScene::createList(int pageNo, kPageType type)
             continue;
         }
         RefPtr<Sprite> slot = ExtrasUi::picture(pictureName);
-        // Two columns, three rows, above the arrows.
         int column = (s - 1) % 2;
         int row = (s - 1) / 2;
-        slot->setPosition(size.width * (column == 0 ? 0.28f : 0.72f), size.height * (0.80f - 0.25f * row));
+        slot->setPosition(size.width * kCellColumnX[column], size.height * kCellRowY[row]);
         if (owned) {
             slot->setOpacity(255);
             slot->setColor(Color3B(255, 255, 255));

@@ -6,6 +6,7 @@
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 
 #include "tests/game/BoardFixture.h"
@@ -102,6 +103,36 @@ TEST_F(HowToPlayTest, NextNextOkWalksThreePagesAndClosesOnce)
         EXPECT_EQ(parent->getChildByTag(look.layerTag), nullptr);
         run(1.0);
         EXPECT_EQ(closed, 1);
+    }
+}
+
+TEST_F(HowToPlayTest, TextStartsUnderTheRibbonOnEveryPage)
+{
+    const HowToPlay::Look& look = HowToPlay::kPuzzleLook;
+    engine::Node* layer = HowToPlay::show(parent, nullptr, look);
+    ASSERT_NE(layer, nullptr);
+    run(0.6);
+    engine::Node* frame = taptest::findVisible(scene, look.frameTag);
+    ASSERT_NE(frame, nullptr);
+    engine::SpriteFrame* ribbonPicture = engine::SpriteFrameCache::getInstance()->spriteFrameByName("ribbon_howto.png");
+    engine::Sprite* ribbon = nullptr;
+    for (const auto& child : frame->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+        if (sprite && sprite->isFrameDisplayed(ribbonPicture)) {
+            ribbon = sprite;
+        }
+    }
+    ASSERT_NE(ribbon, nullptr);
+    float ribbonBottom = ribbon->getBoundingBox().getMinY();
+    for (int tag : {look.nextTag, look.lastNextTag, 0}) {
+        SCOPED_TRACE(tag);
+        auto* label = dynamic_cast<engine::Label*>(frame->getChildByTag(look.textTag));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LT(label->getBoundingBox().getMaxY(), ribbonBottom) << "the first line is hidden behind the ribbon";
+        if (tag != 0) {
+            ASSERT_TRUE(taptest::tap(scene, tag));
+            run(0.05);
+        }
     }
 }
 
