@@ -169,6 +169,33 @@ TEST_F(GameOverTest, ContinueWithItemFourBoughtWithPointsRestartsTheClockAtThirt
     EXPECT_EQ(m_puzzle->getRemainTime(), 29) << "the clock runs again";
 }
 
+TEST_F(GameOverTest, LeftoverSpecialsFireAfterTheBannerBeforeTheOffer)
+{
+    StageRow row;
+    row.moves = 1;
+    writeStage(row, with(kPlayable, {{0, 0, "1"}, {1, 0, "1"}, {3, 0, "1"}, {0, 6, "B"}, {6, 3, "X"}}));
+    exec("UPDATE stage SET min_score = 100000");
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
+    startScene(false, 0);
+    drag(3, 0, 2, 0);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(m_puzzle->getStageEndCalls(), std::vector<std::string>{"showOverLabel 1"});
+    int scoreAtBanner = m_puzzle->getScore();
+    run(3.1);  // in, two seconds, out
+    EXPECT_FALSE(m_puzzle->isBoardIdle()) << "a leftover special fires as the banner goes";
+    EXPECT_FALSE(onScreen(PuzzleScene::kTagContinueNo));
+    for (int i = 0; i < 60 * 60 && !onScreen(PuzzleScene::kTagContinueNo); i++) {
+        run(1.0 / 60);
+    }
+    ASSERT_TRUE(onScreen(PuzzleScene::kTagContinueNo)) << "the offer once no special is left";
+    EXPECT_GT(m_puzzle->getScore(), scoreAtBanner);
+    for (int x = 0; x < 7; x++) {
+        for (int y = 0; y < 7; y++) {
+            EXPECT_TRUE(kindAt(x, y) != kBlockInoshishi && kindAt(x, y) != kBlockBomb) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(GameOverTest, DecliningTheOfferShowsTheReasonAndRetryCostsALife)
 {
     struct Case {
