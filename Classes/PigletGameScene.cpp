@@ -211,7 +211,8 @@ void PigletGameScene::addPopup(const std::string& text, bool leftAligned)
     RefPtr<Sprite> face = ExtrasUi::picture("menu_ojisan.png");
     face->setPosition(size.width / 2, size.height - face->getContentSize().height / 2 - 20 * m_scale);
     frame->addChild(face.get());
-    RefPtr<Label> label = Label::create(text, "Helvetica-Bold", 34 * m_scale, Size(size.width - 60 * m_scale, 0),
+    // Wrapped well inside the frame's dashed border, so a left-aligned line does not run along it.
+    RefPtr<Label> label = Label::create(text, "Helvetica-Bold", 34 * m_scale, Size(size.width - 140 * m_scale, 0),
                                         leftAligned ? TextAlignment::Left : TextAlignment::Center);
     label->setColor(brown());
     label->setPosition(size.width / 2, (size.height - face->getContentSize().height - 20 * m_scale) / 2);
