@@ -1,5 +1,5 @@
-// The software renderer's blits: straight, unscaled rectangles are copied with the blitter, everything else is
-// rasterised as triangles, and both give the same picture within the rounding of blending.
+// The software renderer's blits: straight rectangles, scaled or not, are copied with the blitter, turned ones are
+// rasterised as triangles, and both give the same picture within a texel and the rounding of blending.
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 
@@ -115,7 +115,7 @@ public:
     std::unique_ptr<sdl::Offscreen> blitted, drawn;
 };
 
-TEST_F(BlitDraw, StraightUnscaledRectanglesAreBlittedAndLookAsDrawn)
+TEST_F(BlitDraw, StraightRectanglesAreBlittedAndLookAsDrawn)
 {
     struct Case {
         int id;
@@ -153,7 +153,7 @@ TEST_F(BlitDraw, StraightUnscaledRectanglesAreBlittedAndLookAsDrawn)
          }, 1},
         {10, "rotated sprite", [](BlitDraw& t) { t.sprite(60, 60)->setRotation(30); }, 0},
         {11, "quarter turn", [](BlitDraw& t) { t.sprite(60, 60)->setRotation(90); }, 0},
-        {12, "scaled sprite", [](BlitDraw& t) { t.sprite(60, 60)->setScale(1.5f); }, 0},
+        {12, "grown sprite", [](BlitDraw& t) { t.sprite(60, 60)->setScale(1.5f); }, 1},
         {13, "frame stored turned in its sheet", [](BlitDraw& t) {
              Texture* texture = TextureCache::getInstance()->addImage(t.picture);
              RefPtr<SpriteFrame> frame = SpriteFrame::create(texture, Rect(4, 2, 12, 18), true, Point(), Size(18, 12));
@@ -215,5 +215,38 @@ TEST_F(BlitDraw, ABlitShowsEachTexelOnceOnThePixelsTheSpriteCovers)
                     << "case " << c.id << ": texel " << tx << "," << ty << " shows " << int(p.r / 8) << ","
                     << int(p.g / 12);
             }
+    }
+}
+
+TEST_F(BlitDraw, AShrunkBlitShowsTheNearestTexelWithinOne)
+{
+    // Shrunk as the board's pigs are, off the pixel grid: the blit's ends sample exactly, its middle may drop a
+    // different column than a perfect sampler would, never more than one texel away.
+    constexpr float scale = 10.0f / 11, cx = 60.3f, cy = 59.6f;
+    for (bool flip : {false, true}) {
+        SCOPED_TRACE(flip ? "flipped" : "unflipped");
+        TearDown();
+        SetUp();
+        RefPtr<Sprite> s = sprite(cx, cy);
+        s->setScale(scale);
+        s->setFlipX(flip);
+        drawBoth();
+        ASSERT_EQ(blitted->renderer()->lastBlitCount(), 1);
+        float x0 = cx - 15 * scale, top = kSide - cy - 10 * scale;
+        int opaque = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                float tx = (x + 0.5f - x0) / scale, ty = (y + 0.5f - top) / scale;
+                if (flip)
+                    tx = 30 - tx;
+                // Only pixels well inside the opaque texels: there a texel's colour names it.
+                if (tx < 4 || tx > 29 || ty < 5 || ty > 19)
+                    continue;
+                Color4B p = blitted->pixel(x, y);
+                ++opaque;
+                ASSERT_LE(std::abs(p.r / 8 - int(tx)), 1) << "pixel (" << x << "," << y << ")";
+                ASSERT_LE(std::abs(p.g / 12 - int(ty)), 1) << "pixel (" << x << "," << y << ")";
+            }
+        EXPECT_GT(opaque, 250);
     }
 }

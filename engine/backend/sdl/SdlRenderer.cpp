@@ -1,7 +1,8 @@
-// Everything is drawn as convex polygons through SDL_RenderGeometry, so one clip routine serves sprites, fills,
-// segments and text alike, and the software renderer draws exactly what the window shows. Each frame is recorded
-// as a list of polygons and compared with the one shown: a renderer that keeps its picture redraws only the
-// rectangles where the two differ.
+// Everything is drawn as convex polygons, so one clip routine serves sprites, fills, segments and text alike, and
+// the software renderer draws exactly what the window shows: through SDL_RenderGeometry, or, on the software
+// renderer, with the blitter for a polygon that is a straight rectangle. Each frame is recorded as a list of
+// polygons and compared with the one shown: a renderer that keeps its picture redraws only the rectangles where
+// the two differ.
 #include "engine/backend/sdl/SdlRenderer.h"
 
 #include "engine/Director.h"
@@ -140,6 +141,21 @@ void mergeRects(std::vector<PixelRect>& rects, size_t limit)
         rects[bi] = unite(rects[bi], rects[bj]);
         rects.erase(rects.begin() + static_cast<long>(bj));
     }
+}
+
+// The texels a straight edge pair shows on the pixels first..first+count-1, each pixel sampled at its centre as
+// the rasteriser does: `from`/`to` are the texture coordinates (texels) at output coordinates `lo`/`hi`. Answers
+// the run's first texel and length and whether it runs backwards; an unscaled run is the pixels' own count.
+void texelRun(float lo, float hi, float from, float to, int first, int count, int& texel, int& length, bool& flip)
+{
+    flip = to < from;
+    bool unscaled = std::fabs(std::fabs(to - from) - (hi - lo)) <= 0.01f;
+    float k = unscaled ? (flip ? -1.0f : 1.0f) : (to - from) / (hi - lo);
+    int a = static_cast<int>(std::floor(from + (static_cast<float>(first) + 0.5f - lo) * k));
+    int b = unscaled ? a + (flip ? 1 - count : count - 1)
+                     : static_cast<int>(std::floor(from + (static_cast<float>(first + count) - 0.5f - lo) * k));
+    texel = std::min(a, b);
+    length = std::abs(b - a) + 1;
 }
 
 // How far ahead a changed stretch of drawing is searched for the point where the two frames agree again.
@@ -427,19 +443,6 @@ void SdlRenderer::emitPolygon(std::vector<ClipVertex> polygon, const Image& imag
     draws_.push_back(draw);
 }
 
-// The texels an unscaled, straight edge pair shows on the pixels first..first+count-1: the rasteriser samples
-// each pixel at its centre. `from`/`to` are the texture coordinates (texels) at output coordinates `lo`/`hi`.
-// Answers the first texel of the copied run and whether it runs backwards.
-static bool unscaledRun(float lo, float hi, float from, float to, int first, int count, int& texel, bool& flip)
-{
-    if (std::fabs(std::fabs(to - from) - (hi - lo)) > 0.01f)
-        return false;
-    flip = to < from;
-    float centre = static_cast<float>(first) + 0.5f - lo;
-    texel = flip ? static_cast<int>(std::floor(from - centre)) - count + 1 : static_cast<int>(std::floor(from + centre));
-    return true;
-}
-
 bool SdlRenderer::asBlit(const std::vector<ClipVertex>& polygon, const Image& image, Color4B color, Blit& blit) const
 {
     constexpr float eps = 1e-3f;
@@ -479,12 +482,10 @@ bool SdlRenderer::asBlit(const std::vector<ClipVertex>& polygon, const Image& im
     int tw = 0, th = 0;
     if (SDL_QueryTexture(image.texture, nullptr, nullptr, &tw, &th) != 0)
         return false;
-    int tx = 0, ty = 0;
-    if (!unscaledRun(x0, x1, u[0] * tw, u[1] * tw, left, blit.to.w, tx, blit.flipX) ||
-        !unscaledRun(y0, y1, v[0] * th, v[1] * th, top, blit.to.h, ty, blit.flipY))
-        return false;
-    blit.from = {tx, ty, blit.to.w, blit.to.h};
-    return tx >= 0 && ty >= 0 && tx + blit.to.w <= tw && ty + blit.to.h <= th;
+    PixelRect& from = blit.from;
+    texelRun(x0, x1, u[0] * tw, u[1] * tw, left, blit.to.w, from.x, from.w, blit.flipX);
+    texelRun(y0, y1, v[0] * th, v[1] * th, top, blit.to.h, from.y, from.h, blit.flipY);
+    return from.x >= 0 && from.y >= 0 && from.x + from.w <= tw && from.y + from.h <= th;
 }
 
 void SdlRenderer::drawBlit(const Draw& draw) const
@@ -514,6 +515,14 @@ void SdlRenderer::drawBlit(const Draw& draw) const
     SDL_SetTextureAlphaMod(draw.texture, 255);
 }
 
+void SdlRenderer::prepare(SDL_Texture* texture) const
+{
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // A scaled blit picks the nearest texel, as the software rasteriser's triangles do.
+    if (keepsPicture_)
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+}
+
 SdlRenderer::Image SdlRenderer::textureFor(Texture* texture)
 {
     auto* handle = dynamic_cast<SdlTextureHandle*>(texture->getHandle());
@@ -525,7 +534,7 @@ SdlRenderer::Image SdlRenderer::textureFor(Texture* texture)
         SDL_FreeSurface(image);
     }
     if (uploaded)
-        SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+        prepare(uploaded);
     else
         log("picture %s could not be loaded: %s", texture->getPath().c_str(), SDL_GetError());
     // A picture that failed keeps an empty handle, so it is reported once, not every frame.
@@ -663,7 +672,7 @@ SdlRenderer::Image SdlRenderer::textImageFor(const TextBlock& text, float pixelS
     image->texture = SDL_CreateTextureFromSurface(context_->renderer, canvas);
     SDL_FreeSurface(canvas);
     if (image->texture)
-        SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
+        prepare(image->texture);
     return {image->texture, image->serial};
 }
 

@@ -52,9 +52,10 @@ public:
     bool keepsPicture() const { return keepsPicture_; }
     // Redraws every frame in full, changed or not (a reference to compare partial redraws with, and to measure).
     void setAlwaysFull(bool on) { alwaysFull_ = on; }
-    // Whether straight, unscaled rectangles (most sprites, labels and fills) are copied with SDL's blitter
+    // Whether straight rectangles (most sprites, labels and fills, scaled or not) are copied with SDL's blitter
     // rather than rasterised as triangles; on by default for the software renderer, where it is several times
-    // cheaper for the same pixels. Off draws everything as triangles (a reference for tests and benches).
+    // cheaper for the same pixels (nearest texels either way; the blit is exact where SDL's triangles are off
+    // by a texel here and there). Off draws everything as triangles (a reference for tests and benches).
     void setBlits(bool on) { blits_ = on && keepsPicture_; }
     bool blits() const { return blits_; }
     // How many of the last frame's polygons were recorded as blits.
@@ -88,7 +89,7 @@ private:
         uint64_t hash;
         int blit = -1;      // index into blits_ when the polygon is drawn as a blit
     };
-    // A polygon that is a straight rectangle of output pixels showing an unscaled rectangle of its texture.
+    // A polygon that is a straight rectangle of output pixels showing a straight rectangle of its texture.
     struct Blit {
         PixelRect to;
         PixelRect from;     // texels; unused for a fill
@@ -115,6 +116,8 @@ private:
     bool asBlit(const std::vector<ClipVertex>& polygon, const Image& image, Color4B color, Blit& blit) const;
     void drawBlit(const Draw& draw) const;
     Image textureFor(Texture* texture);
+    // Sets up a fresh upload for drawing.
+    void prepare(SDL_Texture* texture) const;
     Image textImageFor(const TextBlock& text, float pixelScale, int& width, int& height);
     void writeScreenshot();
     // The rectangles where this frame's drawing differs from the shown one; false when it is simpler to redraw all.
