@@ -1,5 +1,6 @@
 // The software renderer's blits: straight rectangles, scaled or not, are copied with the blitter, turned ones are
-// rasterised as triangles, and both give the same picture within a texel and the rounding of blending.
+// rasterised as triangles, and both give the same picture within a texel and the rounding of blending; the
+// pictures a frame needs first are decoded before it is drawn.
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 
@@ -17,6 +18,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 using namespace engine;
@@ -249,4 +251,37 @@ TEST_F(BlitDraw, AShrunkBlitShowsTheNearestTexelWithinOne)
             }
         EXPECT_GT(opaque, 250);
     }
+}
+
+TEST_F(BlitDraw, PicturesFirstNeededInAFrameAllShowAndADamagedOneShowsNothing)
+{
+    // Seven new pictures in one frame decode side by side; the damaged one keeps its header, loses its body.
+    std::vector<Color4B> colours;
+    for (int i = 0; i < 7; ++i) {
+        Color4B c(Uint8(30 + 30 * i), Uint8(200 - 25 * i), Uint8(60 + 20 * i), 255);
+        colours.push_back(c);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_ABGR8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        std::string path = dir.file("p" + std::to_string(i) + ".png");
+        IMG_SavePNG(s, path.c_str());
+        SDL_FreeSurface(s);
+        if (i == 3)
+            std::filesystem::resize_file(path, 40);
+        RefPtr<Sprite> sprite = Sprite::create(path);
+        ASSERT_TRUE(sprite) << i;
+        sprite->setPosition(10 + 15 * i, 60);
+        add(sprite.get());
+    }
+    drawBoth();
+    for (int i = 0; i < 7; ++i) {
+        Color4B want = i == 3 ? Color4B(40, 40, 40, 255) : colours[size_t(i)];
+        for (sdl::Offscreen* target : {blitted.get(), drawn.get()}) {
+            Color4B got = target->pixel(10 + 15 * i, kSide - 60);
+            EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b)
+                << "picture " << i << " shows " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+        }
+    }
+    // Drawn again, nothing changed: the damaged picture is not tried again and the frame is not redrawn.
+    director()->tick(0);
+    EXPECT_TRUE(blitted->renderer()->lastRedrawn().empty());
 }

@@ -15,10 +15,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <thread>
 
 namespace engine::sdl {
 
@@ -44,6 +46,9 @@ public:
     }
     bool belongsTo(const std::shared_ptr<RendererContext>& context) const { return owner_.lock() == context; }
     SDL_Texture* texture() const { return texture_; }
+    // Set once the picture is decoded and uploaded (or failed, left null).
+    void setTexture(SDL_Texture* texture) { texture_ = texture; }
+    int pending = -1;
     uint64_t serial() const { return serial_; }
 
 private:
@@ -347,6 +352,7 @@ void SdlRenderer::endFrame()
     clips_.clear();
     if (overlay_)
         overlay_(*this);
+    uploadPending();
     redrawn_.clear();
     // A screenshot is taken of a frame drawn whole, and a renderer that loses its picture draws changed frames whole.
     bool whole = mustRedraw_ || alwaysFull_ || !screenshotPaths_.empty() || frameSettings_ != shownSettings_;
@@ -434,7 +440,7 @@ void SdlRenderer::emitPolygon(std::vector<ClipVertex> polygon, const Image& imag
     hash.value(image.serial);
     hash.value(additive_ ? 1 : 0);
     hash.words(vertices_.data() + base, (vertices_.size() - static_cast<size_t>(base)) * sizeof(SDL_Vertex));
-    Draw draw{image.texture, additive_, firstIndex, 3 * n, bounds, hash.h};
+    Draw draw{image.texture, additive_, firstIndex, 3 * n, bounds, hash.h, -1, image.pending};
     Blit blit;
     if (blits_ && asBlit(polygon, image, color, blit)) {
         draw.blit = static_cast<int>(blitList_.size());
@@ -455,6 +461,7 @@ bool SdlRenderer::asBlit(const std::vector<ClipVertex>& polygon, const Image& im
     }
     // Straight: every corner on the bounding box's corners and the area all of it (a clipped rectangle may
     // repeat a corner); the texture straight on it: u follows x alone and v follows y alone.
+    bool textured = image.texture || image.pending >= 0;
     float u[2] = {-1, -1}, v[2] = {-1, -1};
     auto same = [](float& slot, float value) {
         if (slot < 0)
@@ -464,7 +471,7 @@ bool SdlRenderer::asBlit(const std::vector<ClipVertex>& polygon, const Image& im
     for (const ClipVertex& p : polygon) {
         int ix = std::fabs(p.x - x0) <= eps ? 0 : std::fabs(p.x - x1) <= eps ? 1 : -1;
         int iy = std::fabs(p.y - y0) <= eps ? 0 : std::fabs(p.y - y1) <= eps ? 1 : -1;
-        if (ix < 0 || iy < 0 || (image.texture && (!same(u[ix], p.u) || !same(v[iy], p.v))))
+        if (ix < 0 || iy < 0 || (textured && (!same(u[ix], p.u) || !same(v[iy], p.v))))
             return false;
     }
     if (std::fabs(std::fabs(signedArea2(polygon)) / 2 - (x1 - x0) * (y1 - y0)) > 0.01f)
@@ -477,11 +484,9 @@ bool SdlRenderer::asBlit(const std::vector<ClipVertex>& polygon, const Image& im
     blit.to = {left, top, right - left, bottom - top};
     blit.color = color;
     blit.flipX = blit.flipY = false;
-    if (!image.texture)
+    if (!textured)
         return true;
-    int tw = 0, th = 0;
-    if (SDL_QueryTexture(image.texture, nullptr, nullptr, &tw, &th) != 0)
-        return false;
+    int tw = image.width, th = image.height;
     PixelRect& from = blit.from;
     texelRun(x0, x1, u[0] * tw, u[1] * tw, left, blit.to.w, from.x, from.w, blit.flipX);
     texelRun(y0, y1, v[0] * th, v[1] * th, top, blit.to.h, from.y, from.h, blit.flipY);
@@ -525,23 +530,66 @@ void SdlRenderer::prepare(SDL_Texture* texture) const
 
 SdlRenderer::Image SdlRenderer::textureFor(Texture* texture)
 {
+    int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     auto* handle = dynamic_cast<SdlTextureHandle*>(texture->getHandle());
     if (handle && handle->belongsTo(context_))
-        return {handle->texture(), handle->serial()};
-    SDL_Texture* uploaded = nullptr;
-    if (SDL_Surface* image = IMG_Load(texture->getPath().c_str())) {
-        uploaded = SDL_CreateTextureFromSurface(context_->renderer, image);
-        SDL_FreeSurface(image);
-    }
-    if (uploaded)
-        prepare(uploaded);
-    else
-        log("picture %s could not be loaded: %s", texture->getPath().c_str(), SDL_GetError());
-    // A picture that failed keeps an empty handle, so it is reported once, not every frame.
-    auto fresh = std::make_unique<SdlTextureHandle>(uploaded, context_);
-    Image image{uploaded, fresh->serial()};
+        return {handle->texture(), handle->serial(), handle->pending, w, h};
+    // A picture that fails keeps an empty handle, so it is reported once, not every frame.
+    auto fresh = std::make_unique<SdlTextureHandle>(nullptr, context_);
+    fresh->pending = static_cast<int>(uploads_.size());
+    uploads_.push_back({texture, texture->getPath()});
+    Image image{nullptr, fresh->serial(), fresh->pending, w, h};
     texture->setHandle(std::move(fresh));
     return image;
+}
+
+void SdlRenderer::uploadPending()
+{
+    if (uploads_.empty())
+        return;
+    // Decoding dominates the first frame of a scene: the pictures decode side by side, and the frame waits for
+    // the largest rather than for all of them in turn. Decoding alone is safe off the main thread once the
+    // PNG reader is set up here.
+    IMG_Init(IMG_INIT_PNG);
+    std::vector<SDL_Surface*> decoded(uploads_.size(), nullptr);
+    std::vector<std::string> errors(uploads_.size());
+    std::atomic<size_t> next{0};
+    auto decode = [&] {
+        for (size_t i; (i = next++) < uploads_.size();)
+            if (!(decoded[i] = IMG_Load(uploads_[i].path.c_str())))
+                errors[i] = SDL_GetError();
+    };
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < std::min<size_t>(uploads_.size(), 4); ++i)
+        helpers.emplace_back(decode);
+    decode();
+    for (std::thread& t : helpers)
+        t.join();
+    std::vector<SDL_Texture*> uploaded(uploads_.size(), nullptr);
+    for (size_t i = 0; i < uploads_.size(); ++i) {
+        if (decoded[i]) {
+            uploaded[i] = SDL_CreateTextureFromSurface(context_->renderer, decoded[i]);
+            SDL_FreeSurface(decoded[i]);
+            if (!uploaded[i])
+                errors[i] = SDL_GetError();
+        }
+        if (uploaded[i])
+            prepare(uploaded[i]);
+        else
+            log("picture %s could not be loaded: %s", uploads_[i].path.c_str(), errors[i].c_str());
+        if (auto* handle = dynamic_cast<SdlTextureHandle*>(uploads_[i].texture->getHandle())) {
+            handle->setTexture(uploaded[i]);
+            handle->pending = -1;
+        }
+    }
+    uploads_.clear();
+    for (Draw& d : draws_)
+        if (d.pending >= 0)
+            d.texture = uploaded[static_cast<size_t>(d.pending)];
+    // A picture that could not be loaded draws nothing.
+    std::erase_if(draws_, [](const Draw& d) { return d.pending >= 0 && !d.texture; });
+    for (Draw& d : draws_)
+        d.pending = -1;
 }
 
 void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, bool rotated, const Point corners[4],
@@ -550,7 +598,7 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, bool rotat
     if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
         return;
     Image image = textureFor(texture);
-    if (!image.texture)
+    if (!image.texture && image.pending < 0)
         return;
     float tw = static_cast<float>(texture->getPixelsWide());
     float th = static_cast<float>(texture->getPixelsHigh());
@@ -624,7 +672,7 @@ SdlRenderer::Image SdlRenderer::textImageFor(const TextBlock& text, float pixelS
         cached->owner.lock() == context_) {
         width = cached->width;
         height = cached->height;
-        return {cached->texture, cached->serial};
+        return {cached->texture, cached->serial, -1, cached->width, cached->height};
     }
     auto image = std::make_shared<TextImage>();
     image->owner = context_;
@@ -673,7 +721,7 @@ SdlRenderer::Image SdlRenderer::textImageFor(const TextBlock& text, float pixelS
     SDL_FreeSurface(canvas);
     if (image->texture)
         prepare(image->texture);
-    return {image->texture, image->serial};
+    return {image->texture, image->serial, -1, image->width, image->height};
 }
 
 void SdlRenderer::drawText(const TextBlock& text, const AffineTransform& world, Color4B color)

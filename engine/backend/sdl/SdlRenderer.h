@@ -87,7 +87,8 @@ private:
         int firstIndex, indexCount;
         PixelRect bounds;
         uint64_t hash;
-        int blit = -1;      // index into blits_ when the polygon is drawn as a blit
+        int blit = -1;      // index into blitList_ when the polygon is drawn as a blit
+        int pending = -1;   // index into uploads_ until the texture is uploaded
     };
     // A polygon that is a straight rectangle of output pixels showing a straight rectangle of its texture.
     struct Blit {
@@ -105,8 +106,14 @@ private:
     struct Image {
         SDL_Texture* texture = nullptr;
         uint64_t serial = 0;
+        int pending = -1;       // index into uploads_ while the picture waits to be decoded at the frame's end
+        int width = 0, height = 0;
     };
-
+    // A picture first needed in this frame: decoded, side by side with the others, before the frame is drawn.
+    struct Upload {
+        Texture* texture;
+        std::string path;
+    };
     // Design points to output pixels for the frame under way.
     ClipVertex toPixels(const Point& p) const;
     void updateMapping();
@@ -116,6 +123,8 @@ private:
     bool asBlit(const std::vector<ClipVertex>& polygon, const Image& image, Color4B color, Blit& blit) const;
     void drawBlit(const Draw& draw) const;
     Image textureFor(Texture* texture);
+    // Decodes and uploads the pictures this frame needed first, and gives their polygons the textures.
+    void uploadPending();
     // Sets up a fresh upload for drawing.
     void prepare(SDL_Texture* texture) const;
     Image textImageFor(const TextBlock& text, float pixelScale, int& width, int& height);
@@ -132,6 +141,7 @@ private:
     std::vector<int> indices_;
     std::vector<Draw> draws_;
     std::vector<Blit> blitList_;
+    std::vector<Upload> uploads_;
     std::vector<Shown> shown_;
     std::vector<PixelRect> redrawn_;
     std::vector<int> runIndices_;
