@@ -267,7 +267,13 @@ void PuzzleScene::startInoshishi(engine::Node* node)
 
 void PuzzleScene::changeInoshishi(engine::Node*)
 {
-    for (BlockSprite* block : pendingSpecials()) {
+    std::vector<BlockSprite*> pending = pendingSpecials();
+    // The pot drew a kind no pig on the board has: nothing turns, and the pot still goes.
+    if (pending.empty()) {
+        removeBlock();
+        return;
+    }
+    for (BlockSprite* block : pending) {
         block->stopAllActions();
         block->setBlockType(block->getNextBlockType());
         block->setDisplayFrameName("pig_line.png");
@@ -344,7 +350,12 @@ void PuzzleScene::doBombAfter(engine::Node* node)
 
 void PuzzleScene::changeBomb(engine::Node*)
 {
-    for (BlockSprite* block : pendingSpecials()) {
+    std::vector<BlockSprite*> pending = pendingSpecials();
+    if (pending.empty()) {
+        removeBlock();
+        return;
+    }
+    for (BlockSprite* block : pending) {
         block->stopAllActions();
         block->setBlockType(block->getNextBlockType());
         block->setDisplayFrameName("pig_bom.png");
