@@ -11,12 +11,17 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sqlite3.h>
+#include <libpq-fe.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -78,7 +83,7 @@ std::vector<int> clientCores(const std::vector<int>& taken) {
 }
 
 // Fills one stage with players and scores in a single transaction; ties are frequent, as in real play.
-void fillStage(const std::string& path) {
+void fillStage(const std::string& path, int count) {
     server::openStore(path);
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
@@ -89,7 +94,7 @@ void fillStage(const std::string& path) {
                        -1, &player, nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO scores(world, area, stage, uno, score, reached) VALUES(1, 1, 1, ?1, ?2, ?1)",
                        -1, &score, nullptr);
-    for (int uno = 1; uno <= kScores; ++uno) {
+    for (int uno = 1; uno <= count; ++uno) {
         sqlite3_bind_int(player, 1, uno);
         sqlite3_step(player);
         sqlite3_reset(player);
@@ -106,10 +111,17 @@ void fillStage(const std::string& path) {
 
 // Keep-alive connections driven from one thread with epoll, as load generators do, so the figures are the
 // server's and not the scheduling of 64 client threads.
+struct Request {
+    std::string path;
+    std::string body;
+};
+
 class LoadClient {
 public:
-    using Body = std::function<std::string()>;
-    LoadClient(int port, int connections, Body body) : port_(port), epoll_(epoll_create1(0)), body_(std::move(body)) {
+    using Body = std::function<Request()>;
+    // Connection i goes to ports[i % ports.size()], as a balancer would spread them.
+    LoadClient(std::vector<int> ports, int connections, Body body)
+        : ports_(std::move(ports)), epoll_(epoll_create1(0)), body_(std::move(body)) {
         connections_.resize(connections);
         for (uint32_t i = 0; i < connections_.size(); ++i) open(i);
     }
@@ -164,7 +176,7 @@ private:
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port_));
+        address.sin_port = htons(static_cast<uint16_t>(ports_[index % ports_.size()]));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
         epoll_event event{};
@@ -175,10 +187,10 @@ private:
     }
 
     void send(Connection& c) {
-        std::string body = body_();
-        std::string request = "POST /api/get_ranking.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        Request made = body_();
+        std::string request = "POST " + made.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                              std::to_string(body.size()) + "\r\n\r\n" + body;
+                              std::to_string(made.body.size()) + "\r\n\r\n" + made.body;
         c.buffer.clear();
         c.complete = false;
         c.sent = std::chrono::steady_clock::now();
@@ -198,11 +210,13 @@ private:
         size_t size = std::stoul(c.buffer.substr(length + 16));
         if (c.buffer.size() < head + 4 + size) return true;
         c.complete = true;
-        c.ok = c.buffer.compare(0, 12, "HTTP/1.1 200") == 0 && size > 1000;
+        // An empty list, an unknown player or maintenance is no answer the bench asked for.
+        std::string body = c.buffer.substr(head + 4, size);
+        c.ok = c.buffer.compare(0, 12, "HTTP/1.1 200") == 0 && body != "[]" && body != "0" && body != "-999";
         return true;
     }
 
-    int port_;
+    std::vector<int> ports_;
     int epoll_;
     Body body_;
     std::vector<Connection> connections_;
@@ -252,7 +266,7 @@ struct BenchServer {
         dir = std::filesystem::temp_directory_path() / ("grumbo-server-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         std::string path = (dir / "bench.db").string();
-        fillStage(path);
+        fillStage(path, kScores);
         server::ServerOptions options{path, kServerThreads, nullptr};
         gameServer = std::make_unique<server::GameServer>(options);
         port = gameServer->bind("127.0.0.1", 0);
@@ -278,34 +292,26 @@ struct BenchServer {
     std::thread serving;
 };
 
-void runLoad(benchmark::State& state, const LoadClient::Body& body, int slowSockets) {
-    BenchServer& bench = BenchServer::get();
-    std::vector<int> others = clientCores(serverCores());
-    {
-        // The stage's order is loaded on its first request and names are read once; that is not what is measured.
-        LoadClient warm(bench.port, 8, body);
-        std::vector<double> ignored;
-        long failed = 0;
-        warm.run(std::chrono::steady_clock::now() + std::chrono::milliseconds(1500), ignored, failed);
-    }
-    std::unique_ptr<SlowSockets> slow = slowSockets ? std::make_unique<SlowSockets>(bench.port, slowSockets) : nullptr;
+// kClients keep-alive connections spread over `ports`, driven by `threads` client threads on `cores` for kSeconds.
+void measure(benchmark::State& state, const std::vector<int>& ports, const LoadClient::Body& body,
+             const std::vector<int>& cores, int threads) {
     for (auto _ : state) {
-        std::vector<std::vector<double>> latencies(kClientThreads);
-        std::vector<long> failures(kClientThreads, 0);
+        std::vector<std::vector<double>> latencies(static_cast<size_t>(threads));
+        std::vector<long> failures(size_t(threads), 0);
         std::atomic<int> connected{0};
         std::atomic<bool> go{false};
         std::chrono::steady_clock::time_point deadline;
         std::vector<std::thread> clients;
-        for (int t = 0; t < kClientThreads; ++t) {
+        for (int t = 0; t < threads; ++t) {
             clients.emplace_back([&, t] {
-                pinCurrentThread(others);
-                LoadClient client(bench.port, kClients / kClientThreads, body);
+                pinCurrentThread(cores);
+                LoadClient client(ports, kClients / threads, body);
                 ++connected;
                 while (!go) std::this_thread::yield();
-                client.run(deadline, latencies[t], failures[t]);
+                client.run(deadline, latencies[size_t(t)], failures[size_t(t)]);
             });
         }
-        while (connected < kClientThreads) std::this_thread::yield();
+        while (connected < threads) std::this_thread::yield();
         auto start = std::chrono::steady_clock::now();
         deadline = start + std::chrono::milliseconds(int(kSeconds * 1000));
         go = true;
@@ -315,9 +321,9 @@ void runLoad(benchmark::State& state, const LoadClient::Body& body, int slowSock
 
         std::vector<double> all;
         long failed = 0;
-        for (int t = 0; t < kClientThreads; ++t) {
-            all.insert(all.end(), latencies[t].begin(), latencies[t].end());
-            failed += failures[t];
+        for (int t = 0; t < threads; ++t) {
+            all.insert(all.end(), latencies[size_t(t)].begin(), latencies[size_t(t)].end());
+            failed += failures[size_t(t)];
         }
         std::sort(all.begin(), all.end());
         auto at = [&](double q) { return all.empty() ? 0.0 : all[std::min(all.size() - 1, size_t(q * all.size()))]; };
@@ -326,6 +332,25 @@ void runLoad(benchmark::State& state, const LoadClient::Body& body, int slowSock
         state.counters["p99_ms"] = at(0.99);
         state.counters["failures"] = double(failed);
     }
+}
+
+LoadClient::Body rankingRequest(std::function<std::string()> body) {
+    return [body] { return Request{"/api/get_ranking.php", body()}; };
+}
+
+void runLoad(benchmark::State& state, const std::function<std::string()>& form, int slowSockets) {
+    BenchServer& bench = BenchServer::get();
+    std::vector<int> others = clientCores(serverCores());
+    LoadClient::Body body = rankingRequest(form);
+    {
+        // The stage's order is loaded on its first request and names are read once; that is not what is measured.
+        LoadClient warm({bench.port}, 8, body);
+        std::vector<double> ignored;
+        long failed = 0;
+        warm.run(std::chrono::steady_clock::now() + std::chrono::milliseconds(1500), ignored, failed);
+    }
+    std::unique_ptr<SlowSockets> slow = slowSockets ? std::make_unique<SlowSockets>(bench.port, slowSockets) : nullptr;
+    measure(state, {bench.port}, body, others, kClientThreads);
 }
 
 std::string topList() { return "world=1&area=1&stage=1&from=0"; }
@@ -345,6 +370,213 @@ void BM_AroundPlayerUnderLoad(benchmark::State& state) {
 }
 
 void BM_TopRankingWhileSlowSocketsOpen(benchmark::State& state) { runLoad(state, topList, kSlowSockets); }
+
+// ---- At scale: a stage of 1,000,000 scores, on SQLite and on PostgreSQL, served by 1 or 4 server processes.
+// The allowed cores are split: the first four for the server processes (one each), the next four for PostgreSQL,
+// the rest (up to four) for the clients.
+
+constexpr int kLargeScores = 1'000'000;
+constexpr int kScaleClientThreads = 4;
+
+struct ScaleCores {
+    std::vector<int> servers, database, clients;
+    bool enough() const { return servers.size() == 4 && database.size() == 4 && clients.size() >= 2; }
+};
+
+ScaleCores scaleCores() {
+    std::vector<int> allowed = allowedCores();
+    ScaleCores cores;
+    for (size_t i = 0; i < allowed.size(); ++i) {
+        if (i < 4) {
+            cores.servers.push_back(allowed[i]);
+        } else if (i < 8) {
+            cores.database.push_back(allowed[i]);
+        } else if (cores.clients.size() < kScaleClientThreads) {
+            cores.clients.push_back(allowed[i]);
+        }
+    }
+    return cores;
+}
+
+std::string coreList(const std::vector<int>& cores) {
+    std::string list;
+    for (int core : cores) list += (list.empty() ? "" : ",") + std::to_string(core);
+    return list;
+}
+
+// Sends one request and waits for its whole reply (the first request to a process waits for the stage to load).
+std::string askOnce(int port, const Request& made) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        std::string request = "POST " + made.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                              "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                              std::to_string(made.body.size()) + "\r\n\r\n" + made.body;
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        char chunk[16384];
+        for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) reply.append(chunk, size_t(n));
+    }
+    ::close(fd);
+    return reply;
+}
+
+// The databases of the scale cases, filled once per run: an SQLite file, and a throwaway PostgreSQL cluster
+// (durable settings: fsync and synchronous commits on) whose processes run on the database cores.
+struct ScaleDatabases {
+    ScaleDatabases() {
+        dir = std::filesystem::temp_directory_path() / ("grumbo-scale-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        sqlitePath = (dir / "scale.db").string();
+        fillStage(sqlitePath, kLargeScores);
+        std::string start = "GRUMBO_PG_DURABLE=1 taskset -c " + coreList(scaleCores().database) + " '" +
+                            GRUMBO_PG_CLUSTER + "' start '" + (dir / "pg").string() + "' >&2";
+        if (std::system(start.c_str()) != 0) return;
+        std::ifstream uriFile(dir / "pg" / "uri");
+        std::getline(uriFile, pgUri);
+        if (pgUri.rfind("postgresql://", 0) != 0) {
+            pgUri.clear();
+            return;
+        }
+        server::openStore(pgUri);
+        PGconn* conn = PQconnectdb(pgUri.c_str());
+        const char* fill[] = {
+            "INSERT INTO players(uno, device, name, created) "
+            "SELECT i, 'bench-' || i, 'p' || i, 0 FROM generate_series(1, 1000000) i",
+            "INSERT INTO scores(world, area, stage, uno, score, reached) "
+            "SELECT 1, 1, 1, i, (i::bigint * 7919) % 50000, i FROM generate_series(1, 1000000) i",
+            "SELECT setval(pg_get_serial_sequence('players', 'uno'), 1000000)",
+            "VACUUM ANALYZE",
+            // GRUMBO_BENCH_PG_SYNC=off: commits that survive a crash of any server process but not of the database's
+            // machine, the guarantee of the SQLite file (WAL, synchronous=NORMAL).
+            std::getenv("GRUMBO_BENCH_PG_SYNC") && std::string(std::getenv("GRUMBO_BENCH_PG_SYNC")) == "off"
+                ? "ALTER DATABASE postgres SET synchronous_commit = off"
+                : "SELECT 1",
+        };
+        for (const char* sql : fill) PQclear(PQexec(conn, sql));
+        PQfinish(conn);
+    }
+    ~ScaleDatabases() {
+        std::string stop = std::string("'") + GRUMBO_PG_CLUSTER + "' stop '" + (dir / "pg").string() + "'";
+        if (std::system(stop.c_str()) != 0) std::fprintf(stderr, "could not stop the bench's cluster\n");
+        std::filesystem::remove_all(dir);
+    }
+    static ScaleDatabases& get() {
+        static ScaleDatabases databases;
+        return databases;
+    }
+
+    std::filesystem::path dir;
+    std::string sqlitePath;
+    std::string pgUri;
+};
+
+// grumbo-server processes, each pinned to one server core with its default 8 threads (they wait on the database
+// more than they compute); kept while the cases of one set-up run.
+class ServerProcesses {
+public:
+    ServerProcesses(const std::string& db, int count, const std::vector<int>& cores) {
+        for (int i = 0; i < count; ++i) {
+            int out[2];
+            if (pipe(out) != 0) return;
+            pid_t pid = fork();
+            if (pid == 0) {
+                cpu_set_t set;
+                CPU_ZERO(&set);
+                CPU_SET(cores[size_t(i) % cores.size()], &set);
+                sched_setaffinity(0, sizeof set, &set);
+                dup2(out[1], 1);
+                ::close(out[0]);
+                execl(GRUMBO_SERVER_BIN, GRUMBO_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db.c_str(), "--threads",
+                      "8", "--access-log", "none", "--player-writes-per-minute", "0", "--address-writes-per-minute",
+                      "0", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            ::close(out[1]);
+            pids_.push_back(pid);
+            FILE* lines = fdopen(out[0], "r");
+            char line[256] = {};
+            const char* colon = fgets(line, sizeof line, lines) ? std::strrchr(line, ':') : nullptr;
+            ports_.push_back(colon ? std::atoi(colon + 1) : 0);
+            fclose(lines);
+        }
+    }
+    ~ServerProcesses() {
+        for (pid_t pid : pids_) kill(pid, SIGTERM);
+        for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+    }
+    const std::vector<int>& ports() const { return ports_; }
+
+private:
+    std::vector<pid_t> pids_;
+    std::vector<int> ports_;
+};
+
+enum class Workload { Top, OwnRank, Mixed };
+
+// Mixed: of ten requests, five own ranks, three top lists and two uploads that each beat the player's best.
+LoadClient::Body workload(Workload kind) {
+    return [kind]() -> Request {
+        thread_local uint32_t seed = 2463534242u;
+        thread_local uint32_t turn = 0;
+        static std::atomic<long> better{50'000};
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        std::string uno = std::to_string(1 + seed % kLargeScores);
+        uint32_t slot = turn++ % 10;
+        if (kind == Workload::Top || (kind == Workload::Mixed && slot >= 5 && slot < 8)) {
+            return {"/api/get_ranking.php", "world=1&area=1&stage=1&from=0"};
+        }
+        if (kind == Workload::Mixed && slot >= 8) {
+            return {"/api/score_upload.php",
+                    "uno=" + uno + "&world=1&area=1&stage=1&score=" + std::to_string(better++ % 99'999'999)};
+        }
+        return {"/api/get_ranking.php", "world=1&area=1&stage=1&uno=" + uno};
+    };
+}
+
+void BM_Scale(benchmark::State& state, bool postgres, int processes, Workload kind) {
+    ScaleCores cores = scaleCores();
+    if (!cores.enough()) {
+        state.SkipWithError("needs 10 allowed cores: 4 server processes, 4 for PostgreSQL, 2 clients");
+        return;
+    }
+    ScaleDatabases& databases = ScaleDatabases::get();
+    std::string db = postgres ? databases.pgUri : databases.sqlitePath;
+    if (db.empty()) {
+        state.SkipWithError("PostgreSQL did not start");
+        return;
+    }
+    static std::unique_ptr<ServerProcesses> running;
+    static std::string runningFor;
+    std::string setUp = db + " x" + std::to_string(processes);
+    if (runningFor != setUp) {
+        running.reset();
+        running = std::make_unique<ServerProcesses>(db, processes, cores.servers);
+        runningFor = setUp;
+        auto start = std::chrono::steady_clock::now();
+        for (int port : running->ports()) askOnce(port, {"/api/get_ranking.php", "world=1&area=1&stage=1&uno=1"});
+        state.counters["load_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    measure(state, running->ports(), workload(kind), cores.clients, int(cores.clients.size()));
+}
+
+BENCHMARK_CAPTURE(BM_Scale, sqlite_1_process_top100, false, 1, Workload::Top);
+BENCHMARK_CAPTURE(BM_Scale, sqlite_1_process_own_rank, false, 1, Workload::OwnRank);
+BENCHMARK_CAPTURE(BM_Scale, sqlite_1_process_mixed, false, 1, Workload::Mixed);
+BENCHMARK_CAPTURE(BM_Scale, sqlite_4_processes_top100, false, 4, Workload::Top);
+BENCHMARK_CAPTURE(BM_Scale, sqlite_4_processes_own_rank, false, 4, Workload::OwnRank);
+BENCHMARK_CAPTURE(BM_Scale, postgres_1_process_top100, true, 1, Workload::Top);
+BENCHMARK_CAPTURE(BM_Scale, postgres_1_process_own_rank, true, 1, Workload::OwnRank);
+BENCHMARK_CAPTURE(BM_Scale, postgres_1_process_mixed, true, 1, Workload::Mixed);
+BENCHMARK_CAPTURE(BM_Scale, postgres_4_processes_top100, true, 4, Workload::Top);
+BENCHMARK_CAPTURE(BM_Scale, postgres_4_processes_own_rank, true, 4, Workload::OwnRank);
+BENCHMARK_CAPTURE(BM_Scale, postgres_4_processes_mixed, true, 4, Workload::Mixed);
+
 
 }  // namespace
 

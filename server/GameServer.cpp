@@ -149,13 +149,14 @@ bool readScoreCeilings(const std::string& path, std::vector<ScoreCeiling>& ceili
 GameServer::GameServer(ServerOptions options)
     : options_(std::move(options)),
       cache_(std::make_unique<RankingCache>()),
-      index_(std::make_unique<RankIndex>(
-          [this](const StageKey& stage) { return store().stageRows(stage); },
-          [this](const StageKey& stage, int64_t after, int64_t upTo) { return store().stageChanges(stage, after, upTo); })),
       names_(std::make_unique<NameCache>()),
       playerWrites_(std::make_unique<WriteRate>(options_.playerWritesPerMinute)),
       addressWrites_(std::make_unique<WriteRate>(options_.addressWritesPerMinute)) {
-    openStore(options_.dbPath);
+    bool logged = openStore(options_.dbPath)->logsChanges();
+    index_ = std::make_unique<RankIndex>(
+        [this](const StageKey& stage) { return store().stageRows(stage); },
+        [this](const StageKey& stage, int64_t after, int64_t upTo) { return store().stageChanges(stage, after, upTo); },
+        logged);
     routeEndpoints();
     http_ = std::make_unique<HttpServer>(
         options_.http, options_.threads, [this](const HttpRequest& request) { return dispatch(request); },
@@ -212,7 +213,7 @@ std::vector<RankRow> GameServer::page(const StageKey& stage, int64_t offset, int
 std::vector<RankRow> GameServer::around(const StageKey& stage, int64_t uno) {
     std::vector<RankRow> rows;
     index_->read(stage, [&](const StageOrder& order) {
-        auto own = store().scoreOf(stage, uno);
+        auto own = order.find(uno);
         if (!own) return;
         int64_t place = order.placeOf(*own);
         int64_t above = (kAroundListSize - 1) / 2;
@@ -229,7 +230,7 @@ std::vector<RankRow> GameServer::around(const StageKey& stage, int64_t uno) {
 std::vector<RankRow> GameServer::own(const StageKey& stage, int64_t uno) {
     std::vector<RankRow> rows;
     index_->read(stage, [&](const StageOrder& order) {
-        auto own = store().scoreOf(stage, uno);
+        auto own = order.find(uno);
         if (own) rows.push_back({order.countAbove(own->score) + 1, uno, "", own->score});
     });
     return named(std::move(rows));

@@ -18,6 +18,32 @@ int64_t StageOrder::countAbove(int64_t score) const {
     return int64_t(tree_.order_of_key(Key{-score, lowest, lowest}));
 }
 
+std::optional<ScoreRow> StageOrder::find(int64_t uno) const {
+    auto found = byPlayer_.find(uno);
+    if (found == byPlayer_.end()) return std::nullopt;
+    return found->second;
+}
+
+bool StageOrder::insert(const ScoreRow& row) {
+    if (!byPlayer_.emplace(row.uno, row).second) return false;
+    tree_.insert(keyOf(row));
+    return true;
+}
+
+bool StageOrder::erase(const ScoreRow& row) {
+    auto found = byPlayer_.find(row.uno);
+    if (found == byPlayer_.end() || found->second.score != row.score || found->second.reached != row.reached) {
+        return false;
+    }
+    byPlayer_.erase(found);
+    return tree_.erase(keyOf(row));
+}
+
+void StageOrder::clear() {
+    tree_.clear();
+    byPlayer_.clear();
+}
+
 int64_t StageOrder::placeOf(const ScoreRow& row) const { return int64_t(tree_.order_of_key(keyOf(row))); }
 
 std::vector<RankRow> StageOrder::rows(int64_t offset, int64_t limit) const {
@@ -37,7 +63,8 @@ std::vector<RankRow> StageOrder::rows(int64_t offset, int64_t limit) const {
     return out;
 }
 
-RankIndex::RankIndex(Loader loader, Changes changes) : loader_(std::move(loader)), changes_(std::move(changes)) {
+RankIndex::RankIndex(Loader loader, Changes changes, bool logged)
+    : loader_(std::move(loader)), changes_(std::move(changes)), logged_(logged) {
     for (auto& slot : slots_) slot = std::make_unique<Slot>();
 }
 
@@ -61,8 +88,9 @@ void RankIndex::read(const StageKey& stage, const std::function<void(const Stage
         if (s.loaded) continue;
         StageRows stored = loader_(stage);
         ++loads_;
-        s.order.tree_.clear();
-        for (const ScoreRow& row : stored.rows) s.order.tree_.insert(StageOrder::keyOf(row));
+        s.order.clear();
+        s.order.byPlayer_.reserve(stored.rows.size());
+        for (const ScoreRow& row : stored.rows) s.order.insert(row);
         s.version = stored.version;
         s.loaded = true;
     }
@@ -77,16 +105,23 @@ bool RankIndex::peek(const StageKey& stage, const std::function<void(const Stage
 
 ScoreWrite RankIndex::write(const StageKey& stage, const std::function<ScoreWrite()>& write) {
     Slot& s = slot(stage);
-    std::unique_lock lock(s.mutex);
+    std::unique_lock lock(s.mutex, std::defer_lock);
+    if (!logged_) lock.lock();
     ScoreWrite done = write();
-    if (done.result != Upload::Stored || !s.loaded) return done;
+    if (done.result != Upload::Stored) return done;
+    if (logged_) lock.lock();
+    // Loaded after the write, or brought past it by the log meanwhile: the order holds it already.
+    if (!s.loaded || done.version <= s.version) return done;
     // A write right after what this order holds is applied as it is; after another process's, the log fills the gap.
     if (done.version != s.version + 1) {
         catchUp(stage, s, done.version);
         return done;
     }
-    if (done.before) s.order.tree_.erase(StageOrder::keyOf(*done.before));
-    s.order.tree_.insert(StageOrder::keyOf(done.after));
+    if ((done.before && !s.order.erase(*done.before)) || !s.order.insert(done.after)) {
+        s.loaded = false;
+        s.order.clear();
+        return done;
+    }
     s.version = done.version;
     return done;
 }
@@ -98,15 +133,15 @@ void RankIndex::catchUp(const StageKey& stage, Slot& s, int64_t version) {
     bool fits = changes.has_value();
     for (size_t i = 0; fits && i < changes->size(); ++i) {
         const ScoreChange& change = (*changes)[i];
-        if (change.before) fits = s.order.tree_.erase(StageOrder::keyOf(*change.before));
-        if (fits && change.after) s.order.tree_.insert(StageOrder::keyOf(*change.after));
+        if (change.before) fits = s.order.erase(*change.before);
+        if (fits && change.after) fits = s.order.insert(*change.after);
     }
     if (fits) {
         s.version = version;
         return;
     }
     s.loaded = false;
-    s.order.tree_.clear();
+    s.order.clear();
 }
 
 std::vector<StageKey> RankIndex::follow(const std::vector<StageVersion>& versions) {

@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 #include <shared_mutex>
+#include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include <ext/pb_ds/assoc_container.hpp>
@@ -33,14 +35,24 @@ public:
 
     int64_t size() const { return int64_t(tree_.size()); }
 
+    // The player's row on this stage, from memory.
+    std::optional<ScoreRow> find(int64_t uno) const;
+
 private:
     friend class RankIndex;
+    // False when the order holds a row of the player already.
+    bool insert(const ScoreRow& row);
+    // False when the order does not hold exactly this row.
+    bool erase(const ScoreRow& row);
+    void clear();
+
     using Key = std::tuple<int64_t, int64_t, int64_t>;  // -score, reached, uno
     using Tree = __gnu_pbds::tree<Key, __gnu_pbds::null_type, std::less<Key>, __gnu_pbds::rb_tree_tag,
                                   __gnu_pbds::tree_order_statistics_node_update>;
     static Key keyOf(const ScoreRow& row) { return {-row.score, row.reached, row.uno}; }
 
     Tree tree_;
+    std::unordered_map<int64_t, ScoreRow> byPlayer_;
 };
 
 // The orders of all stages of this process. A stage is loaded from the store when first asked for and follows every
@@ -50,7 +62,8 @@ class RankIndex {
 public:
     using Loader = std::function<StageRows(const StageKey&)>;
     using Changes = std::function<std::optional<std::vector<ScoreChange>>(const StageKey&, int64_t after, int64_t upTo)>;
-    RankIndex(Loader loader, Changes changes);
+    // `logged` tells whether the store keeps a log of changes for `changes` to read.
+    RankIndex(Loader loader, Changes changes, bool logged);
     ~RankIndex();
 
     // Calls `read` with the stage's order, loaded and held steady against this process's writes.
@@ -59,7 +72,9 @@ public:
     // Calls `read` only when the stage is loaded already; answers whether it was.
     bool peek(const StageKey& stage, const std::function<void(const StageOrder&)>& read);
 
-    // Calls `write`, which stores a score, while no one reads the stage, and applies what it changed.
+    // Calls `write`, which stores a score, and applies what it changed. Without a change log the write is made
+    // while no one reads the stage, so this process's writes arrive in order; with one, readers go on meanwhile
+    // and writes that arrive out of order are put in order from the log.
     ScoreWrite write(const StageKey& stage, const std::function<ScoreWrite()>& write);
 
     // Brings every loaded stage whose stored version is newer than what it holds up to that version (or drops it);
@@ -76,6 +91,7 @@ private:
 
     Loader loader_;
     Changes changes_;
+    bool logged_;
     std::atomic<int64_t> loads_{0};
     std::array<std::unique_ptr<Slot>, kMaxWorld * kMaxArea * kMaxStage> slots_;
 };

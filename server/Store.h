@@ -118,6 +118,9 @@ public:
     // The version of every stage that has had a score.
     virtual std::vector<StageVersion> stageVersions() = 0;
 
+    // Whether the store keeps a log of each stage's latest changes for stageChanges().
+    virtual bool logsChanges() const = 0;
+
     // The stage's changes after version `after` up to `upTo`, oldest first; nullopt when the store does not keep
     // them all (the stage is then loaded again).
     virtual std::optional<std::vector<ScoreChange>> stageChanges(const StageKey& stage, int64_t after,

@@ -318,8 +318,10 @@ TEST_F(Misbehaving, OversizedChunkedAndCompressedBodiesAreRefused) {
         // A 100 MB body would be 100,000 of these; the server must stop it long before.
         while (sent[i] < 100'000'000 && floods[i]->send(chunk) && !floods[i]->readable()) sent[i] += chunk.size();
     }
+    // What the server drops after its refusal (1 MiB) and the kernel's buffers at both ends (several MiB on
+    // loopback, more when the machine is busy) take bytes the server never reads; 100 MB must not get through.
     for (size_t i = 0; i < floods.size(); ++i) {
-        EXPECT_LT(sent[i], 4'000'000u);
+        EXPECT_LT(sent[i], 16'000'000u);
         Parsed reply = parse(floods[i]->read(2000, "large"));
         EXPECT_EQ(reply.status, 413);
         EXPECT_EQ(reply.body, "error: body too large");
