@@ -9,7 +9,6 @@
 #include "Classes/Util.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
-#include "engine/EditBox.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -36,18 +35,6 @@ RefPtr<Sprite> backgroundFile(const std::string& file)
         sprite->setContentSize(Director::getInstance()->getWinSize());
     }
     return sprite;
-}
-
-void fitEditBoxText(EditBox* box)
-{
-    Label* label = box ? box->getShownLabel() : nullptr;
-    if (!label) {
-        return;
-    }
-    // The box draws its text 8 points in from its left edge; keep the same room on the right.
-    float room = box->getContentSize().width - 2 * label->getPosition().x;
-    float width = label->getContentSize().width;
-    label->setScale(width > room && width > 0 ? room / width : 1.0f);
 }
 
 RefPtr<MenuItemSprite> button(const std::string& pictureName, int tag, Ref* target, SEL_MenuHandler handler,

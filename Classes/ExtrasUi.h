@@ -8,7 +8,6 @@
 #include "engine/Selectors.h"
 
 namespace engine {
-class EditBox;
 class Menu;
 class MenuItemSprite;
 class Node;
@@ -32,9 +31,6 @@ engine::RefPtr<engine::MenuItemSprite> button(const std::string& picture, int ta
 // button at its left end, `inset` in from the bar's edge; added to parent at z. Answers the bar.
 engine::Node* addTitleBar(engine::Node* parent, int z, const std::string& title, float fontSize, float inset,
                           int returnTag, engine::Ref* target, engine::SEL_MenuHandler handler);
-
-// Draws the box's text (or placeholder) smaller when it is wider than the box, so it never runs past the frame.
-void fitEditBoxText(engine::EditBox* box);
 
 // "click.mp3" when sound is on.
 void playClick();

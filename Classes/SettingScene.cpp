@@ -108,7 +108,6 @@ bool SettingScene::init()
     box->setReturnType(EditBox::ReturnType::Done);
     box->setText(UserDefault::getInstance()->getStringForKey("name"));
     box->setDelegate(this);
-    ExtrasUi::fitEditBoxText(box.get());
     // The box lives on the scene, over the panel, so it draws above everything.
     box->setPosition(panel->convertToWorldSpace(Point(size.width / 2, y)));
     addChild(box.get(), kEditBoxDepth, kTagEditBox);
@@ -276,11 +275,6 @@ void SettingScene::registUserNameCB(HttpClient*, HttpResponse* response)
 
 void SettingScene::removeModal(Node*)
 {
-}
-
-void SettingScene::editBoxTextChanged(EditBox* box, const std::string&)
-{
-    ExtrasUi::fitEditBoxText(box);
 }
 
 bool SettingScene::touchesUserId(Touch* touch) const

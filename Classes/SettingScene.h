@@ -51,8 +51,6 @@ public:
     void registUserNameCB(engine::HttpClient* client, engine::HttpResponse* response);
     void removeModal(engine::Node* node);
 
-    // Keeps a long nickname inside its box.
-    void editBoxTextChanged(engine::EditBox* box, const std::string& text) override;
 
     // A touch that begins and ends on the ID label copies the ID.
     bool onTouchBegan(engine::Touch* touch) override;

@@ -2,6 +2,8 @@
 #include "engine/EditBox.h"
 
 #include "engine/Label.h"
+
+#include <algorithm>
 #include "engine/Scale9Sprite.h"
 #include "engine/Touch.h"
 
@@ -68,7 +70,7 @@ bool EditBox::initWithSize(const Size& size, Scale9Sprite* background)
     placeholderLabel_->setColor(Color3B::GRAY);
     for (Label* l : {textLabel_.get(), placeholderLabel_.get()}) {
         l->setAnchorPoint({0, 0.5f});
-        l->setPosition(8, size.height / 2);
+        l->setPosition(kTextInset, size.height / 2);
         addChild(l);
     }
     setTouchEnabled(true);
@@ -102,6 +104,7 @@ void EditBox::setFont(const std::string& fontName, float fontSize)
         l->setFontName(fontName);
         l->setFontSize(fontSize);
     }
+    refreshLabels();
 }
 
 void EditBox::setFontColor(const Color3B& color) { textLabel_->setColor(color); }
@@ -128,6 +131,35 @@ void EditBox::refreshLabels()
     placeholderLabel_->setString(placeholder_);
     textLabel_->setVisible(!text_.empty());
     placeholderLabel_->setVisible(text_.empty());
+    fitInside(textLabel_.get());
+    fitInside(placeholderLabel_.get());
+}
+
+void EditBox::fitInside(Label* label)
+{
+    // A text wider than the box is drawn in a smaller size (not scaled: glyphs stay sharp), down to half the
+    // box's size; past that the box shows the end of the text, where typing goes on, like a field scrolled to
+    // its caret.
+    constexpr float kMinShare = 0.5f;
+    float room = getContentSize().width - 2 * kTextInset;
+    label->setFontSize(fontSize_);
+    float width = label->getContentSize().width;
+    if (room <= 0 || width <= room)
+        return;
+    std::string text = label->getString();
+    while (width * kMinShare > room && !text.empty()) {
+        size_t cut = 1;
+        while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            ++cut;
+        text.erase(0, cut);
+        label->setString(text);
+        width = label->getContentSize().width;
+    }
+    float share = std::max(kMinShare, room / std::max(width, 1.0f));
+    label->setFontSize(fontSize_ * share);
+    // Measured sizes are whole points: step down until the text is inside.
+    for (float size = fontSize_ * share; label->getContentSize().width > room && size > 1; size -= 0.5f)
+        label->setFontSize(size - 0.5f);
 }
 
 void EditBox::changeText(std::string text)

@@ -69,8 +69,13 @@ public:
     void onExit() override;
 
 private:
+    // Points between the box's left edge and its text (and the same kept free on the right).
+    static constexpr float kTextInset = 8;
+
     bool initWithSize(const Size& size, Scale9Sprite* background);
     void refreshLabels();
+    // Keeps a label within the box: in a smaller size, or showing the end of its text.
+    void fitInside(Label* label);
     void changeText(std::string text);
 
     std::string text_;

@@ -103,3 +103,36 @@ TEST_F(EditBoxTest, PasswordShowsOneMarkPerCharacter)
 }
 
 } // namespace
+
+namespace {
+
+// The shown label's width on screen.
+float shownWidth(EditBox* box)
+{
+    Label* label = box->getShownLabel();
+    return label->getContentSize().width * label->getScaleX();
+}
+
+float shownSize(EditBox* box) { return box->getShownLabel()->getFontSize(); }
+
+TEST_F(EditBoxTest, LongTextStaysInsideTheBoxShrunkOrShowingItsEnd)
+{
+    box->setFont("arial", 40);
+    box->setText("猪猪");
+    EXPECT_FLOAT_EQ(shownSize(box.get()), 40) << "a short text keeps its size";
+    box->setText("猪猪猪猪猪猪猪猪猪猪");
+    EXPECT_LE(shownWidth(box.get()), 250 - 16 + 0.01);
+    EXPECT_LT(shownSize(box.get()), 40);
+    EXPECT_EQ(box->getShownLabel()->getString(), "猪猪猪猪猪猪猪猪猪猪") << "ten characters still show whole";
+    box->setText("一二三四五六七八九十一二三四五六七八九尾");
+    EXPECT_LE(shownWidth(box.get()), 250 - 16 + 0.01);
+    EXPECT_GE(shownSize(box.get()), 19.5f) << "never much smaller than half size";
+    const std::string shown = box->getShownLabel()->getString();
+    EXPECT_LT(shown.size(), box->getText().size());
+    EXPECT_EQ(shown.substr(shown.size() - 3), "尾") << "the end, where typing goes on, stays in view";
+    EXPECT_EQ(box->getText(), "一二三四五六七八九十一二三四五六七八九尾") << "the text itself is whole";
+    box->setText("猪");
+    EXPECT_FLOAT_EQ(shownSize(box.get()), 40) << "back to full size";
+}
+
+}  // namespace

@@ -195,18 +195,20 @@ TEST_F(SettingSceneTest, ALongNicknameIsDrawnInsideItsBox)
     auto* box = dynamic_cast<engine::EditBox*>(visible(SettingScene::kTagEditBox));
     ASSERT_NE(box, nullptr);
     box->beginEditing();
-    for (int i = 0; i < 20; i++) {
+    box->insertText("大");
+    const float fullSize = box->getShownLabel()->getFontSize();
+    for (int i = 1; i < 20; i++) {
         box->insertText("大");
     }
     engine::Label* shown = box->getShownLabel();
-    ASSERT_GT(shown->getContentSize().width, box->getContentSize().width) << "the case needs a name wider than the box";
+    EXPECT_LT(shown->getFontSize(), fullSize) << "twenty characters are drawn smaller";
     float right = shown->getPosition().x + shown->getContentSize().width * shown->getScale();
     EXPECT_LE(right, box->getContentSize().width - shown->getPosition().x + 0.01f);
 
     for (int i = 0; i < 18; i++) {
         box->deleteBackward();
     }
-    EXPECT_FLOAT_EQ(box->getShownLabel()->getScale(), 1.0f) << "a short name is drawn at full size again";
+    EXPECT_FLOAT_EQ(box->getShownLabel()->getFontSize(), fullSize) << "a short name is drawn at full size again";
     box->endEditing(false);
 }
 
