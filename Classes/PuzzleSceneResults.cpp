@@ -65,6 +65,8 @@ void PuzzleScene::doClear()
     unschedule(&PuzzleScene::countDown);
     stopHint();
     m_isCleared = true;
+    // Leftover specials after the out-of-moves banner can still reach the goal: the stage is won, not lost.
+    m_isGameOver = false;
     speedUpForBonus();
     awardClearItem();
     // The first clear earns points; they are paid with the stored score, so a clear is never paid twice.

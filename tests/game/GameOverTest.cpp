@@ -196,6 +196,29 @@ TEST_F(GameOverTest, LeftoverSpecialsFireAfterTheBannerBeforeTheOffer)
     }
 }
 
+TEST_F(GameOverTest, LeftoverSpecialsThatReachTheTargetClearTheStageInsteadOfOfferingAContinue)
+{
+    StageRow row;
+    row.moves = 1;
+    writeStage(row, with(kPlayable, {{0, 0, "1"}, {1, 0, "1"}, {3, 0, "1"}, {0, 6, "B"}}));
+    // The last move's row is worth 300; the boar's seven pigs lift the score past 500.
+    exec("UPDATE stage SET min_score = 500");
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
+    startScene(false, 0);
+    drag(3, 0, 2, 0);
+    ASSERT_TRUE(settle());
+    ASSERT_LT(m_puzzle->getScore(), 500);
+    ASSERT_TRUE(m_puzzle->isGameOver()) << "the banner shows";
+    for (int i = 0; i < 30 * 60 && !m_puzzle->isCleared(); i++) {
+        run(1.0 / 60);
+    }
+    ASSERT_TRUE(m_puzzle->isCleared());
+    EXPECT_FALSE(m_puzzle->isGameOver());
+    run(6);
+    EXPECT_FALSE(onScreen(PuzzleScene::kTagContinueNo));
+    EXPECT_TRUE(onScreen(PuzzleScene::kTagResultOk));
+}
+
 TEST_F(GameOverTest, DecliningTheOfferShowsTheReasonAndRetryCostsALife)
 {
     struct Case {
