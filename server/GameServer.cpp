@@ -192,7 +192,10 @@ bool GameServer::maintenance() {
     int64_t readAt = switchReadAt_.load();
     if (now - readAt >= options_.switchRefreshMs && switchReadAt_.compare_exchange_strong(readAt, now)) {
         maintenance_ = store().maintenance();
-        if (names_->follow(store().namesVersion())) cache_->allChanged();
+        NameCache::Followed renamed = names_->follow(
+            store().namesVersion(), [this](int64_t after, int64_t upTo) { return store().renamedSince(after, upTo); });
+        if (renamed.all) cache_->allChanged();
+        for (const StageKey& stage : index_->stagesPlacing(renamed.renamed, kTopListSize)) cache_->stageChanged(stage);
         for (const StageKey& stage : index_->follow(store().stageVersions())) cache_->stageChanged(stage);
     }
     return maintenance_;

@@ -20,23 +20,36 @@ std::string NameCache::nameOf(int64_t uno, const Loader& load) {
     return *name;
 }
 
+// After a gap (someone else's change came between) the name is dropped and the version left where it was, so the
+// next follow() deals with the gap.
 void NameCache::changed(int64_t uno, const std::string& name, int64_t version) {
     std::unique_lock lock(mutex_);
     if (version == version_ + 1) {
         names_[uno] = name;
+        version_ = version;
     } else {
-        names_.clear();
+        names_.erase(uno);
     }
-    version_ = version;
 }
 
-bool NameCache::follow(int64_t version) {
+NameCache::Followed NameCache::follow(int64_t version, const Renamed& renamed) {
     std::unique_lock lock(mutex_);
-    if (version <= version_) return false;
-    bool first = version_ < 0;
-    names_.clear();
+    Followed found;
+    if (version <= version_) return found;
+    if (version_ < 0) {
+        version_ = version;
+        return found;
+    }
+    std::optional<std::vector<int64_t>> unos = renamed(version_, version);
     version_ = version;
-    return !first;
+    if (!unos) {
+        names_.clear();
+        found.all = true;
+        return found;
+    }
+    for (int64_t uno : *unos) names_.erase(uno);
+    found.renamed = std::move(*unos);
+    return found;
 }
 
 }  // namespace server

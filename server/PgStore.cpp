@@ -14,7 +14,7 @@ namespace server {
 namespace {
 
 // The schema's version, kept in grumbo_schema; each step below brings it one further.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 // Held while the schema is checked and upgraded, so servers starting together upgrade it once.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(720417)";
@@ -121,6 +121,38 @@ BEGIN
 END $$ LANGUAGE plpgsql;
 )SQL";
 
+// 2: a log of the latest name changes, so other processes drop only the names that changed.
+constexpr const char* kSchemaV2 = R"SQL(
+CREATE TABLE name_changes(
+  version BIGINT PRIMARY KEY,
+  uno BIGINT NOT NULL);
+
+CREATE OR REPLACE FUNCTION grumbo_register(p_device TEXT, p_name TEXT, p_created BIGINT, OUT r_uno BIGINT,
+                                           OUT r_names BIGINT) AS $$
+BEGIN
+  INSERT INTO players(device, name, created) VALUES(p_device, p_name, p_created)
+    ON CONFLICT(device) DO UPDATE SET name = excluded.name RETURNING uno INTO r_uno;
+  r_names := grumbo_name_changed(r_uno);
+END $$ LANGUAGE plpgsql;
+
+CREATE OR REPLACE FUNCTION grumbo_rename(p_uno BIGINT, p_name TEXT) RETURNS BIGINT AS $$
+BEGIN
+  UPDATE players SET name = p_name WHERE uno = p_uno;
+  IF NOT FOUND THEN RETURN 0; END IF;
+  RETURN grumbo_name_changed(p_uno);
+END $$ LANGUAGE plpgsql;
+
+CREATE OR REPLACE FUNCTION grumbo_name_changed(p_uno BIGINT) RETURNS BIGINT AS $$
+DECLARE v BIGINT;
+BEGIN
+  INSERT INTO switches(name, value) VALUES('names', 1)
+    ON CONFLICT(name) DO UPDATE SET value = switches.value + 1 RETURNING value INTO v;
+  INSERT INTO name_changes(version, uno) VALUES(v, p_uno);
+  DELETE FROM name_changes WHERE version = v - 100000;
+  RETURN v;
+END $$ LANGUAGE plpgsql;
+)SQL";
+
 enum Statement {
     FindDevice,
     Register,
@@ -153,6 +185,7 @@ enum Statement {
     CountScores,
     CountGifts,
     CountAcks,
+    RenamedSince,
     StatementCount
 };
 
@@ -195,6 +228,7 @@ constexpr const char* kStatements[StatementCount] = {
     "SELECT COUNT(*) FROM scores",
     "SELECT COUNT(*) FROM gifts",
     "SELECT COUNT(*) FROM acks",
+    "SELECT uno FROM name_changes WHERE version > $1 AND version <= $2 ORDER BY version",
 };
 
 std::string statementName(int statement) { return "grumbo" + std::to_string(statement); }
@@ -286,6 +320,7 @@ void PgStore::prepareSchema() {
         return;
     }
     if (version < 1) exec(kSchemaV1);
+    if (version < 2) exec(kSchemaV2);
     std::string value = std::to_string(kSchemaVersion);
     const char* values[] = {value.c_str()};
     exec("DELETE FROM grumbo_schema");
@@ -402,6 +437,15 @@ std::optional<std::vector<ScoreChange>> PgStore::stageChanges(const StageKey& st
         changes.push_back(change);
     }
     return changes;
+}
+
+std::optional<std::vector<int64_t>> PgStore::renamedSince(int64_t after, int64_t upTo) {
+    Result r = run(RenamedSince, {text(after), text(upTo)});
+    if (upTo < after || r.rows() != upTo - after) return std::nullopt;
+    std::vector<int64_t> unos;
+    unos.reserve(size_t(r.rows()));
+    for (int i = 0; i < r.rows(); ++i) unos.push_back(r.integer(i, 0));
+    return unos;
 }
 
 std::optional<ScoreRow> PgStore::scoreOf(const StageKey& stage, int64_t uno) {

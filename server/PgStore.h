@@ -30,6 +30,7 @@ public:
     StageRows stageRows(const StageKey& stage) override;
     std::vector<StageVersion> stageVersions() override;
     bool logsChanges() const override { return true; }
+    std::optional<std::vector<int64_t>> renamedSince(int64_t after, int64_t upTo) override;
     std::optional<std::vector<ScoreChange>> stageChanges(const StageKey& stage, int64_t after, int64_t upTo) override;
     std::optional<ScoreRow> scoreOf(const StageKey& stage, int64_t uno) override;
     std::optional<std::string> nameOf(int64_t uno) override;

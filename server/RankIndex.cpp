@@ -144,6 +144,26 @@ void RankIndex::catchUp(const StageKey& stage, Slot& s, int64_t version) {
     s.order.clear();
 }
 
+std::vector<StageKey> RankIndex::stagesPlacing(const std::vector<int64_t>& unos, int64_t within) {
+    std::vector<StageKey> found;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = *slots_[i];
+        std::shared_lock lock(s.mutex);
+        if (!s.loaded) continue;
+        for (int64_t uno : unos) {
+            auto row = s.order.find(uno);
+            if (row && s.order.placeOf(*row) < within) {
+                int index = int(i);
+                int areas = int(kMaxArea);
+                int stages = int(kMaxStage);
+                found.push_back({index / (areas * stages) + 1, index / stages % areas + 1, index % stages + 1});
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 std::vector<StageKey> RankIndex::follow(const std::vector<StageVersion>& versions) {
     std::vector<StageKey> changed;
     for (const StageVersion& stored : versions) {

@@ -81,6 +81,9 @@ public:
     // answers the stages that changed.
     std::vector<StageKey> follow(const std::vector<StageVersion>& versions);
 
+    // The loaded stages where one of the players holds a place under `within`.
+    std::vector<StageKey> stagesPlacing(const std::vector<int64_t>& unos, int64_t within);
+
     // Stages loaded from the store so far, first loads included.
     int64_t loads() const { return loads_.load(); }
 

@@ -103,6 +103,10 @@ public:
     // The names' version: raised by every registration and rename, by any process.
     virtual int64_t namesVersion() = 0;
 
+    // The players whose names changed after names' version `after` up to `upTo`; nullopt when the store does not
+    // keep them all (every cached name is then dropped).
+    virtual std::optional<std::vector<int64_t>> renamedSince(int64_t after, int64_t upTo) = 0;
+
     // True when the user number belongs to a player.
     virtual bool playerExists(int64_t uno) = 0;
 

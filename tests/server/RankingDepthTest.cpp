@@ -2,6 +2,7 @@
 // changes that reach it.
 #include <picojson.h>
 
+#include <chrono>
 #include <random>
 #include <thread>
 #include <vector>
@@ -135,4 +136,37 @@ TEST_F(RankingDepth, ChangesFromAnotherProcessAreSeenWithinTheRefresh) {
     } else {
         EXPECT_GT(gameServer().stageLoads(), 1);
     }
+}
+
+// Another process's renames and registrations: on PostgreSQL, which logs whose names changed, only the top lists
+// holding those players are built again; the SQLite file keeps no such log, so there every list is.
+TEST_F(RankingDepth, AnotherProcesssRenameRebuildsOnlyTheListsItReaches) {
+    for (int i = 1; i <= 120; ++i) {
+        int uno = registerPlayer("d" + std::to_string(i), "p" + std::to_string(i));
+        ASSERT_EQ(upload(uno, 2, 3, 4, 10'000 - i).body, "1");
+    }
+    list("from=0");
+    ASSERT_NE(list("from=100").find("\"name\":\"p110\""), std::string::npos);  // the name is held now
+    int64_t before = gameServer().topListBuilds();
+    auto other = openStore();
+    ASSERT_TRUE(other->rename(110, "far"));
+    other->registerDevice("a-new-device", "newcomer");
+    std::string below = list("from=100");
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+         below.find("\"far\"") == std::string::npos && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        below = list("from=100");
+    }
+    ASSERT_NE(below.find("\"uno\":\"110\",\"name\":\"far\""), std::string::npos) << below;
+    list("from=0");
+    EXPECT_EQ(gameServer().topListBuilds() - before, database_->postgres() ? 0 : 1);
+
+    ASSERT_TRUE(other->rename(5, "near"));
+    std::string top = list("from=0");
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+         top.find("\"near\"") == std::string::npos && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        top = list("from=0");
+    }
+    EXPECT_NE(top.find("\"uno\":\"5\",\"name\":\"near\""), std::string::npos) << top.substr(0, 400);
 }

@@ -3,7 +3,10 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "TestDatabase.h"
 #include "server/Sha256.h"
@@ -66,6 +69,69 @@ TEST(Store, DeviceIdentifierIsStoredOnlyAsDigest) {
         }
         EXPECT_EQ(storedDevices(database),
                   (std::vector<std::string>{server::sha256Hex("raw-device-id"), server::sha256Hex("other-device")}));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// One value read past the storage's own code.
+std::string readOne(const TestDatabase& database, const char* sql) {
+    PGconn* conn = PQconnectdb(database.uri().c_str());
+    PGresult* result = PQexec(conn, sql);
+    std::string value = PQntuples(result) > 0 ? PQgetvalue(result, 0, 0) : "";
+    PQclear(result);
+    PQfinish(conn);
+    return value;
+}
+
+}  // namespace
+
+// Servers starting together on a new database create its schema once and all start.
+TEST(Store, ServersStartingTogetherCreateTheSchemaOnce) {
+    auto dir = std::filesystem::temp_directory_path() / ("grumbo-store-together-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        TestDatabase database(dir);
+        REQUIRE_TEST_DATABASE(database);
+        std::vector<std::thread> starts;
+        std::atomic<int> started{0};
+        for (int i = 0; i < 6; ++i) {
+            starts.emplace_back([&] {
+                try {
+                    server::openStore(database.uri());
+                    ++started;
+                } catch (const std::exception& error) {
+                    ADD_FAILURE() << error.what();
+                }
+            });
+        }
+        for (auto& t : starts) t.join();
+        EXPECT_EQ(started.load(), 6);
+        EXPECT_EQ(server::openStore(database.uri())->registerDevice("d", "n"), 1);
+        if (database.postgres()) {
+            EXPECT_EQ(readOne(database, "SELECT COUNT(*) || ' ' || MAX(version) FROM grumbo_schema"), "1 2");
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A database of the first PostgreSQL schema is brought to the current one at start, its data kept.
+TEST(Store, AnOlderPostgresSchemaIsUpgraded) {
+    auto dir = std::filesystem::temp_directory_path() / ("grumbo-store-upgrade-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        TestDatabase database(dir);
+        REQUIRE_TEST_DATABASE(database);
+        if (!database.postgres()) GTEST_SKIP() << "the PostgreSQL schema only";
+        EXPECT_EQ(server::openStore(database.uri())->registerDevice("d", "before"), 1);
+        readOne(database, "DROP TABLE name_changes; UPDATE grumbo_schema SET version = 1");
+        auto store = server::openStore(database.uri());
+        EXPECT_EQ(readOne(database, "SELECT version FROM grumbo_schema"), "2");
+        int64_t version = 0;
+        ASSERT_TRUE(store->rename(1, "after", &version));
+        EXPECT_EQ(store->renamedSince(version - 1, version), std::vector<int64_t>{1});
+        EXPECT_EQ(store->nameOf(1), "after");
     }
     std::filesystem::remove_all(dir);
 }
