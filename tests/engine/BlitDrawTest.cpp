@@ -25,7 +25,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kSide = 120;
+constexpr int kSide = 760; // large enough for rounding far from the origin
 
 // A 30 x 20 picture whose every texel differs from its neighbours, with translucent and clear parts, so a
 // texel out of place shows.
@@ -89,7 +89,7 @@ public:
         };
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
-                bool found = false;
+                bool found = close(drawn->pixel(x, y), blitted->pixel(x, y));
                 for (int dy = -2; dy <= 2 && !found; ++dy)
                     for (int dx = -2; dx <= 2 && !found; ++dx)
                         found = close(drawn->pixel(x, y), blitted->pixel(x + dx, y + dy));
@@ -153,6 +153,7 @@ TEST_F(BlitDraw, StraightRectanglesAreBlittedAndLookAsDrawn)
              label->setColor(Color3B(90, 40, 10));
              t.add(label.get());
          }, 1},
+        {16, "sprite far from the origin", [](BlitDraw& t) { t.sprite(700.25f, 30.5f); }, 1},
         {10, "rotated sprite", [](BlitDraw& t) { t.sprite(60, 60)->setRotation(30); }, 0},
         {11, "quarter turn", [](BlitDraw& t) { t.sprite(60, 60)->setRotation(90); }, 0},
         {12, "grown sprite", [](BlitDraw& t) { t.sprite(60, 60)->setScale(1.5f); }, 1},
@@ -197,11 +198,12 @@ TEST_F(BlitDraw, ABlitShowsEachTexelOnceOnThePixelsTheSpriteCovers)
         float x, y;
         int left, top;
     } const cases[] = {
-        {1, 40, 40, 25, 70},
-        {2, 40.25f, 40.25f, 25, 70},
-        {3, 40.5f, 39.5f, 25, 70},
-        {4, 40.75f, 39.25f, 26, 71},
-        {5, 39.6f, 40.6f, 25, 69},
+        {1, 40, 40, 25, 710},
+        {2, 40.25f, 40.25f, 25, 710},
+        {3, 40.5f, 39.5f, 25, 710},
+        {4, 40.75f, 39.25f, 26, 711},
+        {5, 39.6f, 40.6f, 25, 709},
+        {6, 700.25f, 40.5f, 685, 709},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -224,9 +226,12 @@ TEST_F(BlitDraw, AShrunkBlitShowsTheNearestTexelWithinOne)
 {
     // Shrunk as the board's pigs are, off the pixel grid: the blit's ends sample exactly, its middle may drop a
     // different column than a perfect sampler would, never more than one texel away.
-    constexpr float scale = 10.0f / 11, cx = 60.3f, cy = 59.6f;
-    for (bool flip : {false, true}) {
+    constexpr float scale = 10.0f / 11;
+    for (int run = 0; run < 4; ++run) {
+        bool flip = run % 2 == 1;
+        float cx = run < 2 ? 60.3f : 690.3f, cy = 59.6f;
         SCOPED_TRACE(flip ? "flipped" : "unflipped");
+        SCOPED_TRACE(cx);
         TearDown();
         SetUp();
         RefPtr<Sprite> s = sprite(cx, cy);

@@ -474,7 +474,9 @@ bool SdlRenderer::asBlit(const std::vector<ClipVertex>& polygon, const Image& im
         if (ix < 0 || iy < 0 || (textured && (!same(u[ix], p.u) || !same(v[iy], p.v))))
             return false;
     }
-    if (std::fabs(std::fabs(signedArea2(polygon)) / 2 - (x1 - x0) * (y1 - y0)) > 0.01f)
+    // (A relative margin: far from the origin the area's rounding exceeds any fixed one.)
+    float box = (x1 - x0) * (y1 - y0);
+    if (std::fabs(std::fabs(signedArea2(polygon)) / 2 - box) > 0.01f * box + 0.01f)
         return false;
     // The pixels whose centres the rasteriser finds inside.
     int left = static_cast<int>(std::ceil(x0 - 0.5f)), right = static_cast<int>(std::ceil(x1 - 0.5f));
