@@ -191,3 +191,25 @@ TEST_F(Endpoints, ParallelPlayersGetDistinctNumbersAndKeepTheirScores) {
     std::string top = post("/api/get_ranking.php", "world=1&area=1&stage=1&from=0").body;
     EXPECT_EQ(top.find("{\"rank\":\"1\",\"uno\":\"200\""), 1u) << top.substr(0, 80);
 }
+
+// Connections the database dropped (a restart, a failover) fail the requests of that moment with a 500 and are
+// opened again on the next; nothing acknowledged before is lost.
+TEST_F(Endpoints, LostDatabaseConnectionsAreOpenedAgain) {
+    if (!database_->postgres()) GTEST_SKIP() << "an SQLite file has no connection to lose";
+    int uno = registerPlayer("device-a", "alice");
+    ASSERT_EQ(upload(uno, 1, 1, 1, 10).body, "1");
+    ASSERT_EQ(database_->dropConnections(), "");
+    // Each of the 8 worker threads finds its connection lost once, at most.
+    int failed = 0;
+    for (int i = 0; i < 40; ++i) {
+        int status = post("/api/getowabi.php", "uno=" + std::to_string(uno)).status;
+        EXPECT_TRUE(status == 200 || status == 500) << status;
+        failed += status == 500;
+    }
+    EXPECT_GE(failed, 1);
+    EXPECT_LE(failed, 8);
+    EXPECT_EQ(postUntil("/api/getowabi.php", "uno=" + std::to_string(uno), "[]").status, 200);
+    EXPECT_EQ(upload(uno, 1, 1, 1, 20).body, "1");
+    EXPECT_EQ(post("/api/get_ranking.php", "world=1&area=1&stage=1&uno=" + std::to_string(uno)).body,
+              "[{\"rank\":\"1\",\"uno\":\"" + std::to_string(uno) + "\",\"name\":\"alice\",\"score\":\"20\"}]");
+}

@@ -55,7 +55,13 @@ public:
 
     // A URI that works in the given schema of the cluster.
     static std::string withSchema(const std::string& base, const std::string& schema) {
-        return base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
+        return base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema +
+               "&application_name=" + schema;
+    }
+
+    // Ends every connection to this test's schema, as a restart of the database would.
+    std::string dropConnections() const {
+        return admin("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" + schema_ + "'");
     }
 
     // Runs one statement on the cluster (outside any test schema); answers the error, empty when it worked.
