@@ -8,6 +8,7 @@
 
 #include "Classes/PuzzleScene.h"
 #include "Classes/RankingPopup.h"
+#include "Classes/ServerRequest.h"
 #include "Classes/StoryMapScene.h"
 #include "Classes/StoryScene.h"
 #include "Classes/Util.h"
@@ -18,6 +19,7 @@
 
 #include "tests/game/BoardProbe.h"
 #include "tests/game/PlayFlowFixture.h"
+#include "tests/game/TestServers.h"
 
 using namespace boardtest;
 
@@ -355,4 +357,34 @@ TEST_F(ResultTest, ClearedStageWithAnAfterStoryLeadsToTheStorySceneElseToTheMap)
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(ResultTest, NewBestIsUploadedOnceAndALowerReplayIsNot)
+{
+    testservers::FakeServer server;
+    server.answer("1");
+    ASSERT_TRUE(ServerRequest::setBaseUrl(server.url()));
+    engine::UserDefault::getInstance()->setIntegerForKey("uno", 7);
+    struct Case {
+        int storedBefore;
+        int uploads;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1000000, 0}}) {
+        SCOPED_TRACE(c.storedBefore);
+        if (c.storedBefore) {
+            ASSERT_TRUE(Util::setUserScore(1, 1, 10, c.storedBefore));
+        }
+        int before = server.count(ServerRequest::kScoreUpload);
+        clearStage(100, 100000, 200000);
+        ASSERT_TRUE(runUntilCountUp());
+        testservers::pumpUntil([&] { return server.count(ServerRequest::kScoreUpload) > before; }, 1);
+        m_puzzle->showClearPopup(false);  // the result rebuilt after the ranking
+        testservers::pumpUntil([] { return false; }, 0.2);
+        EXPECT_EQ(server.count(ServerRequest::kScoreUpload) - before, c.uploads);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(ServerRequest::setBaseUrl(server.url()));
+        engine::UserDefault::getInstance()->setIntegerForKey("uno", 7);
+    }
+    ServerRequest::setBaseUrl(ServerRequest::kDefaultBaseUrl);
 }
