@@ -1,6 +1,9 @@
 // SQLite storage for the game server: every statement is prepared once per connection and bound, never pasted.
 #include "server/SqliteStore.h"
 
+#include <chrono>
+#include <thread>
+
 #include "server/Sha256.h"
 
 #include <sqlite3.h>
@@ -113,7 +116,12 @@ SqliteStore::SqliteStore(const std::string& path) {
         throw std::runtime_error("cannot open " + path + ": the file is not writable");
     }
     sqlite3_busy_timeout(db_, 5000);
-    exec("PRAGMA journal_mode=WAL");
+    // Switching a new file to WAL needs it to itself for a moment: servers starting together take turns.
+    for (int attempt = 0;; ++attempt) {
+        if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK) break;
+        if (attempt == 100) exec("PRAGMA journal_mode=WAL");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     exec("PRAGMA synchronous=NORMAL");
     createSchema();
     upgradeSchema();
@@ -197,7 +205,13 @@ void SqliteStore::exec(const char* sql) {
     }
 }
 
-void SqliteStore::createSchema() { exec(kSchema); }
+// Under the write lock from the start: in a plain statement, reading the schema and then writing it can be refused
+// at once (no waiting) when another server writes it meanwhile.
+void SqliteStore::createSchema() {
+    Transaction create(*this, true);
+    exec(kSchema);
+    create.commit();
+}
 
 // Each step runs once, under the write lock, so servers starting together on one file upgrade it once.
 void SqliteStore::upgradeSchema() {
