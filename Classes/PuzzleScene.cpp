@@ -7,6 +7,7 @@
 
 #include "Classes/AppPlatform.h"
 #include "Classes/BlockSprite.h"
+#include "Classes/LifeClock.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
@@ -92,8 +93,13 @@ void PuzzleScene::startGame(bool endless, int kinds)
     srand48(Util::getSystemCurrentTimeSec());
     std::string background;
     if (!endless) {
-        if (Util::getLife() > 0) {
-            Util::setLife(Util::getLife() - 1);
+        int life = Util::getLife();
+        if (life >= LifeClock::kMaxLife) {
+            // The first life spent from full starts its recovery period now, in the same write.
+            engine::UserDefault::getInstance()->setIntegersForKeys(
+                {{"life", life - 1}, {"last_update_time", static_cast<int>(Util::getSystemCurrentTimeSec())}});
+        } else if (life > 0) {
+            Util::setLife(life - 1);
         }
         m_isEndless = false;
         m_stageNo = engine::UserDefault::getInstance()->getIntegerForKey("stage_no", 0);

@@ -36,7 +36,7 @@ public:
         kGameOverTimeUp = 2,
         kGameOverNoPossibleMove = 3,
         kGameOverCancel = 4,
-        kGameOverLifeRecovered = 5,
+        kGameOverLifeReturned = 5,
     };
     // Which way a boar runs.
     enum kDirection {

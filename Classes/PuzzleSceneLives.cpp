@@ -226,7 +226,7 @@ void PuzzleScene::lifeTimerCountdown(float)
     if (popup) {
         popup->removeFromParentAndCleanup(true);
     }
-    showGameOver(kGameOverLifeRecovered, false);
+    showGameOver(kGameOverLifeReturned, false);
 }
 
 void PuzzleScene::noLifeButtonPressed(int tag)

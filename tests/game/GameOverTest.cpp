@@ -398,7 +398,7 @@ TEST_F(NoLifeTest, CountdownReachingZeroGivesOneLifeAndAsksAgainWithoutAReason)
     EXPECT_FALSE(Util::isShowStoryMap()) << "the popup's back-to-title rule ends with it";
     run(0.6);
     ASSERT_TRUE(onScreen(PuzzleScene::kTagRetryYes));
-    EXPECT_EQ(m_puzzle->getGameOverReason(), PuzzleScene::kGameOverLifeRecovered);
+    EXPECT_EQ(m_puzzle->getGameOverReason(), PuzzleScene::kGameOverLifeReturned);
     EXPECT_FALSE(showsText("没有移动回数了哦！"));
     ASSERT_TRUE(tap(PuzzleScene::kTagRetryYes));
     run(1.2);

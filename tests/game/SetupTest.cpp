@@ -348,6 +348,26 @@ TEST_F(BoardTest, StageStartUsesOneLife)
     EXPECT_EQ(Util::getLife(), 2);
 }
 
+TEST_F(BoardTest, ALifeSpentFromFullStartsItsRecoveryAtThatMoment)
+{
+    // A recovery time long past: without a new start the spent life would come back at once.
+    Util::setLife(5);
+    Util::setLastUpdateTime(1000);
+    const int startedAt = static_cast<int>(Util::getSystemCurrentTimeSec());
+    startStage(StageRow{}, "");
+    EXPECT_EQ(Util::getLife(), 4);
+    EXPECT_GE(Util::getLastUpdateTime(), startedAt);
+    EXPECT_LE(Util::getLastUpdateTime(), static_cast<int>(Util::getSystemCurrentTimeSec()));
+}
+
+TEST_F(BoardTest, ALifeSpentBelowFullKeepsTheRecoveryUnderWay)
+{
+    Util::setLife(3);
+    Util::setLastUpdateTime(1000);
+    startStage(StageRow{}, "");
+    EXPECT_EQ(Util::getLastUpdateTime(), 1000);
+}
+
 TEST_F(BoardTest, StartedSceneRunsTheStoredStageAndIsFoundAsTheRunningPuzzle)
 {
     writeStage(StageRow{}, "");
