@@ -150,6 +150,29 @@ TEST_F(GameOverTest, ContinueWithItemThreeGivesFiveMovesAndPlayGoesOn)
     EXPECT_EQ(m_puzzle->getRemainMove(), 4) << "and spends moves";
 }
 
+TEST_F(GameOverTest, AfterAContinueTheIdleHintComesBack)
+{
+    // The hint stops when the stage ends; the moves an item buys are played with it again.
+    Util::setUserItem(3, 1);
+    loseStage(1, 0);
+    ASSERT_TRUE(tap(PuzzleScene::kTagItemYes));
+    run(4);
+    ASSERT_EQ(m_puzzle->getRemainMove(), 5);
+    auto blinking = [&] {
+        int found = 0;
+        for (int x = 0; x < 7; x++) {
+            for (int y = 0; y < 7; y++) {
+                BlockSprite* b = block(x, y);
+                found += b && b->getActionByTag(PuzzleScene::kActionTagBlink) != nullptr;
+            }
+        }
+        return found;
+    };
+    EXPECT_EQ(blinking(), 0);
+    run(7);
+    EXPECT_EQ(blinking(), 2) << "two pigs of a possible move blink after five idle seconds";
+}
+
 TEST_F(GameOverTest, ContinueWithItemFourBoughtWithPointsRestartsTheClockAtThirtySeconds)
 {
     Util::setPoint(100);
