@@ -21,6 +21,10 @@ public:
     virtual void update(float t) = 0;
     // Whether the action has finished.
     virtual bool isDone() const = 0;
+    // Seconds of game time before this action next changes what it drives: 0 when it may change it every
+    // frame (a move, a fade), the rest of the wait for a delay, the time to the next toggle for a blink. The
+    // loop may sleep that long and then step the action by the whole time.
+    virtual double getTimeUntilChange() const { return 0; }
 
     // The node the action runs on (null once stopped).
     Node* getTarget() const { return target_; }
@@ -40,6 +44,13 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
+    // Seconds without change from `elapsed` seconds into the action (see getTimeUntilChange); composites ask
+    // their parts at the parts' own time.
+    virtual double quietAfter(double elapsed) const
+    {
+        (void)elapsed;
+        return 0;
+    }
 
 protected:
     float duration_ = 0;
@@ -51,6 +62,7 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
+    double getTimeUntilChange() const override { return quietAfter(elapsed_); }
     // Seconds run so far.
     float getElapsed() const { return static_cast<float>(elapsed_); }
 
@@ -79,6 +91,7 @@ public:
     void step(float dt) override;
     void update(float) override {}
     bool isDone() const override { return false; }
+    double getTimeUntilChange() const override { return inner_->quietAfter(inner_->getElapsed()); }
     ActionInterval* getInnerAction() const { return inner_.get(); }
 
 private:

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <cmath>
 #include <numbers>
 
 namespace engine {
@@ -102,6 +104,16 @@ void Sequence::update(float t)
     }
 }
 
+double Sequence::quietAfter(double elapsed) const
+{
+    for (size_t i = 0; i < actions_.size(); ++i) {
+        double end = starts_[i] + actions_[i]->getDuration();
+        if (elapsed < end)
+            return std::min(actions_[i]->quietAfter(elapsed - starts_[i]), end - elapsed);
+    }
+    return 0;
+}
+
 // ---- Spawn
 
 RefPtr<Spawn> Spawn::createWithList(std::initializer_list<FiniteTimeAction*> actions)
@@ -157,6 +169,17 @@ void Spawn::update(float t)
     }
 }
 
+double Spawn::quietAfter(double elapsed) const
+{
+    if (elapsed >= double(duration_))
+        return 0;
+    double quiet = std::numeric_limits<double>::infinity();
+    for (const auto& a : actions_)
+        if (elapsed < a->getDuration())
+            quiet = std::min(quiet, a->quietAfter(elapsed));
+    return quiet;
+}
+
 // ---- Repeat
 
 RefPtr<Repeat> Repeat::create(FiniteTimeAction* action, unsigned times)
@@ -197,6 +220,15 @@ void Repeat::update(float t)
     }
     if (target_ && completed_ < times_)
         inner_->update(static_cast<float>(rounds - completed_));
+}
+
+double Repeat::quietAfter(double elapsed) const
+{
+    double round = inner_->getDuration();
+    if (round <= 0 || elapsed >= double(duration_))
+        return 0;
+    double within = std::fmod(elapsed, round);
+    return std::min(inner_->quietAfter(within), round - within);
 }
 
 // ---- DelayTime
@@ -394,6 +426,17 @@ void Blink::update(float t)
     float slice = 1.0f / times_;
     float within = std::fmod(t, slice);
     target_->setVisible(t >= 1 ? originalVisible_ : within > slice / 2);
+}
+
+double Blink::quietAfter(double elapsed) const
+{
+    // At its start it hides the node at once.
+    double half = double(duration_) / times_ / 2;
+    if (half <= 0 || elapsed <= 0 || elapsed >= double(duration_))
+        return 0;
+    // Wake just past the toggle: exactly on it the picture is still the half before.
+    double next = (std::floor(elapsed / half) + 1) * half;
+    return std::min(next, double(duration_)) - elapsed + 1e-3;
 }
 
 // ---- OrbitCamera

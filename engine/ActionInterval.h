@@ -5,6 +5,7 @@
 #include "engine/Action.h"
 #include "engine/Geometry.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    double quietAfter(double elapsed) const override;
 
 private:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
@@ -45,6 +47,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    double quietAfter(double elapsed) const override;
 
 private:
     explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
@@ -59,6 +62,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    double quietAfter(double elapsed) const override;
 
 private:
     Repeat(FiniteTimeAction* action, unsigned times);
@@ -72,6 +76,7 @@ class DelayTime : public ActionInterval {
 public:
     static RefPtr<DelayTime> create(float duration);
     void update(float) override {}
+    double quietAfter(double elapsed) const override { return std::max(0.0, double(duration_) - elapsed); }
 
 private:
     using ActionInterval::ActionInterval;
@@ -198,6 +203,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    double quietAfter(double elapsed) const override;
 
 private:
     Blink(float duration, unsigned times);

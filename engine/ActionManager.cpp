@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -169,6 +170,17 @@ bool ActionManager::hasRunningActions() const
                                           [](const Entry::Slot& s) { return !s.removed; }))
             return true;
     return false;
+}
+
+double ActionManager::getTimeUntilChange() const
+{
+    double quiet = std::numeric_limits<double>::infinity();
+    for (const auto& entry : entries_)
+        if (!entry->paused)
+            for (const Entry::Slot& s : entry->slots)
+                if (!s.removed && (quiet = std::min(quiet, s.action->getTimeUntilChange())) <= 0)
+                    return 0;
+    return quiet;
 }
 
 void ActionManager::sweep()

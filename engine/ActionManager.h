@@ -38,6 +38,9 @@ public:
     void update(float dt);
     // Whether some action would advance in the next update (those of paused targets do not).
     bool hasRunningActions() const;
+    // Seconds until some running action next changes what it drives (see Action::getTimeUntilChange);
+    // infinity when none runs.
+    double getTimeUntilChange() const;
 
 private:
     struct Entry;

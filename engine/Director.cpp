@@ -143,9 +143,7 @@ double Director::getIdleTime() const
         return 0;
     if (!animating_ || paused_)
         return std::numeric_limits<double>::infinity();
-    if (actionManager_->hasRunningActions())
-        return 0;
-    return scheduler_->getTimeUntilNextTimer();
+    return std::min(actionManager_->getTimeUntilChange(), scheduler_->getTimeUntilNextTimer());
 }
 
 void Director::runFor(double seconds, double step)

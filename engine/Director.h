@@ -61,9 +61,10 @@ public:
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
-    // Seconds of game time until a frame has something to do: 0 while actions run, a per-frame timer, a scene
-    // switch or an HTTP request is pending, or the last frame changed the picture; otherwise the time until the
-    // next timer falls due (infinity with none). A window may sleep that long (or until input) and then tick once
+    // Seconds of game time until a frame has something to do: 0 while a per-frame timer, a scene switch or an
+    // HTTP request is pending, or the last frame changed the picture; otherwise the time until the next timer
+    // falls due or a running action next changes something (a delay ends, a blink toggles; 0 for a move or a
+    // fade), infinity with neither. A window may sleep that long (or until input) and then tick once
     // for the whole time.
     double getIdleTime() const;
     // Asks the host loop to quit after this frame.

@@ -2,6 +2,7 @@
 // in order, the old scene's timers stopped, and the show-all mapping of window pixels to design points.
 #include "EngineFixture.h"
 
+#include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Clock.h"
 #include "engine/Layer.h"
@@ -229,10 +230,31 @@ TEST_F(DirectorTest, IdleTimeIsTheWaitForTheNextTimerWhenNothingMoves)
         {2, [](Node* n) { n->schedule([](float) {}, "clock", 1.0f); }, 0.75},
         {3, [](Node* n) { n->scheduleOnce([](float) {}, "later", 2.0f); }, 1.75},
         {4, [](Node* n) { n->schedule([](float) {}, "frame"); }, 0},
-        {5, [](Node* n) { n->runAction(DelayTime::create(5)); }, 0},
+        {5, [](Node* n) { n->runAction(DelayTime::create(5)); }, 4.75},
         {6, [](Node* n) { n->schedule([](float) {}, "clock", 1.0f); n->pauseSchedulerAndActions(); }, kNever},
         {7, [](Node* n) { n->runAction(DelayTime::create(5)); n->pauseSchedulerAndActions(); }, kNever},
         {8, [](Node*) {}, 0},
+        {9, [](Node* n) { n->runAction(MoveBy::create(1, Point(10, 0))); }, 0},
+        // A blink of 2 s in 3 slices toggles every third of a second, and is woken just past the toggle.
+        {10, [](Node* n) { n->runAction(Blink::create(2, 3)); }, 1.0 / 3 - 0.25 + 0.001},
+        {11, [](Node* n) { n->runAction(Blink::create(2, 2)); }, 0.251},
+        {12, [](Node* n) {
+             n->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([] {})));
+         }, 0.75},
+        {13, [](Node* n) {
+             n->runAction(Sequence::create(DelayTime::create(0.1f), MoveBy::create(1, Point(10, 0))));
+         }, 0},
+        {14, [](Node* n) {
+             n->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.2f), Blink::create(1, 1))));
+         }, 0.45 + 0.001},
+        {15, [](Node* n) {
+             n->runAction(Spawn::create(DelayTime::create(3), Blink::create(1, 1)));
+             n->runAction(Repeat::create(DelayTime::create(0.4f), 3));
+         }, 0.15},
+        {16, [](Node* n) {
+             n->runAction(DelayTime::create(3));
+             n->runAction(FadeTo::create(1, 0));
+         }, 0},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -249,6 +271,34 @@ TEST_F(DirectorTest, IdleTimeIsTheWaitForTheNextTimerWhenNothingMoves)
             EXPECT_NEAR(idle, c.idle, 1e-3) << "case " << c.id;
         TearDown();
     }
+}
+
+TEST_F(DirectorTest, SleepingThroughTheIdleTimeOfABlinkAndADelayShowsEachChange)
+{
+    // The window's way: tick once for the whole idle time, or a frame when there is none.
+    auto pig = Node::create();
+    scene->addChild(pig);
+    int called = 0;
+    pig->runAction(Sequence::create(Blink::create(1, 2), DelayTime::create(2), CallFunc::create([&] { ++called; })));
+    std::vector<std::pair<double, bool>> seen; // game time, visible
+    double now = 0;
+    int ticks = 0;
+    while (now < 3.2 && ticks < 1000) {
+        double idle = director()->getIdleTime();
+        double dt = idle > 0 && idle < 10 ? idle : 1.0 / 60;
+        director()->tick(float(dt));
+        now += dt;
+        ++ticks;
+        if (seen.empty() || seen.back().second != pig->isVisible())
+            seen.push_back({now, pig->isVisible()});
+    }
+    // Hidden at once, shown at 0.25, hidden at 0.5, shown at 0.75 and on from the end; the call at 3 s.
+    ASSERT_EQ(seen.size(), 4u);
+    const double toggles[] = {0, 0.25, 0.5, 0.75};
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_NEAR(seen[i].first, toggles[i], 1.0 / 60 + 0.002) << i;
+    EXPECT_EQ(called, 1);
+    EXPECT_LT(ticks, 80); // far fewer than 190 frames
 }
 
 TEST_F(DirectorTest, OneTickForTheWholeIdleTimeFiresTheTimerOnce)
