@@ -17,7 +17,9 @@ grep -q 'POST "/api/score_upload.php" 200' access.log || fail "no score upload i
 [ "$(app_db "SELECT count(*) FROM user_score WHERE world_no=1 AND area_no=1 AND stage_no=1 AND score>0 AND is_upload=1")" = 1 ] ||
   fail "app.db has no uploaded best score of stage 1: $(app_db 'SELECT * FROM user_score')"
 expect_store clear_stage 1
-expect_store life 5
+# A clear gives back the life it took; a retried loss (rare deals the greedy player cannot clear) keeps one.
+retries=$(grep -c 'autoplay: retry' first.log || true)
+expect_store life $((5 - retries))
 expect_store name 小猪
 [ "$(store_value point)" -gt 0 ] || fail "no first-clear points: point=$(store_value point)"
 [ "$(store_value uno)" -gt 0 ] || fail "no user number: uno=$(store_value uno)"
