@@ -14,18 +14,12 @@ using namespace engine;
 
 RefPtr<Scene> LoadStoryMapScene::scene()
 {
-    auto scene = Scene::create();
-    scene->addChild(LoadStoryMapScene::create());
-    return scene;
+    return sceneWithLayer<LoadStoryMapScene>();
 }
 
 RefPtr<LoadStoryMapScene> LoadStoryMapScene::create()
 {
-    RefPtr<LoadStoryMapScene> layer(new LoadStoryMapScene());
-    if (!layer->init()) {
-        return nullptr;
-    }
-    return layer;
+    return createLayer<LoadStoryMapScene>();
 }
 
 bool LoadStoryMapScene::init()

@@ -92,9 +92,7 @@ RefPtr<Sprite> spriteFrameOrBlank(const std::string& name) {
 }  // namespace
 
 RefPtr<Scene> LoadingScene::scene() {
-    auto scene = Scene::create();
-    scene->addChild(LoadingScene::create());
-    return scene;
+    return sceneWithLayer<LoadingScene>();
 }
 
 RefPtr<LoadingScene> LoadingScene::create() {

@@ -60,18 +60,12 @@ void playClick()
 
 RefPtr<Scene> MenuScene::scene()
 {
-    auto scene = Scene::create();
-    scene->addChild(MenuScene::create());
-    return scene;
+    return sceneWithLayer<MenuScene>();
 }
 
 RefPtr<MenuScene> MenuScene::create()
 {
-    RefPtr<MenuScene> layer(new MenuScene());
-    if (!layer->init()) {
-        return nullptr;
-    }
-    return layer;
+    return createLayer<MenuScene>();
 }
 
 bool MenuScene::init()

@@ -65,18 +65,12 @@ std::map<int, std::vector<std::string>> readCrawls()
 
 RefPtr<Scene> MovieScene::scene()
 {
-    auto scene = Scene::create();
-    scene->addChild(MovieScene::create());
-    return scene;
+    return sceneWithLayer<MovieScene>();
 }
 
 RefPtr<MovieScene> MovieScene::create()
 {
-    RefPtr<MovieScene> layer(new MovieScene());
-    if (!layer->init()) {
-        return nullptr;
-    }
-    return layer;
+    return createLayer<MovieScene>();
 }
 
 bool MovieScene::init()

@@ -26,18 +26,12 @@ const int kBlockerDepth = 4;
 
 RefPtr<Scene> OptionMenuScene::scene()
 {
-    auto scene = Scene::create();
-    scene->addChild(OptionMenuScene::create());
-    return scene;
+    return sceneWithLayer<OptionMenuScene>();
 }
 
 RefPtr<OptionMenuScene> OptionMenuScene::create()
 {
-    RefPtr<OptionMenuScene> layer(new OptionMenuScene());
-    if (!layer->init()) {
-        return nullptr;
-    }
-    return layer;
+    return createLayer<OptionMenuScene>();
 }
 
 bool OptionMenuScene::init()

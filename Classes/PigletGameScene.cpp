@@ -1,5 +1,6 @@
 // The daily piglet game: once a calendar day, five piglets and five rewards.
 #include "Classes/PigletGameScene.h"
+#include "Classes/SceneChange.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -63,18 +64,12 @@ std::string buttonPicture(int item)
 
 RefPtr<Scene> PigletGameScene::scene()
 {
-    auto scene = Scene::create();
-    scene->addChild(PigletGameScene::create());
-    return scene;
+    return sceneWithLayer<PigletGameScene>();
 }
 
 RefPtr<PigletGameScene> PigletGameScene::create()
 {
-    RefPtr<PigletGameScene> layer(new PigletGameScene());
-    if (!layer->init()) {
-        return nullptr;
-    }
-    return layer;
+    return createLayer<PigletGameScene>();
 }
 
 bool PigletGameScene::init()

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "Classes/AppPlatform.h"
+#include "Classes/SceneChange.h"
 #include "Classes/BlockSprite.h"
 #include "Classes/LifeClock.h"
 #include "Classes/ModalLayer.h"
@@ -29,9 +30,7 @@
 
 engine::RefPtr<engine::Scene> PuzzleScene::scene()
 {
-    auto scene = engine::Scene::create();
-    scene->addChild(PuzzleScene::create());
-    return scene;
+    return sceneWithLayer<PuzzleScene>();
 }
 
 engine::RefPtr<engine::Scene> PuzzleScene::startedScene(bool endless, int kinds)
@@ -61,11 +60,7 @@ PuzzleScene* PuzzleScene::running()
 
 engine::RefPtr<PuzzleScene> PuzzleScene::create()
 {
-    engine::RefPtr<PuzzleScene> layer(new PuzzleScene());
-    if (!layer->init()) {
-        return nullptr;
-    }
-    return layer;
+    return createLayer<PuzzleScene>();
 }
 
 bool PuzzleScene::init()

@@ -46,9 +46,7 @@ bool smallScreen() { return Director::getInstance()->getWinSize().height <= 960;
 }  // namespace
 
 RefPtr<Scene> RankingScene::scene() {
-    auto scene = Scene::create();
-    scene->addChild(RankingScene::create());
-    return scene;
+    return sceneWithLayer<RankingScene>();
 }
 
 RefPtr<RankingScene> RankingScene::create() {

@@ -7,6 +7,28 @@
 
 enum class SceneTransition { None, Fade, RadialCCW, InOut, MoveInL, MoveInR };
 
+// A new layer of class L set up by its init(); null when init refuses (every scene's create()).
+template <class L>
+engine::RefPtr<L> createLayer()
+{
+    engine::RefPtr<L> layer(new L());
+    if (!layer->init()) {
+        return nullptr;
+    }
+    return layer;
+}
+
+// A new engine scene holding one new layer of class L (every scene's scene()).
+template <class L>
+engine::RefPtr<engine::Scene> sceneWithLayer()
+{
+    auto scene = engine::Scene::create();
+    if (auto layer = L::create()) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
 // The transition scene that shows `in` after `seconds`, or `in` itself for None.
 engine::RefPtr<engine::Scene> makeTransition(SceneTransition transition, float seconds, engine::Scene* in);
 

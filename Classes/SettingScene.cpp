@@ -47,18 +47,12 @@ RefPtr<Label> caption(const std::string& text, const char* font, float size)
 
 RefPtr<Scene> SettingScene::scene()
 {
-    auto scene = Scene::create();
-    scene->addChild(SettingScene::create());
-    return scene;
+    return sceneWithLayer<SettingScene>();
 }
 
 RefPtr<SettingScene> SettingScene::create()
 {
-    RefPtr<SettingScene> layer(new SettingScene());
-    if (!layer->init()) {
-        return nullptr;
-    }
-    return layer;
+    return createLayer<SettingScene>();
 }
 
 bool SettingScene::init()

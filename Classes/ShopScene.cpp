@@ -52,18 +52,12 @@ std::string itemPicture(const char* format, int itemNo)
 
 RefPtr<Scene> ShopScene::scene()
 {
-    auto scene = Scene::create();
-    scene->addChild(ShopScene::create());
-    return scene;
+    return sceneWithLayer<ShopScene>();
 }
 
 RefPtr<ShopScene> ShopScene::create()
 {
-    RefPtr<ShopScene> layer(new ShopScene());
-    if (!layer->init()) {
-        return nullptr;
-    }
-    return layer;
+    return createLayer<ShopScene>();
 }
 
 bool ShopScene::init()

@@ -79,18 +79,12 @@ RefPtr<StageInfo> stageRecord(int no)
 
 RefPtr<Scene> StoryMapScene::scene()
 {
-    auto scene = Scene::create();
-    scene->addChild(StoryMapScene::create());
-    return scene;
+    return sceneWithLayer<StoryMapScene>();
 }
 
 RefPtr<StoryMapScene> StoryMapScene::create()
 {
-    RefPtr<StoryMapScene> layer(new StoryMapScene());
-    if (!layer->init()) {
-        return nullptr;
-    }
-    return layer;
+    return createLayer<StoryMapScene>();
 }
 
 bool StoryMapScene::init()

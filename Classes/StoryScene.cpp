@@ -87,18 +87,12 @@ RefPtr<MenuItemSprite> pictureButton(const std::string& normal, const std::strin
 
 RefPtr<Scene> StoryScene::scene()
 {
-    auto scene = Scene::create();
-    scene->addChild(StoryScene::create());
-    return scene;
+    return sceneWithLayer<StoryScene>();
 }
 
 RefPtr<StoryScene> StoryScene::create()
 {
-    RefPtr<StoryScene> layer(new StoryScene());
-    if (!layer->init()) {
-        return nullptr;
-    }
-    return layer;
+    return createLayer<StoryScene>();
 }
 
 bool StoryScene::init()

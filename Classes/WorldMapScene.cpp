@@ -40,18 +40,12 @@ RefPtr<Sprite> frameOrBlank(const std::string& name)
 
 RefPtr<Scene> WorldMapScene::scene()
 {
-    auto scene = Scene::create();
-    scene->addChild(WorldMapScene::create());
-    return scene;
+    return sceneWithLayer<WorldMapScene>();
 }
 
 RefPtr<WorldMapScene> WorldMapScene::create()
 {
-    RefPtr<WorldMapScene> layer(new WorldMapScene());
-    if (!layer->init()) {
-        return nullptr;
-    }
-    return layer;
+    return createLayer<WorldMapScene>();
 }
 
 bool WorldMapScene::init()

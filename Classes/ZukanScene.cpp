@@ -1,5 +1,6 @@
 // The collection book: clear items and special items, six slots a page.
 #include "Classes/ZukanScene.h"
+#include "Classes/SceneChange.h"
 
 #include <cmath>
 #include <cstdio>
@@ -68,18 +69,12 @@ RefPtr<MenuItemSprite> tabButton(const char* picture, int tag, ZukanScene* targe
 
 RefPtr<Scene> ZukanScene::scene()
 {
-    auto scene = Scene::create();
-    scene->addChild(ZukanScene::create());
-    return scene;
+    return sceneWithLayer<ZukanScene>();
 }
 
 RefPtr<ZukanScene> ZukanScene::create()
 {
-    RefPtr<ZukanScene> layer(new ZukanScene());
-    if (!layer->init()) {
-        return nullptr;
-    }
-    return layer;
+    return createLayer<ZukanScene>();
 }
 
 bool ZukanScene::init()
