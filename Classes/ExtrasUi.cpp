@@ -1,5 +1,6 @@
 // The shared pieces of the extra screens.
 #include "Classes/ExtrasUi.h"
+#include "Classes/GameColors.h"
 
 #include "Classes/MenuScene.h"
 #include "Classes/ModalLayer.h"
@@ -19,7 +20,6 @@ using namespace engine;
 
 namespace ExtrasUi {
 
-const unsigned char kBrown[3] = {125, 82, 36};
 
 RefPtr<Sprite> picture(const std::string& frameName)
 {
@@ -52,7 +52,7 @@ Node* addTitleBar(Node* parent, int z, const std::string& title, float fontSize,
     bar->setPosition(win.width / 2, win.height - size.height / 2);
     parent->addChild(bar.get(), z);
     RefPtr<Label> label = Label::create(title, "Helvetica-Bold", fontSize);
-    label->setColor(Color3B(kBrown[0], kBrown[1], kBrown[2]));
+    label->setColor(GameColors::kCaption);
     label->setPosition(size.width / 2, size.height / 2);
     bar->addChild(label.get(), 1);
     RefPtr<MenuItemSprite> back = button("returnbutton.png", returnTag, target, handler, "_select");

@@ -16,9 +16,6 @@ class Sprite;
 
 namespace ExtrasUi {
 
-// Caption brown (125, 82, 36) and warning red, as every extra screen draws them.
-extern const unsigned char kBrown[3];
-
 // A picture of the loaded sheets, or an empty sprite (the cache logs the missing name) so the page still works.
 engine::RefPtr<engine::Sprite> picture(const std::string& frameName);
 // A standalone picture file (a background), or an empty sprite the size of the window.

@@ -1,5 +1,6 @@
 // The three-page how-to: a popup whose Next button turns the pages and whose OK button slides it away.
 #include "Classes/HowToPlay.h"
+#include "Classes/GameColors.h"
 
 #include <string>
 #include <utility>
@@ -28,7 +29,7 @@ const HowToPlay::Look HowToPlay::kPuzzleLook = {18, 47, 67, 68, 63, 64, 66, 23,
 
 namespace {
 
-const Color3B kCaptionBrown{125, 82, 36};
+const Color3B& kCaptionBrown = GameColors::kCaption;
 
 // Pages 2 and 3 read the same on every screen.
 const char* const kLaterPages[] = {"凑齐4头同种类的猪后\n会出现特别的猪哦！", "然后交换\n同为特别的猪后试试看吧！"};

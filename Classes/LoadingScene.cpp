@@ -2,6 +2,7 @@
 // ends: a failed registration offers a retry and a way on to the game, and a gift chain ends on the first failure
 // or on a gift whose acknowledgement did not take.
 #include "Classes/LoadingScene.h"
+#include "Classes/GameColors.h"
 
 #include <algorithm>
 #include <climits>
@@ -38,10 +39,10 @@ using namespace engine;
 
 namespace {
 
-const Color3B kBrown(125, 82, 36);
+const Color3B& kBrown = GameColors::kCaption;
 // The loading box is the dark story panel: brown would vanish on it.
 const Color3B kOnDarkPanel(255, 255, 255);
-const Color3B kRed(255, 0, 0);
+const Color3B& kRed = GameColors::kWarning;
 const char* const kSheets[] = {"items.plist", "clear_items.plist", "sp_items.plist", "charas.plist", "pigfront.plist"};
 // Most credited gift numbers remembered per kind; the server never sends an acknowledged gift again.
 constexpr size_t kMaxCredited = 200;

@@ -1,5 +1,6 @@
 // The title menu: story, endless mode with 4, 5 or 6 kinds, and the world-open notice.
 #include "Classes/MenuScene.h"
+#include "Classes/GameColors.h"
 
 #include "Classes/AppPlatform.h"
 #include "Classes/LoadStoryMapScene.h"
@@ -30,7 +31,7 @@ namespace {
 // The narrator box is at depth 2, the notice and the leaving blocker at 3 (added later, so above a page).
 constexpr int kPageDepth = 3;
 
-const Color3B kBrown(125, 82, 36);
+const Color3B& kBrown = GameColors::kCaption;
 const Color3B kLocked(120, 120, 120);
 constexpr float kSlideTime = 0.5f;
 const char* const kModeText = "请选择游戏模式。\n全猪模式可以尽情地练习哦。";

@@ -1,5 +1,6 @@
 // The daily piglet game: once a calendar day, five piglets and five rewards.
 #include "Classes/PigletGameScene.h"
+#include "Classes/GameColors.h"
 #include "Classes/SceneChange.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ const char* const kEndText = "想获得道具？\n明天再来吧！";
 
 Color3B brown()
 {
-    return Color3B(ExtrasUi::kBrown[0], ExtrasUi::kBrown[1], ExtrasUi::kBrown[2]);
+    return GameColors::kCaption;
 }
 
 std::string format(const char* pattern, int a, int b = 0)

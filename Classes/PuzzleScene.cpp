@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "Classes/AppPlatform.h"
+#include "Classes/GameColors.h"
 #include "Classes/SceneChange.h"
 #include "Classes/BlockSprite.h"
 #include "Classes/LifeClock.h"
@@ -168,8 +169,8 @@ std::string PuzzleScene::goalSentence(int clearMethod, bool timed, bool endless)
 }
 
 namespace {
-const engine::Color3B kCaptionBrown{125, 82, 36};
-const engine::Color3B kTargetRed{255, 0, 0};
+const engine::Color3B& kCaptionBrown = GameColors::kCaption;
+const engine::Color3B& kTargetRed = GameColors::kWarning;
 
 engine::RefPtr<engine::Sprite> pictureOrBlank(const char* frame)
 {
@@ -330,7 +331,7 @@ void PuzzleScene::setLimits()
 namespace {
 
 // Every counter on the heads-up display is a number, and numbers are red.
-const engine::Color3B kNumberRed{255, 0, 0};
+const engine::Color3B& kNumberRed = GameColors::kWarning;
 
 engine::RefPtr<engine::Sprite> hudPicture(const char* frame)
 {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Classes/BlockSprite.h"
+#include "Classes/GameColors.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
 #include "Classes/Util.h"
@@ -14,9 +15,9 @@
 #include "engine/Log.h"
 
 namespace {
-const engine::Color3B kRed{255, 0, 0};
+const engine::Color3B& kRed = GameColors::kWarning;
 const engine::Color3B kBlue{0, 0, 255};
-const engine::Color3B kBrown{125, 82, 36};
+const engine::Color3B& kBrown = GameColors::kCaption;
 }
 
 void PuzzleScene::removeBlock(float)

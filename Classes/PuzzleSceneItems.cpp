@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/ModalLayer.h"
+#include "Classes/GameColors.h"
 #include "Classes/Popup.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-const engine::Color3B kCaptionBrown{125, 82, 36};
-const engine::Color3B kNumberRed{255, 0, 0};
+const engine::Color3B& kCaptionBrown = GameColors::kCaption;
+const engine::Color3B& kNumberRed = GameColors::kWarning;
 
 engine::RefPtr<engine::Sprite> pictureOrBlank(const std::string& name)
 {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Classes/AppPlatform.h"
+#include "Classes/GameColors.h"
 #include "Classes/LifeClock.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
@@ -26,8 +27,8 @@
 #include "engine/UserDefault.h"
 
 namespace {
-const engine::Color3B kBrown{125, 82, 36};
-const engine::Color3B kRed{255, 0, 0};
+const engine::Color3B& kBrown = GameColors::kCaption;
+const engine::Color3B& kRed = GameColors::kWarning;
 // The layer that holds the scene while the time check is out.
 const int kTagTimeCheckBlocker = 92;
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Classes/AppPlatform.h"
+#include "Classes/GameColors.h"
 #include "Classes/HowToPlay.h"
 #include "Classes/MenuScene.h"
 #include "Classes/ModalLayer.h"
@@ -23,7 +24,7 @@
 #include "engine/UserDefault.h"
 
 namespace {
-const engine::Color3B kCaptionBrown{125, 82, 36};
+const engine::Color3B& kCaptionBrown = GameColors::kCaption;
 }
 
 void PuzzleScene::menuBtnCB(engine::Ref* sender)

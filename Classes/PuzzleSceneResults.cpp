@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/AppPlatform.h"
+#include "Classes/GameColors.h"
 #include "Classes/ClearItem.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
@@ -33,8 +34,8 @@
 #include "engine/UserDefault.h"
 
 namespace {
-const engine::Color3B kBannerRed{255, 0, 0};
-const engine::Color3B kBrown{125, 82, 36};
+const engine::Color3B& kBannerRed = GameColors::kWarning;
+const engine::Color3B& kBrown = GameColors::kCaption;
 const engine::Color3B kDim{82, 82, 82};
 const engine::Color3B kWhite{255, 255, 255};
 // Lives never refill past this by a clear.

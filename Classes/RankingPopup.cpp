@@ -1,5 +1,6 @@
 // The ranking popup: frame, own entry, scrolled list, close and my-50 / top-100 buttons, and their requests.
 #include "Classes/RankingPopup.h"
+#include "Classes/GameColors.h"
 
 #include <cstdio>
 
@@ -27,8 +28,8 @@ using namespace engine;
 
 namespace {
 
-const Color3B kBrown(125, 82, 36);
-const Color3B kRed(255, 0, 0);
+const Color3B& kBrown = GameColors::kCaption;
+const Color3B& kRed = GameColors::kWarning;
 // Served before the popup's own buttons: nothing on the popup reacts while a list is on its way.
 constexpr int kBlockerPriority = ModalLayer::kMenuTouchPriority - 1;
 // Most own-entry lines shown (the server sends one).

@@ -1,6 +1,7 @@
 // The ranking browser: world, area and stage lists with their locks, then the chosen stage's ranking drawn like the
 // popup's; the return button climbs back one level, from the world list to the options menu.
 #include "Classes/RankingScene.h"
+#include "Classes/GameColors.h"
 
 #include "Classes/AppPlatform.h"
 #include "Classes/ModalLayer.h"
@@ -29,7 +30,7 @@ using namespace engine;
 
 namespace {
 
-const Color3B kBrown(125, 82, 36);
+const Color3B& kBrown = GameColors::kCaption;
 const Color3B kBlack(0, 0, 0);
 constexpr int kMaxAreas = 9;
 constexpr int kMaxStages = 14;

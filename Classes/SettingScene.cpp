@@ -1,5 +1,6 @@
 // Settings: nickname change, user ID shown and copied, sound on and off.
 #include "Classes/SettingScene.h"
+#include "Classes/GameColors.h"
 
 #include "Classes/AppPlatform.h"
 #include "Classes/ExtrasUi.h"
@@ -33,7 +34,7 @@ const int kEditBoxDepth = 100000;
 
 Color3B brown()
 {
-    return Color3B(ExtrasUi::kBrown[0], ExtrasUi::kBrown[1], ExtrasUi::kBrown[2]);
+    return GameColors::kCaption;
 }
 
 RefPtr<Label> caption(const std::string& text, const char* font, float size)

@@ -1,5 +1,6 @@
 // The item shop: eight items for points, two pages of four.
 #include "Classes/ShopScene.h"
+#include "Classes/GameColors.h"
 
 #include <string>
 
@@ -31,7 +32,7 @@ const int kBlockerDepth = 100;
 
 Color3B brown()
 {
-    return Color3B(ExtrasUi::kBrown[0], ExtrasUi::kBrown[1], ExtrasUi::kBrown[2]);
+    return GameColors::kCaption;
 }
 
 RefPtr<Label> textLabel(const std::string& text, const char* font, float size, const Color3B& color)

@@ -1,5 +1,6 @@
 // The story map: building the map of a world, scrolling it, the marker and its walk, the bars and their buttons.
 #include "Classes/StoryMapScene.h"
+#include "Classes/GameColors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,7 @@ using namespace engine;
 
 namespace {
 
-const Color3B kBrown(125, 82, 36);
+const Color3B& kBrown = GameColors::kCaption;
 const Color3B kOnHeart(255, 255, 255);  // the life count stands on the bar's red heart
 const Color4F kPathColour(1, 1, 1, 1);
 constexpr float kPathRadius = 2;

@@ -1,6 +1,7 @@
 // The story map's timers, checks and notices: the lives countdown, the server clock check, the special-item notices
 // and the two map tutorials.
 #include "Classes/StoryMapScene.h"
+#include "Classes/GameColors.h"
 
 #include <cstdio>
 
@@ -27,7 +28,7 @@ using namespace engine;
 
 namespace {
 
-const Color3B kBrown(125, 82, 36);
+const Color3B& kBrown = GameColors::kCaption;
 constexpr float kTutorialSlideTime = 0.3f;
 
 RefPtr<Sprite> spriteOrBlank(const std::string& frameName)

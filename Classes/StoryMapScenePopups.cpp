@@ -1,5 +1,6 @@
 // The story map's popups: the stage popup that starts a stage, and the buy and result popups of the life refill.
 #include "Classes/StoryMapScene.h"
+#include "Classes/GameColors.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,8 +30,8 @@ using namespace engine;
 
 namespace {
 
-const Color3B kBrown(125, 82, 36);
-const Color3B kRed(255, 0, 0);
+const Color3B& kBrown = GameColors::kCaption;
+const Color3B& kRed = GameColors::kWarning;
 
 RefPtr<Sprite> spriteOrBlank(const std::string& frameName)
 {

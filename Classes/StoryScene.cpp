@@ -1,5 +1,6 @@
 // The story scene: one script of dialogue lines with characters, bubbles and skip buttons.
 #include "Classes/StoryScene.h"
+#include "Classes/GameColors.h"
 
 #include <cstdio>
 
@@ -28,7 +29,7 @@ using namespace engine;
 
 namespace {
 
-const Color3B kBrown(125, 82, 36);
+const Color3B& kBrown = GameColors::kCaption;
 const Color3B kLit(255, 255, 255);
 const Color3B kDim(StoryScene::kDimmed, StoryScene::kDimmed, StoryScene::kDimmed);
 constexpr int kFirstCharacter = 1;

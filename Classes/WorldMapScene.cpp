@@ -1,5 +1,6 @@
 // The world map: one icon per world, leading to its story or its map.
 #include "Classes/WorldMapScene.h"
+#include "Classes/GameColors.h"
 
 #include <cstdio>
 
@@ -25,7 +26,7 @@ using namespace engine;
 
 namespace {
 
-const Color3B kBrown(125, 82, 36);
+const Color3B& kBrown = GameColors::kCaption;
 constexpr int kWorlds = 2;
 // Where the icons stand on the map, in design units.
 const Point kIconAt[kWorlds] = {Point(1550, 880), Point(1050, 980)};

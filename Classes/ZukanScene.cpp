@@ -1,5 +1,6 @@
 // The collection book: clear items and special items, six slots a page.
 #include "Classes/ZukanScene.h"
+#include "Classes/GameColors.h"
 #include "Classes/SceneChange.h"
 
 #include <cmath>
@@ -37,7 +38,7 @@ const float kPageBandY = 0.039f;
 
 Color3B brown()
 {
-    return Color3B(ExtrasUi::kBrown[0], ExtrasUi::kBrown[1], ExtrasUi::kBrown[2]);
+    return GameColors::kCaption;
 }
 
 std::string format(const char* pattern, int value)
