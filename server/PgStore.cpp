@@ -14,7 +14,7 @@ namespace server {
 namespace {
 
 // The schema's version, kept in grumbo_schema; each step below brings it one further.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 // Held while the schema is checked and upgraded, so servers starting together upgrade it once.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(720417)";
@@ -153,6 +153,33 @@ BEGIN
 END $$ LANGUAGE plpgsql;
 )SQL";
 
+// 3: the time a score was reached is the database's, so processes on several machines order ties by one clock.
+constexpr const char* kSchemaV3 = R"SQL(
+DROP FUNCTION IF EXISTS grumbo_write_score(BIGINT, INTEGER, INTEGER, INTEGER, BIGINT, BIGINT, BIGINT);
+CREATE OR REPLACE FUNCTION grumbo_write_score(p_uno BIGINT, p_world INTEGER, p_area INTEGER, p_stage INTEGER,
+                                              p_score BIGINT, p_keep BIGINT, OUT r_result INTEGER, OUT r_old_score BIGINT,
+                                   OUT r_old_reached BIGINT, OUT r_version BIGINT, OUT r_reached BIGINT) AS $$
+DECLARE v_banned INTEGER;
+BEGIN
+  r_version := 0;
+  SELECT banned INTO v_banned FROM players WHERE uno = p_uno FOR UPDATE;
+  IF NOT FOUND THEN r_result := 0; RETURN; END IF;
+  IF v_banned <> 0 THEN r_result := 3; RETURN; END IF;
+  SELECT score, reached INTO r_old_score, r_old_reached FROM scores
+    WHERE world = p_world AND area = p_area AND stage = p_stage AND uno = p_uno;
+  IF FOUND AND r_old_score >= p_score THEN r_result := 2; RETURN; END IF;
+  r_reached := (extract(epoch FROM clock_timestamp()) * 1000000)::BIGINT;
+  INSERT INTO scores(world, area, stage, uno, score, reached) VALUES(p_world, p_area, p_stage, p_uno, p_score, r_reached)
+    ON CONFLICT(world, area, stage, uno) DO UPDATE SET score = excluded.score, reached = excluded.reached;
+  INSERT INTO stage_versions(world, area, stage, version) VALUES(p_world, p_area, p_stage, 1)
+    ON CONFLICT(world, area, stage) DO UPDATE SET version = stage_versions.version + 1 RETURNING version INTO r_version;
+  INSERT INTO score_changes VALUES(p_world, p_area, p_stage, r_version, p_uno, r_old_score, r_old_reached, p_score,
+                                   r_reached);
+  DELETE FROM score_changes WHERE world = p_world AND area = p_area AND stage = p_stage AND version = r_version - p_keep;
+  r_result := 1;
+END $$ LANGUAGE plpgsql;
+)SQL";
+
 enum Statement {
     FindDevice,
     Register,
@@ -195,7 +222,7 @@ constexpr const char* kStatements[StatementCount] = {
     "SELECT grumbo_rename($1, $2)",
     "SELECT value FROM switches WHERE name = 'names'",
     "SELECT 1 FROM players WHERE uno = $1",
-    "SELECT r_result, r_old_score, r_old_reached, r_version FROM grumbo_write_score($1, $2, $3, $4, $5, $6, $7)",
+    "SELECT r_result, r_old_score, r_old_reached, r_version, r_reached FROM grumbo_write_score($1, $2, $3, $4, $5, $6)",
     "SELECT version FROM stage_versions WHERE world = $1 AND area = $2 AND stage = $3",
     "SELECT uno, score, reached FROM scores WHERE world = $1 AND area = $2 AND stage = $3",
     "SELECT world, area, stage, version FROM stage_versions",
@@ -321,6 +348,7 @@ void PgStore::prepareSchema() {
     }
     if (version < 1) exec(kSchemaV1);
     if (version < 2) exec(kSchemaV2);
+    if (version < 3) exec(kSchemaV3);
     std::string value = std::to_string(kSchemaVersion);
     const char* values[] = {value.c_str()};
     exec("DELETE FROM grumbo_schema");
@@ -382,9 +410,8 @@ bool PgStore::playerExists(int64_t uno) { return run(PlayerExists, {text(uno)}).
 
 ScoreWrite PgStore::writeScore(int64_t uno, const StageKey& stage, int64_t score) {
     ScoreWrite write;
-    write.after = {uno, score, nowMicros()};
-    Result r = run(WriteScore, {text(uno), text(stage.world), text(stage.area), text(stage.stage), text(score),
-                                text(write.after.reached), text(kKeptChanges)});
+    Result r = run(WriteScore,
+                   {text(uno), text(stage.world), text(stage.area), text(stage.stage), text(score), text(kKeptChanges)});
     switch (r.integer(0, 0)) {
         case 1: write.result = Upload::Stored; break;
         case 2: write.result = Upload::AlreadyHeld; break;
@@ -393,6 +420,7 @@ ScoreWrite PgStore::writeScore(int64_t uno, const StageKey& stage, int64_t score
     }
     if (!r.null(0, 1)) write.before = ScoreRow{uno, r.integer(0, 1), r.integer(0, 2)};
     write.version = r.integer(0, 3);
+    write.after = {uno, score, r.null(0, 4) ? 0 : r.integer(0, 4)};
     return write;
 }
 
