@@ -157,8 +157,9 @@ END $$ LANGUAGE plpgsql;
 constexpr const char* kSchemaV3 = R"SQL(
 DROP FUNCTION IF EXISTS grumbo_write_score(BIGINT, INTEGER, INTEGER, INTEGER, BIGINT, BIGINT, BIGINT);
 CREATE OR REPLACE FUNCTION grumbo_write_score(p_uno BIGINT, p_world INTEGER, p_area INTEGER, p_stage INTEGER,
-                                              p_score BIGINT, p_keep BIGINT, OUT r_result INTEGER, OUT r_old_score BIGINT,
-                                   OUT r_old_reached BIGINT, OUT r_version BIGINT, OUT r_reached BIGINT) AS $$
+                                              p_score BIGINT, p_keep BIGINT, OUT r_result INTEGER,
+                                              OUT r_old_score BIGINT, OUT r_old_reached BIGINT, OUT r_version BIGINT,
+                                              OUT r_reached BIGINT) AS $$
 DECLARE v_banned INTEGER;
 BEGIN
   r_version := 0;
