@@ -466,9 +466,11 @@ void PuzzleScene::showTutorialMessageBoxAfter(engine::Node* box)
     }
     auto next = Popup::button("arrow_down.png", kTagTutorialNext, this, engine::menu_selector(&PuzzleScene::menuBtnCB),
                               "_select");
-    // It blinks by fading: a button that vanished half the time could be missed by the finger.
+    // It blinks by dimming: a button that vanished half the time could be missed by the finger. Dim and bright
+    // are held, not faded between, so the window draws four times a second instead of every frame.
     next->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::FadeTo::create(0.25f, 60), engine::FadeTo::create(0.25f, 255))));
+        engine::Sequence::create(engine::FadeTo::create(0, 60), engine::DelayTime::create(0.25f),
+                                 engine::FadeTo::create(0, 255), engine::DelayTime::create(0.25f))));
     auto menu = engine::Menu::create(next.get());
     menu->setPosition(engine::Point(size.width / 2, 10 * s + next->getContentSize().height / 2));
     menu->setVisible(false);
