@@ -330,7 +330,14 @@ void PgStore::connect() {
         conn_ = nullptr;
         throw std::runtime_error("cannot connect to PostgreSQL: " + message);
     }
-    PQclear(PQexec(conn_, "SET client_min_messages = warning"));
+    configureSession();
+}
+
+// Settings of a session, made again when a lost connection is opened anew.
+void PgStore::configureSession() {
+    exec("SET client_min_messages = warning");
+    // A database that stops answering holds a worker for 10 s at most, unless the URI sets its own bound.
+    if (uri_.find("statement_timeout") == std::string::npos) exec("SET statement_timeout = '10s'");
 }
 
 void PgStore::exec(const char* sql) { Result(PQexec(conn_, sql)); }
@@ -370,6 +377,7 @@ PgStore::Result PgStore::run(int statement, const std::vector<std::string>& para
     if (PQstatus(conn_) != CONNECTION_OK) {
         PQreset(conn_);
         if (PQstatus(conn_) != CONNECTION_OK) throw std::runtime_error("database connection lost");
+        configureSession();
         prepareStatements();
     }
     std::vector<const char*> values;
