@@ -314,8 +314,13 @@ private:
 
 PgStore::PgStore(const std::string& uri) : uri_(uri) {
     connect();
-    prepareSchema();
-    prepareStatements();
+    try {
+        prepareSchema();
+        prepareStatements();
+    } catch (...) {
+        PQfinish(conn_);
+        throw;
+    }
 }
 
 PgStore::~PgStore() { PQfinish(conn_); }
@@ -330,7 +335,12 @@ void PgStore::connect() {
         conn_ = nullptr;
         throw std::runtime_error("cannot connect to PostgreSQL: " + message);
     }
-    configureSession();
+    try {
+        configureSession();
+    } catch (...) {
+        PQfinish(conn_);
+        throw;
+    }
 }
 
 // Settings of a session, made again when a lost connection is opened anew.
