@@ -283,6 +283,47 @@ TEST_F(OffscreenRender, ClippedPictureKeepsItsTextureWhereItShows)
     EXPECT_TRUE(pixelIs(*target, px(60), py(50), kBlue));
 }
 
+TEST_F(OffscreenRender, OpaquePicturesCoverAndSeeThroughTexelsStillShowWhatLiesBelow)
+{
+    // A 20 x 10 picture over a red square, drawn texel for texel: its left half is the case's texel, the right
+    // half opaque blue.
+    struct Case {
+        const char* name;
+        Color4B leftTexel;
+        uint8_t opacity;
+        Color4B atLeft, atRight;
+    };
+    const Case cases[] = {
+        {"opaque", kBlue, 255, kBlue, kBlue},
+        {"clear texels", Color4B{0, 0, 255, 0}, 255, kRed, kBlue},
+        {"half-clear texels", Color4B{0, 0, 255, 128}, 255, Color4B{127, 0, 128, 255}, kBlue},
+        {"opaque at half opacity", kBlue, 128, Color4B{127, 0, 128, 255}, Color4B{127, 0, 128, 255}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = writePng(dir, "pic" + std::to_string(n++) + ".png", 20, 10,
+                                    [&](int x, int) { return x < 10 ? c.leftTexel : kBlue; });
+        RefPtr<LayerColor> under = LayerColor::create(Color4B(kRed), 40, 40);
+        under->setPosition(30, 30);
+        RefPtr<Sprite> sprite = Sprite::create(file);
+        ASSERT_TRUE(sprite);
+        sprite->setPosition(50, 52);
+        sprite->setOpacity(c.opacity);
+        scene->addChild(under.get());
+        scene->addChild(sprite.get());
+        // The first frame decodes the picture; the next draws it knowing what it is.
+        director()->tick(0);
+        sprite->setPosition(50, 50);
+        director()->tick(0);
+        EXPECT_TRUE(pixelIs(*target, px(45), py(50), c.atLeft));
+        EXPECT_TRUE(pixelIs(*target, px(55), py(50), c.atRight));
+        EXPECT_TRUE(pixelIs(*target, px(50), py(65), kRed));
+        scene->removeChild(sprite.get());
+        scene->removeChild(under.get());
+    }
+}
+
 TEST_F(OffscreenRender, AdditiveDrawsAddOntoThePictureUntilSwitchedBack)
 {
     RefPtr<Painter> painter = makeRef<Painter>();

@@ -49,6 +49,7 @@ public:
     // Set once the picture is decoded and uploaded (or failed, left null).
     void setTexture(SDL_Texture* texture) { texture_ = texture; }
     int pending = -1;
+    bool opaque = false; // every texel fully covers what lies below
     uint64_t serial() const { return serial_; }
 
 private:
@@ -56,6 +57,24 @@ private:
     std::weak_ptr<RendererContext> owner_;
     uint64_t serial_;
 };
+
+// Whether a decoded picture has no texel that lets the one below show through.
+bool isOpaque(SDL_Surface* surface)
+{
+    const SDL_PixelFormat* format = surface->format;
+    if (format->Amask == 0)
+        return format->palette == nullptr;
+    if (format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface))
+        return false;
+    const Uint32 mask = format->Amask;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & mask) != mask)
+                return false;
+    }
+    return true;
+}
 
 // A label's lines rasterised at one pixel scale, kept in the label's text block.
 struct TextImage {
@@ -485,6 +504,7 @@ bool SdlRenderer::asBlit(const std::vector<ClipVertex>& polygon, const Image& im
         return false;
     blit.to = {left, top, right - left, bottom - top};
     blit.color = color;
+    blit.opaque = image.opaque;
     blit.flipX = blit.flipY = false;
     if (!textured)
         return true;
@@ -509,6 +529,11 @@ void SdlRenderer::drawBlit(const Draw& draw) const
         return;
     }
     SDL_Rect from = toSdl(blit.from);
+    // An opaque picture copied texel for texel at full strength replaces what lies below: the blend would give
+    // the same pixels at several times the cost (a background is the whole window).
+    if (blit.opaque && !draw.additive && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 &&
+        from.w == to.w && from.h == to.h && !blit.flipX && !blit.flipY)
+        mode = SDL_BLENDMODE_NONE;
     SDL_SetTextureBlendMode(draw.texture, mode);
     SDL_SetTextureColorMod(draw.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(draw.texture, c.a);
@@ -535,7 +560,7 @@ SdlRenderer::Image SdlRenderer::textureFor(Texture* texture)
     int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     auto* handle = dynamic_cast<SdlTextureHandle*>(texture->getHandle());
     if (handle && handle->belongsTo(context_))
-        return {handle->texture(), handle->serial(), handle->pending, w, h};
+        return {handle->texture(), handle->serial(), handle->pending, w, h, handle->opaque};
     // A picture that fails keeps an empty handle, so it is reported once, not every frame.
     auto fresh = std::make_unique<SdlTextureHandle>(nullptr, context_);
     fresh->pending = static_cast<int>(uploads_.size());
@@ -555,11 +580,15 @@ void SdlRenderer::uploadPending()
     IMG_Init(IMG_INIT_PNG);
     std::vector<SDL_Surface*> decoded(uploads_.size(), nullptr);
     std::vector<std::string> errors(uploads_.size());
+    std::vector<char> opaque(uploads_.size(), 0);
     std::atomic<size_t> next{0};
     auto decode = [&] {
-        for (size_t i; (i = next++) < uploads_.size();)
+        for (size_t i; (i = next++) < uploads_.size();) {
             if (!(decoded[i] = IMG_Load(uploads_[i].path.c_str())))
                 errors[i] = SDL_GetError();
+            else
+                opaque[i] = isOpaque(decoded[i]);
+        }
     };
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < std::min<size_t>(uploads_.size(), 4); ++i)
@@ -582,6 +611,7 @@ void SdlRenderer::uploadPending()
         if (auto* handle = dynamic_cast<SdlTextureHandle*>(uploads_[i].texture->getHandle())) {
             handle->setTexture(uploaded[i]);
             handle->pending = -1;
+            handle->opaque = uploaded[i] && opaque[i];
         }
     }
     uploads_.clear();

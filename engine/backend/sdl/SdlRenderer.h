@@ -96,6 +96,7 @@ private:
         PixelRect from;     // texels; unused for a fill
         bool flipX, flipY;
         Color4B color;
+        bool opaque = false; // the texture has no see-through texel
     };
     // What the kept picture holds of a drawn polygon.
     struct Shown {
@@ -108,6 +109,7 @@ private:
         uint64_t serial = 0;
         int pending = -1;       // index into uploads_ while the picture waits to be decoded at the frame's end
         int width = 0, height = 0;
+        bool opaque = false;
     };
     // A picture first needed in this frame: decoded, side by side with the others, before the frame is drawn.
     struct Upload {
