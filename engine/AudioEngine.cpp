@@ -1,5 +1,5 @@
-// Sound through SDL_mixer, opened on the first sound and paused while quiet; without a device every call still
-// updates the state the game can ask about.
+// Sound through SDL_mixer, opened on the first sound and paused while quiet; without a device (or on SDL's dummy
+// one) every call still updates the state the game can ask about.
 #include "engine/AudioEngine.h"
 
 #include "engine/FileUtils.h"
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace engine {
@@ -40,6 +41,12 @@ bool AudioEngine::readyToPlay()
     deviceFailed_ = true; // until it has opened: a missing device is reported once, not on every sound
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("no sound device: %s", SDL_GetError());
+        return false;
+    }
+    // SDL's dummy output plays nothing, yet its thread would decode and mix the music all the while.
+    if (const char* driver = SDL_GetCurrentAudioDriver(); driver && std::strcmp(driver, "dummy") == 0) {
+        log("no sound device: the dummy driver plays nothing");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_Init(MIX_INIT_OGG);

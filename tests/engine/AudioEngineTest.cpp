@@ -1,4 +1,4 @@
-// Music and effects: the sound-name lookup, the state kept without a device, and real playback on SDL's dummy device.
+// Music and effects: the sound-name lookup, the state kept without a device, and real playback on SDL's disk output.
 #include "engine/AudioEngine.h"
 
 #include "TempDir.h"
@@ -57,6 +57,12 @@ protected:
         FileUtils::getInstance()->setSearchResolutionsOrder({});
     }
     static AudioEngine* audio() { return AudioEngine::getInstance(); }
+    // SDL's disk output mixes and writes every buffer as a sound card would take it; here into nothing.
+    static void useRealDevice()
+    {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    }
 
     TempDir dir;
 };
@@ -104,7 +110,7 @@ TEST_F(AudioEngineTest, WithoutDeviceMusicStateFollowsPlayPauseResumeStop)
 
 TEST_F(AudioEngineTest, TheDeviceOpensOnTheFirstSoundAndPausesWhileQuiet)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    useRealDevice();
     ASSERT_TRUE(audio()->openDevice());
     EXPECT_FALSE(audio()->hasDevice());
     audio()->preloadEffect("click.mp3");
@@ -127,6 +133,25 @@ TEST_F(AudioEngineTest, TheDeviceOpensOnTheFirstSoundAndPausesWhileQuiet)
     audio()->resumeBackgroundMusic();
     EXPECT_TRUE(audio()->isDeviceRunning());
     EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioEngineTest, OnTheDummyDriverNothingIsMixedAndOnlyTheStateIsKept)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(audio()->openDevice());
+    LogCapture capture;
+    audio()->playBackgroundMusic("menu.mp3", true);
+    EXPECT_NE(audio()->playEffect("click.mp3"), 0u);
+    audio()->playEffect("click.mp3");
+    std::vector<std::string> lines = Log::stopCapture();
+    ASSERT_EQ(lines.size(), 1u) << "said once";
+    EXPECT_NE(lines[0].find("dummy"), std::string::npos);
+    EXPECT_FALSE(audio()->hasDevice());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "no audio thread";
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio()->getCurrentMusicName(), "menu.mp3");
+    audio()->pauseBackgroundMusic();
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
 }
 
 TEST_F(AudioEngineTest, MissingMusicIsLoggedAndLeavesNothingPlaying)
@@ -156,7 +181,7 @@ TEST_F(AudioEngineTest, VolumesAreClampedToTheUnitRange)
 
 TEST_F(AudioEngineTest, OnARealDeviceShortMusicRunsOutAndLoopedMusicKeepsPlaying)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    useRealDevice();
     ASSERT_TRUE(audio()->openDevice());
     audio()->setBackgroundMusicVolume(0.5f);
     audio()->playBackgroundMusic("click.mp3", false); // 0.05 s, once
