@@ -21,6 +21,8 @@ constexpr int kPlayerTouch = 2000;
 // The buttons of a lost stage: decline the continue offer, retry.
 constexpr int kTagDeclineContinue = 38;
 constexpr int kTagRetry = 39;
+// Game seconds a retried stage may take to arrive (its popup slides away, then the scene changes).
+constexpr double kRetryArrival = 10;
 
 engine::Point cellPixel(PuzzleScene& puzzle, int x, int y)
 {
@@ -91,8 +93,11 @@ bool AutoPlay::answerGameOver(PuzzleScene& puzzle)
             continue;
         if (tag == kTagRetry && retries_++ >= kMaxRetries)
             return false;
-        if (tag == kTagRetry)
+        if (tag == kTagRetry) {
             engine::log("autoplay: retry");
+            retrying_ = true;
+            retryUntil_ = engine::Director::getInstance()->getTotalTime() + kRetryArrival;
+        }
         engine::Point at = SceneProbe::centreInWorld(button);
         engine::TouchDispatcher::getInstance()->touchBegan(kPlayerTouch, at);
         engine::TouchDispatcher::getInstance()->touchEnded(kPlayerTouch, at);
@@ -120,8 +125,8 @@ void AutoPlay::frame(double now)
         return;
     PuzzleScene* puzzle = PuzzleScene::running();
     if (!puzzle) {
-        // Once the stage has gone, the player's work is done.
-        active_ = !sawStage_;
+        // Once the stage has gone, the player's work is done, unless a retry is on its way in.
+        active_ = !sawStage_ || (retrying_ && now < retryUntil_);
         return;
     }
     if (!sawStage_) {
@@ -133,9 +138,18 @@ void AutoPlay::frame(double now)
         active_ = false;
         return;
     }
-    if (puzzle->isGameOver()) {
+    // A lost stage shows its continue offer and then its game-over popup; either is answered while it is up.
+    engine::Node* background = puzzle->getChildByTag(PuzzleScene::kTagBackground);
+    bool popupUp = background && background->getChildByTag(PuzzleScene::kTagPopup);
+    if (retrying_ && !puzzle->isGameOver() && !popupUp)
+        retrying_ = false;  // the retried stage has arrived
+    if (puzzle->isGameOver() || popupUp) {
         drag_.reset();
-        active_ = movesLeft_ == 0 && answerGameOver(*puzzle);
+        // A player held to a number of moves stops at a lost stage; one set on clearing it answers its popups.
+        if (movesLeft_ != 0)
+            active_ = !puzzle->isGameOver();
+        else
+            active_ = answerGameOver(*puzzle);
         return;
     }
     InputScript::Actions actions;

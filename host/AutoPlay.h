@@ -40,6 +40,8 @@ private:
     uint64_t seed_ = 0;
     int movesLeft_ = 0; // 0: no limit
     int retries_ = 0;
+    bool retrying_ = false;            // a retry was pressed and its new stage has not arrived yet
+    double retryUntil_ = 0;
     double nextReadAt_ = 0;
     std::unique_ptr<StagePlayer> player_;
     std::optional<InputScript> drag_;
