@@ -324,6 +324,38 @@ TEST_F(OffscreenRender, OpaquePicturesCoverAndSeeThroughTexelsStillShowWhatLiesB
     }
 }
 
+TEST_F(OffscreenRender, APictureNotDrawnForAWhileGivesBackItsPixelsAndShowsAgainWhenDrawn)
+{
+    std::string kept = writePng(dir, "kept.png", 20, 10, [](int x, int y) { return halves(x, y, 20); });
+    std::string hidden = writePng(dir, "hidden.png", 20, 10, [](int x, int y) { return halves(20 - x, y, 20); });
+    sdl::SdlRenderer* renderer = target->renderer();
+    RefPtr<Sprite> always = Sprite::create(kept);
+    RefPtr<Sprite> once = Sprite::create(hidden);
+    ASSERT_TRUE(always && once);
+    always->setPosition(50, 80);
+    once->setPosition(50, 50);
+    scene->addChild(always.get());
+    scene->addChild(once.get());
+    director()->tick(0);
+    EXPECT_EQ(renderer->residentPictures(), 2u);
+    once->setVisible(false);
+    // Drawn last at game time 0; the unchanged frames that follow still draw the other one.
+    const double unused = sdl::SdlRenderer::kUnusedPictureSeconds;
+    director()->tick(unused - 1);
+    director()->tick(0.5);
+    EXPECT_EQ(renderer->residentPictures(), 2u) << "kept while not yet unused for long";
+    director()->tick(1);
+    director()->tick(0);
+    EXPECT_EQ(renderer->residentPictures(), 1u) << "the hidden one let go, the shown one kept";
+    EXPECT_TRUE(pixelIs(*target, px(45), py(80), kRed));
+    once->setVisible(true);
+    director()->tick(0);
+    EXPECT_EQ(renderer->residentPictures(), 2u);
+    EXPECT_TRUE(pixelIs(*target, px(45), py(50), kBlue));
+    EXPECT_TRUE(pixelIs(*target, px(55), py(50), kRed));
+    EXPECT_TRUE(pixelIs(*target, px(45), py(80), kRed));
+}
+
 TEST_F(OffscreenRender, AdditiveDrawsAddOntoThePictureUntilSwitchedBack)
 {
     RefPtr<Painter> painter = makeRef<Painter>();

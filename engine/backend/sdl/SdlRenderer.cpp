@@ -26,37 +26,59 @@ namespace engine::sdl {
 
 namespace {
 
-// An uploaded picture; freed with its texture unless its renderer has gone (which freed it already).
-// Every upload gets its own number: a frame's drawing is compared by it, since a freed texture's address
-// comes back for the next one.
 uint64_t nextSerial()
 {
     static uint64_t serial = 0;
     return ++serial;
 }
 
+} // namespace
+
+// An uploaded picture; freed with its texture unless its renderer has gone (which freed it already).
+// Every upload gets its own number: a frame's drawing is compared by it, since a freed texture's address
+// comes back for the next one.
 class SdlTextureHandle : public TextureHandle {
 public:
-    SdlTextureHandle(SDL_Texture* texture, std::weak_ptr<RendererContext> owner)
-        : texture_(texture), owner_(std::move(owner)), serial_(nextSerial()) {}
+    SdlTextureHandle(SDL_Texture* texture, std::weak_ptr<RendererContext> owner, double now)
+        : lastDrawn(now), texture_(texture), owner_(std::move(owner)), serial_(nextSerial())
+    {
+        if (auto context = owner_.lock())
+            context->pictures.insert(this);
+    }
     ~SdlTextureHandle() override
     {
-        if (texture_ && !owner_.expired())
+        auto context = owner_.lock();
+        if (!context)
+            return;
+        context->pictures.erase(this);
+        if (texture_)
             SDL_DestroyTexture(texture_);
     }
     bool belongsTo(const std::shared_ptr<RendererContext>& context) const { return owner_.lock() == context; }
     SDL_Texture* texture() const { return texture_; }
     // Set once the picture is decoded and uploaded (or failed, left null).
     void setTexture(SDL_Texture* texture) { texture_ = texture; }
+    // Frees the pixels; the next draw decodes the picture again.
+    void release()
+    {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+        released_ = true;
+    }
+    bool released() const { return released_; }
     int pending = -1;
     bool opaque = false; // every texel fully covers what lies below
+    double lastDrawn;    // game time
     uint64_t serial() const { return serial_; }
 
 private:
+    bool released_ = false;
     SDL_Texture* texture_;
     std::weak_ptr<RendererContext> owner_;
     uint64_t serial_;
 };
+
+namespace {
 
 // Whether a decoded picture has no texel that lets the one below show through.
 bool isOpaque(SDL_Surface* surface)
@@ -394,6 +416,28 @@ void SdlRenderer::endFrame()
         present(redrawn_);
     else if (!presents_)
         SDL_RenderFlush(context_->renderer);
+    releaseUnusedPictures();
+}
+
+void SdlRenderer::releaseUnusedPictures()
+{
+    // A sheet shown only for a while (a title card, a closed popup) gives its memory back; showing it again
+    // decodes it again. What the kept picture shows needs no texture.
+    double now = Director::getInstance()->getTotalTime();
+    if (now >= lastRelease_ && now - lastRelease_ < 1)
+        return;
+    lastRelease_ = now;
+    for (SdlTextureHandle* handle : context_->pictures) {
+        handle->lastDrawn = std::min(handle->lastDrawn, now); // game time starts again after a reset
+        if (handle->texture() && now - handle->lastDrawn >= kUnusedPictureSeconds)
+            handle->release();
+    }
+}
+
+size_t SdlRenderer::residentPictures() const
+{
+    return static_cast<size_t>(std::count_if(context_->pictures.begin(), context_->pictures.end(),
+                                             [](const SdlTextureHandle* h) { return h->texture() != nullptr; }));
 }
 
 void SdlRenderer::writeScreenshot()
@@ -559,10 +603,13 @@ SdlRenderer::Image SdlRenderer::textureFor(Texture* texture)
 {
     int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     auto* handle = dynamic_cast<SdlTextureHandle*>(texture->getHandle());
-    if (handle && handle->belongsTo(context_))
+    double now = Director::getInstance()->getTotalTime();
+    if (handle && handle->belongsTo(context_) && !handle->released()) {
+        handle->lastDrawn = now;
         return {handle->texture(), handle->serial(), handle->pending, w, h, handle->opaque};
+    }
     // A picture that fails keeps an empty handle, so it is reported once, not every frame.
-    auto fresh = std::make_unique<SdlTextureHandle>(nullptr, context_);
+    auto fresh = std::make_unique<SdlTextureHandle>(nullptr, context_, now);
     fresh->pending = static_cast<int>(uploads_.size());
     uploads_.push_back({texture, texture->getPath()});
     Image image{nullptr, fresh->serial(), fresh->pending, w, h};

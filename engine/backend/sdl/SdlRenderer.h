@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct SDL_Renderer;
@@ -19,8 +20,10 @@ namespace engine::sdl {
 
 // What textures and text images remember of the renderer that made them, so a handle from a renderer that is
 // gone is never used or freed twice.
+class SdlTextureHandle;
 struct RendererContext {
     SDL_Renderer* renderer = nullptr;
+    std::unordered_set<SdlTextureHandle*> pictures; // every picture handle made for this renderer
 };
 
 // A rectangle of output pixels, origin top left.
@@ -64,6 +67,9 @@ public:
     // a full redraw.
     const std::vector<PixelRect>& lastRedrawn() const { return redrawn_; }
     bool lastFrameChanged() const override { return !redrawn_.empty(); }
+    // Pictures whose pixels are held now; one not drawn for kUnusedPictureSeconds of game time is let go.
+    size_t residentPictures() const;
+    static constexpr double kUnusedPictureSeconds = 10;
     // The SDL renderer drawn through.
     SDL_Renderer* sdlRenderer() const { return context_->renderer; }
 
@@ -133,6 +139,7 @@ private:
     void writeScreenshot();
     // The rectangles where this frame's drawing differs from the shown one; false when it is simpler to redraw all.
     bool findChanges(std::vector<PixelRect>& dirty) const;
+    void releaseUnusedPictures();
     // Redraws the recorded frame inside the rectangles only.
     void redraw(const std::vector<PixelRect>& rects);
     void present(const std::vector<PixelRect>& rects);
@@ -153,6 +160,7 @@ private:
     bool keepsPicture_ = false;
     bool alwaysFull_ = false;
     bool blits_ = false;
+    double lastRelease_ = 0;
     bool additive_ = false;
     bool mustRedraw_ = true;
     std::vector<std::vector<ClipVertex>> clips_;
