@@ -69,7 +69,7 @@ public:
     bool lastFrameChanged() const override { return !redrawn_.empty(); }
     // Pictures whose pixels are held now; one not drawn for kUnusedPictureSeconds of game time is let go.
     size_t residentPictures() const;
-    static constexpr double kUnusedPictureSeconds = 10;
+    static constexpr double kUnusedPictureSeconds = 20;
     // The SDL renderer drawn through.
     SDL_Renderer* sdlRenderer() const { return context_->renderer; }
 
