@@ -209,7 +209,9 @@ TEST_F(Endpoints, LostDatabaseConnectionsAreOpenedAgain) {
     EXPECT_GE(failed, 1);
     EXPECT_LE(failed, 8);
     EXPECT_EQ(postUntil("/api/getowabi.php", "uno=" + std::to_string(uno), "[]").status, 200);
-    EXPECT_EQ(upload(uno, 1, 1, 1, 20).body, "1");
-    EXPECT_EQ(post("/api/get_ranking.php", "world=1&area=1&stage=1&uno=" + std::to_string(uno)).body,
-              "[{\"rank\":\"1\",\"uno\":\"" + std::to_string(uno) + "\",\"name\":\"alice\",\"score\":\"20\"}]");
+    // 40 requests need not have reached every worker: one still holding a lost connection fails once more.
+    std::string uploadBody = "uno=" + std::to_string(uno) + "&world=1&area=1&stage=1&score=20";
+    EXPECT_EQ(postUntil("/api/score_upload.php", uploadBody, "1").body, "1");
+    std::string own = "[{\"rank\":\"1\",\"uno\":\"" + std::to_string(uno) + "\",\"name\":\"alice\",\"score\":\"20\"}]";
+    EXPECT_EQ(postUntil("/api/get_ranking.php", "world=1&area=1&stage=1&uno=" + std::to_string(uno), own).body, own);
 }
