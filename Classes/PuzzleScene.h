@@ -382,6 +382,8 @@ public:
     static std::string snsText(const std::string& stageName, int score);
     // Leaves the scene (once): to the story scene after a clear with a story, else the story map.
     void backMap();
+    // The first call marks the scene as leaving and puts up a layer that swallows every touch; false afterwards.
+    bool beginLeaving();
     // The buttons of the result, game-over and out-of-lives popups (the scene's dispatcher hands them here).
     void stageEndButtonPressed(engine::Node* button);
     // Was this result the stored best?

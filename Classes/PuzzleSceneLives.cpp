@@ -104,14 +104,9 @@ void PuzzleScene::timeCheckGaveUp(float)
 
 void PuzzleScene::leaveAfterFailedTimeCheck()
 {
-    if (m_isLeaving) {
+    if (!beginLeaving()) {
         return;
     }
-    m_isLeaving = true;
-    auto blocker = ModalLayer::create();
-    blocker->setContentSize(m_background->getContentSize());
-    blocker->setPosition(engine::Point(m_background->getContentSize().width / 2, m_background->getContentSize().height / 2));
-    m_background->addChild(blocker.get(), kZPopup);
     if (Util::isSound()) {
         engine::AudioEngine::getInstance()->stopBackgroundMusic();
     }

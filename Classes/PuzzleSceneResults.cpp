@@ -574,16 +574,25 @@ void PuzzleScene::sendSns(int service)
     AppPlatform::callSNSApp(snsText(m_stageInfo->getName(), m_score).c_str(), service);
 }
 
-void PuzzleScene::backMap()
+bool PuzzleScene::beginLeaving()
 {
     if (m_isLeaving) {
-        return;
+        return false;
     }
     m_isLeaving = true;
+    // Nothing is touched while the scene changes.
     auto blocker = ModalLayer::create();
     blocker->setContentSize(m_background->getContentSize());
     blocker->setPosition(engine::Point(m_background->getContentSize().width / 2, m_background->getContentSize().height / 2));
     m_background->addChild(blocker.get(), kZPopup);
+    return true;
+}
+
+void PuzzleScene::backMap()
+{
+    if (!beginLeaving()) {
+        return;
+    }
     if (Util::isSound()) {
         engine::AudioEngine::getInstance()->stopBackgroundMusic();
     }
@@ -866,14 +875,9 @@ void PuzzleScene::retryYesAfter(engine::Node* node)
 
 void PuzzleScene::restartStage(SceneTransition transition)
 {
-    if (m_isLeaving) {
+    if (!beginLeaving()) {
         return;
     }
-    m_isLeaving = true;
-    auto blocker = ModalLayer::create();
-    blocker->setContentSize(m_background->getContentSize());
-    blocker->setPosition(engine::Point(m_background->getContentSize().width / 2, m_background->getContentSize().height / 2));
-    m_background->addChild(blocker.get(), kZPopup);
     bool endless = m_isEndless;
     int kinds = m_stageInfo->getBlockKind();
     // Built first, started once the old scene is out of the way: the start takes a life and reads "stage_no".
