@@ -35,10 +35,7 @@ std::optional<std::string> callHost(const std::string& method)
 
 } // namespace
 
-void AppPlatform::gotoPorvo()
-{
-    sendCommand("goto_porvo");
-}
+void AppPlatform::gotoPorvo() { sendCommand("goto_porvo"); }
 
 std::string AppPlatform::siteAddress(int type)
 {
@@ -52,10 +49,7 @@ std::string AppPlatform::siteAddress(int type)
     }
 }
 
-void AppPlatform::showSite(int type)
-{
-    sendCommand("show_site", siteAddress(type));
-}
+void AppPlatform::showSite(int type) { sendCommand("show_site", siteAddress(type)); }
 
 void AppPlatform::callSNSApp(const char* text, int type)
 {
@@ -65,44 +59,21 @@ void AppPlatform::callSNSApp(const char* text, int type)
     sendCommand(kServices[type - 1], text ? text : "");
 }
 
-void AppPlatform::requestReview()
-{
-    sendCommand("request_review");
-}
+void AppPlatform::requestReview() { sendCommand("request_review"); }
 
-void AppPlatform::showIndicator()
-{
-    sendCommand("show_indicator");
-}
+void AppPlatform::showIndicator() { sendCommand("show_indicator"); }
 
-void AppPlatform::hideIndicator()
-{
-    sendCommand("hide_indicator");
-}
+void AppPlatform::hideIndicator() { sendCommand("hide_indicator"); }
 
-void AppPlatform::showAdView()
-{
-    sendCommand("show_adview");
-}
+void AppPlatform::showAdView() { sendCommand("show_adview"); }
 
-void AppPlatform::hideAdView()
-{
-    sendCommand("hide_adview");
-}
+void AppPlatform::hideAdView() { sendCommand("hide_adview"); }
 
-void AppPlatform::copyClipBoad(const char* text)
-{
-    sendCommand("copy_uid", text ? text : "");
-}
+void AppPlatform::copyClipBoad(const char* text) { sendCommand("copy_uid", text ? text : ""); }
 
-void AppPlatform::initAdview()
-{
-}
+void AppPlatform::initAdview() { }
 
-std::optional<std::string> AppPlatform::getUUID()
-{
-    return callHost("getUUID");
-}
+std::optional<std::string> AppPlatform::getUUID() { return callHost("getUUID"); }
 
 std::string AppPlatform::getOSVer()
 {
@@ -119,7 +90,4 @@ void AppPlatform::setHostCall(const std::string& method, HostCall call)
         hostCalls().erase(method);
 }
 
-void AppPlatform::setSiteBase(const std::string& base)
-{
-    siteBase() = base;
-}
+void AppPlatform::setSiteBase(const std::string& base) { siteBase() = base; }

@@ -1,4 +1,5 @@
-// Board vocabulary shared by the puzzle, the stage catalogue and the layout tables: block kinds, removal reasons, cells.
+// Board vocabulary shared by the puzzle, the stage catalogue and the layout tables: block kinds, removal reasons,
+// cells.
 #pragma once
 
 // What stands in a cell: seven plain pigs, three specials, three obstacles.
@@ -10,12 +11,12 @@ enum kBlock {
     kBlockPig5,
     kBlockPig6,
     kBlockPig7,
-    kBlockInoshishi,  // boar: clears a row or a column
-    kBlockBomb,       // big black pig: clears the square around it
-    kBlockKinchoki,   // golden pot: clears every pig of one kind
-    kBlockUnchi,      // poop
-    kBlockInfl,       // flu pig
-    kBlockOldpig,     // old pig
+    kBlockInoshishi, // boar: clears a row or a column
+    kBlockBomb,      // big black pig: clears the square around it
+    kBlockKinchoki,  // golden pot: clears every pig of one kind
+    kBlockUnchi,     // poop
+    kBlockInfl,      // flu pig
+    kBlockOldpig,    // old pig
 };
 
 // Why a block was hit; for a boar it also tells which way it runs when it fires.

@@ -5,11 +5,11 @@
 #include <vector>
 
 struct DisplaySetup {
-    std::string folder;              // "SD" or "HD": the only entry of the asset lookup order
-    float contentScale = 1.0f;       // 2 for "HD"
-    float designWidth = 320.0f;      // design points
-    float designHeight = 480.0f;     // 480, or 568 on a tall screen
-    std::vector<std::string> logs;   // the lines start-up logs, in order
+    std::string folder;            // "SD" or "HD": the only entry of the asset lookup order
+    float contentScale = 1.0f;     // 2 for "HD"
+    float designWidth = 320.0f;    // design points
+    float designHeight = 480.0f;   // 480, or 568 on a tall screen
+    std::vector<std::string> logs; // the lines start-up logs, in order
 
     // The choice for a window of the given pixel size on a host reporting osVersion.
     static DisplaySetup choose(int windowWidth, int windowHeight, const std::string& osVersion);

@@ -20,7 +20,6 @@ using namespace engine;
 
 namespace ExtrasUi {
 
-
 RefPtr<Sprite> picture(const std::string& frameName)
 {
     RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(frameName);
@@ -62,10 +61,7 @@ Node* addTitleBar(Node* parent, int z, const std::string& title, float fontSize,
     return bar.get();
 }
 
-void playClick()
-{
-    playEffect("click.mp3");
-}
+void playClick() { playEffect("click.mp3"); }
 
 void playEffect(const char* name)
 {

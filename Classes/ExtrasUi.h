@@ -12,7 +12,7 @@ class Menu;
 class MenuItemSprite;
 class Node;
 class Sprite;
-}
+} // namespace engine
 
 namespace ExtrasUi {
 

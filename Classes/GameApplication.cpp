@@ -39,15 +39,9 @@ GameApplication::SceneFactory& titleSceneFactory()
 const char* const GameApplication::kSpriteSheets[5] = {"popup_frame.plist", "popup_parts.plist", "parts.plist",
                                                        "parts2.plist", "movie.plist"};
 
-void GameApplication::setFirstSceneFactory(SceneFactory factory)
-{
-    firstSceneFactory() = std::move(factory);
-}
+void GameApplication::setFirstSceneFactory(SceneFactory factory) { firstSceneFactory() = std::move(factory); }
 
-void GameApplication::setTitleSceneFactory(SceneFactory factory)
-{
-    titleSceneFactory() = std::move(factory);
-}
+void GameApplication::setTitleSceneFactory(SceneFactory factory) { titleSceneFactory() = std::move(factory); }
 
 bool GameApplication::applicationDidFinishLaunching()
 {
@@ -81,8 +75,8 @@ void GameApplication::setUpDisplay()
     director->setAnimationInterval(1.0 / 60);
     director->setDisplayStats(false);
     const Size& window = director->getFrameSize();
-    DisplaySetup setup = DisplaySetup::choose(static_cast<int>(window.width), static_cast<int>(window.height),
-                                              AppPlatform::getOSVer());
+    DisplaySetup setup =
+        DisplaySetup::choose(static_cast<int>(window.width), static_cast<int>(window.height), AppPlatform::getOSVer());
     for (const std::string& line : setup.logs)
         log("%s", line.c_str());
     FileUtils::getInstance()->setSearchResolutionsOrder({setup.folder});

@@ -8,4 +8,4 @@ namespace GameColors {
 inline constexpr engine::Color3B kCaption{125, 82, 36};
 // Numbers, scores and warnings.
 inline constexpr engine::Color3B kWarning{255, 0, 0};
-}  // namespace GameColors
+} // namespace GameColors

@@ -22,10 +22,10 @@
 
 using namespace engine;
 
-const HowToPlay::Look HowToPlay::kOptionsLook = {3, 4, 16, 17, 12, 13, 15, 4,
-                                                 "3头同种类的猪\n竖向或横向凑齐后\n会消除哦！"};
-const HowToPlay::Look HowToPlay::kPuzzleLook = {18, 47, 67, 68, 63, 64, 66, 23,
-                                                "同种类的猪3头\n竖着或横着凑齐后\n会消除哦！"};
+const HowToPlay::Look HowToPlay::kOptionsLook = {
+    3, 4, 16, 17, 12, 13, 15, 4, "3头同种类的猪\n竖向或横向凑齐后\n会消除哦！"};
+const HowToPlay::Look HowToPlay::kPuzzleLook = {
+    18, 47, 67, 68, 63, 64, 66, 23, "同种类的猪3头\n竖着或横着凑齐后\n会消除哦！"};
 
 namespace {
 
@@ -115,8 +115,8 @@ private:
     {
         page_ = page;
         if (auto* picture = dynamic_cast<Sprite*>(frame_->getChildByTag(look_.pictureTag))) {
-            if (SpriteFrame* next = SpriteFrameCache::getInstance()->spriteFrameByName(
-                    page == 2 ? "popup_rule2.png" : "popup_rule3.png")) {
+            if (SpriteFrame* next = SpriteFrameCache::getInstance()->spriteFrameByName(page == 2 ? "popup_rule2.png"
+                                                                                                 : "popup_rule3.png")) {
                 picture->setDisplayFrame(next);
             }
         }
@@ -139,8 +139,7 @@ private:
         const Size& win = Director::getInstance()->getWinSize();
         Point out = parent->convertToNodeSpace(Point(win.width / 2, win.height + getContentSize().height));
         RefPtr<HowToLayer> keep(this);
-        runAction(Sequence::create(EaseBackIn::create(MoveTo::create(Popup::kSlideTime, out)),
-                                   CallFunc::create([keep] {
+        runAction(Sequence::create(EaseBackIn::create(MoveTo::create(Popup::kSlideTime, out)), CallFunc::create([keep] {
                                        std::function<void()> onClose = std::move(keep->onClose_);
                                        keep->removeFromParentAndCleanup(true);
                                        if (onClose) {
@@ -159,7 +158,7 @@ private:
     bool closing_ = false;
 };
 
-}  // namespace
+} // namespace
 
 Node* HowToPlay::show(Node* parent, std::function<void()> onClose)
 {

@@ -11,14 +11,14 @@ class HowToPlay {
 public:
     // The node tags, draw order and first-page wording of one screen's how-to.
     struct Look {
-        int layerTag;     // the modal layer on the parent
-        int frameTag;     // the frame on the layer
-        int textTag;      // the page's text on the frame
-        int pictureTag;   // the page's picture on the frame
-        int nextTag;      // Next on page 1
-        int lastNextTag;  // the same button on page 2
-        int okTag;        // OK on page 3
-        int z;            // the layer's z-order on the parent
+        int layerTag;    // the modal layer on the parent
+        int frameTag;    // the frame on the layer
+        int textTag;     // the page's text on the frame
+        int pictureTag;  // the page's picture on the frame
+        int nextTag;     // Next on page 1
+        int lastNextTag; // the same button on page 2
+        int okTag;       // OK on page 3
+        int z;           // the layer's z-order on the parent
         const char* firstPage;
     };
     // The options menu's how-to (tags 3, 4, 16, 17; buttons 12, 13, 15; z 4).

@@ -11,20 +11,20 @@ public:
 
     // What a story-map tick decided.
     struct MapTick {
-        int life = 0;                // lives after the tick
-        int64_t lastUpdateTime = 0;  // start of the recovery period after the tick
-        bool lifeGained = false;     // lives went up: show the new count
-        int periodsElapsed = 0;      // whole periods past the first one, for the log
-        int remain = 0;              // seconds left in the period before the tick
-        std::string timerText;       // the countdown text; empty when lives were full and the labels stay
+        int life = 0;               // lives after the tick
+        int64_t lastUpdateTime = 0; // start of the recovery period after the tick
+        bool lifeGained = false;    // lives went up: show the new count
+        int periodsElapsed = 0;     // whole periods past the first one, for the log
+        int remain = 0;             // seconds left in the period before the tick
+        std::string timerText;      // the countdown text; empty when lives were full and the labels stay
     };
 
     // What an out-of-lives popup tick decided.
     struct PopupTick {
         enum class Step {
-            Countdown,  // still no life: show timerText
-            LifeBack,   // one life came back: stop the timer, close the popup, go on to game over
-            HandOver,   // lives were already there: close the popup, go on to game over
+            Countdown, // still no life: show timerText
+            LifeBack,  // one life came back: stop the timer, close the popup, go on to game over
+            HandOver,  // lives were already there: close the popup, go on to game over
         };
         Step step = Step::Countdown;
         int life = 0;

@@ -12,15 +12,9 @@
 
 using namespace engine;
 
-RefPtr<Scene> LoadStoryMapScene::scene()
-{
-    return sceneWithLayer<LoadStoryMapScene>();
-}
+RefPtr<Scene> LoadStoryMapScene::scene() { return sceneWithLayer<LoadStoryMapScene>(); }
 
-RefPtr<LoadStoryMapScene> LoadStoryMapScene::create()
-{
-    return createLayer<LoadStoryMapScene>();
-}
+RefPtr<LoadStoryMapScene> LoadStoryMapScene::create() { return createLayer<LoadStoryMapScene>(); }
 
 bool LoadStoryMapScene::init()
 {

@@ -7,7 +7,7 @@
 namespace engine {
 class Scene;
 class Sprite;
-}
+} // namespace engine
 
 class LoadStoryMapScene : public engine::Layer {
 public:

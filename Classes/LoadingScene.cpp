@@ -51,28 +51,34 @@ UserDefault* store() { return UserDefault::getInstance(); }
 
 int storedUno() { return store()->getIntegerForKey("uno", 0); }
 
-std::vector<int> creditedGifts(const char* key) {
+std::vector<int> creditedGifts(const char* key)
+{
     std::vector<int> numbers;
     std::stringstream list(store()->getStringForKey(key, ""));
     for (std::string item; std::getline(list, item, ',');) {
         int number = std::atoi(item.c_str());
-        if (number > 0) numbers.push_back(number);
+        if (number > 0)
+            numbers.push_back(number);
     }
     return numbers;
 }
 
-bool isCredited(const char* key, int number) {
+bool isCredited(const char* key, int number)
+{
     std::vector<int> numbers = creditedGifts(key);
     return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
 
 // Pays a gift: the new balance and the gift's number reach the store in one flush, before anything is sent.
-void creditGift(const char* key, int number, int points) {
+void creditGift(const char* key, int number, int points)
+{
     std::vector<int> numbers = creditedGifts(key);
     numbers.push_back(number);
-    if (numbers.size() > kMaxCredited) numbers.erase(numbers.begin(), numbers.end() - kMaxCredited);
+    if (numbers.size() > kMaxCredited)
+        numbers.erase(numbers.begin(), numbers.end() - kMaxCredited);
     std::string list;
-    for (int n : numbers) list += (list.empty() ? "" : ",") + std::to_string(n);
+    for (int n : numbers)
+        list += (list.empty() ? "" : ",") + std::to_string(n);
     int balance = std::max(0, Util::getPoint());
     int64_t sum = static_cast<int64_t>(balance) + points;
     store()->setIntegerForKey("point", static_cast<int>(std::min<int64_t>(sum, INT_MAX)));
@@ -81,35 +87,40 @@ void creditGift(const char* key, int number, int points) {
 }
 
 // The height of a popup's frame (the layer's first child).
-float frameHeight(Node* modal) {
+float frameHeight(Node* modal)
+{
     return modal->getChildren().empty() ? 0 : modal->getChildren().front()->getContentSize().height;
 }
 
-RefPtr<Sprite> spriteFrameOrBlank(const std::string& name) {
+RefPtr<Sprite> spriteFrameOrBlank(const std::string& name)
+{
     RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(name);
     return sprite ? sprite : Sprite::create();
 }
 
-}  // namespace
+} // namespace
 
-RefPtr<Scene> LoadingScene::scene() {
-    return sceneWithLayer<LoadingScene>();
-}
+RefPtr<Scene> LoadingScene::scene() { return sceneWithLayer<LoadingScene>(); }
 
-RefPtr<LoadingScene> LoadingScene::create() {
+RefPtr<LoadingScene> LoadingScene::create()
+{
     RefPtr<LoadingScene> layer(new LoadingScene());
-    if (!layer->init()) return nullptr;
+    if (!layer->init())
+        return nullptr;
     return layer;
 }
 
-bool LoadingScene::init() {
-    if (!Layer::init()) return false;
+bool LoadingScene::init()
+{
+    if (!Layer::init())
+        return false;
     Util::setShowStoryMap(false);
     const Size win = Director::getInstance()->getWinSize();
     scale_ = win.width / 640.0f;
 
     RefPtr<Sprite> background = Sprite::create("bg_tokoton.png");
-    if (!background) background = Sprite::create();
+    if (!background)
+        background = Sprite::create();
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background, 0, kTagBackground);
     background_ = background.get();
@@ -139,30 +150,39 @@ bool LoadingScene::init() {
     return true;
 }
 
-void LoadingScene::loadSheets() {
-    for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+void LoadingScene::loadSheets()
+{
+    for (const char* sheet : kSheets)
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 }
 
-void LoadingScene::loadData(float) {
+void LoadingScene::loadData(float)
+{
     Util::initDbOnFirstStart();
     loadSheets();
     loaded_ = true;
-    if (Node* popup = background_->getChildByTag(kTagLoadingPopup)) popup->removeChildByTag(kTagLoadingLabel);
+    if (Node* popup = background_->getChildByTag(kTagLoadingPopup))
+        popup->removeChildByTag(kTagLoadingLabel);
 }
 
-void LoadingScene::startGame(float) {
-    if (!loaded_ || owabiBusy_ || registering_ || handedOver_) return;
+void LoadingScene::startGame(float)
+{
+    if (!loaded_ || owabiBusy_ || registering_ || handedOver_)
+        return;
     handedOver_ = true;
     unschedule(&LoadingScene::startGame);
     RefPtr<ModalLayer> blocker = ModalLayer::create();
     blocker->setPosition(Popup::centre());
     addChild(blocker, 200000);
     AudioEngine::getInstance()->stopBackgroundMusic();
-    if (MovieScene* movie = replaceSceneWith<MovieScene>(SceneTransition::Fade)) movie->showMovie(1);
+    if (MovieScene* movie = replaceSceneWith<MovieScene>(SceneTransition::Fade))
+        movie->showMovie(1);
 }
 
-void LoadingScene::menuBtnCB(Ref* sender) {
-    if (Util::isSound()) AudioEngine::getInstance()->playEffect("click.mp3");
+void LoadingScene::menuBtnCB(Ref* sender)
+{
+    if (Util::isSound())
+        AudioEngine::getInstance()->playEffect("click.mp3");
     int tag = static_cast<Node*>(sender)->getTag();
     if (tag == kTagOk) {
         nickNameInput();
@@ -175,12 +195,14 @@ void LoadingScene::menuBtnCB(Ref* sender) {
             }
             Popup::slideOut(modal);
         }
-        if (Node* box = getChildByTag(kTagEditBox)) box->setVisible(false);
+        if (Node* box = getChildByTag(kTagEditBox))
+            box->setVisible(false);
         registering_ = false;
     }
 }
 
-void LoadingScene::showInputUserName(float) {
+void LoadingScene::showInputUserName(float)
+{
     if (!loaded_) {
         scheduleOnce(&LoadingScene::showInputUserName, 0.3f);
         return;
@@ -210,7 +232,8 @@ void LoadingScene::showInputUserName(float) {
     menu->setTag(kTagNameMenu);
     modal->addMenu(menu, frame);
 
-    RefPtr<EditBox> box = EditBox::create(Size(250 * s, 100 * s), Scale9Sprite::createWithSpriteFrameName("nyuryoku.png"));
+    RefPtr<EditBox> box =
+        EditBox::create(Size(250 * s, 100 * s), Scale9Sprite::createWithSpriteFrameName("nyuryoku.png"));
     box->setPosition(win.width / 2, win.height / 2 + 20 * s);
     box->setMaxLength(NicknameRules::kMaxInputLength);
     box->setPlaceHolder("输入到这里");
@@ -229,11 +252,14 @@ void LoadingScene::showInputUserName(float) {
     Popup::slideIn(modal, [keep, shown] { keep->showInputUserNameAfter(shown); });
 }
 
-void LoadingScene::showInputUserNameAfter(Node*) {
-    if (Node* box = getChildByTag(kTagEditBox)) box->setVisible(registering_);
+void LoadingScene::showInputUserNameAfter(Node*)
+{
+    if (Node* box = getChildByTag(kTagEditBox))
+        box->setVisible(registering_);
 }
 
-void LoadingScene::nickNameInput() {
+void LoadingScene::nickNameInput()
+{
     Node* modal = getChildByTag(kTagNameModal);
     if (!modal) {
         log("modal is nothing");
@@ -250,7 +276,8 @@ void LoadingScene::nickNameInput() {
         return;
     }
     // One registration at a time: presses while it is on its way are not a second request.
-    if (nameRequestInFlight_) return;
+    if (nameRequestInFlight_)
+        return;
     std::string entered = box->getText();
     std::string problem = NicknameRules::check(entered);
     if (!problem.empty()) {
@@ -264,22 +291,24 @@ void LoadingScene::nickNameInput() {
     registUserName(entered);
 }
 
-void LoadingScene::registUserName(const std::string& name) {
+void LoadingScene::registUserName(const std::string& name)
+{
     nameRequestInFlight_ = true;
     std::string uuid = AppPlatform::getUUID().value_or("");
     RefPtr<LoadingScene> keep(this);
-    ServerRequest::send(ServerRequest::kCreateUser, ServerRequest::createUser(name, uuid), ServerRequest::kTagSendName,
-                        this, [keep](HttpClient* client, HttpResponse* response) {
-                            keep->registUserNameCB(client, response);
-                        });
+    ServerRequest::send(
+        ServerRequest::kCreateUser, ServerRequest::createUser(name, uuid), ServerRequest::kTagSendName, this,
+        [keep](HttpClient* client, HttpResponse* response) { keep->registUserNameCB(client, response); });
 }
 
-void LoadingScene::registUserNameCB(HttpClient*, HttpResponse* response) {
+void LoadingScene::registUserNameCB(HttpClient*, HttpResponse* response)
+{
     std::string body = ServerRequest::logResponse(response);
     nameRequestInFlight_ = false;
     Node* modal = getChildByTag(kTagNameModal);
     Node* frame = modal ? modal->getChildByTag(kTagNameFrame) : nullptr;
-    if (!frame || !frame->getChildByTag(kTagNameMessage) || !registering_) return;
+    if (!frame || !frame->getChildByTag(kTagNameMessage) || !registering_)
+        return;
     int uno = ServerRequest::succeeded(response) ? ServerReply::parseUserNumber(body) : 0;
     if (uno <= 0) {
         // The stored nickname is cleared again so the next start asks once more; the user number is left alone.
@@ -289,9 +318,11 @@ void LoadingScene::registUserNameCB(HttpClient*, HttpResponse* response) {
         showGoOn();
         return;
     }
-    if (auto* menu = dynamic_cast<Menu*>(frame->getChildByTag(kTagNameMenu))) menu->setEnabled(false);
+    if (auto* menu = dynamic_cast<Menu*>(frame->getChildByTag(kTagNameMenu)))
+        menu->setEnabled(false);
     Popup::slideOut(modal);
-    if (Node* box = getChildByTag(kTagEditBox)) box->setVisible(false);
+    if (Node* box = getChildByTag(kTagEditBox))
+        box->setVisible(false);
     store()->setIntegerForKey("uno", uno);
     store()->flush();
     registering_ = false;
@@ -299,7 +330,8 @@ void LoadingScene::registUserNameCB(HttpClient*, HttpResponse* response) {
 
 void LoadingScene::removeModal(Node*) { removeChildByTag(kTagNameModal); }
 
-void LoadingScene::setNameMessage(const std::string& text) {
+void LoadingScene::setNameMessage(const std::string& text)
+{
     Node* modal = getChildByTag(kTagNameModal);
     Node* frame = modal ? modal->getChildByTag(kTagNameFrame) : nullptr;
     if (auto* label = frame ? dynamic_cast<Label*>(frame->getChildByTag(kTagNameMessage)) : nullptr) {
@@ -308,17 +340,20 @@ void LoadingScene::setNameMessage(const std::string& text) {
 }
 
 // After a failure the popup offers both: OK tries again, start goes on to the game without a user number.
-void LoadingScene::showGoOn() {
+void LoadingScene::showGoOn()
+{
     Node* modal = getChildByTag(kTagNameModal);
     Node* frame = modal ? modal->getChildByTag(kTagNameFrame) : nullptr;
     auto* menu = frame ? dynamic_cast<Menu*>(frame->getChildByTag(kTagNameMenu)) : nullptr;
-    if (!menu || menu->getChildByTag(kTagGoOn)) return;
+    if (!menu || menu->getChildByTag(kTagGoOn))
+        return;
     RefPtr<MenuItemSprite> goOn = Popup::button("popup_button_start.png", kTagGoOn, this, &LoadingScene::menuBtnCB);
     menu->addChild(goOn);
     menu->alignItemsHorizontallyWithPadding(Popup::kButtonGap);
 }
 
-void LoadingScene::checkOwabi() {
+void LoadingScene::checkOwabi()
+{
     owabiBusy_ = true;
     if (storedUno() <= 0) {
         owabiBusy_ = false;
@@ -331,20 +366,22 @@ void LoadingScene::checkOwabi() {
 
 void LoadingScene::checkOwabiCB(HttpClient*, HttpResponse* response) { takeOwabi(false, response); }
 
-void LoadingScene::checkAllOwabi() {
+void LoadingScene::checkAllOwabi()
+{
     if (storedUno() <= 0) {
         owabiBusy_ = false;
         return;
     }
     RefPtr<LoadingScene> keep(this);
-    ServerRequest::send(ServerRequest::kGetAllOwabi, ServerRequest::owabi(storedUno()), ServerRequest::kTagGetAllOwabi,
-                        this,
-                        [keep](HttpClient* client, HttpResponse* response) { keep->checkAllOwabiCB(client, response); });
+    ServerRequest::send(
+        ServerRequest::kGetAllOwabi, ServerRequest::owabi(storedUno()), ServerRequest::kTagGetAllOwabi, this,
+        [keep](HttpClient* client, HttpResponse* response) { keep->checkAllOwabiCB(client, response); });
 }
 
 void LoadingScene::checkAllOwabiCB(HttpClient*, HttpResponse* response) { takeOwabi(true, response); }
 
-void LoadingScene::takeOwabi(bool toAll, HttpResponse* response) {
+void LoadingScene::takeOwabi(bool toAll, HttpResponse* response)
+{
     std::string body = ServerRequest::logResponse(response);
     if (!ServerRequest::succeeded(response)) {
         owabiBusy_ = false;
@@ -391,7 +428,8 @@ void LoadingScene::takeOwabi(bool toAll, HttpResponse* response) {
     sendOwabiAck(toAll, gift->number);
 }
 
-void LoadingScene::sendOwabiAck(bool toAll, int number) {
+void LoadingScene::sendOwabiAck(bool toAll, int number)
+{
     RefPtr<LoadingScene> keep(this);
     ServerRequest::send(toAll ? ServerRequest::kRetAllOwabi : ServerRequest::kRetOwabi,
                         ServerRequest::retOwabi(storedUno(), number), ServerRequest::kTagRetOwabi, this,
@@ -400,15 +438,16 @@ void LoadingScene::sendOwabiAck(bool toAll, int number) {
 
 void LoadingScene::sendOwabiCB(HttpClient*, HttpResponse* response) { ServerRequest::logResponse(response); }
 
-void LoadingScene::showOwabiPopup(const char* title, const char* message) {
+void LoadingScene::showOwabiPopup(const char* title, const char* message)
+{
     const float s = scale_;
     RefPtr<ModalLayer> modal = ModalLayer::create();
     Sprite* frame = Popup::addFrame(modal, "popupD.png");
     const Size size = frame->getContentSize();
     const float wrap = size.width - 100 * s;
 
-    RefPtr<Label> titleLabel =
-        Label::create(title, "Helvetica-Bold", 25 * s, Size(wrap, 0), TextAlignment::Center, VerticalTextAlignment::Top);
+    RefPtr<Label> titleLabel = Label::create(title, "Helvetica-Bold", 25 * s, Size(wrap, 0), TextAlignment::Center,
+                                             VerticalTextAlignment::Top);
     titleLabel->setColor(kBrown);
     const float titleHeight = titleLabel->getContentSize().height;
     titleLabel->setPosition(size.width / 2, size.height - titleHeight / 2 - 50 * s);
@@ -429,10 +468,12 @@ void LoadingScene::showOwabiPopup(const char* title, const char* message) {
     modal->runAction(EaseBackOut::create(MoveTo::create(Popup::kSlideTime, Point(bg.width / 2, bg.height / 2))));
 }
 
-void LoadingScene::owabiPopupGone(Node* node) {
+void LoadingScene::owabiPopupGone(Node* node)
+{
     auto* modal = dynamic_cast<ModalLayer*>(node);
-    if (!modal) return;
-    modal->setTouchCB(nullptr, nullptr);  // one dismissal per popup
+    if (!modal)
+        return;
+    modal->setTouchCB(nullptr, nullptr); // one dismissal per popup
     const Size bg = background_->getContentSize();
     RefPtr<LoadingScene> keep(this);
     modal->stopAllActions();
@@ -441,7 +482,8 @@ void LoadingScene::owabiPopupGone(Node* node) {
         CallFuncN::create([keep](Node* gone) { keep->removeOwabiPopup(gone); })));
 }
 
-void LoadingScene::removeOwabiPopup(Node* node) {
+void LoadingScene::removeOwabiPopup(Node* node)
+{
     RefPtr<Node> keep(node);
     node->removeFromParentAndCleanup(true);
     checkOwabi();

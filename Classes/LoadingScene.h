@@ -12,7 +12,7 @@ namespace engine {
 class HttpClient;
 class HttpResponse;
 class Scene;
-}
+} // namespace engine
 
 class LoadingScene : public engine::Layer, public engine::EditBoxDelegate {
 public:
@@ -78,10 +78,10 @@ public:
     void sendOwabiCB(engine::HttpClient* client, engine::HttpResponse* response);
 
     // The entry box's notifications: nothing to do.
-    void editBoxEditingDidBegin(engine::EditBox*) override {}
-    void editBoxEditingDidEnd(engine::EditBox*) override {}
-    void editBoxTextChanged(engine::EditBox*, const std::string&) override {}
-    void editBoxReturn(engine::EditBox*) override {}
+    void editBoxEditingDidBegin(engine::EditBox*) override { }
+    void editBoxEditingDidEnd(engine::EditBox*) override { }
+    void editBoxTextChanged(engine::EditBox*, const std::string&) override { }
+    void editBoxReturn(engine::EditBox*) override { }
 
     bool isLoaded() const { return loaded_; }
     bool isRegistering() const { return registering_; }

@@ -59,15 +59,9 @@ void playClick()
 
 } // namespace
 
-RefPtr<Scene> MenuScene::scene()
-{
-    return sceneWithLayer<MenuScene>();
-}
+RefPtr<Scene> MenuScene::scene() { return sceneWithLayer<MenuScene>(); }
 
-RefPtr<MenuScene> MenuScene::create()
-{
-    return createLayer<MenuScene>();
-}
+RefPtr<MenuScene> MenuScene::create() { return createLayer<MenuScene>(); }
 
 bool MenuScene::init()
 {
@@ -105,10 +99,7 @@ bool MenuScene::init()
     return true;
 }
 
-float MenuScene::pageY() const
-{
-    return m_background->getContentSize().height / 2 + 50 * m_scale;
-}
+float MenuScene::pageY() const { return m_background->getContentSize().height / 2 + 50 * m_scale; }
 
 void MenuScene::slidePageIn(kMenuType type, bool fromLeft)
 {
@@ -213,8 +204,9 @@ void MenuScene::showKobboMessage(int type)
         UserDefault::getInstance()->setBoolForKey("isReleaseWorld", true);
         UserDefault::getInstance()->flush();
     }
-    RefPtr<Label> text = Label::create(kWorldOpenText, "Helvetica-Bold", 27 * m_scale, Size(size.width - 60 * m_scale, 0),
-                                       TextAlignment::Left, VerticalTextAlignment::Center);
+    RefPtr<Label> text =
+        Label::create(kWorldOpenText, "Helvetica-Bold", 27 * m_scale, Size(size.width - 60 * m_scale, 0),
+                      TextAlignment::Left, VerticalTextAlignment::Center);
     text->setColor(kBrown);
     text->setPosition(size.width / 2, size.height / 2);
     frame->addChild(text, 1);
@@ -224,10 +216,7 @@ void MenuScene::showKobboMessage(int type)
     notice->runAction(EaseBackOut::create(MoveTo::create(kSlideTime, Point(bg.width / 2, bg.height / 2))));
 }
 
-void MenuScene::removePopup(Node* notice)
-{
-    notice->removeFromParentAndCleanup(true);
-}
+void MenuScene::removePopup(Node* notice) { notice->removeFromParentAndCleanup(true); }
 
 void MenuScene::menuBtnCB(Ref* sender)
 {
@@ -262,9 +251,10 @@ void MenuScene::menuBtnCB(Ref* sender)
             break;
         m_noticeClosing = true;
         const Size& bg = m_background->getContentSize();
-        notice->runAction(Sequence::create(
-            EaseBackIn::create(MoveTo::create(kSlideTime, Point(bg.width / 2, bg.height + notice->getContentSize().height))),
-            CallFuncN::create(this, &MenuScene::removePopup)));
+        notice->runAction(
+            Sequence::create(EaseBackIn::create(MoveTo::create(
+                                 kSlideTime, Point(bg.width / 2, bg.height + notice->getContentSize().height))),
+                             CallFuncN::create(this, &MenuScene::removePopup)));
         break;
     }
     default:

@@ -10,7 +10,7 @@ namespace engine {
 class Node;
 class Scene;
 class Sprite;
-}
+} // namespace engine
 
 class MenuScene : public engine::Layer {
 public:
@@ -24,7 +24,7 @@ public:
     static constexpr int kTagPage = 9;
     static constexpr int kTagNotice = 12;
     static constexpr int kTagBlocker = 13;
-    static constexpr int kTagButtons = 14;      // the page's menu
+    static constexpr int kTagButtons = 14; // the page's menu
     // Buttons.
     static constexpr int kTagStory = 3;
     static constexpr int kTagEndless = 4;

@@ -25,10 +25,7 @@ bool ModalLayer::init()
     return true;
 }
 
-bool ModalLayer::onTouchBegan(Touch*)
-{
-    return true;
-}
+bool ModalLayer::onTouchBegan(Touch*) { return true; }
 
 void ModalLayer::onTouchEnded(Touch*)
 {
@@ -52,12 +49,6 @@ void ModalLayer::setTouchCB(Ref* target, SEL_CallFuncN callback)
     touchCallback_ = callback;
 }
 
-void ModalLayer::setIsTouchEnd(bool removeOnTouchEnd)
-{
-    isTouchEnd_ = removeOnTouchEnd;
-}
+void ModalLayer::setIsTouchEnd(bool removeOnTouchEnd) { isTouchEnd_ = removeOnTouchEnd; }
 
-void ModalLayer::menuCloseCallback(Ref*)
-{
-    removeFromParentAndCleanup(true);
-}
+void ModalLayer::menuCloseCallback(Ref*) { removeFromParentAndCleanup(true); }

@@ -28,8 +28,7 @@ public:
     void addMenu(engine::Menu* menu, engine::Node* parent);
     // Sets what is called when a touch on the layer ends.
     void setTouchCB(engine::Ref* target, engine::SEL_CallFuncN callback);
-    template <class T>
-    void setTouchCB(T* target, void (T::*callback)(engine::Node*))
+    template <class T> void setTouchCB(T* target, void (T::*callback)(engine::Node*))
     {
         setTouchCB(target, static_cast<engine::SEL_CallFuncN>(callback));
     }

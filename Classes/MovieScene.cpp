@@ -63,15 +63,9 @@ std::map<int, std::vector<std::string>> readCrawls()
 
 } // namespace
 
-RefPtr<Scene> MovieScene::scene()
-{
-    return sceneWithLayer<MovieScene>();
-}
+RefPtr<Scene> MovieScene::scene() { return sceneWithLayer<MovieScene>(); }
 
-RefPtr<MovieScene> MovieScene::create()
-{
-    return createLayer<MovieScene>();
-}
+RefPtr<MovieScene> MovieScene::create() { return createLayer<MovieScene>(); }
 
 bool MovieScene::init()
 {
@@ -132,9 +126,8 @@ void MovieScene::showMovie(int movie)
 
     RefPtr<Sprite> normal = Sprite::createWithSpriteFrameName("skip_1.png");
     RefPtr<Sprite> pressed = Sprite::createWithSpriteFrameName("skip_2.png");
-    RefPtr<MenuItemSprite> skip = MenuItemSprite::create(normal ? normal : Sprite::create(),
-                                                         pressed ? pressed : Sprite::create(), this,
-                                                         &MovieScene::menuBtnCB);
+    RefPtr<MenuItemSprite> skip = MenuItemSprite::create(
+        normal ? normal : Sprite::create(), pressed ? pressed : Sprite::create(), this, &MovieScene::menuBtnCB);
     skip->setTag(kTagSkipButton);
     RefPtr<Menu> menu = Menu::create(skip);
     menu->setPosition(500 * m_scale, skip->getContentSize().height / 2 + 20);
@@ -210,9 +203,10 @@ void MovieScene::startMenu(float)
         float height = title->getContentSize().height;
         title->setPosition(onBackground(Point(m_winSize.width / 2, m_winSize.height + height)));
         m_background->addChild(title, 3, kTagTitleDrop);
-        title->runAction(Sequence::create(
-            EaseBackIn::create(MoveTo::create(kDropTime, onBackground(Point(m_winSize.width / 2, m_winSize.height / 2)))),
-            CallFuncN::create(this, &MovieScene::messageEnd)));
+        title->runAction(
+            Sequence::create(EaseBackIn::create(MoveTo::create(
+                                 kDropTime, onBackground(Point(m_winSize.width / 2, m_winSize.height / 2)))),
+                             CallFuncN::create(this, &MovieScene::messageEnd)));
         return;
     }
     if (m_movie == 3) {
@@ -247,9 +241,10 @@ void MovieScene::messageEnd(Node* node)
         float height = ribbon->getContentSize().height;
         ribbon->setPosition(onBackground(Point(m_winSize.width / 2, m_winSize.height + height)));
         m_background->addChild(ribbon, 3, kTagRibbon);
-        ribbon->runAction(Sequence::create(DelayTime::create(2.0f),
-                                           EaseBackIn::create(MoveTo::create(
-                                               kDropTime, onBackground(Point(m_winSize.width / 2, m_winSize.height / 2))))));
+        ribbon->runAction(
+            Sequence::create(DelayTime::create(2.0f),
+                             EaseBackIn::create(MoveTo::create(
+                                 kDropTime, onBackground(Point(m_winSize.width / 2, m_winSize.height / 2))))));
     }
 }
 

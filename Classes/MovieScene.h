@@ -14,7 +14,7 @@ class LayerColor;
 class Node;
 class Scene;
 class Sprite;
-}
+} // namespace engine
 
 class MovieScene : public engine::Layer {
 public:
@@ -22,10 +22,10 @@ public:
     static constexpr int kTagBlackLayer = 2;
     static constexpr int kTagSkipMenu = 3;
     static constexpr int kTagPlane = 4;
-    static constexpr int kTagTitleDrop = 5;  // "向世界!!" of ending 2
-    static constexpr int kTagRibbon = 6;     // the ribbon of ending 3
-    static constexpr int kTagPicture = 10;   // + 0, 1, 2
-    static constexpr int kTagLine = 100;     // + the line's place in the crawl
+    static constexpr int kTagTitleDrop = 5; // "向世界!!" of ending 2
+    static constexpr int kTagRibbon = 6;    // the ribbon of ending 3
+    static constexpr int kTagPicture = 10;  // + 0, 1, 2
+    static constexpr int kTagLine = 100;    // + the line's place in the crawl
     static constexpr int kTagSkipButton = 2;
 
     // Seconds between the starts of two crawl lines, and a line's rise.

@@ -18,7 +18,7 @@ bool containsCharacter(const std::string& text, const std::string& character)
     }
     return false;
 }
-}  // namespace
+} // namespace
 
 std::string NicknameRules::check(const std::string& entered)
 {

@@ -11,4 +11,4 @@ constexpr int kMaxLength = 10;
 
 // The message of the first rule the entered text breaks, or "" when it may be used as entered.
 std::string check(const std::string& entered);
-}  // namespace NicknameRules
+} // namespace NicknameRules

@@ -24,15 +24,9 @@ const int kBlockerDepth = 4;
 
 } // namespace
 
-RefPtr<Scene> OptionMenuScene::scene()
-{
-    return sceneWithLayer<OptionMenuScene>();
-}
+RefPtr<Scene> OptionMenuScene::scene() { return sceneWithLayer<OptionMenuScene>(); }
 
-RefPtr<OptionMenuScene> OptionMenuScene::create()
-{
-    return createLayer<OptionMenuScene>();
-}
+RefPtr<OptionMenuScene> OptionMenuScene::create() { return createLayer<OptionMenuScene>(); }
 
 bool OptionMenuScene::init()
 {
@@ -53,9 +47,9 @@ bool OptionMenuScene::init()
     const struct {
         const char* picture;
         int tag;
-    } buttons[] = {{"menu_ranking.png", kTagRanking}, {"menu_setting.png", kTagSetting},
+    } buttons[] = {{"menu_ranking.png", kTagRanking},   {"menu_setting.png", kTagSetting},
                    {"menu_howto.png", kTagHowToButton}, {"menu_support.png", kTagSupport},
-                   {"menu_osusume.png", kTagOsusume}, {"menu_kiyaku.png", kTagKiyaku},
+                   {"menu_osusume.png", kTagOsusume},   {"menu_kiyaku.png", kTagKiyaku},
                    {"menu_credit.png", kTagCredit}};
     std::vector<MenuItem*> items;
     std::vector<RefPtr<MenuItemSprite>> keep;
@@ -134,6 +128,4 @@ void OptionMenuScene::showHowto(int page)
     HowToPlay::show(this, [keep] { keep->removePopup(nullptr); });
 }
 
-void OptionMenuScene::removePopup(Node*)
-{
-}
+void OptionMenuScene::removePopup(Node*) { }

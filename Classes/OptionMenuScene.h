@@ -8,14 +8,14 @@ namespace engine {
 class Node;
 class Scene;
 class Sprite;
-}
+} // namespace engine
 
 class OptionMenuScene : public engine::Layer {
 public:
     // Button tags.
     enum Tag {
         kTagReturn = 2,
-        kTagHowTo = 3,  // the how-to popup
+        kTagHowTo = 3, // the how-to popup
         kTagBlocker = 4,
         kTagRanking = 5,
         kTagSetting = 6,

@@ -44,10 +44,7 @@ const char* const kNoTimeText = "通信失败。\n请在信号良好的地方试
 const char* const kClockText = "手机的时间设定很奇怪哦。\n请正确设置手机的时间。";
 const char* const kEndText = "想获得道具？\n明天再来吧！";
 
-Color3B brown()
-{
-    return GameColors::kCaption;
-}
+Color3B brown() { return GameColors::kCaption; }
 
 std::string format(const char* pattern, int a, int b = 0)
 {
@@ -63,15 +60,9 @@ std::string buttonPicture(int item)
 
 } // namespace
 
-RefPtr<Scene> PigletGameScene::scene()
-{
-    return sceneWithLayer<PigletGameScene>();
-}
+RefPtr<Scene> PigletGameScene::scene() { return sceneWithLayer<PigletGameScene>(); }
 
-RefPtr<PigletGameScene> PigletGameScene::create()
-{
-    return createLayer<PigletGameScene>();
-}
+RefPtr<PigletGameScene> PigletGameScene::create() { return createLayer<PigletGameScene>(); }
 
 bool PigletGameScene::init()
 {
@@ -135,10 +126,7 @@ bool PigletGameScene::init()
     return true;
 }
 
-Point PigletGameScene::onBackground(const Point& window) const
-{
-    return m_background->convertToNodeSpace(window);
-}
+Point PigletGameScene::onBackground(const Point& window) const { return m_background->convertToNodeSpace(window); }
 
 // Items 1 to 9, the life refill only while a life is missing, shuffled; item 9 is always among the five shown.
 void PigletGameScene::makeOffer()
@@ -173,8 +161,9 @@ void PigletGameScene::checkServerTime()
     waiting->setPosition(Popup::centre());
     addChild(waiting.get(), kPopupDepth, kTagWaiting);
     RefPtr<PigletGameScene> keep(this);
-    ServerRequest::send(ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime, this,
-                        [keep](HttpClient* client, HttpResponse* response) { keep->checkServerTimeCB(client, response); });
+    ServerRequest::send(
+        ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime, this,
+        [keep](HttpClient* client, HttpResponse* response) { keep->checkServerTimeCB(client, response); });
 }
 
 void PigletGameScene::checkServerTimeCB(HttpClient*, HttpResponse* response)
@@ -350,7 +339,8 @@ void PigletGameScene::walk(Node* piglet, int kind)
 {
     std::vector<SpriteFrame*> frames;
     for (int f = 2; f <= 3; f++) {
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(format("piglet%d_%d.png", kind, f))) {
+        if (SpriteFrame* frame =
+                SpriteFrameCache::getInstance()->spriteFrameByName(format("piglet%d_%d.png", kind, f))) {
             frames.push_back(frame);
         }
     }
@@ -401,7 +391,8 @@ void PigletGameScene::itemMoveAfter()
 
 void PigletGameScene::showGetItemPopupAfter()
 {
-    runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create(this, &PigletGameScene::showGetItemPopupGone)));
+    runAction(
+        Sequence::create(DelayTime::create(1.5f), CallFunc::create(this, &PigletGameScene::showGetItemPopupGone)));
 }
 
 void PigletGameScene::showGetItemPopupGone()

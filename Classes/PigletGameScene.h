@@ -12,7 +12,7 @@ class HttpResponse;
 class Node;
 class Scene;
 class Sprite;
-}
+} // namespace engine
 
 class PigletGameScene : public engine::Layer {
 public:

@@ -99,7 +99,8 @@ Sprite* Popup::addFrame(ModalLayer* layer, const std::string& frameName)
 std::string Popup::pressedName(const std::string& picture, const std::string& suffix)
 {
     const std::string extension = ".png";
-    if (picture.size() < extension.size() || picture.compare(picture.size() - extension.size(), extension.size(), extension))
+    if (picture.size() < extension.size() ||
+        picture.compare(picture.size() - extension.size(), extension.size(), extension))
         return picture + suffix;
     return picture.substr(0, picture.size() - extension.size()) + suffix + extension;
 }
@@ -107,9 +108,8 @@ std::string Popup::pressedName(const std::string& picture, const std::string& su
 RefPtr<MenuItemSprite> Popup::button(const std::string& picture, int tag, Ref* target, SEL_MenuHandler handler,
                                      const std::string& pressedSuffix)
 {
-    RefPtr<MenuItemSprite> item =
-        MenuItemSprite::createWithTarget(spriteOrBlank(picture), spriteOrBlank(pressedName(picture, pressedSuffix)),
-                                         nullptr, target, handler);
+    RefPtr<MenuItemSprite> item = MenuItemSprite::createWithTarget(
+        spriteOrBlank(picture), spriteOrBlank(pressedName(picture, pressedSuffix)), nullptr, target, handler);
     item->setTag(tag);
     return item;
 }

@@ -15,7 +15,7 @@ class MenuItem;
 class MenuItemSprite;
 class Node;
 class Sprite;
-}
+} // namespace engine
 class ModalLayer;
 
 class Popup {

@@ -6,18 +6,18 @@
 #include <fstream>
 
 #include "Classes/AppPlatform.h"
-#include "Classes/GameColors.h"
-#include "Classes/SceneChange.h"
 #include "Classes/BlockSprite.h"
+#include "Classes/GameColors.h"
 #include "Classes/LifeClock.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/PuzzleScene.h"
+#include "Classes/SceneChange.h"
 #include "Classes/StageInfo.h"
 #include "Classes/Util.h"
 #include "engine/ActionEase.h"
-#include "engine/AudioEngine.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -29,10 +29,7 @@
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
 
-engine::RefPtr<engine::Scene> PuzzleScene::scene()
-{
-    return sceneWithLayer<PuzzleScene>();
-}
+engine::RefPtr<engine::Scene> PuzzleScene::scene() { return sceneWithLayer<PuzzleScene>(); }
 
 engine::RefPtr<engine::Scene> PuzzleScene::startedScene(bool endless, int kinds)
 {
@@ -59,10 +56,7 @@ PuzzleScene* PuzzleScene::running()
     return nullptr;
 }
 
-engine::RefPtr<PuzzleScene> PuzzleScene::create()
-{
-    return createLayer<PuzzleScene>();
-}
+engine::RefPtr<PuzzleScene> PuzzleScene::create() { return createLayer<PuzzleScene>(); }
 
 bool PuzzleScene::init()
 {
@@ -104,7 +98,8 @@ void PuzzleScene::startGame(bool endless, int kinds)
             engine::log("no stage %d", m_stageNo);
             m_stageInfo = StageInfo::create();
         }
-        background = "bg" + std::to_string(m_stageInfo->getWorldNo()) + "_" + std::to_string(m_stageInfo->getAreaNo()) + ".png";
+        background =
+            "bg" + std::to_string(m_stageInfo->getWorldNo()) + "_" + std::to_string(m_stageInfo->getAreaNo()) + ".png";
     } else {
         m_isEndless = true;
         m_stageInfo = StageInfo::create();
@@ -124,7 +119,8 @@ void PuzzleScene::startGame(bool endless, int kinds)
 
     initForValues();
     if (m_stageInfo->getBlankCell()) {
-        m_blankCellTags = Util::getBlankCellTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo());
+        m_blankCellTags =
+            Util::getBlankCellTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo());
     }
     createFrameLayer();
     placeBoardAboveScreen();
@@ -161,10 +157,14 @@ std::string PuzzleScene::goalSentence(int clearMethod, bool timed, bool endless)
         return "全猪玩个爽吧！";
     }
     switch (clearMethod) {
-    case kClearMethodDelPig: return timed ? "时间内消除指定数量的猪吧\n时间内通过目标分数吧" : "消除指定数量的猪吧\n通过目标分数吧";
-    case kClearMethodFence: return timed ? "时间内消除全部的栅栏吧\n时间内通过目标分数吧" : "消除全部的栅栏吧\n通过目标分数吧";
-    case kClearMethodOri: return timed ? "时间内放出笼子里的猪\n时间内通过目标分数吧" : "放出笼子里的猪\n通过目标分数吧";
-    default: return timed ? "时间内通过目标分数吧" : "通过目标分数吧";
+    case kClearMethodDelPig:
+        return timed ? "时间内消除指定数量的猪吧\n时间内通过目标分数吧" : "消除指定数量的猪吧\n通过目标分数吧";
+    case kClearMethodFence:
+        return timed ? "时间内消除全部的栅栏吧\n时间内通过目标分数吧" : "消除全部的栅栏吧\n通过目标分数吧";
+    case kClearMethodOri:
+        return timed ? "时间内放出笼子里的猪\n时间内通过目标分数吧" : "放出笼子里的猪\n通过目标分数吧";
+    default:
+        return timed ? "时间内通过目标分数吧" : "通过目标分数吧";
     }
 }
 
@@ -177,7 +177,7 @@ engine::RefPtr<engine::Sprite> pictureOrBlank(const char* frame)
     auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
     return sprite ? sprite : engine::Sprite::create();
 }
-}  // namespace
+} // namespace
 
 void PuzzleScene::showStageTitle(float)
 {
@@ -187,8 +187,8 @@ void PuzzleScene::showStageTitle(float)
     engine::Size size = frame->getContentSize();
     float s = m_uiScale;
 
-    auto goal = engine::Label::create(goalSentence(m_stageInfo->getClearMethod(), m_stageInfo->getTime() > 0, m_isEndless),
-                                      "Helvetica-Bold", 25 * s);
+    auto goal = engine::Label::create(
+        goalSentence(m_stageInfo->getClearMethod(), m_stageInfo->getTime() > 0, m_isEndless), "Helvetica-Bold", 25 * s);
     goal->setHorizontalAlignment(engine::TextAlignment::Center);
     goal->setColor(kCaptionBrown);
     goal->setPosition(engine::Point(size.width / 2, size.height - 90 * s - 50 * s));
@@ -282,7 +282,7 @@ void PuzzleScene::puzzleLayerShowAfter(engine::Node*)
     }
     m_isMoving = false;
     if (isTutorialDue()) {
-        showTutorialMessageBox();  // play starts when it closes
+        showTutorialMessageBox(); // play starts when it closes
         return;
     }
     startPlay();
@@ -339,7 +339,7 @@ engine::RefPtr<engine::Sprite> hudPicture(const char* frame)
     return sprite ? sprite : engine::Sprite::create();
 }
 
-}  // namespace
+} // namespace
 
 void PuzzleScene::createHud()
 {
@@ -351,8 +351,8 @@ void PuzzleScene::createHud()
 
     auto target = hudPicture("mokuhyoscore_bar.png");
     engine::Size targetSize = target->getContentSize();
-    target->setPosition(engine::Point(leftEdge + 5 * m_uiScale + targetSize.width / 2,
-                                      top - stopButtonSpace - targetSize.height / 2));
+    target->setPosition(
+        engine::Point(leftEdge + 5 * m_uiScale + targetSize.width / 2, top - stopButtonSpace - targetSize.height / 2));
     auto minScore = engine::Label::create(std::to_string(m_stageInfo->getMinScore()), "Helvetica", 30 * m_uiScale);
     minScore->setAnchorPoint(engine::Point(1, 0.5f));
     minScore->setColor(kNumberRed);
@@ -385,8 +385,8 @@ void PuzzleScene::createHud()
 
     auto clock = hudPicture("time.png");
     engine::Size clockSize = clock->getContentSize();
-    clock->setPosition(engine::Point(target->getPosition().x + targetSize.width / 2 + clockSize.width / 2,
-                                     target->getPosition().y));
+    clock->setPosition(
+        engine::Point(target->getPosition().x + targetSize.width / 2 + clockSize.width / 2, target->getPosition().y));
     auto clockLabel = engine::Label::create("", "Helvetica", 30 * m_uiScale);
     clockLabel->setColor(kNumberRed);
     // The clock face fills a square at the picture's left; the time is centred in the rest.
@@ -452,9 +452,9 @@ void PuzzleScene::unscheduleStep(engine::SEL_SCHEDULE step) { unscheduleSelector
 
 bool PuzzleScene::dumpState(const std::string& path, const std::string& leadingFields) const
 {
-    std::string json = "{" + leadingFields + "\"stage\": " + std::to_string(m_stageInfo ? m_stageInfo->getNo() : 0)
-                       + ", \"score\": " + std::to_string(m_score) + ", \"remainMove\": " + std::to_string(m_remainMove)
-                       + ", \"board\": [";
+    std::string json = "{" + leadingFields + "\"stage\": " + std::to_string(m_stageInfo ? m_stageInfo->getNo() : 0) +
+        ", \"score\": " + std::to_string(m_score) + ", \"remainMove\": " + std::to_string(m_remainMove) +
+        ", \"board\": [";
     for (int x = 0; x < 7; x++) {
         json += x ? ", [" : "[";
         for (int y = 0; y < 7; y++) {
@@ -556,7 +556,7 @@ void PuzzleScene::onTouchMoved(engine::Touch* touch)
         }
     }
     if (!target) {
-        return;  // the pig stays in its cell until the finger reaches another
+        return; // the pig stays in its cell until the finger reaches another
     }
     PositionIndex from = getPositionIndex(touched->getTag());
     PositionIndex to = getPositionIndex(target->getTag());
@@ -566,9 +566,8 @@ void PuzzleScene::onTouchMoved(engine::Touch* touch)
     if (!target->getOri() && target->getBlockType() != kBlockUnchi && neighbour) {
         m_isMoving = true;
         target->runAction(engine::MoveTo::create(0.2f, getPosition(from.x, from.y)));
-        touched->runAction(engine::Sequence::create(
-            engine::MoveTo::create(0.2f, getPosition(to.x, to.y)),
-            engine::CallFuncN::create(this, &PuzzleScene::blockMoveDone)));
+        touched->runAction(engine::Sequence::create(engine::MoveTo::create(0.2f, getPosition(to.x, to.y)),
+                                                    engine::CallFuncN::create(this, &PuzzleScene::blockMoveDone)));
         swapTags(touched, target);
     }
     m_boardLayer->reorderChild(touched, kZBlock);

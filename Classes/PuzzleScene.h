@@ -23,7 +23,7 @@ class Scene;
 class Sprite;
 class Touch;
 struct Point;
-}
+} // namespace engine
 class ModalLayer;
 class StageInfo;
 enum class SceneTransition;
@@ -58,9 +58,9 @@ public:
     static constexpr int kActionTagBlink = 16;
     static constexpr int kTagShuffleMessage = 13;
     static constexpr int kTagClock = 14;
-    static constexpr int kTagClockLabel = 15;     // child of the clock
-    static constexpr int kTagFunba = 33;          // the poop collector
-    static constexpr int kTagScoreLine = 55;      // child of the status bar
+    static constexpr int kTagClockLabel = 15; // child of the clock
+    static constexpr int kTagFunba = 33;      // the poop collector
+    static constexpr int kTagScoreLine = 55;  // child of the status bar
 
     // Draw order on the board layer.
     static constexpr int kZCell = 4;
@@ -279,16 +279,16 @@ public:
     const std::vector<std::string>& getStageEndCalls() const { return m_stageEndCalls; }
 
     // ---- Items in play (PuzzleSceneItems.cpp)
-    static constexpr int kTagItemYes = 36;          // item confirmation and continue offer
+    static constexpr int kTagItemYes = 36; // item confirmation and continue offer
     static constexpr int kTagItemNo = 37;
     static constexpr int kTagContinueNo = 38;
-    static constexpr int kTagItem5Yes = 46;         // item 5's announcement
-    static constexpr int kTagItemFrame = 47;        // the confirmation's frame
-    static constexpr int kTagItemButton = 48;       // + position in the item bar's list 2, 5, 6, 7, 8
+    static constexpr int kTagItem5Yes = 46;   // item 5's announcement
+    static constexpr int kTagItemFrame = 47;  // the confirmation's frame
+    static constexpr int kTagItemButton = 48; // + position in the item bar's list 2, 5, 6, 7, 8
     static constexpr int kTagItemMenu = 61;
-    static constexpr int kTagItemBadge = 62;        // child of an item button
+    static constexpr int kTagItemBadge = 62; // child of an item button
     static constexpr int kTagPointsLabel = 77;
-    static constexpr int kTagPointsShort = 78;      // "not enough points" on the confirmation
+    static constexpr int kTagPointsShort = 78; // "not enough points" on the confirmation
 
     // The item bar's items, in order: button kTagItemButton + i shows kBarItems[i].
     static constexpr int kBarItems[5] = {2, 5, 6, 7, 8};
@@ -324,7 +324,7 @@ public:
     bool isItemPresentGiven() const { return m_isItemPresentGiven; }
 
     // ---- Stage introduction (PuzzleScene.cpp)
-    static constexpr int kTagStageTitle = 13;       // the title card
+    static constexpr int kTagStageTitle = 13; // the title card
     // What the title card asks of the player: by clear method and time limit, or the endless mode's call.
     static std::string goalSentence(int clearMethod, bool timed, bool endless);
     // The title card with the goal and the target score slides in from the right (0.5 s after the start).
@@ -345,15 +345,15 @@ public:
     bool isPlaying() const { return m_isPlaying; }
 
     // ---- Clear and results (PuzzleSceneResults.cpp)
-    static constexpr int kTagResultFrame = 19;      // the result's and the reward's frame
-    static constexpr int kTagFlagGreen = 20;        // the result's flags: green, yellow, red
+    static constexpr int kTagResultFrame = 19; // the result's and the reward's frame
+    static constexpr int kTagFlagGreen = 20;   // the result's flags: green, yellow, red
     static constexpr int kTagFlagYellow = 21;
     static constexpr int kTagFlagRed = 22;
-    static constexpr int kTagResultScore = 23;      // the counted score
+    static constexpr int kTagResultScore = 23; // the counted score
     static constexpr int kTagResultOk = 24;
-    static constexpr int kTagHighScoreBadge = 25;   // beside the counted score
+    static constexpr int kTagHighScoreBadge = 25; // beside the counted score
     static constexpr int kTagResultRanking = 69;
-    static constexpr int kTagShareTwitter = 79;     // share: 79 Twitter, 80 Facebook, 81 LINE
+    static constexpr int kTagShareTwitter = 79; // share: 79 Twitter, 80 Facebook, 81 LINE
     static constexpr int kTagShareFacebook = 80;
     static constexpr int kTagShareLine = 81;
     // The result popup has arrived: the count-up starts (animated) or the score shows at once.
@@ -410,7 +410,7 @@ public:
     // ---- Lives in the puzzle (PuzzleSceneLives.cpp)
     static constexpr int kTagNoLifePopup = 41;
     static constexpr int kTagNoLifeFrame = 42;
-    static constexpr int kTagLifeCountdown = 43;    // child of the frame
+    static constexpr int kTagLifeCountdown = 43; // child of the frame
     static constexpr int kTagLifeRefill = 44;
     static constexpr int kTagLifeGiveUp = 45;
     static constexpr int kTagBuyLifeNotice = 13;
@@ -435,11 +435,11 @@ public:
     bool isCheckingTime() const { return m_isCheckingTime; }
 
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
-    static constexpr int kTagMenuFrame = 19;        // the pause menu's frame
-    static constexpr int kTagCancelYes = 34;        // end-game warning
+    static constexpr int kTagMenuFrame = 19; // the pause menu's frame
+    static constexpr int kTagCancelYes = 34; // end-game warning
     static constexpr int kTagCancelNo = 35;
     static constexpr int kTagStopButton = 56;
-    static constexpr int kTagMenuResume = 57;       // pause menu
+    static constexpr int kTagMenuResume = 57; // pause menu
     static constexpr int kTagMenuExit = 58;
     static constexpr int kTagMenuHowto = 59;
     static constexpr int kZPopup = 23;
@@ -483,11 +483,11 @@ public:
         kLessonOldpig,
         kLessonItems,
     };
-    static constexpr int kTagTutorialText = 27;     // children of the tutorial box
+    static constexpr int kTagTutorialText = 27; // children of the tutorial box
     static constexpr int kTagTutorialArrowMenu = 29;
     static constexpr int kTagTutorialNext = 30;
-    static constexpr int kTagPigArrow = 32;         // on the pig a lesson points at
-    static constexpr int kTagItemArrow = 87;        // on the background, under the item bar
+    static constexpr int kTagPigArrow = 32;  // on the pig a lesson points at
+    static constexpr int kTagItemArrow = 87; // on the background, under the item bar
     static constexpr int kZTutorialBox = 18;
     // The lesson due at this start, the same one the box teaches; kLessonNone when none is.
     kLesson tutorialLesson() const;
@@ -569,8 +569,8 @@ public:
 
 private:
     static constexpr int kZScoreGain = 20;
-    static constexpr int kZRunner = 6;           // on the scene layer
-    static constexpr int kZShuffleMessage = 21;  // on the background
+    static constexpr int kZRunner = 6;          // on the scene layer
+    static constexpr int kZShuffleMessage = 21; // on the background
     static constexpr int kZTruck = 22;
     static constexpr int kZPotShow = 23;
     static constexpr int kZClearLabel = 23;
@@ -644,7 +644,8 @@ private:
     bool isTutorialSwapAccepted(const BlockSprite* a, const BlockSprite* b) const;
     bool fireSwappedSpecial(BlockSprite* a, BlockSprite* b, bool vertical);
     void spendMove();
-    void reserveSpecial(const std::list<int>& h, const std::list<int>& v, size_t minLength, kBlock special, int cellTag);
+    void reserveSpecial(const std::list<int>& h, const std::list<int>& v, size_t minLength, kBlock special,
+                        int cellTag);
     int findCrossing(const std::list<int>& line, bool horizontal);
     bool hasReservedSpecial(const std::list<int>& line) const;
     bool isKindAt(int x, int y, kBlock kind) const;
@@ -721,7 +722,7 @@ private:
     std::vector<std::string> m_stageEndCalls;
 
     // ---- Items in play (PuzzleSceneItems.cpp)
-    static constexpr int kMaxItemDraws = 1000;  // random cells tried for items 6 to 8 before a scan
+    static constexpr int kMaxItemDraws = 1000; // random cells tried for items 6 to 8 before a scan
     void addItemBadge(engine::Node* button, int itemNo);
     void refreshItemBadge(int itemNo);
     int stockLeft(int itemNo) const;
@@ -768,7 +769,8 @@ private:
     bool m_isCheckingTime = false;
 
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
-    void highlightCells(const char* arrowFrame, PositionIndex pig, bool arrowBelow, const std::vector<PositionIndex>& lit);
+    void highlightCells(const char* arrowFrame, PositionIndex pig, bool arrowBelow,
+                        const std::vector<PositionIndex>& lit);
     void undoHighlight(PositionIndex blinking);
     void showItemArrow();
     void closeTutorial();

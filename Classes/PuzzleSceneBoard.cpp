@@ -24,9 +24,8 @@ struct FixedCell {
 };
 const std::vector<FixedCell> kBoarLesson = {{3, 2, 0}, {2, 3, 0}, {3, 4, 0}, {3, 5, 0}, {3, 3, 1},
                                             {3, 1, 3}, {2, 2, 2}, {2, 4, 4}, {4, 4, 2}, {4, 2, 2}};
-const std::vector<FixedCell> kBombLesson = {{3, 2, 0}, {3, 3, 0}, {3, 5, 0}, {2, 4, 0}, {4, 4, 0},
-                                            {3, 4, 1}, {3, 1, 2}, {2, 5, 2}, {4, 5, 3}, {2, 3, 1},
-                                            {4, 3, 1}, {2, 2, 4}, {4, 2, 1}};
+const std::vector<FixedCell> kBombLesson = {{3, 2, 0}, {3, 3, 0}, {3, 5, 0}, {2, 4, 0}, {4, 4, 0}, {3, 4, 1}, {3, 1, 2},
+                                            {2, 5, 2}, {4, 5, 3}, {2, 3, 1}, {4, 3, 1}, {2, 2, 4}, {4, 2, 1}};
 const std::vector<FixedCell> kPotLesson = {{3, 1, 0}, {3, 2, 0}, {2, 3, 0}, {3, 4, 0}, {3, 5, 0},
                                            {3, 3, 1}, {2, 1, 2}, {2, 2, 1}, {2, 4, 2}, {2, 5, 3},
                                            {4, 1, 1}, {4, 2, 3}, {4, 3, 1}, {4, 4, 1}, {4, 5, 4}};
@@ -37,7 +36,7 @@ engine::Size frameSize(const char* name)
     return frame ? frame->getOriginalSize() : engine::Size(0, 0);
 }
 
-}  // namespace
+} // namespace
 
 int PuzzleScene::getTag(int x, int y) const { return 10000 + 100 * x + y; }
 
@@ -61,17 +60,15 @@ BlockSprite* PuzzleScene::getBlock(int tag) const
     if (!m_boardLayer) {
         return nullptr;
     }
-    // The hottest lookup of a play: BlockSprite is final, so comparing the exact type is enough and cheaper than a cast.
+    // The hottest lookup of a play: BlockSprite is final, so comparing the exact type is enough and cheaper than a
+    // cast.
     engine::Node* node = m_boardLayer->getChildByTag(tag);
     return node && typeid(*node) == typeid(BlockSprite) ? static_cast<BlockSprite*>(node) : nullptr;
 }
 
 BlockSprite* PuzzleScene::blockAt(int x, int y) const { return getBlock(getTag(x, y)); }
 
-bool PuzzleScene::isInside(int x, int y) const
-{
-    return x >= m_xStart && x < m_xEnd && y >= m_yStart && y < m_yEnd;
-}
+bool PuzzleScene::isInside(int x, int y) const { return x >= m_xStart && x < m_xEnd && y >= m_yStart && y < m_yEnd; }
 
 bool PuzzleScene::isBlankCell(int x, int y) const
 {
@@ -129,8 +126,8 @@ void PuzzleScene::initForValues()
     m_canInoshishi = m_canInoshishi || m_seenInoshishi;
     m_canBomb = m_canBomb || m_seenBomb;
     m_canKinchoki = m_canKinchoki || m_seenKinchoki;
-    m_isFirstPlay = Util::getUserScore(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(),
-                                       m_stageInfo->getStageNo()) == 0;
+    m_isFirstPlay =
+        Util::getUserScore(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo()) == 0;
 }
 
 void PuzzleScene::createFrameLayer()
@@ -149,7 +146,7 @@ void PuzzleScene::createFrameLayer()
             const char* picture = second ? "cell2.png" : "cell1.png";
             second = !second;
             if (isBlankCell(x, y)) {
-                continue;  // the background shows through a hole
+                continue; // the background shows through a hole
             }
             auto sprite = engine::Sprite::createWithSpriteFrameName(picture);
             if (sprite) {
@@ -186,10 +183,14 @@ void PuzzleScene::addFrameLines(int x, int y, float w, float h)
     bool holeAbove = y < m_yEnd - 1 && isBlankCell(x, y + 1);
     bool holeLeft = x > m_xStart && isBlankCell(x - 1, y);
     bool holeRight = x < m_xEnd - 1 && isBlankCell(x + 1, y);
-    if (y == m_yStart || holeBelow) addLine("cell_line_x.png", engine::Point(x * w + w / 2, y * h), true, holeBelow);
-    if (y == m_yEnd - 1 || holeAbove) addLine("cell_line_x.png", engine::Point(x * w + w / 2, (y + 1) * h), true, holeAbove);
-    if (x == m_xStart || holeLeft) addLine("cell_line_y.png", engine::Point(x * w, y * h + h / 2), false, holeLeft);
-    if (x == m_xEnd - 1 || holeRight) addLine("cell_line_y.png", engine::Point((x + 1) * w, y * h + h / 2), false, holeRight);
+    if (y == m_yStart || holeBelow)
+        addLine("cell_line_x.png", engine::Point(x * w + w / 2, y * h), true, holeBelow);
+    if (y == m_yEnd - 1 || holeAbove)
+        addLine("cell_line_x.png", engine::Point(x * w + w / 2, (y + 1) * h), true, holeAbove);
+    if (x == m_xStart || holeLeft)
+        addLine("cell_line_y.png", engine::Point(x * w, y * h + h / 2), false, holeLeft);
+    if (x == m_xEnd - 1 || holeRight)
+        addLine("cell_line_y.png", engine::Point((x + 1) * w, y * h + h / 2), false, holeRight);
 }
 
 void PuzzleScene::showBlock()
@@ -221,8 +222,8 @@ void PuzzleScene::dealBlock(int x, int y, kBlock kind)
 
 bool PuzzleScene::initScanSameTypeBlock(int x, int y, kBlock kind)
 {
-    return (x > 1 && isKindAt(x - 1, y, kind) && isKindAt(x - 2, y, kind))
-           || (y > 1 && isKindAt(x, y - 1, kind) && isKindAt(x, y - 2, kind));
+    return (x > 1 && isKindAt(x - 1, y, kind) && isKindAt(x - 2, y, kind)) ||
+        (y > 1 && isKindAt(x, y - 1, kind) && isKindAt(x, y - 2, kind));
 }
 
 void PuzzleScene::changeBlockKind(BlockSprite* block, kBlock kind, const char* frame)
@@ -250,9 +251,12 @@ std::vector<int> PuzzleScene::applyTutorialLayout()
 {
     int no = m_stageInfo->getNo();
     const std::vector<FixedCell>* lesson = nullptr;
-    if (no == 3 && !m_seenInoshishi) lesson = &kBoarLesson;
-    if (no == 4 && !m_seenBomb) lesson = &kBombLesson;
-    if (no == 5 && !m_seenKinchoki) lesson = &kPotLesson;
+    if (no == 3 && !m_seenInoshishi)
+        lesson = &kBoarLesson;
+    if (no == 4 && !m_seenBomb)
+        lesson = &kBombLesson;
+    if (no == 5 && !m_seenKinchoki)
+        lesson = &kPotLesson;
     std::vector<int> tags;
     if (!lesson) {
         return tags;
@@ -327,7 +331,8 @@ void PuzzleScene::applyCages()
     if (!m_stageInfo->getOri()) {
         return;
     }
-    for (int tag : Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "ori")) {
+    for (int tag :
+         Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "ori")) {
         if (BlockSprite* block = getBlock(tag)) {
             block->setOri(true);
         }
@@ -339,7 +344,8 @@ void PuzzleScene::applyPoop()
     if (!m_stageInfo->getUnchi()) {
         return;
     }
-    for (int tag : Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "unchi")) {
+    for (int tag :
+         Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "unchi")) {
         if (BlockSprite* block = getBlock(tag)) {
             changeBlockKind(block, kBlockUnchi, "unchi.png");
         }
@@ -351,7 +357,8 @@ void PuzzleScene::applyFlu()
     if (!m_stageInfo->getInfl()) {
         return;
     }
-    for (int tag : Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "infl")) {
+    for (int tag :
+         Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "infl")) {
         if (BlockSprite* block = getBlock(tag)) {
             changeBlockKind(block, kBlockInfl, "infl.png");
             engine::Point centre(block->getContentSize().width / 2, block->getContentSize().height / 2);
@@ -367,7 +374,8 @@ void PuzzleScene::applyCountdownPigs()
     if (count <= 0) {
         return;
     }
-    for (int tag : Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "oldpig")) {
+    for (int tag :
+         Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "oldpig")) {
         BlockSprite* block = getBlock(tag);
         if (block && !block->getOldpig()) {
             makeCountdownPig(block, count, count);
@@ -391,8 +399,8 @@ void PuzzleScene::showGoalBoxes()
         }
         engine::Size boxSize = box->getContentSize();
         float x = i * boxSize.width + 30 * m_uiScale * (i - 1) - 20 * m_uiScale;
-        float y = pig->getContentSize().height / 2 + (m_winHeight > 480 ? 30 : 5)
-                  + (m_background->getContentSize().height - m_winHeight) / 2;
+        float y = pig->getContentSize().height / 2 + (m_winHeight > 480 ? 30 : 5) +
+            (m_background->getContentSize().height - m_winHeight) / 2;
         box->setPosition(engine::Point(x, y));
         pig->setPosition(engine::Point(0, boxSize.height / 2));
         box->addChild(pig);
@@ -429,7 +437,8 @@ void PuzzleScene::placeFences()
 std::vector<int> PuzzleScene::applyFixedKinds()
 {
     std::vector<int> tags;
-    for (const auto& [tag, kind] : Util::getSpecicPigPosTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo())) {
+    for (const auto& [tag, kind] :
+         Util::getSpecicPigPosTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo())) {
         if (BlockSprite* block = getBlock(tag)) {
             changeBlockKind(block, kind, BlockSprite::getBlockImageFileName(kind).c_str());
             tags.push_back(tag);

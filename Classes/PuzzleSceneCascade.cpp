@@ -18,7 +18,7 @@ namespace {
 const engine::Color3B& kRed = GameColors::kWarning;
 const engine::Color3B kBlue{0, 0, 255};
 const engine::Color3B& kBrown = GameColors::kCaption;
-}
+} // namespace
 
 void PuzzleScene::removeBlock(float)
 {
@@ -101,9 +101,8 @@ void PuzzleScene::shrinkBlock(BlockSprite* block, bool& soundPlayed)
         playSound("spo.mp3");
         soundPlayed = true;
     }
-    block->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(m_removeDuration, 0),
-        engine::CallFuncN::create(this, &PuzzleScene::removingBlock)));
+    block->runAction(engine::Sequence::create(engine::ScaleTo::create(m_removeDuration, 0),
+                                              engine::CallFuncN::create(this, &PuzzleScene::removingBlock)));
     const char* effect = block->getBlockType() == kBlockKinchoki ? "Flower01.plist" : "burst.plist";
     addEffect(m_boardLayer, effect, block->getPosition(), kZEffect);
 }
@@ -167,10 +166,10 @@ void PuzzleScene::showScoreGain(engine::Node* node, int gain)
     engine::Point world = node->getParent()->convertToWorldSpace(node->getPosition());
     label->setPosition(m_background->convertToNodeSpace(world));
     m_background->addChild(label, kZScoreGain);
-    label->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::MoveBy::create(0.5f, engine::Point(0, 50 * m_uiScale)),
-                              engine::FadeOut::create(0.5f)),
-        engine::CallFuncN::create(this, &PuzzleScene::removeScoreLabel)));
+    label->runAction(
+        engine::Sequence::create(engine::Spawn::create(engine::MoveBy::create(0.5f, engine::Point(0, 50 * m_uiScale)),
+                                                       engine::FadeOut::create(0.5f)),
+                                 engine::CallFuncN::create(this, &PuzzleScene::removeScoreLabel)));
 }
 
 void PuzzleScene::removeScoreLabel(engine::Node* node) { node->removeFromParent(); }
@@ -240,11 +239,11 @@ void PuzzleScene::fallTo(BlockSprite* block, int x, int y, float rate)
     block->setMove(true);
     engine::Point to = getPosition(x, y);
     engine::Point from = block->getPosition();
-    float distance = rate == 1 ? std::hypot(std::floor(to.x - from.x), std::floor(to.y - from.y))
-                               : std::fabs(to.y - from.y);
-    block->runAction(engine::Sequence::create(
-        engine::EaseIn::create(engine::MoveTo::create(distance / m_fallSpeed, to), rate),
-        engine::CallFuncN::create(this, &PuzzleScene::movedBlock)));
+    float distance =
+        rate == 1 ? std::hypot(std::floor(to.x - from.x), std::floor(to.y - from.y)) : std::fabs(to.y - from.y);
+    block->runAction(
+        engine::Sequence::create(engine::EaseIn::create(engine::MoveTo::create(distance / m_fallSpeed, to), rate),
+                                 engine::CallFuncN::create(this, &PuzzleScene::movedBlock)));
 }
 
 void PuzzleScene::movedBlock(engine::Node* node)
@@ -307,7 +306,7 @@ bool PuzzleScene::nanameMove()
                 continue;
             }
             if (!isShadowed(x, y)) {
-                break;  // the refill reaches this one from the top
+                break; // the refill reaches this one from the top
             }
             int fromX = canSlideDiagonally(x + 1, y + 1) ? x + 1 : (canSlideDiagonally(x - 1, y + 1) ? x - 1 : -1);
             if (fromX == -1) {
@@ -489,12 +488,13 @@ bool PuzzleScene::isBoardIdle()
     for (int x = 0; x < 7; x++) {
         for (int y = 0; y < 7; y++) {
             BlockSprite* block = blockAt(x, y);
-            if (block && (block->getMove()
-                          || block->numberOfRunningActions() > (block->getActionByTag(kActionTagBlink) ? 1u : 0u))) {
+            if (block &&
+                (block->getMove() ||
+                 block->numberOfRunningActions() > (block->getActionByTag(kActionTagBlink) ? 1u : 0u))) {
                 return false;
             }
         }
     }
-    return !isScheduled(&PuzzleScene::removeBlock) && !isScheduled(&PuzzleScene::searchNewPosition)
-           && !isScheduled(&PuzzleScene::checkBlankBlockSpace) && !isScheduled(&PuzzleScene::allMoveAfter);
+    return !isScheduled(&PuzzleScene::removeBlock) && !isScheduled(&PuzzleScene::searchNewPosition) &&
+        !isScheduled(&PuzzleScene::checkBlankBlockSpace) && !isScheduled(&PuzzleScene::allMoveAfter);
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/ModalLayer.h"
 #include "Classes/GameColors.h"
+#include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
@@ -51,7 +51,7 @@ engine::RefPtr<engine::Label> brownLabel(const std::string& text, const char* fo
     return label;
 }
 
-}  // namespace
+} // namespace
 
 void PuzzleScene::createItemBar()
 {
@@ -75,8 +75,8 @@ void PuzzleScene::createItemBar()
             continue;
         }
         std::string icon = "item_icon_" + std::to_string(item) + ".png";
-        auto button = Popup::button(icon, kTagItemButton + i, this, engine::menu_selector(&PuzzleScene::menuBtnCB),
-                                    "_select");
+        auto button =
+            Popup::button(icon, kTagItemButton + i, this, engine::menu_selector(&PuzzleScene::menuBtnCB), "_select");
         addItemBadge(button.get(), item);
         buttons.push_back(button.get());
         keep.push_back(button);
@@ -350,8 +350,9 @@ void PuzzleScene::showUseItemPopup(bool withButton)
     }
     showPopup(popup.get());
     if (!withButton) {
-        popup->runAction(engine::Sequence::create(engine::DelayTime::create(Popup::kSlideTime),
-                                                  engine::CallFuncN::create(this, &PuzzleScene::showUseItemPopupAfter)));
+        popup->runAction(
+            engine::Sequence::create(engine::DelayTime::create(Popup::kSlideTime),
+                                     engine::CallFuncN::create(this, &PuzzleScene::showUseItemPopupAfter)));
     }
 }
 
@@ -429,7 +430,9 @@ void PuzzleScene::applyItem(int itemNo)
         updateClockLabel();
         schedule(&PuzzleScene::countDown, 1.0f);
         break;
-    case 5: m_isTapRemoveMode = true; break;
+    case 5:
+        m_isTapRemoveMode = true;
+        break;
     case 6:
     case 7:
     case 8:
@@ -437,7 +440,8 @@ void PuzzleScene::applyItem(int itemNo)
             turnIntoItemSpecial(pig, itemNo);
         }
         break;
-    default: break;
+    default:
+        break;
     }
     scheduleOnce(&PuzzleScene::useItemAnimationEndAfter, 0.75f);
 }
@@ -445,8 +449,8 @@ void PuzzleScene::applyItem(int itemNo)
 bool PuzzleScene::isItemPig(BlockSprite* block) const
 {
     // Only a plain pig of this stage's kinds: never a special, a poop, a flu or an old pig, nor one in a cage.
-    return block && static_cast<int>(block->getBlockType()) < m_blockKindCount && block->getBlockType() <= kBlockPig7
-           && !block->getOri() && !block->isRemove();
+    return block && static_cast<int>(block->getBlockType()) < m_blockKindCount && block->getBlockType() <= kBlockPig7 &&
+        !block->getOri() && !block->isRemove();
 }
 
 BlockSprite* PuzzleScene::chooseItemPig()

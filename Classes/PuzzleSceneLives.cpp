@@ -44,7 +44,7 @@ engine::RefPtr<engine::Label> brown(const std::string& text, const char* font, f
     label->setColor(kBrown);
     return label;
 }
-}  // namespace
+} // namespace
 
 void PuzzleScene::checkServerTime()
 {
@@ -55,14 +55,14 @@ void PuzzleScene::checkServerTime()
     // Nothing is touched while the answer is out: the board, the stop button and the buttons all wait.
     auto blocker = ModalLayer::create();
     blocker->setContentSize(m_background->getContentSize());
-    blocker->setPosition(engine::Point(m_background->getContentSize().width / 2, m_background->getContentSize().height / 2));
+    blocker->setPosition(
+        engine::Point(m_background->getContentSize().width / 2, m_background->getContentSize().height / 2));
     m_background->addChild(blocker.get(), kZPopup, kTagTimeCheckBlocker);
     AppPlatform::showIndicator();
     scheduleOnce(&PuzzleScene::timeCheckGaveUp, kTimeCheckLimit);
-    ServerRequest::send(ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime, this,
-                        [this](engine::HttpClient* client, engine::HttpResponse* response) {
-                            checkServerTimeCB(client, response);
-                        });
+    ServerRequest::send(
+        ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime, this,
+        [this](engine::HttpClient* client, engine::HttpResponse* response) { checkServerTimeCB(client, response); });
 }
 
 void PuzzleScene::endTimeCheck()
@@ -91,7 +91,9 @@ void PuzzleScene::checkServerTimeCB(engine::HttpClient*, engine::HttpResponse* r
         engine::log("Time ERROR!! past min %d", result.pastMinutes);
         leaveAfterFailedTimeCheck();
         break;
-    case TimeChecker::Outcome::Unavailable: leaveAfterFailedTimeCheck(); break;
+    case TimeChecker::Outcome::Unavailable:
+        leaveAfterFailedTimeCheck();
+        break;
     }
 }
 
@@ -134,11 +136,12 @@ void PuzzleScene::showNoLifePopup()
     until->setPosition(engine::Point(200 * s, size.height - 120 * s));
     frame->addChild(until.get(), 1);
     auto bar = pictureOf("lifebar.png");
-    float barY = until->getPosition().y - until->getContentSize().height / 2 - 10 * s - bar->getContentSize().height / 2;
+    float barY =
+        until->getPosition().y - until->getContentSize().height / 2 - 10 * s - bar->getContentSize().height / 2;
     bar->setPosition(engine::Point(200 * s, barY));
     frame->addChild(bar.get(), 1);
-    auto countdown = engine::Label::create(LifeClock::formatRemain(std::max(Util::getRemainTime(), 0)), "Helvetica",
-                                           25 * s);
+    auto countdown =
+        engine::Label::create(LifeClock::formatRemain(std::max(Util::getRemainTime(), 0)), "Helvetica", 25 * s);
     countdown->setColor(kBrown);
     countdown->setPosition(engine::Point(200 * s + 20 * s, barY));
     frame->addChild(countdown.get(), 2, kTagLifeCountdown);

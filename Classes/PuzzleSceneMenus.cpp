@@ -41,8 +41,12 @@ void PuzzleScene::menuBtnCB(engine::Ref* sender)
     case kTagCancelNo:
         slidePopupAway(popupOf(button), engine::callfuncN_selector(&PuzzleScene::stopGameCancel));
         break;
-    case kTagTutorialNext: showTutorial(); break;
-    case kTagStopButton: stopButtonPressed(); break;
+    case kTagTutorialNext:
+        showTutorial();
+        break;
+    case kTagStopButton:
+        stopButtonPressed();
+        break;
     case kTagItemYes:
         if (canPayForSelectedItem(popupOf(button))) {
             slidePopupAway(popupOf(button), [this](engine::Node*) { useItem(); });
@@ -54,7 +58,9 @@ void PuzzleScene::menuBtnCB(engine::Ref* sender)
     case kTagContinueNo:
         slidePopupAway(popupOf(button), engine::callfuncND_selector(&PuzzleScene::useItemNoAfter), this);
         break;
-    case kTagItem5Yes: showUseItemPopupGone(popupOf(button)); break;
+    case kTagItem5Yes:
+        showUseItemPopupGone(popupOf(button));
+        break;
     case kTagItemButton:
     case kTagItemButton + 1:
     case kTagItemButton + 2:
@@ -72,7 +78,9 @@ void PuzzleScene::menuBtnCB(engine::Ref* sender)
     case kTagRetryYes:
     case kTagRetryNo:
     case kTagLifeRefill:
-    case kTagLifeGiveUp: stageEndButtonPressed(button); break;
+    case kTagLifeGiveUp:
+        stageEndButtonPressed(button);
+        break;
     default:
         engine::log("button %d does nothing here", button->getTag());
         break;
@@ -107,7 +115,8 @@ void PuzzleScene::createPlayButtons()
     engine::Size bg = m_background->getContentSize();
     float top = (bg.height + m_winHeight) / 2;
     float leftEdge = (bg.width - m_winWidth) / 2;
-    auto stop = Popup::button("btn_stop.png", kTagStopButton, this, engine::menu_selector(&PuzzleScene::menuBtnCB), "_select");
+    auto stop =
+        Popup::button("btn_stop.png", kTagStopButton, this, engine::menu_selector(&PuzzleScene::menuBtnCB), "_select");
     // The corner above the target bar is 70 high: the button fits in it with a little air.
     float height = stop->getContentSize().height;
     float scale = height > 62 * m_uiScale ? 62 * m_uiScale / height : 1;
@@ -153,7 +162,7 @@ void disableMenus(engine::Node* node)
         disableMenus(child.get());
     }
 }
-}  // namespace
+} // namespace
 
 void PuzzleScene::disablePopup(engine::Node* popup)
 {
@@ -177,7 +186,7 @@ engine::RefPtr<engine::FiniteTimeAction> slideAbove(engine::Node* popup)
     engine::Point delta(win.width / 2 - now.x, win.height + size.height - now.y);
     return engine::EaseBackIn::create(engine::MoveBy::create(Popup::kSlideTime, delta));
 }
-}  // namespace
+} // namespace
 
 void PuzzleScene::slidePopupAway(engine::Node* popup, engine::SEL_CallFuncN after)
 {
@@ -266,10 +275,17 @@ void PuzzleScene::showMenuPopupArfer(engine::Node* node, void* tag)
 {
     node->removeFromParentAndCleanup(true);
     switch (static_cast<int>(reinterpret_cast<intptr_t>(tag))) {
-    case kTagMenuResume: resumeScene(); break;
-    case kTagMenuExit: showGameCancelWaring(); break;
-    case kTagMenuHowto: showHowto(1); break;
-    default: break;
+    case kTagMenuResume:
+        resumeScene();
+        break;
+    case kTagMenuExit:
+        showGameCancelWaring();
+        break;
+    case kTagMenuHowto:
+        showHowto(1);
+        break;
+    default:
+        break;
     }
 }
 
@@ -278,13 +294,11 @@ void PuzzleScene::showHowto(int page)
     if (page != 1) {
         return;
     }
-    HowToPlay::show(m_background, [this] { removeHowtoPopup(nullptr); }, HowToPlay::kPuzzleLook);
+    HowToPlay::show(
+        m_background, [this] { removeHowtoPopup(nullptr); }, HowToPlay::kPuzzleLook);
 }
 
-void PuzzleScene::removeHowtoPopup(engine::Node*)
-{
-    showMenuPopup();
-}
+void PuzzleScene::removeHowtoPopup(engine::Node*) { showMenuPopup(); }
 
 void PuzzleScene::showGameCancelWaring()
 {
@@ -359,42 +373,59 @@ namespace {
 const std::vector<const char*>& lessonMessages(PuzzleScene::kLesson lesson)
 {
     static const std::vector<const char*> none;
-    static const std::vector<const char*> stage1 = {"说明一下这个游戏的玩法", "凑齐3个同种类的猪就可以消去。\n横着竖着都可以。",
+    static const std::vector<const char*> stage1 = {"说明一下这个游戏的玩法",
+                                                    "凑齐3个同种类的猪就可以消去。\n横着竖着都可以。",
                                                     "移动回数(MOVE)变0前通过目标分数吧。\n那么，开始！！"};
     static const std::vector<const char*> boar = {"说明一下特别的猪", "凑齐4个同种类的猪消去后。\n会出现野猪哦。",
                                                   "野猪竖着移动的话就将竖1列，横着移动的话就将横1列的猪一气消除！！"};
-    static const std::vector<const char*> bomb = {"说明一下新的特别的猪", "消去L字或T字型的同种类的猪后。\n会出现大黑哦。",
+    static const std::vector<const char*> bomb = {"说明一下新的特别的猪",
+                                                  "消去L字或T字型的同种类的猪后。\n会出现大黑哦。",
                                                   "移动大黑的话，可以一气消除周围的猪！！"};
     static const std::vector<const char*> pot = {"说明一下新的特别的猪", "凑齐5个同种类的猪消去后。\n会出现金罐哦。",
                                                  "移动金罐的话，可以将交换对象的同种猪一气消灭！！"};
-    static const std::vector<const char*> ori = {"这个关卡会出现关在笼子里的猪哦。", "笼子里的猪和同种类的猪凑在一起后能够从笼子里出来哦。",
+    static const std::vector<const char*> ori = {"这个关卡会出现关在笼子里的猪哦。",
+                                                 "笼子里的猪和同种类的猪凑在一起后能够从笼子里出来哦。",
                                                  "将关在笼子里的猪都放出来就算通过。", "将关在笼子里的猪放出来吧！"};
-    static const std::vector<const char*> unchi = {"这个关卡会出现粪。", "凑齐3个粪后也不会消除。", "粪在旁边的猪消除后会一起消除。",
-                                                   "加油不要输给粪！"};
+    static const std::vector<const char*> unchi = {"这个关卡会出现粪。", "凑齐3个粪后也不会消除。",
+                                                   "粪在旁边的猪消除后会一起消除。", "加油不要输给粪！"};
     static const std::vector<const char*> infl = {"这个关卡会出现流感猪哦。", "流感猪凑齐3个后也不会消除。",
-                                                  "而且，流感猪有个1匹的话，会不断地增长……。", "流感猪在旁边的猪消除后会一起消除。"};
-    static const std::vector<const char*> delpig = {"这个关卡要消除指定的猪。", "画面的下方应该表示着消除的猪与数量才对。",
-                                                    "将指定的猪消除指定的数量便算通过。"};
+                                                  "而且，流感猪有个1匹的话，会不断地增长……。",
+                                                  "流感猪在旁边的猪消除后会一起消除。"};
+    static const std::vector<const char*> delpig = {
+        "这个关卡要消除指定的猪。", "画面的下方应该表示着消除的猪与数量才对。", "将指定的猪消除指定的数量便算通过。"};
     static const std::vector<const char*> fence = {"这个关卡会出现栅栏哦。", "在栅栏后猪消除了的话，栅栏也会一起消除。",
                                                    "消除全部的栅栏便算通过。"};
     static const std::vector<const char*> oldpig = {"这个关卡会出现带有数字的猪哦。", "数字到0后那个猪会变成老猪",
-                                                    "老猪凑齐3个后，旁边的猪消失后，也不会消失。", "只能通过野猪和大黑来消除……",
-                                                    "在数字到达0之前，快点消除吧！"};
+                                                    "老猪凑齐3个后，旁边的猪消失后，也不会消失。",
+                                                    "只能通过野猪和大黑来消除……", "在数字到达0之前，快点消除吧！"};
     static const std::vector<const char*> items = {"从这个关卡起可以使用道具哦。", "右上方应该表示着可以使用的道具。",
-                                                   "使用道具的话可以让过关变得轻松些。", "这次特别送你了各1个道具。", "点击试试看吧！"};
+                                                   "使用道具的话可以让过关变得轻松些。", "这次特别送你了各1个道具。",
+                                                   "点击试试看吧！"};
     switch (lesson) {
-    case PuzzleScene::kLessonStage1: return stage1;
-    case PuzzleScene::kLessonBoar: return boar;
-    case PuzzleScene::kLessonBomb: return bomb;
-    case PuzzleScene::kLessonPot: return pot;
-    case PuzzleScene::kLessonOri: return ori;
-    case PuzzleScene::kLessonUnchi: return unchi;
-    case PuzzleScene::kLessonInfl: return infl;
-    case PuzzleScene::kLessonDelpig: return delpig;
-    case PuzzleScene::kLessonFence: return fence;
-    case PuzzleScene::kLessonOldpig: return oldpig;
-    case PuzzleScene::kLessonItems: return items;
-    default: return none;
+    case PuzzleScene::kLessonStage1:
+        return stage1;
+    case PuzzleScene::kLessonBoar:
+        return boar;
+    case PuzzleScene::kLessonBomb:
+        return bomb;
+    case PuzzleScene::kLessonPot:
+        return pot;
+    case PuzzleScene::kLessonOri:
+        return ori;
+    case PuzzleScene::kLessonUnchi:
+        return unchi;
+    case PuzzleScene::kLessonInfl:
+        return infl;
+    case PuzzleScene::kLessonDelpig:
+        return delpig;
+    case PuzzleScene::kLessonFence:
+        return fence;
+    case PuzzleScene::kLessonOldpig:
+        return oldpig;
+    case PuzzleScene::kLessonItems:
+        return items;
+    default:
+        return none;
     }
 }
 
@@ -405,7 +436,7 @@ engine::RefPtr<engine::Action> blinkForever()
     return blink;
 }
 
-}  // namespace
+} // namespace
 
 PuzzleScene::kLesson PuzzleScene::tutorialLesson() const
 {
@@ -415,19 +446,29 @@ PuzzleScene::kLesson PuzzleScene::tutorialLesson() const
     // One list serves the box and its lesson, so a box never opens on one condition to teach another.
     auto* store = engine::UserDefault::getInstance();
     int no = m_stageInfo->getNo();
-    if (no == 1) return kLessonStage1;
-    if (no == 3 && !store->getBoolForKey("inoshishi", false)) return kLessonBoar;
-    if (no == 4 && !store->getBoolForKey("bom", false)) return kLessonBomb;
-    if (no == 5 && !store->getBoolForKey("kinchoki", false)) return kLessonPot;
-    if (Util::isFirstOriStage() && m_stageInfo->getOri()) return kLessonOri;
-    if (Util::isFirstUnchiStage() && m_stageInfo->getUnchi()) return kLessonUnchi;
-    if (Util::isFirstInflStage() && m_stageInfo->getInfl()) return kLessonInfl;
-    if (Util::isFirstDelpigStage() && m_stageInfo->getClearMethod() == kClearMethodDelPig) return kLessonDelpig;
-    if (Util::isFirstFenceStage() && m_stageInfo->getFence()) return kLessonFence;
+    if (no == 1)
+        return kLessonStage1;
+    if (no == 3 && !store->getBoolForKey("inoshishi", false))
+        return kLessonBoar;
+    if (no == 4 && !store->getBoolForKey("bom", false))
+        return kLessonBomb;
+    if (no == 5 && !store->getBoolForKey("kinchoki", false))
+        return kLessonPot;
+    if (Util::isFirstOriStage() && m_stageInfo->getOri())
+        return kLessonOri;
+    if (Util::isFirstUnchiStage() && m_stageInfo->getUnchi())
+        return kLessonUnchi;
+    if (Util::isFirstInflStage() && m_stageInfo->getInfl())
+        return kLessonInfl;
+    if (Util::isFirstDelpigStage() && m_stageInfo->getClearMethod() == kClearMethodDelPig)
+        return kLessonDelpig;
+    if (Util::isFirstFenceStage() && m_stageInfo->getFence())
+        return kLessonFence;
     if (Util::isFirstOldpigStage() && (m_stageInfo->getOldpigCount() > 0 || m_stageInfo->getOldpigFallLimit() > 0)) {
         return kLessonOldpig;
     }
-    if (m_isItemPresentGiven) return kLessonItems;
+    if (m_isItemPresentGiven)
+        return kLessonItems;
     return kLessonNone;
 }
 
@@ -446,8 +487,9 @@ void PuzzleScene::showTutorialMessageBox()
     m_background->addChild(box.get(), kZTutorialBox, kTagTutorialBox);
     m_isBoardLocked = true;
     engine::Point rest = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2 - h));
-    box->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(0.2f, rest)),
-                                            engine::CallFuncN::create(this, &PuzzleScene::showTutorialMessageBoxAfter)));
+    box->runAction(
+        engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(0.2f, rest)),
+                                 engine::CallFuncN::create(this, &PuzzleScene::showTutorialMessageBoxAfter)));
 }
 
 void PuzzleScene::showTutorialMessageBoxAfter(engine::Node* box)
@@ -492,7 +534,8 @@ void PuzzleScene::showTutorial()
     int step = m_tutorialStep;
     if (step <= static_cast<int>(messages.size())) {
         const char* message = messages[static_cast<size_t>(step - 1)];
-        bool firstItemStage = m_stageInfo->getWorldNo() == 1 && m_stageInfo->getAreaNo() == 2 && m_stageInfo->getStageNo() == 1;
+        bool firstItemStage =
+            m_stageInfo->getWorldNo() == 1 && m_stageInfo->getAreaNo() == 2 && m_stageInfo->getStageNo() == 1;
         if (m_tutorialLesson == kLessonItems && step == 1 && !firstItemStage) {
             message = "偶尔试试道具如何？";
         }
@@ -515,16 +558,35 @@ void PuzzleScene::showTutorial()
     }
     switch (m_tutorialLesson) {
     case kLessonBoar:
-    case kLessonPot: undoHighlight({2, 3}); break;
-    case kLessonBomb: undoHighlight({3, 5}); break;
-    case kLessonOri: Util::setOriStage(); break;
-    case kLessonUnchi: Util::setUnchiStage(); break;
-    case kLessonInfl: Util::setInflStage(); break;
-    case kLessonDelpig: Util::setDelpigStage(); break;
-    case kLessonFence: Util::setFenceStage(); break;
-    case kLessonOldpig: Util::setOldpigStage(); break;
-    case kLessonItems: m_background->removeChildByTag(kTagItemArrow); break;
-    default: break;
+    case kLessonPot:
+        undoHighlight({2, 3});
+        break;
+    case kLessonBomb:
+        undoHighlight({3, 5});
+        break;
+    case kLessonOri:
+        Util::setOriStage();
+        break;
+    case kLessonUnchi:
+        Util::setUnchiStage();
+        break;
+    case kLessonInfl:
+        Util::setInflStage();
+        break;
+    case kLessonDelpig:
+        Util::setDelpigStage();
+        break;
+    case kLessonFence:
+        Util::setFenceStage();
+        break;
+    case kLessonOldpig:
+        Util::setOldpigStage();
+        break;
+    case kLessonItems:
+        m_background->removeChildByTag(kTagItemArrow);
+        break;
+    default:
+        break;
     }
     closeTutorial();
 }
@@ -614,8 +676,9 @@ void PuzzleScene::closeTutorial()
     }
     engine::Point out = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, -box->getContentSize().height));
     out.x = box->getPosition().x;
-    box->runAction(engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(0.5f, out)),
-                                            engine::CallFuncN::create(this, &PuzzleScene::showTutorialMessageBoxGoneAfter)));
+    box->runAction(
+        engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(0.5f, out)),
+                                 engine::CallFuncN::create(this, &PuzzleScene::showTutorialMessageBoxGoneAfter)));
 }
 
 void PuzzleScene::showTutorialMessageBoxGoneAfter(engine::Node* box)

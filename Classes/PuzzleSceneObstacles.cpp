@@ -122,7 +122,8 @@ void PuzzleScene::checkInfl()
     for (int x = m_xStart; x < m_xEnd; x++) {
         for (int y = m_yStart; y < m_yEnd; y++) {
             BlockSprite* block = blockAt(x, y);
-            if (block && block->getBlockType() == kBlockInfl && !block->isRemove() && !infectableAround(block->getTag()).empty()) {
+            if (block && block->getBlockType() == kBlockInfl && !block->isRemove() &&
+                !infectableAround(block->getTag()).empty()) {
                 sick.push_back(block->getTag());
             }
         }
@@ -193,11 +194,13 @@ void PuzzleScene::moveFunba(engine::Node* node)
     }
     BlockSprite* poop = firstUnflaggedPoop();
     if (!poop) {
-        engine::Point right = m_background->convertToNodeSpace(engine::Point(m_winWidth + node->getContentSize().width, m_winHeight / 2));
-        node->runAction(engine::Sequence::create(engine::MoveTo::create(0.35f, right), engine::CallFuncN::create([this](engine::Node* collector) {
-            collector->removeFromParent();
-            useItemAnimationEnd();
-        })));
+        engine::Point right =
+            m_background->convertToNodeSpace(engine::Point(m_winWidth + node->getContentSize().width, m_winHeight / 2));
+        node->runAction(engine::Sequence::create(engine::MoveTo::create(0.35f, right),
+                                                 engine::CallFuncN::create([this](engine::Node* collector) {
+                                                     collector->removeFromParent();
+                                                     useItemAnimationEnd();
+                                                 })));
         return;
     }
     node->runAction(engine::Sequence::create(engine::MoveTo::create(0.35f, backgroundPositionOf(poop)),
@@ -248,8 +251,9 @@ void PuzzleScene::doTrack(int tag)
     truck->setPosition(engine::Point(fromRight ? right.x : left.x, at.y));
     m_background->addChild(truck, kZTruck);
     engine::Point stop(at.x + (fromRight ? -15 : 15) * m_uiScale, at.y);
-    truck->runAction(engine::Sequence::create(engine::MoveTo::create(1.0f, stop), engine::DelayTime::create(1.0f),
-                                              engine::CallFuncN::create([this, tag](engine::Node* n) { arriveTrack(n, tag); })));
+    truck->runAction(
+        engine::Sequence::create(engine::MoveTo::create(1.0f, stop), engine::DelayTime::create(1.0f),
+                                 engine::CallFuncN::create([this, tag](engine::Node* n) { arriveTrack(n, tag); })));
     playSound("Small_car_engine1.mp3");
 }
 
@@ -277,8 +281,9 @@ void PuzzleScene::ridePigOnTrack(engine::Node* node, int tag)
     float w = node->getContentSize().width;
     engine::Point away = m_background->convertToNodeSpace(engine::Point(leftwards ? -w : m_winWidth + w, 0));
     away.y = node->getPosition().y;
-    node->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::MoveTo::create(1.0f, away),
-                                             engine::CallFuncN::create([this, tag](engine::Node* n) { goTrackAfter(n, tag); })));
+    node->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.5f), engine::MoveTo::create(1.0f, away),
+                                 engine::CallFuncN::create([this, tag](engine::Node* n) { goTrackAfter(n, tag); })));
 }
 
 void PuzzleScene::goTrackAfter(engine::Node* node, int)

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Classes/AppPlatform.h"
-#include "Classes/GameColors.h"
 #include "Classes/ClearItem.h"
+#include "Classes/GameColors.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
 #include "Classes/PuzzleScene.h"
@@ -27,9 +27,9 @@
 #include "engine/Animation.h"
 #include "engine/AudioEngine.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
-#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 
@@ -47,13 +47,14 @@ engine::RefPtr<engine::Sprite> partOrBlank(const std::string& frame)
     return sprite ? sprite : engine::Sprite::create();
 }
 
-engine::RefPtr<engine::Label> textLabel(const std::string& text, const char* font, float size, const engine::Color3B& colour)
+engine::RefPtr<engine::Label> textLabel(const std::string& text, const char* font, float size,
+                                        const engine::Color3B& colour)
 {
     auto label = engine::Label::create(text, font, size);
     label->setColor(colour);
     return label;
 }
-}  // namespace
+} // namespace
 void PuzzleScene::recordStageEnd(const std::string& call)
 {
     engine::log("stage end: %s", call.c_str());
@@ -115,8 +116,8 @@ void PuzzleScene::showClearLabel()
     text->setColor(kBannerRed);
     text->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
     frame->addChild(text);
-    frame->setPosition(m_background->convertToNodeSpace(
-        engine::Point(m_winWidth / 2, m_winHeight + frame->getContentSize().height)));
+    frame->setPosition(
+        m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight + frame->getContentSize().height)));
     m_background->addChild(layer, kZClearLabel);
     engine::Point centre = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2));
     frame->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(0.5f, centre)),
@@ -282,9 +283,8 @@ void PuzzleScene::showClearPopup(bool animate)
     recordStageEnd("showClearPopup");
     storeResult();
     auto popup = createResultPopup(animate);
-    showPopup(popup.get(), kTagPopup, kZPopup, [this, animate](engine::Node* node) {
-        showClearPopupAfter(node, animate ? this : nullptr);
-    });
+    showPopup(popup.get(), kTagPopup, kZPopup,
+              [this, animate](engine::Node* node) { showClearPopupAfter(node, animate ? this : nullptr); });
 }
 
 engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
@@ -317,9 +317,8 @@ engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
     auto line = Popup::button("line_btn.png", kTagShareLine, this, handler, "_select");
     auto shares = engine::Menu::create(twitter.get(), facebook.get(), line.get());
     shares->alignItemsVerticallyWithPadding(8 * s);
-    shares->setPosition(engine::Point(size.width / 2 + picture->getContentSize().width / 2 + 20 * s
-                                          + twitter->getContentSize().width / 2,
-                                      pictureY));
+    shares->setPosition(engine::Point(
+        size.width / 2 + picture->getContentSize().width / 2 + 20 * s + twitter->getContentSize().width / 2, pictureY));
     popup->addMenu(shares.get(), frame);
 
     auto name = textLabel(m_stageInfo->getName(), "Helvetica-Bold", 50 * s, kBrown);
@@ -409,8 +408,8 @@ void PuzzleScene::showClearPopupScoreTimer(float)
         auto badge = partOrBlank("highscore.png");
         // Under the right end of the number, clear of the flags above and the ranking button beside it.
         badge->setPosition(engine::Point(value->getPosition().x - badge->getContentSize().width / 2,
-                                         value->getPosition().y - value->getContentSize().height / 2
-                                             - badge->getContentSize().height / 2));
+                                         value->getPosition().y - value->getContentSize().height / 2 -
+                                             badge->getContentSize().height / 2));
         badge->setScale(3.0f);
         badge->setOpacity(0);
         frame->addChild(badge.get(), 3, kTagHighScoreBadge);
@@ -446,7 +445,8 @@ void PuzzleScene::showFlagAfter(engine::Ref*, void* step)
             lightFlag(kTagFlagRed, 0.3f, 0);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -464,8 +464,8 @@ void PuzzleScene::lightFlag(int tag, float delay, int nextStep)
             showFlagAfter(this, reinterpret_cast<void*>(static_cast<intptr_t>(nextStep)));
         }
     });
-    flag->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::TintTo::create(0.25f, 255, 255, 255),
-                                             lit));
+    flag->runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::TintTo::create(0.25f, 255, 255, 255), lit));
 }
 
 void PuzzleScene::updateScoreAfter(engine::Node*) { playSound("jyaan2.mp3"); }
@@ -512,12 +512,12 @@ void PuzzleScene::showClearItemPopup()
     name->setPosition(engine::Point(size.width / 2, size.height - 100 * s));
     frame->addChild(name.get(), 1);
 
-    auto item = Util::getClearItemInfoByStageNo(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(),
-                                                m_stageInfo->getStageNo());
+    auto item =
+        Util::getClearItemInfoByStageNo(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo());
     char pictureName[40] = "gamaguchi.png";
     if (item) {
-        std::snprintf(pictureName, sizeof pictureName, item->getKind() == 1 ? "clearitem_%d.png" : "clearitem_pig%d_1.png",
-                      item->getItemNo());
+        std::snprintf(pictureName, sizeof pictureName,
+                      item->getKind() == 1 ? "clearitem_%d.png" : "clearitem_pig%d_1.png", item->getItemNo());
     }
     auto picture = partOrBlank(pictureName);
     float y = size.height / 2 + 20 * s;
@@ -551,11 +551,12 @@ void PuzzleScene::showClearItemPopupGone(engine::Node* node)
     disablePopup(node);
     engine::Node* frame = node->getChildByTag(kTagResultFrame);
     float height = frame ? frame->getContentSize().height : 0;
-    engine::Point out = m_background->convertToNodeSpace(
-        engine::Point(m_winWidth / 2, m_winHeight + 200 * m_uiScale + height));
+    engine::Point out =
+        m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight + 200 * m_uiScale + height));
     node->stopAllActions();
-    node->runAction(engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(0.5f, out)),
-                                             engine::CallFuncN::create(this, &PuzzleScene::showClearItemPopupGoneAfter)));
+    node->runAction(
+        engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(0.5f, out)),
+                                 engine::CallFuncN::create(this, &PuzzleScene::showClearItemPopupGoneAfter)));
 }
 
 void PuzzleScene::showClearItemPopupGoneAfter(engine::Node* node)
@@ -583,7 +584,8 @@ bool PuzzleScene::beginLeaving()
     // Nothing is touched while the scene changes.
     auto blocker = ModalLayer::create();
     blocker->setContentSize(m_background->getContentSize());
-    blocker->setPosition(engine::Point(m_background->getContentSize().width / 2, m_background->getContentSize().height / 2));
+    blocker->setPosition(
+        engine::Point(m_background->getContentSize().width / 2, m_background->getContentSize().height / 2));
     m_background->addChild(blocker.get(), kZPopup);
     return true;
 }
@@ -613,11 +615,21 @@ void PuzzleScene::backMap()
 void PuzzleScene::stageEndButtonPressed(engine::Node* button)
 {
     switch (button->getTag()) {
-    case kTagResultOk: showClearPopupGone(); break;
-    case kTagResultRanking: showRanking(); break;
-    case kTagShareTwitter: sendSns(1); break;
-    case kTagShareFacebook: sendSns(2); break;
-    case kTagShareLine: sendSns(3); break;
+    case kTagResultOk:
+        showClearPopupGone();
+        break;
+    case kTagResultRanking:
+        showRanking();
+        break;
+    case kTagShareTwitter:
+        sendSns(1);
+        break;
+    case kTagShareFacebook:
+        sendSns(2);
+        break;
+    case kTagShareLine:
+        sendSns(3);
+        break;
     case kTagRetryYes:
         slidePopupAway(popupOf(button), engine::callfuncN_selector(&PuzzleScene::retryYesAfter));
         break;
@@ -625,8 +637,12 @@ void PuzzleScene::stageEndButtonPressed(engine::Node* button)
         slidePopupAway(popupOf(button), engine::callfuncN_selector(&PuzzleScene::retryNoAfter));
         break;
     case kTagLifeRefill:
-    case kTagLifeGiveUp: noLifeButtonPressed(button->getTag()); break;
-    default: engine::log("button %d does nothing here", button->getTag()); break;
+    case kTagLifeGiveUp:
+        noLifeButtonPressed(button->getTag());
+        break;
+    default:
+        engine::log("button %d does nothing here", button->getTag());
+        break;
     }
 }
 
@@ -640,12 +656,12 @@ void PuzzleScene::showOverLabel(kGameOver reason)
     auto layer = createModalLayer();
     auto frame = partOrBlank("popupF.png");
     layer->addChild(frame.get());
-    auto text = textLabel(reason == kGameOverTimeUp ? "时间到！！" : "没有移动回数了！", "Helvetica-Bold", 40 * m_uiScale,
-                          kBannerRed);
+    auto text = textLabel(reason == kGameOverTimeUp ? "时间到！！" : "没有移动回数了！", "Helvetica-Bold",
+                          40 * m_uiScale, kBannerRed);
     text->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
     frame->addChild(text.get());
-    frame->setPosition(m_background->convertToNodeSpace(
-        engine::Point(m_winWidth / 2, m_winHeight + frame->getContentSize().height)));
+    frame->setPosition(
+        m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight + frame->getContentSize().height)));
     m_background->addChild(layer.get(), kZClearLabel);
     engine::Point centre = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2));
     frame->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(0.5f, centre)),
@@ -688,10 +704,17 @@ float PuzzleScene::addGoalSummary(engine::Node* frame, float top)
     std::snprintf(target, sizeof target, "目标分数「%d」通过", m_stageInfo->getMinScore());
     std::vector<Line> lines{{target, m_score >= m_stageInfo->getMinScore()}};
     switch (m_stageInfo->getClearMethod()) {
-    case kClearMethodDelPig: lines.push_back({"消除指定的猪", !isDelPig()}); break;
-    case kClearMethodFence: lines.push_back({"消除全部的栅栏", !isFence()}); break;
-    case kClearMethodOri: lines.push_back({"从笼子里放出", !isOriPig()}); break;
-    default: break;
+    case kClearMethodDelPig:
+        lines.push_back({"消除指定的猪", !isDelPig()});
+        break;
+    case kClearMethodFence:
+        lines.push_back({"消除全部的栅栏", !isFence()});
+        break;
+    case kClearMethodOri:
+        lines.push_back({"从笼子里放出", !isOriPig()});
+        break;
+    default:
+        break;
     }
     float y = top;
     for (const Line& line : lines) {
@@ -831,11 +854,11 @@ void PuzzleScene::showGameOver(kGameOver reason, bool)
     ribbon->setPosition(engine::Point(size.width / 2, size.height));
     frame->addChild(ribbon.get(), 2);
 
-    const char* why = reason == kGameOverNoMove           ? "没有移动回数了哦！"
-                      : reason == kGameOverTimeUp         ? "没时间了哦！"
-                      : reason == kGameOverNoPossibleMove ? "没有可以移动的猪哦！"
-                      : reason == kGameOverCancel         ? "游戏结束了哟！"
-                                                          : "";
+    const char* why = reason == kGameOverNoMove ? "没有移动回数了哦！"
+        : reason == kGameOverTimeUp             ? "没时间了哦！"
+        : reason == kGameOverNoPossibleMove     ? "没有可以移动的猪哦！"
+        : reason == kGameOverCancel             ? "游戏结束了哟！"
+                                                : "";
     auto reasonLine = textLabel(why, "arial", 38 * s, kBrown);
     reasonLine->setPosition(engine::Point(size.width / 2, size.height - 100 * s));
     frame->addChild(reasonLine.get(), 1);

@@ -58,10 +58,14 @@ std::vector<int> PuzzleScene::getAroundBlockTags(int tag)
             around.push_back(getTag(x, y));
         }
     };
-    if (p.y + 1 < m_yEnd) add(p.x, p.y + 1);
-    if (p.y > 0) add(p.x, p.y - 1);
-    if (p.x > 0) add(p.x - 1, p.y);
-    if (p.x + 1 < m_xEnd) add(p.x + 1, p.y);
+    if (p.y + 1 < m_yEnd)
+        add(p.x, p.y + 1);
+    if (p.y > 0)
+        add(p.x, p.y - 1);
+    if (p.x > 0)
+        add(p.x - 1, p.y);
+    if (p.x + 1 < m_xEnd)
+        add(p.x + 1, p.y);
     return around;
 }
 
@@ -174,8 +178,8 @@ void PuzzleScene::reserveSpecial(const std::list<int>& h, const std::list<int>& 
     BlockSprite* target = nullptr;
     if (m_touchedBlock && inQualifyingLine(m_touchedBlock->getTag())) {
         target = m_touchedBlock.get();
-    } else if (m_current_touched_block_tag != 0 && getBlock(m_current_touched_block_tag)
-               && inQualifyingLine(m_current_touched_block_tag)) {
+    } else if (m_current_touched_block_tag != 0 && getBlock(m_current_touched_block_tag) &&
+               inQualifyingLine(m_current_touched_block_tag)) {
         target = getBlock(m_current_touched_block_tag);
     } else {
         target = getBlock(cellTag);
@@ -212,9 +216,9 @@ bool PuzzleScene::scanSameTypeBlockNext(bool blink)
                 int ny = y + step[1];
                 BlockSprite* other = isInside(nx, ny) ? board.block[nx][ny] : nullptr;
                 // A pot takes its partner's kind: flu and old pigs give it none, so that swap fires nothing.
-                bool fires = swappable(other)
-                             && (kind != kBlockKinchoki
-                                 || (other->getBlockType() != kBlockInfl && other->getBlockType() != kBlockOldpig));
+                bool fires = swappable(other) &&
+                    (kind != kBlockKinchoki ||
+                     (other->getBlockType() != kBlockInfl && other->getBlockType() != kBlockOldpig));
                 if (fires) {
                     if (blink) {
                         startBlink(block);
@@ -257,17 +261,21 @@ bool PuzzleScene::wouldSwapMakeLine(BoardCopy& board, int ax, int ay, int bx, in
     BlockSprite* b = board.block[bx][by];
     kBlock ka = a->getBlockType();
     kBlock kb = b->getBlockType();
-    if (ka > kBlockKinchoki || a->getOri() || kb == kBlockUnchi || b->getOri()
-        || (ka == kBlockKinchoki && kb > kBlockKinchoki)) {
+    if (ka > kBlockKinchoki || a->getOri() || kb == kBlockUnchi || b->getOri() ||
+        (ka == kBlockKinchoki && kb > kBlockKinchoki)) {
         return false;
     }
     std::swap(board.kind[ax][ay], board.kind[bx][by]);
     auto same = [&](int x, int y) { return isInside(x, y) && board.kind[x][y] == ka; };
     int across = 1, up = 1;
-    for (int x = bx + 1; same(x, by); x++) across++;
-    for (int x = bx - 1; same(x, by); x--) across++;
-    for (int y = by + 1; same(bx, y); y++) up++;
-    for (int y = by - 1; same(bx, y); y--) up++;
+    for (int x = bx + 1; same(x, by); x++)
+        across++;
+    for (int x = bx - 1; same(x, by); x--)
+        across++;
+    for (int y = by + 1; same(bx, y); y++)
+        up++;
+    for (int y = by - 1; same(bx, y); y--)
+        up++;
     std::swap(board.kind[ax][ay], board.kind[bx][by]);
     return across >= 3 || up >= 3;
 }
@@ -276,8 +284,8 @@ bool PuzzleScene::scanSameTypeBlockNextCheck(int tag, int otherTag, bool blink)
 {
     BlockSprite* a = getBlock(tag);
     BlockSprite* b = getBlock(otherTag);
-    if (!a || a->getBlockType() > kBlockKinchoki || a->getOri() || !b || b->getBlockType() == kBlockUnchi
-        || b->getOri() || (a->getBlockType() == kBlockKinchoki && b->getBlockType() > kBlockKinchoki)) {
+    if (!a || a->getBlockType() > kBlockKinchoki || a->getOri() || !b || b->getBlockType() == kBlockUnchi ||
+        b->getOri() || (a->getBlockType() == kBlockKinchoki && b->getBlockType() > kBlockKinchoki)) {
         return false;
     }
     if (isBlockMoving() || isRemoveBlocks() || m_isRemoveExec || m_isCleared) {

@@ -21,9 +21,12 @@ bool isSpecial(kBlock kind) { return kind == kBlockInoshishi || kind == kBlockBo
 const char* specialFrame(kBlock kind)
 {
     switch (kind) {
-    case kBlockInoshishi: return "pig_line.png";
-    case kBlockBomb: return "pig_bom.png";
-    default: return "pig_sp.png";
+    case kBlockInoshishi:
+        return "pig_line.png";
+    case kBlockBomb:
+        return "pig_bom.png";
+    default:
+        return "pig_sp.png";
     }
 }
 
@@ -43,10 +46,10 @@ void storeFirstUse(const char* key, bool& seen)
     engine::UserDefault::getInstance()->flush();
 }
 
-}  // namespace
+} // namespace
 
 engine::RefPtr<engine::Animate> PuzzleScene::animationOf(const std::vector<std::string>& frames, float perFrame,
-                                                          unsigned loops)
+                                                         unsigned loops)
 {
     auto animation = engine::Animation::create();
     for (const std::string& name : frames) {
@@ -141,10 +144,10 @@ void PuzzleScene::removeBlockAfter(float delay)
 {
     // Several runners finishing together need one removal pass, not one each.
     runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create([this] {
-        if (hasUntakenRemoval()) {
-            removeBlock();
-        }
-    })));
+                                           if (hasUntakenRemoval()) {
+                                               removeBlock();
+                                           }
+                                       })));
 }
 
 engine::Point PuzzleScene::screenPositionOf(engine::Node* block) const
@@ -237,7 +240,8 @@ void PuzzleScene::runBoar(BlockSprite* boar, kDirection dir, PositionIndex targe
     if (dir == kDirectionHorizontal) {
         // The runner enters from the partner's side and leaves through the other.
         from = towardsTarget ? engine::Point(m_winWidth + w, at.y) : engine::Point(-w, at.y);
-        to = towardsTarget ? engine::Point(-1000 * m_uiScale, at.y) : engine::Point(m_winWidth + 1000 * m_uiScale, at.y);
+        to =
+            towardsTarget ? engine::Point(-1000 * m_uiScale, at.y) : engine::Point(m_winWidth + 1000 * m_uiScale, at.y);
     } else {
         from = towardsTarget ? engine::Point(at.x, m_winHeight + h) : engine::Point(at.x, -h);
         to = towardsTarget ? engine::Point(at.x, -h) : engine::Point(at.x, m_winHeight + h);
@@ -477,10 +481,17 @@ void PuzzleScene::doKinchokiCircleAfter(engine::Node* node)
 void PuzzleScene::fireSpecial(BlockSprite* block, kDirection boarDir)
 {
     switch (block->getBlockType()) {
-    case kBlockKinchoki: doKinchoki(block->getTag(), 0); break;
-    case kBlockBomb: doBomb(block->getTag(), 0); break;
-    case kBlockInoshishi: doInoshishi(block->getTag(), 0, boarDir); break;
-    default: break;
+    case kBlockKinchoki:
+        doKinchoki(block->getTag(), 0);
+        break;
+    case kBlockBomb:
+        doBomb(block->getTag(), 0);
+        break;
+    case kBlockInoshishi:
+        doInoshishi(block->getTag(), 0, boarDir);
+        break;
+    default:
+        break;
     }
 }
 

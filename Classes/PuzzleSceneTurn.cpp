@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Classes/BlockSprite.h"
-#include "Classes/ModalLayer.h"
 #include "Classes/GameColors.h"
+#include "Classes/ModalLayer.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
 #include "engine/ActionEase.h"
@@ -61,10 +61,14 @@ bool PuzzleScene::isTimed() const { return !m_isEndless && m_stageInfo->getTime(
 bool PuzzleScene::isTaskDone()
 {
     switch (m_stageInfo->getClearMethod()) {
-    case kClearMethodDelPig: return !isDelPig();
-    case kClearMethodFence: return !isFence();
-    case kClearMethodOri: return !isOriPig();
-    default: return true;
+    case kClearMethodDelPig:
+        return !isDelPig();
+    case kClearMethodFence:
+        return !isFence();
+    case kClearMethodOri:
+        return !isOriPig();
+    default:
+        return true;
     }
 }
 
@@ -76,7 +80,8 @@ bool PuzzleScene::isGoalReached()
     switch (m_stageInfo->getClearMethod()) {
     case kClearMethodDelPig:
     case kClearMethodFence:
-    case kClearMethodOri: return isTaskDone();
+    case kClearMethodOri:
+        return isTaskDone();
     default:
         // A score is only judged once the play is over.
         return m_remainMove == 0 || (isTimed() && m_remainTime == 0);
@@ -205,8 +210,8 @@ void PuzzleScene::showShuffleMessage()
     text->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
     frame->addChild(text);
     engine::Point centre = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2));
-    engine::Point right = m_background->convertToNodeSpace(
-        engine::Point(m_winWidth + frame->getContentSize().width, m_winHeight / 2));
+    engine::Point right =
+        m_background->convertToNodeSpace(engine::Point(m_winWidth + frame->getContentSize().width, m_winHeight / 2));
     frame->setPosition(engine::Point(right.x, centre.y));
     m_background->addChild(message, kZShuffleMessage, kTagShuffleMessage);
     frame->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(0.5f, centre)),
@@ -232,7 +237,8 @@ void PuzzleScene::shuffleMessageShowAfter(engine::Node* node)
 
 void PuzzleScene::shuffleMessageGone(engine::Node* node)
 {
-    engine::Point left = m_background->convertToNodeSpace(engine::Point(-node->getContentSize().width, m_winHeight / 2));
+    engine::Point left =
+        m_background->convertToNodeSpace(engine::Point(-node->getContentSize().width, m_winHeight / 2));
     left.y = node->getPosition().y;
     node->runAction(engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(0.5f, left)),
                                              engine::CallFuncN::create(this, &PuzzleScene::shuffleMessageGoneAfter)));

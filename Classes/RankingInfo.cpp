@@ -5,7 +5,8 @@
 
 engine::RefPtr<RankingInfo> RankingInfo::create() { return engine::RefPtr<RankingInfo>(new RankingInfo()); }
 
-std::vector<engine::RefPtr<RankingInfo>> RankingInfo::fromReply(const std::string& body) {
+std::vector<engine::RefPtr<RankingInfo>> RankingInfo::fromReply(const std::string& body)
+{
     std::vector<engine::RefPtr<RankingInfo>> rows;
     for (const ServerReply::RankingRow& row : ServerReply::parseRanking(body)) {
         engine::RefPtr<RankingInfo> info = create();

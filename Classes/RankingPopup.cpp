@@ -37,14 +37,17 @@ constexpr size_t kMaxOwnLines = 3;
 
 int storedUno() { return UserDefault::getInstance()->getIntegerForKey("uno", 0); }
 
-RefPtr<StageInfo> chosenStage() {
+RefPtr<StageInfo> chosenStage()
+{
     int no = UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
-    if (no <= 0) return nullptr;
+    if (no <= 0)
+        return nullptr;
     RefPtr<StageInfo> stage = Util::getStageInfo(no);
     return stage && stage->getNo() > 0 ? stage : nullptr;
 }
 
-RefPtr<Label> label(const std::string& text, const char* font, float size, const Color3B& color) {
+RefPtr<Label> label(const std::string& text, const char* font, float size, const Color3B& color)
+{
     RefPtr<Label> made = Label::create(text, font, size);
     made->setColor(color);
     return made;
@@ -52,9 +55,11 @@ RefPtr<Label> label(const std::string& text, const char* font, float size, const
 
 class RankingPopupLayer : public ModalLayer {
 public:
-    static RefPtr<RankingPopupLayer> create(const RankingPopup::Tags& tags, std::function<void()> onClose) {
+    static RefPtr<RankingPopupLayer> create(const RankingPopup::Tags& tags, std::function<void()> onClose)
+    {
         RefPtr<RankingPopupLayer> layer(new RankingPopupLayer());
-        if (!layer->init()) return nullptr;
+        if (!layer->init())
+            return nullptr;
         layer->tags_ = tags;
         layer->onClose_ = std::move(onClose);
         layer->scale_ = Director::getInstance()->getWinSize().width / 640.0f / tags.shrink;
@@ -63,35 +68,44 @@ public:
     }
 
     // Slides in; the top 100 is asked once it has arrived, the own entry at once.
-    void showRanking() {
+    void showRanking()
+    {
         from_ = 0;
         setPosition(Popup::aboveScreen(frame_));
         RefPtr<RankingPopupLayer> keep(this);
         Popup::slideIn(this, [keep] { keep->showRankingPopupAfter(keep); });
         RefPtr<StageInfo> stage = chosenStage();
-        if (stage && storedUno() > 0) get_user_ranking(stage->getWorldNo(), stage->getAreaNo(), stage->getStageNo());
+        if (stage && storedUno() > 0)
+            get_user_ranking(stage->getWorldNo(), stage->getAreaNo(), stage->getStageNo());
     }
 
-    void showRankingPopupAfter(Node*) {
-        if (!closed_) get_ranking(false);
+    void showRankingPopupAfter(Node*)
+    {
+        if (!closed_)
+            get_ranking(false);
     }
 
-    void get_ranking(bool my50) {
+    void get_ranking(bool my50)
+    {
         RefPtr<StageInfo> stage = chosenStage();
-        if (!stage || closed_) return;
-        ServerRequest::Fields fields =
-            my50 ? ServerRequest::rankingAround(stage->getWorldNo(), stage->getAreaNo(), stage->getStageNo(), storedUno())
-                 : ServerRequest::rankingTop(stage->getWorldNo(), stage->getAreaNo(), stage->getStageNo(), from_);
+        if (!stage || closed_)
+            return;
+        ServerRequest::Fields fields = my50
+            ? ServerRequest::rankingAround(stage->getWorldNo(), stage->getAreaNo(), stage->getStageNo(), storedUno())
+            : ServerRequest::rankingTop(stage->getWorldNo(), stage->getAreaNo(), stage->getStageNo(), from_);
         block(true);
         RefPtr<RankingPopupLayer> keep(this);
-        ServerRequest::send(ServerRequest::kGetRanking, fields, ServerRequest::kTagGetRanking, this,
-                            [keep](HttpClient* client, HttpResponse* response) { keep->get_rankingCB(client, response); });
+        ServerRequest::send(
+            ServerRequest::kGetRanking, fields, ServerRequest::kTagGetRanking, this,
+            [keep](HttpClient* client, HttpResponse* response) { keep->get_rankingCB(client, response); });
     }
 
-    void get_rankingCB(HttpClient*, HttpResponse* response) {
+    void get_rankingCB(HttpClient*, HttpResponse* response)
+    {
         std::string body = ServerRequest::logResponse(response);
         block(false);
-        if (closed_) return;
+        if (closed_)
+            return;
         if (!ServerRequest::succeeded(response)) {
             RankingPopup::showMessage(scroll_, RankingPopup::kTransportFailed, scale_);
         } else if (ServerReply::isMaintenance(body)) {
@@ -101,7 +115,8 @@ public:
         }
     }
 
-    void get_user_ranking(int world, int area, int stage) {
+    void get_user_ranking(int world, int area, int stage)
+    {
         RefPtr<RankingPopupLayer> keep(this);
         ServerRequest::send(ServerRequest::kGetRanking, ServerRequest::rankingOwn(world, area, stage, storedUno()),
                             ServerRequest::kTagGetRanking, this, [keep](HttpClient* client, HttpResponse* response) {
@@ -110,22 +125,29 @@ public:
     }
 
     // Dropped when the popup has closed meanwhile: the answer belongs to a popup nobody sees.
-    void get_user_rankingCB(HttpClient*, HttpResponse* response) {
+    void get_user_rankingCB(HttpClient*, HttpResponse* response)
+    {
         std::string body = ServerRequest::logResponse(response);
-        if (closed_ || !ServerRequest::succeeded(response) || ServerReply::isMaintenance(body)) return;
+        if (closed_ || !ServerRequest::succeeded(response) || ServerReply::isMaintenance(body))
+            return;
         std::string text;
         size_t lines = 0;
         for (const auto& row : RankingInfo::fromReply(body)) {
-            if (lines++ == kMaxOwnLines) break;
-            if (!text.empty()) text += "\n";
+            if (lines++ == kMaxOwnLines)
+                break;
+            if (!text.empty())
+                text += "\n";
             text += RankingPopup::ownEntryLine(*row);
         }
         ownEntry_->setString(text);
     }
 
-    void menuBtnCB(Ref* sender) {
-        if (closed_) return;
-        if (Util::isSound()) AudioEngine::getInstance()->playEffect("click.mp3");
+    void menuBtnCB(Ref* sender)
+    {
+        if (closed_)
+            return;
+        if (Util::isSound())
+            AudioEngine::getInstance()->playEffect("click.mp3");
         int tag = static_cast<Node*>(sender)->getTag();
         if (tag == tags_.close) {
             close();
@@ -139,7 +161,8 @@ public:
     }
 
 private:
-    void build() {
+    void build()
+    {
         frame_ = Popup::addFrame(this, "popupD.png");
         frame_->setTag(RankingPopup::kTagFrame);
         const Size size = frame_->getContentSize();
@@ -173,9 +196,8 @@ private:
         frame_->addChild(view, 1, RankingPopup::kTagScroll);
         scroll_ = view.get();
 
-        RefPtr<MenuItemSprite> close = Popup::button("close_btn.png", tags_.close, this,
-                                                     static_cast<SEL_MenuHandler>(&RankingPopupLayer::menuBtnCB),
-                                                     "_select");
+        RefPtr<MenuItemSprite> close = Popup::button(
+            "close_btn.png", tags_.close, this, static_cast<SEL_MenuHandler>(&RankingPopupLayer::menuBtnCB), "_select");
         close->setPosition(size.width - close->getContentSize().width / 2 - 20 * s,
                            size.height - close->getContentSize().height / 2 - 20 * s);
         // A long nickname would run under the close button: the centred title keeps clear of it on both sides.
@@ -190,20 +212,23 @@ private:
     }
 
     // Shows the my-50 button (or the top-100 one) at the frame's bottom right corner.
-    void showToggle(bool my50) {
+    void showToggle(bool my50)
+    {
         menu_->removeChildByTag(tags_.my50);
         menu_->removeChildByTag(tags_.top100);
         RefPtr<MenuItemSprite> toggle =
             Popup::button(my50 ? "rank_my50.png" : "rank_top100.png", my50 ? tags_.my50 : tags_.top100, this,
                           static_cast<SEL_MenuHandler>(&RankingPopupLayer::menuBtnCB), "_select");
-        toggle->setPosition(RankingPopup::togglePosition(frame_->getContentSize(), toggle->getContentSize(),
-                                                         40 * scale_, 20 * scale_));
+        toggle->setPosition(
+            RankingPopup::togglePosition(frame_->getContentSize(), toggle->getContentSize(), 40 * scale_, 20 * scale_));
         menu_->addChild(toggle);
     }
 
     // While a list is on its way: the activity indicator and a layer that takes every touch, the popup's too.
-    void block(bool on) {
-        if (on == blocked_) return;
+    void block(bool on)
+    {
+        if (on == blocked_)
+            return;
         blocked_ = on;
         if (on) {
             AppPlatform::showIndicator();
@@ -217,15 +242,17 @@ private:
         }
     }
 
-    void close() {
+    void close()
+    {
         closed_ = true;
         menu_->setEnabled(false);
         block(false);
         AppPlatform::hideIndicator();
         std::function<void()> onClose = std::move(onClose_);
-        stopAllActions();  // closed while still sliding in: the list is never asked
+        stopAllActions(); // closed while still sliding in: the list is never asked
         Popup::slideOut(this, [onClose] {
-            if (onClose) onClose();
+            if (onClose)
+                onClose();
         });
     }
 
@@ -241,19 +268,23 @@ private:
     Menu* menu_ = nullptr;
 };
 
-}  // namespace
+} // namespace
 
-Node* RankingPopup::show(Node* parent, const Tags& tags, std::function<void()> onClose) {
-    if (!parent) return nullptr;
+Node* RankingPopup::show(Node* parent, const Tags& tags, std::function<void()> onClose)
+{
+    if (!parent)
+        return nullptr;
     RefPtr<RankingPopupLayer> layer = RankingPopupLayer::create(tags, std::move(onClose));
-    if (!layer) return nullptr;
+    if (!layer)
+        return nullptr;
     parent->addChild(layer, 100);
     layer->showRanking();
     return layer.get();
 }
 
 void RankingPopup::showRows(ScrollView* view, const std::vector<RefPtr<RankingInfo>>& rows, const ListStyle& style,
-                            int myUno) {
+                            int myUno)
+{
     const float s = style.scale;
     RefPtr<Layer> content = Layer::create();
     std::vector<std::pair<float, std::vector<RefPtr<Label>>>> laidOut;
@@ -283,7 +314,8 @@ void RankingPopup::showRows(ScrollView* view, const std::vector<RefPtr<RankingIn
         for (size_t i = 0; i < labels.size(); ++i) {
             labels[i]->setAnchorPoint(Point(anchorsX[i], 0));
             labels[i]->setPosition(xs[i], contentHeight - below);
-            if (widths[i] > 0) fitWidth(labels[i], widths[i]);
+            if (widths[i] > 0)
+                fitWidth(labels[i], widths[i]);
             content->addChild(labels[i]);
         }
     }
@@ -293,7 +325,8 @@ void RankingPopup::showRows(ScrollView* view, const std::vector<RefPtr<RankingIn
     view->setContentOffset(Point(0, viewSize.height - contentHeight));
 }
 
-void RankingPopup::showMessage(ScrollView* view, const std::string& message, float scale) {
+void RankingPopup::showMessage(ScrollView* view, const std::string& message, float scale)
+{
     RefPtr<Layer> content = Layer::create();
     const Size viewSize = view->getViewSize();
     content->setContentSize(viewSize);
@@ -306,18 +339,22 @@ void RankingPopup::showMessage(ScrollView* view, const std::string& message, flo
     view->setContentOffset(Point(0, 0));
 }
 
-void RankingPopup::fitWidth(Node* node, float width) {
-    if (!node || width <= 0) return;
+void RankingPopup::fitWidth(Node* node, float width)
+{
+    if (!node || width <= 0)
+        return;
     const float natural = node->getContentSize().width;
     node->setScale(natural > width ? width / natural : 1.0f);
 }
 
-Point RankingPopup::togglePosition(const Size& frame, const Size& button, float listBottom, float rightMargin) {
+Point RankingPopup::togglePosition(const Size& frame, const Size& button, float listBottom, float rightMargin)
+{
     // Its top meets the list's bottom, so no row hides behind it; the rest hangs over the frame's lower edge.
     return Point(frame.width - button.width / 2 - rightMargin, listBottom - button.height / 2);
 }
 
-std::string RankingPopup::ownEntryLine(const RankingInfo& row) {
+std::string RankingPopup::ownEntryLine(const RankingInfo& row)
+{
     char rank[32];
     std::snprintf(rank, sizeof rank, "%2d", row.getRank());
     return std::string(rank) + "位【" + std::to_string(row.getScore()) + "】";

@@ -13,7 +13,7 @@
 namespace engine {
 class Node;
 class ScrollView;
-}
+} // namespace engine
 class RankingInfo;
 
 class RankingPopup {

@@ -37,34 +37,39 @@ constexpr int kMaxStages = 14;
 
 int storedUno() { return UserDefault::getInstance()->getIntegerForKey("uno", 0); }
 
-RefPtr<Sprite> frameOrBlank(const std::string& name) {
+RefPtr<Sprite> frameOrBlank(const std::string& name)
+{
     RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(name);
     return sprite ? sprite : Sprite::create();
 }
 
 bool smallScreen() { return Director::getInstance()->getWinSize().height <= 960; }
 
-}  // namespace
+} // namespace
 
-RefPtr<Scene> RankingScene::scene() {
-    return sceneWithLayer<RankingScene>();
-}
+RefPtr<Scene> RankingScene::scene() { return sceneWithLayer<RankingScene>(); }
 
-RefPtr<RankingScene> RankingScene::create() {
+RefPtr<RankingScene> RankingScene::create()
+{
     RefPtr<RankingScene> layer(new RankingScene());
-    if (!layer->init()) return nullptr;
+    if (!layer->init())
+        return nullptr;
     return layer;
 }
 
-bool RankingScene::init() {
-    if (!Layer::init()) return false;
+bool RankingScene::init()
+{
+    if (!Layer::init())
+        return false;
     Util::setShowStoryMap(false);
     const Size win = Director::getInstance()->getWinSize();
     const float s = scale_ = win.width / 640.0f;
-    if (smallScreen()) AppPlatform::hideAdView();
+    if (smallScreen())
+        AppPlatform::hideAdView();
 
     RefPtr<Sprite> background = Sprite::create("menu_background.png");
-    if (!background) background = Sprite::create();
+    if (!background)
+        background = Sprite::create();
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background, 0);
 
@@ -108,7 +113,8 @@ bool RankingScene::init() {
     const float listBottom = 40 * s;
     const Size frameSize(picture.width, std::min(picture.height, listTop - listBottom));
     RefPtr<Node> frame = Scale9Sprite::createWithSpriteFrameName("popupD.png");
-    if (!frame) frame = Node::create();
+    if (!frame)
+        frame = Node::create();
     frame->setContentSize(frameSize);
     frame->setAnchorPoint(Point(0.5f, 0.5f));
     frame->setPosition(win.width / 2, listTop - frameSize.height / 2);
@@ -127,7 +133,8 @@ bool RankingScene::init() {
     return true;
 }
 
-Node* RankingScene::newListContent(float rowCount, float rowHeight) {
+Node* RankingScene::newListContent(float rowCount, float rowHeight)
+{
     const Size viewSize = scroll_->getViewSize();
     const float height = std::max(viewSize.height, rowCount * rowHeight);
     RefPtr<Layer> content = Layer::create();
@@ -142,7 +149,8 @@ Node* RankingScene::newListContent(float rowCount, float rowHeight) {
 }
 
 void RankingScene::addRow(Node* content, Menu* menu, int index, float rowHeight, const std::string& text,
-                          float fontSize, const Color3B& color, int tag) {
+                          float fontSize, const Color3B& color, int tag)
+{
     const float s = scale_;
     const float width = content->getContentSize().width;
     const float centreY = content->getContentSize().height - (index + 0.5f) * rowHeight;
@@ -154,7 +162,8 @@ void RankingScene::addRow(Node* content, Menu* menu, int index, float rowHeight,
     RefPtr<Sprite> line = frameOrBlank("line2.png");
     line->setPosition(width / 2, centreY - rowHeight / 2);
     content->addChild(line);
-    if (tag == 0) return;
+    if (tag == 0)
+        return;
     // The arrow is drawn at half size; its touch area is four times as wide, so a thumb finds it.
     auto arrowPicture = [&](const char* name) {
         RefPtr<Sprite> arrow = frameOrBlank(name);
@@ -166,15 +175,16 @@ void RankingScene::addRow(Node* content, Menu* menu, int index, float rowHeight,
         area->addChild(arrow);
         return area;
     };
-    RefPtr<MenuItemSprite> item = MenuItemSprite::createWithTarget(
-        arrowPicture("arrow_right.png"), arrowPicture("arrow_right_select.png"), nullptr, this,
-        static_cast<SEL_MenuHandler>(&RankingScene::menuBtnCB));
+    RefPtr<MenuItemSprite> item =
+        MenuItemSprite::createWithTarget(arrowPicture("arrow_right.png"), arrowPicture("arrow_right_select.png"),
+                                         nullptr, this, static_cast<SEL_MenuHandler>(&RankingScene::menuBtnCB));
     item->setTag(tag);
     item->setPosition(width - item->getContentSize().width / 2 - 40 * s, centreY);
     menu->addChild(item);
 }
 
-void RankingScene::createWorldLayer() {
+void RankingScene::createWorldLayer()
+{
     level_ = Level::World;
     setTitleLabel("榜单");
     const float rowHeight = 80 * scale_;
@@ -187,13 +197,15 @@ void RankingScene::createWorldLayer() {
     }
 }
 
-void RankingScene::createAreaLayer(int world) {
+void RankingScene::createAreaLayer(int world)
+{
     level_ = Level::Area;
     world_ = world;
     setTitleLabel(Util::getWorldName(world));
     std::vector<std::pair<int, RefPtr<StageInfo>>> areas;
     for (int area = 1; area <= kMaxAreas; ++area) {
-        if (RefPtr<StageInfo> first = Util::getStageInfo(world, area, 1)) areas.emplace_back(area, first);
+        if (RefPtr<StageInfo> first = Util::getStageInfo(world, area, 1))
+            areas.emplace_back(area, first);
     }
     const float rowHeight = 80 * scale_;
     Node* content = newListContent(static_cast<float>(areas.size()), rowHeight);
@@ -206,14 +218,16 @@ void RankingScene::createAreaLayer(int world) {
     }
 }
 
-void RankingScene::createStageLayer(int world, int area) {
+void RankingScene::createStageLayer(int world, int area)
+{
     level_ = Level::Stage;
     world_ = world;
     area_ = area;
     setTitleLabel(Util::getAreaName(world, area));
     std::vector<RefPtr<StageInfo>> stages;
     for (int stage = 1; stage <= kMaxStages; ++stage) {
-        if (RefPtr<StageInfo> info = Util::getStageInfo(world, area, stage)) stages.push_back(info);
+        if (RefPtr<StageInfo> info = Util::getStageInfo(world, area, stage))
+            stages.push_back(info);
     }
     const float rowHeight = 70 * scale_;
     Node* content = newListContent(static_cast<float>(stages.size()), rowHeight);
@@ -226,9 +240,11 @@ void RankingScene::createStageLayer(int world, int area) {
     }
 }
 
-void RankingScene::createRankingLayer(int world, int area, int stage) {
+void RankingScene::createRankingLayer(int world, int area, int stage)
+{
     RefPtr<StageInfo> info = Util::getStageInfo(world, area, stage);
-    if (!info) return;
+    if (!info)
+        return;
     level_ = Level::Ranking;
     stage_ = stage;
     ++shown_;
@@ -243,19 +259,23 @@ void RankingScene::createRankingLayer(int world, int area, int stage) {
 
 void RankingScene::setTitleLabel(const char* text) { title_->setString(text); }
 
-void RankingScene::showToggle(bool my50) {
+void RankingScene::showToggle(bool my50)
+{
     listFrame_->removeChildByTag(kTagToggleMenu);
-    RefPtr<MenuItemSprite> toggle = Popup::button(my50 ? "rank_my50.png" : "rank_top100.png", my50 ? kTagMy50 : kTagTop100,
-                                                  this, static_cast<SEL_MenuHandler>(&RankingScene::menuBtnCB), "_select");
-    toggle->setPosition(RankingPopup::togglePosition(listFrame_->getContentSize(), toggle->getContentSize(),
-                                                     45 * scale_, 20 * scale_));
+    RefPtr<MenuItemSprite> toggle =
+        Popup::button(my50 ? "rank_my50.png" : "rank_top100.png", my50 ? kTagMy50 : kTagTop100, this,
+                      static_cast<SEL_MenuHandler>(&RankingScene::menuBtnCB), "_select");
+    toggle->setPosition(
+        RankingPopup::togglePosition(listFrame_->getContentSize(), toggle->getContentSize(), 45 * scale_, 20 * scale_));
     RefPtr<Menu> menu = Menu::createWithArray({toggle.get()});
     menu->setPosition(0, 0);
     listFrame_->addChild(menu, 3, kTagToggleMenu);
 }
 
-void RankingScene::block(bool on) {
-    if (on == blocked_) return;
+void RankingScene::block(bool on)
+{
+    if (on == blocked_)
+        return;
     blocked_ = on;
     if (on) {
         AppPlatform::showIndicator();
@@ -268,9 +288,12 @@ void RankingScene::block(bool on) {
     }
 }
 
-void RankingScene::menuBtnCB(Ref* sender) {
-    if (leaving_) return;
-    if (Util::isSound()) AudioEngine::getInstance()->playEffect("click.mp3");
+void RankingScene::menuBtnCB(Ref* sender)
+{
+    if (leaving_)
+        return;
+    if (Util::isSound())
+        AudioEngine::getInstance()->playEffect("click.mp3");
     int tag = static_cast<Node*>(sender)->getTag();
     if (tag == kTagReturn) {
         switch (level_) {
@@ -286,7 +309,8 @@ void RankingScene::menuBtnCB(Ref* sender) {
             break;
         case Level::World:
             leaving_ = true;
-            if (smallScreen()) AppPlatform::showAdView();
+            if (smallScreen())
+                AppPlatform::showAdView();
             replaceSceneWith<OptionMenuScene>(SceneTransition::Fade);
             break;
         }
@@ -302,8 +326,9 @@ void RankingScene::menuBtnCB(Ref* sender) {
     }
 }
 
-void RankingScene::leaveRanking() {
-    ++shown_;  // replies still on their way belong to a ranking no longer shown
+void RankingScene::leaveRanking()
+{
+    ++shown_; // replies still on their way belong to a ranking no longer shown
     block(false);
     AppPlatform::hideIndicator();
     listFrame_->removeChildByTag(kTagToggleMenu);
@@ -311,7 +336,8 @@ void RankingScene::leaveRanking() {
     ownPanel_->setVisible(false);
 }
 
-void RankingScene::get_ranking(int world, int area, int stage, bool my50) {
+void RankingScene::get_ranking(int world, int area, int stage, bool my50)
+{
     ServerRequest::Fields fields = my50 ? ServerRequest::rankingAround(world, area, stage, storedUno())
                                         : ServerRequest::rankingTop(world, area, stage, 0);
     block(true);
@@ -327,10 +353,12 @@ void RankingScene::get_ranking(int world, int area, int stage, bool my50) {
                         });
 }
 
-void RankingScene::get_rankingCB(HttpClient*, HttpResponse* response) {
+void RankingScene::get_rankingCB(HttpClient*, HttpResponse* response)
+{
     std::string body = ServerRequest::logResponse(response);
     block(false);
-    if (level_ != Level::Ranking) return;
+    if (level_ != Level::Ranking)
+        return;
     if (!ServerRequest::succeeded(response)) {
         RankingPopup::showMessage(scroll_, RankingPopup::kTransportFailed, scale_);
     } else if (ServerReply::isMaintenance(body)) {
@@ -345,7 +373,8 @@ void RankingScene::get_rankingCB(HttpClient*, HttpResponse* response) {
     }
 }
 
-void RankingScene::get_user_ranking(int world, int area, int stage) {
+void RankingScene::get_user_ranking(int world, int area, int stage)
+{
     RefPtr<RankingScene> keep(this);
     int shown = shown_;
     ServerRequest::send(ServerRequest::kGetRanking, ServerRequest::rankingOwn(world, area, stage, storedUno()),
@@ -358,9 +387,12 @@ void RankingScene::get_user_ranking(int world, int area, int stage) {
                         });
 }
 
-void RankingScene::get_user_rankingCB(HttpClient*, HttpResponse* response) {
+void RankingScene::get_user_rankingCB(HttpClient*, HttpResponse* response)
+{
     std::string body = ServerRequest::logResponse(response);
-    if (level_ != Level::Ranking || !ServerRequest::succeeded(response) || ServerReply::isMaintenance(body)) return;
+    if (level_ != Level::Ranking || !ServerRequest::succeeded(response) || ServerReply::isMaintenance(body))
+        return;
     auto rows = RankingInfo::fromReply(body);
-    if (!rows.empty()) ownEntry_->setString(RankingPopup::ownEntryLine(*rows.back()));
+    if (!rows.empty())
+        ownEntry_->setString(RankingPopup::ownEntryLine(*rows.back()));
 }

@@ -14,7 +14,7 @@ class Label;
 class Menu;
 class Scene;
 class Sprite;
-}
+} // namespace engine
 
 class RankingScene : public engine::Layer, public engine::ScrollViewDelegate {
 public:
@@ -83,7 +83,7 @@ private:
     int world_ = 0;
     int area_ = 0;
     int stage_ = 0;
-    int shown_ = 0;  // counts the rankings shown, so a late reply finds out it is stale
+    int shown_ = 0; // counts the rankings shown, so a late reply finds out it is stale
     bool leaving_ = false;
     bool blocked_ = false;
     engine::Label* title_ = nullptr;

@@ -8,8 +8,7 @@
 enum class SceneTransition { None, Fade, RadialCCW, InOut, MoveInL, MoveInR };
 
 // A new layer of class L set up by its init(); null when init refuses (every scene's create()).
-template <class L>
-engine::RefPtr<L> createLayer()
+template <class L> engine::RefPtr<L> createLayer()
 {
     engine::RefPtr<L> layer(new L());
     if (!layer->init()) {
@@ -19,8 +18,7 @@ engine::RefPtr<L> createLayer()
 }
 
 // A new engine scene holding one new layer of class L (every scene's scene()).
-template <class L>
-engine::RefPtr<engine::Scene> sceneWithLayer()
+template <class L> engine::RefPtr<engine::Scene> sceneWithLayer()
 {
     auto scene = engine::Scene::create();
     if (auto layer = L::create()) {
@@ -34,8 +32,7 @@ engine::RefPtr<engine::Scene> makeTransition(SceneTransition transition, float s
 
 // Replaces the running scene with a new scene holding a new layer of class L; answers the layer for its set-up call
 // (createMap, startStory, showMovie, startGame), or null when the layer could not be made.
-template <class L>
-L* replaceSceneWith(SceneTransition transition, float seconds = 0.3f)
+template <class L> L* replaceSceneWith(SceneTransition transition, float seconds = 0.3f)
 {
     auto layer = L::create();
     if (!layer) {

@@ -1,9 +1,6 @@
 // The stored best score record.
 #include "Classes/ScoreInfo.h"
 
-engine::RefPtr<ScoreInfo> ScoreInfo::create()
-{
-    return engine::makeRef<ScoreInfo>();
-}
+engine::RefPtr<ScoreInfo> ScoreInfo::create() { return engine::makeRef<ScoreInfo>(); }
 
 ScoreInfo::~ScoreInfo() = default;

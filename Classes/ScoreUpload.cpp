@@ -33,52 +33,63 @@ void forget(const Upload& upload);
 // still lets the score and the queue go.
 class UploadTarget : public engine::Ref {
 public:
-    UploadTarget(const Upload& upload, bool fromQueue) : upload(upload), fromQueue(fromQueue) {}
-    ~UploadTarget() override {
-        if (answered) return;
+    UploadTarget(const Upload& upload, bool fromQueue) : upload(upload), fromQueue(fromQueue) { }
+    ~UploadTarget() override
+    {
+        if (answered)
+            return;
         forget(upload);
-        if (fromQueue) endQueue();
+        if (fromQueue)
+            endQueue();
     }
     Upload upload;
     bool fromQueue;
     bool answered = false;
 };
 
-std::vector<Upload>& inFlight() {
+std::vector<Upload>& inFlight()
+{
     static std::vector<Upload> uploads;
     return uploads;
 }
 
-std::deque<Upload>& waitQueue() {
+std::deque<Upload>& waitQueue()
+{
     static std::deque<Upload> queue;
     return queue;
 }
 
-bool& queueRunning() {
+bool& queueRunning()
+{
     static bool running = false;
     return running;
 }
 
-void endQueue() {
+void endQueue()
+{
     waitQueue().clear();
     queueRunning() = false;
 }
 
 int storedUno() { return engine::UserDefault::getInstance()->getIntegerForKey("uno", 0); }
 
-void forget(const Upload& upload) {
+void forget(const Upload& upload)
+{
     auto& uploads = inFlight();
     auto it = std::find(uploads.begin(), uploads.end(), upload);
-    if (it != uploads.end()) uploads.erase(it);
+    if (it != uploads.end())
+        uploads.erase(it);
 }
 
-bool isInFlight(const Upload& upload) {
+bool isInFlight(const Upload& upload)
+{
     const auto& uploads = inFlight();
     return std::find(uploads.begin(), uploads.end(), upload) != uploads.end();
 }
 
 // Marks the stage uploaded when the stored best is still the score the server accepted.
-void markAccepted(const Upload& upload) {
+void markAccepted(const Upload& upload)
+{
     if (Util::getUserScore(upload.world, upload.area, upload.stage) != upload.score) {
         engine::log("score changed since upload: keep waiting");
         return;
@@ -87,26 +98,27 @@ void markAccepted(const Upload& upload) {
 }
 
 // Sends one score; `answered` runs with the reply's verdict once the score is no longer in flight.
-void send(const Upload& upload, bool fromQueue, void (*answered)(const Upload&, bool accepted)) {
+void send(const Upload& upload, bool fromQueue, void (*answered)(const Upload&, bool accepted))
+{
     inFlight().push_back(upload);
     engine::RefPtr<UploadTarget> target(new UploadTarget(upload, fromQueue));
     UploadTarget* owner = target.get();
-    ServerRequest::send(ServerRequest::kScoreUpload,
-                        ServerRequest::scoreUpload(storedUno(), upload.world, upload.area, upload.stage, upload.score,
-                                                   !fromQueue),
-                        ServerRequest::kTagSendName, target,
-                        [owner, answered](engine::HttpClient*, engine::HttpResponse* response) {
-                            std::string body = ServerRequest::logResponse(response);
-                            owner->answered = true;
-                            forget(owner->upload);
-                            answered(owner->upload, ServerRequest::succeeded(response) && ServerReply::isAccepted(body));
-                        });
+    ServerRequest::send(
+        ServerRequest::kScoreUpload,
+        ServerRequest::scoreUpload(storedUno(), upload.world, upload.area, upload.stage, upload.score, !fromQueue),
+        ServerRequest::kTagSendName, target, [owner, answered](engine::HttpClient*, engine::HttpResponse* response) {
+            std::string body = ServerRequest::logResponse(response);
+            owner->answered = true;
+            forget(owner->upload);
+            answered(owner->upload, ServerRequest::succeeded(response) && ServerReply::isAccepted(body));
+        });
 }
 
 void upload_wait_score();
 
 // A waiting score's answer: "1" marks it and sends the next; anything else leaves the rest for the next call.
-void upload_wait_scoreCB(const Upload& sent, bool accepted) {
+void upload_wait_scoreCB(const Upload& sent, bool accepted)
+{
     if (!accepted) {
         endQueue();
         return;
@@ -116,9 +128,11 @@ void upload_wait_scoreCB(const Upload& sent, bool accepted) {
 }
 
 // Sends the queue's next score that is not already on its way; ends the run when none is left.
-void upload_wait_score() {
+void upload_wait_score()
+{
     auto& queue = waitQueue();
-    while (!queue.empty() && isInFlight(queue.front())) queue.pop_front();
+    while (!queue.empty() && isInFlight(queue.front()))
+        queue.pop_front();
     if (queue.empty() || storedUno() <= 0) {
         endQueue();
         return;
@@ -128,19 +142,25 @@ void upload_wait_score() {
     send(next, true, upload_wait_scoreCB);
 }
 
-}  // namespace
+} // namespace
 
-void ScoreUpload::sendBestScore(int world, int area, int stage, int score) {
-    if (storedUno() <= 0) return;
+void ScoreUpload::sendBestScore(int world, int area, int stage, int score)
+{
+    if (storedUno() <= 0)
+        return;
     Upload upload{world, area, stage, score};
-    if (isInFlight(upload)) return;
+    if (isInFlight(upload))
+        return;
     send(upload, false, [](const Upload& sent, bool accepted) {
-        if (accepted) markAccepted(sent);
+        if (accepted)
+            markAccepted(sent);
     });
 }
 
-void ScoreUpload::uploadWaitScores() {
-    if (queueRunning()) return;
+void ScoreUpload::uploadWaitScores()
+{
+    if (queueRunning())
+        return;
     auto& queue = waitQueue();
     queue.clear();
     for (const auto& info : Util::getWaitUploadScoreInfo()) {

@@ -15,25 +15,31 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Exactly `count` decimal digits at `at`; answers their value or -1.
-int digits(const std::string& text, size_t at, int count) {
-    if (at + count > text.size()) return -1;
+int digits(const std::string& text, size_t at, int count)
+{
+    if (at + count > text.size())
+        return -1;
     int value = 0;
     for (int i = 0; i < count; ++i) {
         char c = text[at + i];
-        if (c < '0' || c > '9') return -1;
+        if (c < '0' || c > '9')
+            return -1;
         value = value * 10 + (c - '0');
     }
     return value;
 }
 
 // A decimal number of digits only (blanks around allowed) between 1 and INT_MAX; otherwise 0.
-int strictPositive(const std::string& text) {
+int strictPositive(const std::string& text)
+{
     size_t first = text.find_first_not_of(" \t");
     size_t last = text.find_last_not_of(" \t");
-    if (first == std::string::npos || last - first + 1 > 10) return 0;
+    if (first == std::string::npos || last - first + 1 > 10)
+        return 0;
     long long value = 0;
     for (size_t i = first; i <= last; ++i) {
-        if (text[i] < '0' || text[i] > '9') return 0;
+        if (text[i] < '0' || text[i] > '9')
+            return 0;
         value = value * 10 + (text[i] - '0');
     }
     return value > INT_MAX ? 0 : static_cast<int>(value);
@@ -41,13 +47,15 @@ int strictPositive(const std::string& text) {
 
 bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-int daysInMonth(int year, int month) {
+int daysInMonth(int year, int month)
+{
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
 }
 
 // The length of the well-formed UTF-8 sequence at `at` and its code point; 0 when it is broken.
-size_t decodeUtf8(const std::string& text, size_t at, uint32_t* codePoint) {
+size_t decodeUtf8(const std::string& text, size_t at, uint32_t* codePoint)
+{
     auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(at);
     size_t length = 0;
@@ -65,24 +73,30 @@ size_t decodeUtf8(const std::string& text, size_t at, uint32_t* codePoint) {
     } else {
         return 0;
     }
-    if (at + length > text.size()) return 0;
+    if (at + length > text.size())
+        return 0;
     for (size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
         value = (value << 6) | (byte(at + i) & 0x3F);
     }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
     *codePoint = value;
     return length;
 }
 
-}  // namespace
+} // namespace
 
 std::string ServerReply::text(const std::vector<char>& data) { return std::string(data.begin(), data.end()); }
 
-ServerReply::Time ServerReply::parseTime(const std::string& body, int64_t* unixSeconds) {
-    if (body == "-1") return Time::Unavailable;
+ServerReply::Time ServerReply::parseTime(const std::string& body, int64_t* unixSeconds)
+{
+    if (body == "-1")
+        return Time::Unavailable;
     size_t end = body.size();
-    while (end > 0 && isBlank(body[end - 1])) --end;
+    while (end > 0 && isBlank(body[end - 1]))
+        --end;
     if (end != 19 || body[4] != '-' || body[7] != '-' || body[10] != ' ' || body[13] != ':' || body[16] != ':') {
         return Time::Unreadable;
     }
@@ -103,12 +117,15 @@ ServerReply::Time ServerReply::parseTime(const std::string& body, int64_t* unixS
     return Time::Given;
 }
 
-int ServerReply::parseUserNumber(const std::string& body) {
-    if (body.empty() || body.size() > 64 || body.find_first_not_of("-0123456789 \t") != std::string::npos) return 0;
+int ServerReply::parseUserNumber(const std::string& body)
+{
+    if (body.empty() || body.size() > 64 || body.find_first_not_of("-0123456789 \t") != std::string::npos)
+        return 0;
     errno = 0;
     long long value = std::strtoll(body.c_str(), nullptr, 10);
     // A user number is a positive int; a negative or overflowing reply is as wrong as a letter.
-    if (errno == ERANGE || value <= 0 || value > INT_MAX) return 0;
+    if (errno == ERANGE || value <= 0 || value > INT_MAX)
+        return 0;
     return static_cast<int>(value);
 }
 
@@ -116,9 +133,11 @@ bool ServerReply::isAccepted(const std::string& body) { return body == "1"; }
 
 bool ServerReply::isMaintenance(const std::string& body) { return body == "-999"; }
 
-std::vector<ServerReply::Row> ServerReply::parseList(const std::string& body) {
+std::vector<ServerReply::Row> ServerReply::parseList(const std::string& body)
+{
     std::vector<Row> rows;
-    if (body.size() > kMaxBody) return rows;
+    if (body.size() > kMaxBody)
+        return rows;
     picojson::value value;
     std::string error;
     try {
@@ -127,12 +146,14 @@ std::vector<ServerReply::Row> ServerReply::parseList(const std::string& body) {
         // picojson throws on a number too large for a double (1e999): that is no list either.
         return rows;
     }
-    if (!error.empty() || !value.is<picojson::array>()) return rows;
+    if (!error.empty() || !value.is<picojson::array>())
+        return rows;
     for (const picojson::value& element : value.get<picojson::array>()) {
         Row row;
         if (element.is<picojson::object>()) {
             for (const auto& [name, member] : element.get<picojson::object>()) {
-                if (member.is<std::string>()) row[name] = member.get<std::string>();
+                if (member.is<std::string>())
+                    row[name] = member.get<std::string>();
             }
         }
         rows.push_back(std::move(row));
@@ -140,23 +161,28 @@ std::vector<ServerReply::Row> ServerReply::parseList(const std::string& body) {
     return rows;
 }
 
-std::string ServerReply::member(const Row& row, const char* name) {
+std::string ServerReply::member(const Row& row, const char* name)
+{
     auto it = row.find(name);
     return it == row.end() ? std::string() : it->second;
 }
 
-int ServerReply::memberInt(const Row& row, const char* name) {
+int ServerReply::memberInt(const Row& row, const char* name)
+{
     std::string text = member(row, name);
     errno = 0;
     long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || value < INT_MIN || value > INT_MAX) return 0;
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return 0;
     return static_cast<int>(value);
 }
 
-std::vector<ServerReply::RankingRow> ServerReply::parseRanking(const std::string& body, size_t maxRows) {
+std::vector<ServerReply::RankingRow> ServerReply::parseRanking(const std::string& body, size_t maxRows)
+{
     std::vector<RankingRow> rows;
     for (const Row& element : parseList(body)) {
-        if (rows.size() >= maxRows) break;
+        if (rows.size() >= maxRows)
+            break;
         RankingRow row;
         row.rank = memberInt(element, "rank");
         row.uno = memberInt(element, "uno");
@@ -167,9 +193,11 @@ std::vector<ServerReply::RankingRow> ServerReply::parseRanking(const std::string
     return rows;
 }
 
-std::optional<ServerReply::Gift> ServerReply::parseGift(const std::string& body) {
+std::optional<ServerReply::Gift> ServerReply::parseGift(const std::string& body)
+{
     std::vector<Row> list = parseList(body);
-    if (list.empty()) return std::nullopt;
+    if (list.empty())
+        return std::nullopt;
     const Row& first = list.front();
     Gift gift;
     gift.number = strictPositive(member(first, "owabi_no"));
@@ -179,7 +207,8 @@ std::optional<ServerReply::Gift> ServerReply::parseGift(const std::string& body)
     return gift;
 }
 
-std::string ServerReply::displayText(const std::string& text, size_t maxChars, bool keepLineBreaks) {
+std::string ServerReply::displayText(const std::string& text, size_t maxChars, bool keepLineBreaks)
+{
     std::string shown;
     size_t chars = 0;
     for (size_t at = 0; at < text.size() && chars < maxChars;) {

@@ -12,27 +12,33 @@
 
 namespace {
 
-std::string& baseUrl() {
+std::string& baseUrl()
+{
     static std::string url = ServerRequest::kDefaultBaseUrl;
     return url;
 }
 
-double& timeout() {
+double& timeout()
+{
     static double seconds = 0;
     return seconds;
 }
 
-bool hasHostAfter(const std::string& url, const char* scheme) {
+bool hasHostAfter(const std::string& url, const char* scheme)
+{
     size_t length = std::strlen(scheme);
     return url.compare(0, length, scheme) == 0 && url.size() > length && url[length] != '/';
 }
 
-}  // namespace
+} // namespace
 
-bool ServerRequest::setBaseUrl(const std::string& url) {
+bool ServerRequest::setBaseUrl(const std::string& url)
+{
     std::string trimmed = url;
-    while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
-    if (!hasHostAfter(trimmed, "http://") && !hasHostAfter(trimmed, "https://")) return false;
+    while (!trimmed.empty() && trimmed.back() == '/')
+        trimmed.pop_back();
+    if (!hasHostAfter(trimmed, "http://") && !hasHostAfter(trimmed, "https://"))
+        return false;
     baseUrl() = trimmed;
     return true;
 }
@@ -44,7 +50,8 @@ std::string ServerRequest::urlFor(const char* path) { return baseUrl() + path; }
 void ServerRequest::setTimeout(double seconds) { timeout() = seconds; }
 
 engine::RefPtr<engine::HttpRequest> ServerRequest::send(const char* path, const Fields& fields, const char* tag,
-                                                        engine::Ref* target, Callback callback) {
+                                                        engine::Ref* target, Callback callback)
+{
     auto request = engine::HttpRequest::create();
     request->setUrl(urlFor(path));
     if (std::strcmp(path, kGetTime) == 0) {
@@ -64,12 +71,14 @@ engine::RefPtr<engine::HttpRequest> ServerRequest::send(const char* path, const 
     return request;
 }
 
-bool ServerRequest::succeeded(engine::HttpResponse* response) {
+bool ServerRequest::succeeded(engine::HttpResponse* response)
+{
     long status = response->getResponseCode();
     return response->isSucceed() && status >= 200 && status < 300;
 }
 
-std::string ServerRequest::logResponse(engine::HttpResponse* response) {
+std::string ServerRequest::logResponse(engine::HttpResponse* response)
+{
     engine::HttpRequest* request = response->getHttpRequest();
     std::string body = response->getResponseDataString();
     engine::log("http request completed");
@@ -85,36 +94,45 @@ std::string ServerRequest::logResponse(engine::HttpResponse* response) {
     return body;
 }
 
-ServerRequest::Fields ServerRequest::createUser(const std::string& name, const std::string& uuid) {
+ServerRequest::Fields ServerRequest::createUser(const std::string& name, const std::string& uuid)
+{
     return {{"name", name}, {"uuid", uuid}};
 }
 
-ServerRequest::Fields ServerRequest::changeUser(const std::string& name, const std::string& uid) {
+ServerRequest::Fields ServerRequest::changeUser(const std::string& name, const std::string& uid)
+{
     return {{"name", name}, {"uid", uid}};
 }
 
-ServerRequest::Fields ServerRequest::scoreUpload(int uno, int world, int area, int stage, int score, bool justSet) {
-    Fields fields = {{"uno", std::to_string(uno)},     {"world", std::to_string(world)},
-                     {"area", std::to_string(area)},   {"stage", std::to_string(stage)},
+ServerRequest::Fields ServerRequest::scoreUpload(int uno, int world, int area, int stage, int score, bool justSet)
+{
+    Fields fields = {{"uno", std::to_string(uno)},
+                     {"world", std::to_string(world)},
+                     {"area", std::to_string(area)},
+                     {"stage", std::to_string(stage)},
                      {"score", std::to_string(score)}};
-    if (justSet) fields.emplace_back("appver", "2");
+    if (justSet)
+        fields.emplace_back("appver", "2");
     return fields;
 }
 
-ServerRequest::Fields ServerRequest::rankingTop(int world, int area, int stage, int from) {
+ServerRequest::Fields ServerRequest::rankingTop(int world, int area, int stage, int from)
+{
     return {{"world", std::to_string(world)},
             {"area", std::to_string(area)},
             {"stage", std::to_string(stage)},
             {"from", std::to_string(from)}};
 }
 
-ServerRequest::Fields ServerRequest::rankingAround(int world, int area, int stage, int uno) {
+ServerRequest::Fields ServerRequest::rankingAround(int world, int area, int stage, int uno)
+{
     Fields fields = rankingOwn(world, area, stage, uno);
     fields.emplace_back("my50", "1");
     return fields;
 }
 
-ServerRequest::Fields ServerRequest::rankingOwn(int world, int area, int stage, int uno) {
+ServerRequest::Fields ServerRequest::rankingOwn(int world, int area, int stage, int uno)
+{
     return {{"world", std::to_string(world)},
             {"area", std::to_string(area)},
             {"stage", std::to_string(stage)},
@@ -123,6 +141,7 @@ ServerRequest::Fields ServerRequest::rankingOwn(int world, int area, int stage, 
 
 ServerRequest::Fields ServerRequest::owabi(int uno) { return {{"uno", std::to_string(uno)}}; }
 
-ServerRequest::Fields ServerRequest::retOwabi(int uno, int ono) {
+ServerRequest::Fields ServerRequest::retOwabi(int uno, int ono)
+{
     return {{"uno", std::to_string(uno)}, {"ono", std::to_string(ono)}};
 }

@@ -32,10 +32,7 @@ namespace {
 const int kBlockerDepth = 100;
 const int kEditBoxDepth = 100000;
 
-Color3B brown()
-{
-    return GameColors::kCaption;
-}
+Color3B brown() { return GameColors::kCaption; }
 
 RefPtr<Label> caption(const std::string& text, const char* font, float size)
 {
@@ -46,15 +43,9 @@ RefPtr<Label> caption(const std::string& text, const char* font, float size)
 
 } // namespace
 
-RefPtr<Scene> SettingScene::scene()
-{
-    return sceneWithLayer<SettingScene>();
-}
+RefPtr<Scene> SettingScene::scene() { return sceneWithLayer<SettingScene>(); }
 
-RefPtr<SettingScene> SettingScene::create()
-{
-    return createLayer<SettingScene>();
-}
+RefPtr<SettingScene> SettingScene::create() { return createLayer<SettingScene>(); }
 
 bool SettingScene::init()
 {
@@ -241,9 +232,9 @@ void SettingScene::nickNameInput()
 void SettingScene::registUserName(const std::string& name)
 {
     RefPtr<SettingScene> keep(this);
-    ServerRequest::send(ServerRequest::kChangeUser, ServerRequest::changeUser(name, Util::getUserID2()),
-                        ServerRequest::kTagSendName, this,
-                        [keep](HttpClient* client, HttpResponse* response) { keep->registUserNameCB(client, response); });
+    ServerRequest::send(
+        ServerRequest::kChangeUser, ServerRequest::changeUser(name, Util::getUserID2()), ServerRequest::kTagSendName,
+        this, [keep](HttpClient* client, HttpResponse* response) { keep->registUserNameCB(client, response); });
 }
 
 void SettingScene::registUserNameCB(HttpClient*, HttpResponse* response)
@@ -268,9 +259,7 @@ void SettingScene::registUserNameCB(HttpClient*, HttpResponse* response)
     setMessage("发生了错误。");
 }
 
-void SettingScene::removeModal(Node*)
-{
-}
+void SettingScene::removeModal(Node*) { }
 
 bool SettingScene::touchesUserId(Touch* touch) const
 {
@@ -279,10 +268,7 @@ bool SettingScene::touchesUserId(Touch* touch) const
     return id && id->getBoundingBox().containsPoint(panel->convertToNodeSpace(touch->getLocation()));
 }
 
-bool SettingScene::onTouchBegan(Touch* touch)
-{
-    return !m_leaving && touchesUserId(touch);
-}
+bool SettingScene::onTouchBegan(Touch* touch) { return !m_leaving && touchesUserId(touch); }
 
 void SettingScene::onTouchEnded(Touch* touch)
 {

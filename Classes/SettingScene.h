@@ -14,7 +14,7 @@ class Label;
 class Node;
 class Scene;
 class Sprite;
-}
+} // namespace engine
 
 class SettingScene : public engine::Layer, public engine::EditBoxDelegate {
 public:
@@ -50,7 +50,6 @@ public:
     // Reads the server's answer to the change.
     void registUserNameCB(engine::HttpClient* client, engine::HttpResponse* response);
     void removeModal(engine::Node* node);
-
 
     // A touch that begins and ends on the ID label copies the ID.
     bool onTouchBegan(engine::Touch* touch) override;

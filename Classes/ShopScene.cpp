@@ -30,10 +30,7 @@ const int kTagBackground = 1;
 const int kPopupDepth = 6;
 const int kBlockerDepth = 100;
 
-Color3B brown()
-{
-    return GameColors::kCaption;
-}
+Color3B brown() { return GameColors::kCaption; }
 
 RefPtr<Label> textLabel(const std::string& text, const char* font, float size, const Color3B& color)
 {
@@ -51,15 +48,9 @@ std::string itemPicture(const char* format, int itemNo)
 
 } // namespace
 
-RefPtr<Scene> ShopScene::scene()
-{
-    return sceneWithLayer<ShopScene>();
-}
+RefPtr<Scene> ShopScene::scene() { return sceneWithLayer<ShopScene>(); }
 
-RefPtr<ShopScene> ShopScene::create()
-{
-    return createLayer<ShopScene>();
-}
+RefPtr<ShopScene> ShopScene::create() { return createLayer<ShopScene>(); }
 
 bool ShopScene::init()
 {
@@ -245,15 +236,9 @@ void ShopScene::turnPage(int page, bool forward)
                                      CallFuncN::create(this, &ShopScene::menuMoveDone)));
 }
 
-void ShopScene::menuMoveDone(Node*)
-{
-    m_moving = false;
-}
+void ShopScene::menuMoveDone(Node*) { m_moving = false; }
 
-void ShopScene::showMenuAfter(Node*)
-{
-    m_moving = false;
-}
+void ShopScene::showMenuAfter(Node*) { m_moving = false; }
 
 void ShopScene::createBuyPopup(int itemNo)
 {
@@ -280,8 +265,8 @@ void ShopScene::createBuyPopup(int itemNo)
     RefPtr<Label> cost = textLabel(priceText, "Helvetica-Bold", 40 * m_scale, Color3B(255, 0, 0));
     cost->setPosition(size.width / 2, size.height * 0.53f);
     frame->addChild(cost.get());
-    RefPtr<Label> about = Label::create(detail, "Helvetica", 25 * m_scale, Size(size.width - 60 * m_scale, 0),
-                                        TextAlignment::Center);
+    RefPtr<Label> about =
+        Label::create(detail, "Helvetica", 25 * m_scale, Size(size.width - 60 * m_scale, 0), TextAlignment::Center);
     about->setColor(brown());
     about->setPosition(size.width / 2, size.height * 0.42f);
     frame->addChild(about.get());
@@ -293,8 +278,7 @@ void ShopScene::createBuyPopup(int itemNo)
     frame->addChild(message.get(), 1, kTagMessage);
     RefPtr<MenuItemSprite> yes = Popup::button("popup_button_yes.png", kTagYes, this, &ShopScene::menuBtnCB);
     RefPtr<MenuItemSprite> no = Popup::button("popup_button_no.png", kTagNo, this, &ShopScene::menuBtnCB);
-    Popup::addButtons(layer, frame, {yes.get(), no.get()},
-                      Point(size.width / 2, size.height * 0.11f));
+    Popup::addButtons(layer, frame, {yes.get(), no.get()}, Point(size.width / 2, size.height * 0.11f));
     addChild(layer.get(), kPopupDepth, kTagPopup);
     Popup::slideIn(layer);
 }
@@ -343,9 +327,7 @@ void ShopScene::slidePopupOut(Node* popup, void (ShopScene::*after)(Node*))
     Popup::slideOut(layer, [keep, after] { (keep.get()->*after)(nullptr); });
 }
 
-void ShopScene::removePopup(Node*)
-{
-}
+void ShopScene::removePopup(Node*) { }
 
 void ShopScene::removePopupAnimation(Node* node)
 {
@@ -353,10 +335,7 @@ void ShopScene::removePopupAnimation(Node* node)
     slidePopupOut(node, &ShopScene::removePopup);
 }
 
-void ShopScene::removePopupAndBuyResult(Node*)
-{
-    createBuyItemResult(m_selectedItem);
-}
+void ShopScene::removePopupAndBuyResult(Node*) { createBuyItemResult(m_selectedItem); }
 
 void ShopScene::createBuyItemResult(int itemNo)
 {
@@ -368,7 +347,8 @@ void ShopScene::createBuyItemResult(int itemNo)
     Sprite* frame = Popup::addFrame(layer, "popupF.png");
     Size size = frame->getContentSize();
     RefPtr<Sprite> icon = ExtrasUi::picture(itemPicture("item_%d.png", itemNo));
-    RefPtr<Label> text = Label::create(name + "\n购入了", "Helvetica-Bold", 34 * m_scale, Size(), TextAlignment::Center);
+    RefPtr<Label> text =
+        Label::create(name + "\n购入了", "Helvetica-Bold", 34 * m_scale, Size(), TextAlignment::Center);
     text->setColor(brown());
     // Picture and text are centred on the frame as one group.
     float gap = 10 * m_scale;

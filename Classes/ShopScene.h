@@ -9,7 +9,7 @@ class Label;
 class Node;
 class Scene;
 class Sprite;
-}
+} // namespace engine
 
 class ShopScene : public engine::Layer {
 public:
@@ -27,7 +27,7 @@ public:
         kTagLeft = 15,
         kTagRight = 16,
         kTagItemList = 17,
-        kTagItemBase = 1000,  // item n's button is kTagItemBase + n
+        kTagItemBase = 1000, // item n's button is kTagItemBase + n
     };
     static constexpr int kItemCount = 8;
     static constexpr int kItemsPerPage = 4;

@@ -3,20 +3,11 @@
 
 #include <sqlite3.h>
 
-SqlDatabase::SqlDatabase(int (*opener)(sqlite3**))
-{
-    openResult_ = opener(&db_);
-}
+SqlDatabase::SqlDatabase(int (*opener)(sqlite3**)) { openResult_ = opener(&db_); }
 
-SqlDatabase::~SqlDatabase()
-{
-    sqlite3_close(db_);
-}
+SqlDatabase::~SqlDatabase() { sqlite3_close(db_); }
 
-int SqlDatabase::exec(const std::string& sql)
-{
-    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
-}
+int SqlDatabase::exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
 
 std::string SqlDatabase::errorMessage() const
 {

@@ -29,15 +29,9 @@ SqlStatement& SqlStatement::bind(int pos, int value)
     return *this;
 }
 
-int SqlStatement::step()
-{
-    return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE;
-}
+int SqlStatement::step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
 
-bool SqlStatement::nextRow()
-{
-    return step() == SQLITE_ROW;
-}
+bool SqlStatement::nextRow() { return step() == SQLITE_ROW; }
 
 bool SqlStatement::stepWrite()
 {
@@ -51,10 +45,7 @@ bool SqlStatement::stepWrite()
     return true;
 }
 
-int SqlStatement::columnInt(int col) const
-{
-    return sqlite3_column_int(stmt_, col);
-}
+int SqlStatement::columnInt(int col) const { return sqlite3_column_int(stmt_, col); }
 
 std::string SqlStatement::columnText(int col) const
 {

@@ -30,8 +30,7 @@ public:
     std::string columnText(int col) const;
 
     // Calls f(*this) for every row whose key column (0) is not 0, until the first step that is not a row.
-    template <class F>
-    void forEachRow(F&& f)
+    template <class F> void forEachRow(F&& f)
     {
         if (!isPrepared())
             return;

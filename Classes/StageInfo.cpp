@@ -1,10 +1,7 @@
 // The stage record and the mapping of its stored clear method.
 #include "Classes/StageInfo.h"
 
-engine::RefPtr<StageInfo> StageInfo::create()
-{
-    return engine::makeRef<StageInfo>();
-}
+engine::RefPtr<StageInfo> StageInfo::create() { return engine::makeRef<StageInfo>(); }
 
 kClearMethod StageInfo::clearMethodFromColumn(int value)
 {

@@ -7,10 +7,10 @@
 
 // What besides the target score a stage asks for.
 enum kClearMethod {
-    kClearMethodScore = 1,   // the target score only
-    kClearMethodOri = 2,     // free every caged pig
-    kClearMethodDelPig = 3,  // remove the required numbers of pigs
-    kClearMethodFence = 4,   // break every fence
+    kClearMethodScore = 1,  // the target score only
+    kClearMethodOri = 2,    // free every caged pig
+    kClearMethodDelPig = 3, // remove the required numbers of pigs
+    kClearMethodFence = 4,  // break every fence
 };
 
 class StageInfo : public engine::Ref {

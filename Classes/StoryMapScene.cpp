@@ -42,13 +42,13 @@ using namespace engine;
 namespace {
 
 const Color3B& kBrown = GameColors::kCaption;
-const Color3B kOnHeart(255, 255, 255);  // the life count stands on the bar's red heart
+const Color3B kOnHeart(255, 255, 255); // the life count stands on the bar's red heart
 const Color4F kPathColour(1, 1, 1, 1);
 constexpr float kPathRadius = 2;
-constexpr float kMarkerSpeed = 50;    // raw points a second
+constexpr float kMarkerSpeed = 50; // raw points a second
 constexpr float kFirstStageDelay = 0.5f;
 constexpr float kPorvoTurn = 0.25f;
-constexpr int kPorvoEvery = 5;        // seconds between two flips
+constexpr int kPorvoEvery = 5; // seconds between two flips
 // Served before the scroll view, so a touch on a stage node never drags the map.
 constexpr int kMapTouchPriority = -1;
 // Design units the life bar stands right of the point bar; the buttons' row starts right of both.
@@ -78,15 +78,9 @@ RefPtr<StageInfo> stageRecord(int no)
 
 } // namespace
 
-RefPtr<Scene> StoryMapScene::scene()
-{
-    return sceneWithLayer<StoryMapScene>();
-}
+RefPtr<Scene> StoryMapScene::scene() { return sceneWithLayer<StoryMapScene>(); }
 
-RefPtr<StoryMapScene> StoryMapScene::create()
-{
-    return createLayer<StoryMapScene>();
-}
+RefPtr<StoryMapScene> StoryMapScene::create() { return createLayer<StoryMapScene>(); }
 
 bool StoryMapScene::init()
 {
@@ -234,9 +228,9 @@ void StoryMapScene::addStageNodes(int lastShown)
         if (best <= 0) {
             continue;
         }
-        const char* flagName = best >= info->getMaxScore()      ? "flag_red.png"
-                               : best >= info->getMiddleScore() ? "flag_yellow.png"
-                                                                : "flag_green.png";
+        const char* flagName = best >= info->getMaxScore() ? "flag_red.png"
+            : best >= info->getMiddleScore()               ? "flag_yellow.png"
+                                                           : "flag_green.png";
         RefPtr<Sprite> flag = spriteOrBlank(flagName);
         const Size& flagSize = flag->getContentSize();
         flag->setPosition(at.x + flagSize.width / 2, at.y + flagSize.height / 2);
@@ -386,8 +380,8 @@ RefPtr<Layer> StoryMapScene::createBottomMenuLayer()
     RefPtr<Menu> row = Menu::create(zukan.get(), shop.get(), option.get());
     float spacing = 5 * m_scale;
     row->alignItemsHorizontallyWithPadding(spacing);
-    float rowWidth = zukan->getContentSize().width + shop->getContentSize().width + option->getContentSize().width
-                     + 2 * spacing;
+    float rowWidth =
+        zukan->getContentSize().width + shop->getContentSize().width + option->getContentSize().width + 2 * spacing;
     float rowLeft = std::max(point.width, lifeRight) + 15 * m_scale;
     row->setPosition(rowLeft + rowWidth / 2, height / 2);
     layer->addChild(row, 1);
@@ -419,10 +413,7 @@ Node* StoryMapScene::getStageNode(int no) const
     return batch ? batch->getChildByTag(kTagStageNode + no) : nullptr;
 }
 
-std::string StoryMapScene::getTitle() const
-{
-    return m_titleLabel ? m_titleLabel->getString() : "";
-}
+std::string StoryMapScene::getTitle() const { return m_titleLabel ? m_titleLabel->getString() : ""; }
 
 void StoryMapScene::playClick() const
 {

@@ -15,31 +15,31 @@ class Label;
 class LayerColor;
 class Scene;
 class Sprite;
-}
+} // namespace engine
 
 class StoryMapScene : public engine::Layer, public engine::ScrollViewDelegate {
 public:
     // Children of the scene.
-    static constexpr int kTagPopup = 5;          // the open popup's modal layer
-    static constexpr int kTagPopupFrame = 6;     // its frame
+    static constexpr int kTagPopup = 5;      // the open popup's modal layer
+    static constexpr int kTagPopupFrame = 6; // its frame
     static constexpr int kTagBottomBar = 35;
-    static constexpr int kTagLeaving = 44;       // the touch blocker put up before the scene is left
+    static constexpr int kTagLeaving = 44; // the touch blocker put up before the scene is left
     static constexpr int kTagPorvoMenu = 45;
     static constexpr int kTagPorvoFront = 47;
     static constexpr int kTagPorvoBack = 48;
-    static constexpr int kTagTimeError = 49;     // apart from kTagPopup: removing it never takes a notice away
+    static constexpr int kTagTimeError = 49; // apart from kTagPopup: removing it never takes a notice away
     static constexpr int kTagTitleBar = 53;
-    static constexpr int kTagTitleLabel = 54;    // child of the title bar
+    static constexpr int kTagTitleLabel = 54; // child of the title bar
     static constexpr int kTagPigletMenu = 55;
     // Children of the map layer.
     static constexpr int kTagMarker = 4;
     static constexpr int kTagLine = 40;
     static constexpr int kTagStageBatch = 43;
-    static constexpr int kTagStageNode = 1000;   // + global stage number, children of the batch
-    static constexpr int kTagFlag = 2000;        // + global stage number
+    static constexpr int kTagStageNode = 1000; // + global stage number, children of the batch
+    static constexpr int kTagFlag = 2000;      // + global stage number
     // Children of the bottom bar.
     static constexpr int kTagLifeBar = 7;
-    static constexpr int kTagLifeMenu = 22;      // child of the life bar
+    static constexpr int kTagLifeMenu = 22; // child of the life bar
     static constexpr int kTagRecoveryTimer = 33;
     static constexpr int kTagLifeCount = 34;
     static constexpr int kTagPointCount = 39;

@@ -1,7 +1,7 @@
 // The story map's timers, checks and notices: the lives countdown, the server clock check, the special-item notices
 // and the two map tutorials.
-#include "Classes/StoryMapScene.h"
 #include "Classes/GameColors.h"
+#include "Classes/StoryMapScene.h"
 
 #include <cstdio>
 
@@ -37,11 +37,11 @@ RefPtr<Sprite> spriteOrBlank(const std::string& frameName)
     return sprite ? sprite : Sprite::create();
 }
 
-Label* addText(Node* parent, const std::string& text, const char* font, float size, const Point& at,
-               float width = 0, TextAlignment align = TextAlignment::Center)
+Label* addText(Node* parent, const std::string& text, const char* font, float size, const Point& at, float width = 0,
+               TextAlignment align = TextAlignment::Center)
 {
-    RefPtr<Label> label = width > 0 ? Label::create(text, font, size, Size(width, 0), align)
-                                    : Label::create(text, font, size);
+    RefPtr<Label> label =
+        width > 0 ? Label::create(text, font, size, Size(width, 0), align) : Label::create(text, font, size);
     label->setColor(kBrown);
     label->setPosition(at);
     parent->addChild(label, 1);
@@ -162,7 +162,8 @@ void StoryMapScene::showSPItemMessage(int world, int area, bool forRecover)
     RefPtr<Sprite> ribbon = spriteOrBlank("ribbon_getlimitpig.png");
     ribbon->setPosition(size.width / 2, size.height - 10 * s);
     frame->addChild(ribbon, 2);
-    addText(frame, Util::getAreaName(world, area), "Helvetica-Bold", 40 * s, Point(size.width / 2, size.height - 110 * s));
+    addText(frame, Util::getAreaName(world, area), "Helvetica-Bold", 40 * s,
+            Point(size.width / 2, size.height - 110 * s));
     if (item) {
         char picture[32];
         std::snprintf(picture, sizeof picture, "lmt_pig%02d_2.png", item->getItemNo());
@@ -181,15 +182,9 @@ void StoryMapScene::showSPItemMessage(int world, int area, bool forRecover)
     }
 }
 
-void StoryMapScene::onSpItemTouched(Node*)
-{
-    showClearItemPopupGone();
-}
+void StoryMapScene::onSpItemTouched(Node*) { showClearItemPopupGone(); }
 
-void StoryMapScene::onSpItemTouchedForRecover(Node*)
-{
-    showClearItemPopupGoneForRecover();
-}
+void StoryMapScene::onSpItemTouchedForRecover(Node*) { showClearItemPopupGoneForRecover(); }
 
 void StoryMapScene::showClearItemPopupGone()
 {
@@ -254,9 +249,9 @@ void StoryMapScene::closeTutorial()
     lockPopup(popup);
     auto leave = EaseBackIn::create(MoveTo::create(kTutorialSlideTime, Popup::aboveScreen(popup)));
     popup->runAction(Sequence::create(leave, CallFunc::create([this, popup] {
-        popup->removeFromParentAndCleanup(true);
-        if (m_newStage > 0) {
-            showNewStage(m_newStage);
-        }
-    })));
+                                          popup->removeFromParentAndCleanup(true);
+                                          if (m_newStage > 0) {
+                                              showNewStage(m_newStage);
+                                          }
+                                      })));
 }

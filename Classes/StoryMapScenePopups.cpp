@@ -1,6 +1,6 @@
 // The story map's popups: the stage popup that starts a stage, and the buy and result popups of the life refill.
-#include "Classes/StoryMapScene.h"
 #include "Classes/GameColors.h"
+#include "Classes/StoryMapScene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,10 +73,7 @@ std::string format(const char* pattern, int value)
     return text;
 }
 
-std::string itemPicture(int item)
-{
-    return format("item_%d.png", item);
-}
+std::string itemPicture(int item) { return format("item_%d.png", item); }
 
 void disableMenus(Node* node)
 {
@@ -143,8 +140,8 @@ void StoryMapScene::showStagePopup(int no)
                                Point(0.5f, 1));
         nameTop = 25 + kana->getContentSize().height / s;
     }
-    Label* name = addLabel(frame, info->getName(), "Helvetica-Bold", 48 * s, kBrown,
-                           Point(mid, fromTop(nameTop)), Point(0.5f, 1));
+    Label* name = addLabel(frame, info->getName(), "Helvetica-Bold", 48 * s, kBrown, Point(mid, fromTop(nameTop)),
+                           Point(0.5f, 1));
     float y = nameTop + name->getContentSize().height / s + 15;
 
     auto addLine = [&](float design) {
@@ -177,8 +174,8 @@ void StoryMapScene::showStagePopup(int no)
     y += 55 + condition->getContentSize().height / s + 20;
     addLine(y);
 
-    RefPtr<ClearItem> clearItem = Util::getClearItemInfoByStageNo(info->getWorldNo(), info->getAreaNo(),
-                                                                  info->getStageNo());
+    RefPtr<ClearItem> clearItem =
+        Util::getClearItemInfoByStageNo(info->getWorldNo(), info->getAreaNo(), info->getStageNo());
     std::string itemLine = "获得道具：" + (clearItem ? clearItem->getName() : std::string("无"));
     int best = Util::getUserScore(info->getWorldNo(), info->getAreaNo(), info->getStageNo());
     const std::string lines[3] = {format("初次通过奖励：%dpt", info->getBonusPoint()), itemLine,
@@ -353,8 +350,8 @@ void StoryMapScene::showBuyPopup(int item)
     addLabel(frame, name, "Helvetica-Bold", 36 * s, kBrown, Point(260 * s, size.height - 100 * s), Point(0, 0.5f));
     addLabel(frame, format("%dpt", price), "Helvetica-Bold", 36 * s, kRed, Point(260 * s, size.height - 155 * s),
              Point(0, 0.5f));
-    RefPtr<Label> description = Label::create(detail, "Helvetica", 26 * s, Size(size.width - 100 * s, 0),
-                                              TextAlignment::Left);
+    RefPtr<Label> description =
+        Label::create(detail, "Helvetica", 26 * s, Size(size.width - 100 * s, 0), TextAlignment::Left);
     description->setColor(kBrown);
     description->setAnchorPoint(Point(0.5f, 1));
     description->setPosition(size.width / 2, size.height - 230 * s);

@@ -54,15 +54,9 @@ int depthOfCharacter(int tag)
     }
 }
 
-bool isEntrance(int moveType)
-{
-    return moveType == 1 || moveType == 2;
-}
+bool isEntrance(int moveType) { return moveType == 1 || moveType == 2; }
 
-bool isExit(int moveType)
-{
-    return moveType == 3 || moveType == 4;
-}
+bool isExit(int moveType) { return moveType == 3 || moveType == 4; }
 
 // A picture that is missing still gives a node to lay out around, so the scene goes on without it.
 RefPtr<Sprite> frameOrBlank(const std::string& name, const Size& blankSize)
@@ -77,24 +71,17 @@ RefPtr<Sprite> frameOrBlank(const std::string& name, const Size& blankSize)
 
 RefPtr<MenuItemSprite> pictureButton(const std::string& normal, const std::string& pressed, int tag, StoryScene* scene)
 {
-    RefPtr<MenuItemSprite> item = MenuItemSprite::create(frameOrBlank(normal, Size(40, 40)),
-                                                         frameOrBlank(pressed, Size(40, 40)), scene,
-                                                         &StoryScene::menuBtnCB);
+    RefPtr<MenuItemSprite> item = MenuItemSprite::create(
+        frameOrBlank(normal, Size(40, 40)), frameOrBlank(pressed, Size(40, 40)), scene, &StoryScene::menuBtnCB);
     item->setTag(tag);
     return item;
 }
 
 } // namespace
 
-RefPtr<Scene> StoryScene::scene()
-{
-    return sceneWithLayer<StoryScene>();
-}
+RefPtr<Scene> StoryScene::scene() { return sceneWithLayer<StoryScene>(); }
 
-RefPtr<StoryScene> StoryScene::create()
-{
-    return createLayer<StoryScene>();
-}
+RefPtr<StoryScene> StoryScene::create() { return createLayer<StoryScene>(); }
 
 bool StoryScene::init()
 {
@@ -303,9 +290,9 @@ bool StoryScene::playSpeech(const StoryInfo& line, Sprite* character)
         const Size& size = character->getContentSize();
         bubble->setPosition(size.width / 2, size.height / 2);
         character->addChild(bubble, 1);
-        bubble->runAction(Sequence::create(MoveTo::create(kBubbleRise, Point(size.width / 2, size.height - 20 * m_scale)),
-                                           DelayTime::create(kBubbleStay),
-                                           CallFuncN::create(this, &StoryScene::fukidashiMove)));
+        bubble->runAction(
+            Sequence::create(MoveTo::create(kBubbleRise, Point(size.width / 2, size.height - 20 * m_scale)),
+                             DelayTime::create(kBubbleStay), CallFuncN::create(this, &StoryScene::fukidashiMove)));
         log("set fukidashi animation");
         setMessageShown(false);
         // A bubble that goes on at once ends on its own; only the bubble the script waits for moves it on.

@@ -11,7 +11,7 @@ class Label;
 class Node;
 class Scene;
 class Sprite;
-}
+} // namespace engine
 class StoryInfo;
 
 class StoryScene : public engine::Layer {

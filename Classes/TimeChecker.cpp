@@ -11,13 +11,16 @@
 #include "engine/Log.h"
 
 TimeChecker::Result TimeChecker::compareServerTime(bool transferSucceeded, const std::string& body,
-                                                   int64_t deviceSeconds) {
+                                                   int64_t deviceSeconds)
+{
     Result result;
-    if (!transferSucceeded) return result;
+    if (!transferSucceeded)
+        return result;
     int64_t serverSeconds = 0;
     ServerReply::Time time = ServerReply::parseTime(body, &serverSeconds);
     // Only a real time can prove the clock wrong: a captive portal's page or a broken reply is no time at all.
-    if (time != ServerReply::Time::Given) return result;
+    if (time != ServerReply::Time::Given)
+        return result;
     int64_t difference = std::llabs(deviceSeconds - serverSeconds);
     engine::log("pastSecond %f", static_cast<double>(difference));
     result.pastMinutes = static_cast<int>(std::min<int64_t>(difference / 60, 1 << 30));
@@ -25,29 +28,34 @@ TimeChecker::Result TimeChecker::compareServerTime(bool transferSucceeded, const
     return result;
 }
 
-TimeChecker::Result TimeChecker::compareServerTime(engine::HttpResponse* response) {
-    return compareServerTime(ServerRequest::succeeded(response), response->getResponseDataString(), Util::getSystemCurrentTimeSec());
+TimeChecker::Result TimeChecker::compareServerTime(engine::HttpResponse* response)
+{
+    return compareServerTime(ServerRequest::succeeded(response), response->getResponseDataString(),
+                             Util::getSystemCurrentTimeSec());
 }
 
 engine::RefPtr<TimeChecker> TimeChecker::create() { return engine::RefPtr<TimeChecker>(new TimeChecker()); }
 
-void TimeChecker::getServerTime() {
+void TimeChecker::getServerTime()
+{
     busy_ = 1;
-    ServerRequest::send(ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime, this,
-                        [this](engine::HttpClient* client, engine::HttpResponse* response) {
-                            getServerTimeCB(client, response);
-                        });
+    ServerRequest::send(
+        ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime, this,
+        [this](engine::HttpClient* client, engine::HttpResponse* response) { getServerTimeCB(client, response); });
 }
 
-void TimeChecker::getServerTimeCB(engine::HttpClient*, engine::HttpResponse* response) {
+void TimeChecker::getServerTimeCB(engine::HttpClient*, engine::HttpResponse* response)
+{
     ServerRequest::logResponse(response);
     Result result = compareServerTime(response);
     outcome_ = result.outcome;
-    if (result.outcome != Outcome::Unavailable) pastMinutes_ = result.pastMinutes;
+    if (result.outcome != Outcome::Unavailable)
+        pastMinutes_ = result.pastMinutes;
     busy_ = 0;
 }
 
-int TimeChecker::checkTime() {
+int TimeChecker::checkTime()
+{
     if (outcome_ != Outcome::ClockWrong && pastMinutes_ < kToleranceMinutes) {
         engine::log("Time OK!! past min %d", pastMinutes_);
     } else {

@@ -9,7 +9,7 @@
 namespace engine {
 class HttpClient;
 class HttpResponse;
-}  // namespace engine
+} // namespace engine
 
 class TimeChecker : public engine::Ref {
 public:

@@ -22,9 +22,11 @@ struct UserTable {
 const UserTable kUserTables[] = {
     {"CREATE TABLE IF NOT EXISTS user_item(no integer not null primary key,item_no integer, sum integer)",
      "create create user item table %d => %s\n"},
-    {"CREATE TABLE IF NOT EXISTS user_clear_item(no integer not null primary key,world_no integer,area_no integer, stage_no integer)",
+    {"CREATE TABLE IF NOT EXISTS user_clear_item(no integer not null primary key,world_no integer,area_no integer, "
+     "stage_no integer)",
      "create create user clear item table %d => %s\n"},
-    {"CREATE TABLE IF NOT EXISTS user_score(no integer not null primary key,world_no integer, area_no integer, stage_no integer, score integer, is_upload integer)",
+    {"CREATE TABLE IF NOT EXISTS user_score(no integer not null primary key,world_no integer, area_no integer, "
+     "stage_no integer, score integer, is_upload integer)",
      "create create user score table %d => %s\n"},
     {"CREATE TABLE IF NOT EXISTS user_sp_item(no integer not null primary key,world_no integer,area_no integer)",
      "create create user sp item table %d => %s\n"},
@@ -80,20 +82,14 @@ void emptyGameTables(SqlDatabase& db)
 
 } // namespace
 
-int Util::open_user_db(sqlite3** db)
-{
-    return openInWritableDir(kUserDb, db);
-}
+int Util::open_user_db(sqlite3** db) { return openInWritableDir(kUserDb, db); }
 
-int Util::open_data_db(sqlite3** db)
-{
-    return openInWritableDir(kDataDb, db);
-}
+int Util::open_data_db(sqlite3** db) { return openInWritableDir(kDataDb, db); }
 
 std::vector<std::string> Util::migrationTables()
 {
-    return {"stage", "ori", "infl", "unchi", "hard_block", "create_block", "del_pig", "item",
-            "clear_item", "sp_item", "story", "fence", "blankcell", "oldpig", "pigpos"};
+    return {"stage",      "ori",     "infl",  "unchi", "hard_block", "create_block", "del_pig", "item",
+            "clear_item", "sp_item", "story", "fence", "blankcell",  "oldpig",       "pigpos"};
 }
 
 bool Util::init_db()

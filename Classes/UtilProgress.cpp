@@ -20,8 +20,7 @@ std::string detailWithLineBreaks(std::string detail)
 }
 
 // Runs one write with integer parameters on the player database.
-template <class... Ints>
-void writeUserDb(const char* sql, Ints... values)
+template <class... Ints> void writeUserDb(const char* sql, Ints... values)
 {
     SqlDatabase db(Util::open_user_db);
     SqlStatement write(db, sql);
@@ -31,8 +30,7 @@ void writeUserDb(const char* sql, Ints... values)
 }
 
 // Whether a query with integer parameters on the player database yields a row.
-template <class... Ints>
-bool userDbHasRow(const char* sql, Ints... values)
+template <class... Ints> bool userDbHasRow(const char* sql, Ints... values)
 {
     SqlDatabase db(Util::open_user_db);
     SqlStatement query(db, sql);

@@ -17,15 +17,9 @@ const int kReviewFirstStage = 14;
 
 bool showStoryMap = false;
 
-engine::UserDefault* store()
-{
-    return engine::UserDefault::getInstance();
-}
+engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
-int readInt(const char* key, int def = 0)
-{
-    return store()->getIntegerForKey(key, def);
-}
+int readInt(const char* key, int def = 0) { return store()->getIntegerForKey(key, def); }
 
 void writeInt(const char* key, int value)
 {
@@ -33,10 +27,7 @@ void writeInt(const char* key, int value)
     store()->flush();
 }
 
-bool readBool(const char* key, bool def = false)
-{
-    return store()->getBoolForKey(key, def);
-}
+bool readBool(const char* key, bool def = false) { return store()->getBoolForKey(key, def); }
 
 void writeBool(const char* key, bool value)
 {
@@ -51,37 +42,19 @@ std::string hex(unsigned value)
     return text;
 }
 
-int now()
-{
-    return static_cast<int>(Util::getSystemCurrentTimeSec());
-}
+int now() { return static_cast<int>(Util::getSystemCurrentTimeSec()); }
 
 } // namespace
 
-int Util::getPoint()
-{
-    return readInt("point");
-}
+int Util::getPoint() { return readInt("point"); }
 
-void Util::setPoint(int point)
-{
-    writeInt("point", std::max(point, 0));
-}
+void Util::setPoint(int point) { writeInt("point", std::max(point, 0)); }
 
-int Util::getLife()
-{
-    return readInt("life");
-}
+int Util::getLife() { return readInt("life"); }
 
-void Util::setLife(int life)
-{
-    writeInt("life", std::max(life, 0));
-}
+void Util::setLife(int life) { writeInt("life", std::max(life, 0)); }
 
-void Util::setLastUpdateTime(int seconds)
-{
-    writeInt("last_update_time", seconds);
-}
+void Util::setLastUpdateTime(int seconds) { writeInt("last_update_time", seconds); }
 
 int Util::getLastUpdateTime()
 {
@@ -93,20 +66,11 @@ int Util::getLastUpdateTime()
     return last;
 }
 
-int Util::getRemainTime()
-{
-    return getLastUpdateTime() + 1800 - now();
-}
+int Util::getRemainTime() { return getLastUpdateTime() + 1800 - now(); }
 
-bool Util::isSound()
-{
-    return readBool("sound", true);
-}
+bool Util::isSound() { return readBool("sound", true); }
 
-void Util::setSound(bool on)
-{
-    writeBool("sound", on);
-}
+void Util::setSound(bool on) { writeBool("sound", on); }
 
 bool Util::isFirstOriStage() { return !readBool("ori"); }
 bool Util::isFirstDelpigStage() { return !readBool("delpig"); }
@@ -121,10 +85,7 @@ void Util::setInflStage() { writeBool("infl", true); }
 void Util::setFenceStage() { writeBool("fence", true); }
 void Util::setOldpigStage() { writeBool("oldpig", true); }
 
-int Util::getClearStageNo()
-{
-    return readInt("clear_stage");
-}
+int Util::getClearStageNo() { return readInt("clear_stage"); }
 
 bool Util::isFirstAreaClear()
 {
@@ -157,8 +118,8 @@ void Util::setPigletDate()
     std::time_t t = static_cast<std::time_t>(current);
     std::tm local{};
     localtime_r(&t, &local);
-    store()->setIntegersForKeys({{"piglet_last_date", static_cast<int>(current)},
-                                 {"piglet_last_zone", static_cast<int>(local.tm_gmtoff)}});
+    store()->setIntegersForKeys(
+        {{"piglet_last_date", static_cast<int>(current)}, {"piglet_last_zone", static_cast<int>(local.tm_gmtoff)}});
 }
 
 bool Util::isPigletCheck()
@@ -182,17 +143,8 @@ std::string Util::getUserID()
     return hex(static_cast<unsigned>(1000000000 - uno));
 }
 
-std::string Util::getUserID2()
-{
-    return hex(static_cast<unsigned>(readInt("uno")));
-}
+std::string Util::getUserID2() { return hex(static_cast<unsigned>(readInt("uno"))); }
 
-void Util::setShowStoryMap(bool showing)
-{
-    showStoryMap = showing;
-}
+void Util::setShowStoryMap(bool showing) { showStoryMap = showing; }
 
-bool Util::isShowStoryMap()
-{
-    return showStoryMap;
-}
+bool Util::isShowStoryMap() { return showStoryMap; }

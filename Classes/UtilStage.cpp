@@ -13,10 +13,7 @@ namespace {
 const char* const kLayoutQuery = "SELECT * FROM %s WHERE world_no=? AND area_no=? AND stage_no=?";
 
 // Only the stored value 1 sets a stage flag.
-bool flagColumn(const SqlStatement& row, int col)
-{
-    return row.columnInt(col) == 1;
-}
+bool flagColumn(const SqlStatement& row, int col) { return row.columnInt(col) == 1; }
 
 void fillStageInfo(StageInfo& info, const SqlStatement& row)
 {
@@ -49,8 +46,7 @@ void fillStageInfo(StageInfo& info, const SqlStatement& row)
 }
 
 // Runs f on every row of a stage's layout table; the table name is one of our own constants.
-template <class F>
-void forEachLayoutRow(const char* table, int world, int area, int stage, F&& f)
+template <class F> void forEachLayoutRow(const char* table, int world, int area, int stage, F&& f)
 {
     SqlDatabase db(Util::open_data_db);
     if (!db.isOpen())
@@ -160,30 +156,15 @@ kBlock Util::blockFromStoredKind(int kind)
     return kBlockPig1;
 }
 
-int Util::getBlockTag(int x, int y)
-{
-    return 10000 + 100 * x + y;
-}
+int Util::getBlockTag(int x, int y) { return 10000 + 100 * x + y; }
 
-int Util::getFenceTag(int x, int y)
-{
-    return 1000 + 100 * x + y;
-}
+int Util::getFenceTag(int x, int y) { return 1000 + 100 * x + y; }
 
-int Util::getFirstStageNo(int world)
-{
-    return world == 2 ? 59 : 1;
-}
+int Util::getFirstStageNo(int world) { return world == 2 ? 59 : 1; }
 
-int Util::getLastStageNo(int world)
-{
-    return world == 2 ? 99 : 58;
-}
+int Util::getLastStageNo(int world) { return world == 2 ? 99 : 58; }
 
-const char* Util::getWorldName(int world)
-{
-    return world == 2 ? "亚洲" : "日本";
-}
+const char* Util::getWorldName(int world) { return world == 2 ? "亚洲" : "日本"; }
 
 const char* Util::getCountoryName(int country)
 {

@@ -50,8 +50,9 @@ std::vector<engine::RefPtr<StoryInfo>> Util::getStoryInfo(int world, int area, i
         engine::log("db_open_failed");
         return lines;
     }
-    SqlStatement rows(db, isStart ? "SELECT * FROM story WHERE world_no=? AND area_no=? AND stage_no=? AND isStart=1"
-                                  : "SELECT * FROM story WHERE world_no=? AND area_no=? AND stage_no=? AND isStart=0");
+    SqlStatement rows(db,
+                      isStart ? "SELECT * FROM story WHERE world_no=? AND area_no=? AND stage_no=? AND isStart=1"
+                              : "SELECT * FROM story WHERE world_no=? AND area_no=? AND stage_no=? AND isStart=0");
     rows.bind(1, world).bind(2, area).bind(3, stage);
     rows.forEachRow([&](const SqlStatement& row) {
         engine::RefPtr<StoryInfo> line = readLine(row);

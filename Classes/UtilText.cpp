@@ -63,10 +63,7 @@ void Util::strReplace(std::string& text, const std::string& from, const std::str
         text.replace(pos, from.size(), to);
 }
 
-int64_t Util::getSystemCurrentTimeSec()
-{
-    return engine::Clock::nowSec();
-}
+int64_t Util::getSystemCurrentTimeSec() { return engine::Clock::nowSec(); }
 
 bool Util::isOneDayCourse(long t)
 {

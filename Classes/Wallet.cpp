@@ -20,15 +20,9 @@ const char* const kPendingSum = "pending_stock_sum";
 
 using Values = std::vector<std::pair<std::string, int>>;
 
-engine::UserDefault* store()
-{
-    return engine::UserDefault::getInstance();
-}
+engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
-bool isStocked(int itemNo)
-{
-    return itemNo != Wallet::kLifeItem && itemNo != Wallet::kPointsItem;
-}
+bool isStocked(int itemNo) { return itemNo != Wallet::kLifeItem && itemNo != Wallet::kPointsItem; }
 
 // The store write of a stock change: the amount to reach, settled into the database right after.
 void addPendingStock(Values& values, int itemNo, int sum)

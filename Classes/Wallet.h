@@ -12,9 +12,9 @@ public:
     static constexpr int kMaxLife = 5;
 
     enum class Purchase {
-        Bought,           // paid, and the item is the player's
-        NotEnoughPoints,  // refused: nothing changed
-        StockFull,        // refused: the stock cannot count one more; nothing changed
+        Bought,          // paid, and the item is the player's
+        NotEnoughPoints, // refused: nothing changed
+        StockFull,       // refused: the stock cannot count one more; nothing changed
     };
 
     // Pays price points for one of an item: the life refill sets lives to five, any other item adds one to its

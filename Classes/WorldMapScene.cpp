@@ -39,15 +39,9 @@ RefPtr<Sprite> frameOrBlank(const std::string& name)
 
 } // namespace
 
-RefPtr<Scene> WorldMapScene::scene()
-{
-    return sceneWithLayer<WorldMapScene>();
-}
+RefPtr<Scene> WorldMapScene::scene() { return sceneWithLayer<WorldMapScene>(); }
 
-RefPtr<WorldMapScene> WorldMapScene::create()
-{
-    return createLayer<WorldMapScene>();
-}
+RefPtr<WorldMapScene> WorldMapScene::create() { return createLayer<WorldMapScene>(); }
 
 bool WorldMapScene::init()
 {
@@ -115,10 +109,7 @@ bool WorldMapScene::init()
     return true;
 }
 
-void WorldMapScene::scrollViewDidZoom(ScrollView*)
-{
-    log("zoom!");
-}
+void WorldMapScene::scrollViewDidZoom(ScrollView*) { log("zoom!"); }
 
 int WorldMapScene::worldAt(Touch* touch) const
 {
@@ -131,10 +122,7 @@ int WorldMapScene::worldAt(Touch* touch) const
     return 0;
 }
 
-bool WorldMapScene::onTouchBegan(Touch* touch)
-{
-    return !m_leaving && worldAt(touch) != 0;
-}
+bool WorldMapScene::onTouchBegan(Touch* touch) { return !m_leaving && worldAt(touch) != 0; }
 
 void WorldMapScene::onTouchEnded(Touch* touch)
 {

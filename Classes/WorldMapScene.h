@@ -8,7 +8,7 @@
 namespace engine {
 class LayerColor;
 class Scene;
-}
+} // namespace engine
 
 class WorldMapScene : public engine::Layer, public engine::ScrollViewDelegate {
 public:
@@ -31,7 +31,7 @@ public:
     // Ending on a world icon: that world's first story, or its map.
     void onTouchEnded(engine::Touch* touch) override;
 
-    void scrollViewDidScroll(engine::ScrollView*) override {}
+    void scrollViewDidScroll(engine::ScrollView*) override { }
     void scrollViewDidZoom(engine::ScrollView*) override;
 
     // The container the scroll view moves: tiles and icons.

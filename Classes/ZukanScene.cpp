@@ -36,10 +36,7 @@ const float kCellColumnX[2] = {0.261f, 0.739f};
 const float kCellRowY[3] = {0.817f, 0.517f, 0.217f};
 const float kPageBandY = 0.039f;
 
-Color3B brown()
-{
-    return GameColors::kCaption;
-}
+Color3B brown() { return GameColors::kCaption; }
 
 std::string format(const char* pattern, int value)
 {
@@ -68,15 +65,9 @@ RefPtr<MenuItemSprite> tabButton(const char* picture, int tag, ZukanScene* targe
 
 } // namespace
 
-RefPtr<Scene> ZukanScene::scene()
-{
-    return sceneWithLayer<ZukanScene>();
-}
+RefPtr<Scene> ZukanScene::scene() { return sceneWithLayer<ZukanScene>(); }
 
-RefPtr<ZukanScene> ZukanScene::create()
-{
-    return createLayer<ZukanScene>();
-}
+RefPtr<ZukanScene> ZukanScene::create() { return createLayer<ZukanScene>(); }
 
 bool ZukanScene::init()
 {
@@ -154,7 +145,8 @@ void ZukanScene::buildPage(kPageType type)
     RefPtr<Menu> arrows = Menu::create(back.get(), forward.get());
     arrows->setPosition(Point(0, 0));
     sheet->addChild(arrows.get(), 2, normal ? kTagNormalArrows : kTagSpecialArrows);
-    RefPtr<Label> label = Label::create(pageText(1, normal ? kNormalPages : kSpecialPages), "Helvetica-Bold", 30 * m_scale);
+    RefPtr<Label> label =
+        Label::create(pageText(1, normal ? kNormalPages : kSpecialPages), "Helvetica-Bold", 30 * m_scale);
     label->setColor(brown());
     label->setPosition(size.width / 2, y);
     sheet->addChild(label.get(), 2, normal ? kTagNormalLabel : kTagSpecialLabel);
@@ -186,8 +178,8 @@ void ZukanScene::createList(int pageNo, kPageType type)
         if (normal) {
             item = Util::getClearItemInfoByItemNo(itemNo);
             if (item) {
-                pictureName = item->getKind() == 1 ? format("clearitem_%d.png", itemNo)
-                                                   : format("clearitem_pig%d_2.png", itemNo);
+                pictureName =
+                    item->getKind() == 1 ? format("clearitem_%d.png", itemNo) : format("clearitem_pig%d_2.png", itemNo);
                 log("item =>No.%d[%s]", itemNo, item->getName().c_str());
                 log("item image file [%s]", pictureName.c_str());
                 owned = Util::isUserClearItem(item->getWorldNo(), item->getAreaNo(), item->getStageNo());
@@ -361,7 +353,8 @@ void ZukanScene::showItemBox(int itemNo, bool special)
     if (getChildByTag(kTagItemBox)) {
         return;
     }
-    RefPtr<ClearItem> item = special ? Util::getSpecialItemInfoByItemNo(itemNo) : Util::getClearItemInfoByItemNo(itemNo);
+    RefPtr<ClearItem> item =
+        special ? Util::getSpecialItemInfoByItemNo(itemNo) : Util::getClearItemInfoByItemNo(itemNo);
     if (!item) {
         log("no %s item %d in the catalogue", special ? "special" : "clear", itemNo);
         return;
@@ -391,13 +384,13 @@ void ZukanScene::showItemBox(int itemNo, bool special)
         frame->addChild(sprite.get());
     }
     float width = size.width - 40 * m_scale;
-    RefPtr<Label> name = Label::create(item->getName(), "Helvetica-Bold", 34 * m_scale, Size(width, 0),
-                                       TextAlignment::Center);
+    RefPtr<Label> name =
+        Label::create(item->getName(), "Helvetica-Bold", 34 * m_scale, Size(width, 0), TextAlignment::Center);
     name->setColor(brown());
     name->setPosition(size.width / 2, size.height * 0.58f);
     frame->addChild(name.get());
-    RefPtr<Label> detail = Label::create(item->getDetail(), "Helvetica", 24 * m_scale, Size(width, 0),
-                                         TextAlignment::Center);
+    RefPtr<Label> detail =
+        Label::create(item->getDetail(), "Helvetica", 24 * m_scale, Size(width, 0), TextAlignment::Center);
     detail->setColor(brown());
     detail->setPosition(size.width / 2, size.height * 0.42f);
     frame->addChild(detail.get());
@@ -442,6 +435,4 @@ void ZukanScene::popupGone(Node* node)
     Popup::slideOut(layer, [keep] { keep->removePopup(nullptr); });
 }
 
-void ZukanScene::removePopup(Node*)
-{
-}
+void ZukanScene::removePopup(Node*) { }

@@ -9,7 +9,7 @@ namespace engine {
 class Node;
 class Scene;
 class Sprite;
-}
+} // namespace engine
 
 class ZukanScene : public engine::Layer {
 public:
@@ -34,8 +34,8 @@ public:
         kTagSpecialArrows = 15,
         kTagSpecialLabel = 16,
         kTagItemBox = 18,
-        kTagNormalSlot = 100,   // slot s of the normal page is kTagNormalSlot + s
-        kTagSpecialSlot = 500,  // slot s of the special page is kTagSpecialSlot + s
+        kTagNormalSlot = 100,  // slot s of the normal page is kTagNormalSlot + s
+        kTagSpecialSlot = 500, // slot s of the special page is kTagSpecialSlot + s
     };
     static constexpr int kSlots = 6;
     static constexpr int kNormalItems = 41;

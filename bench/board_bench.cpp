@@ -56,14 +56,13 @@ void BM_Cascade(benchmark::State& state)
 BENCHMARK(BM_Cascade)->Unit(benchmark::kMillisecond);
 
 // Four kinds on diagonals: full, and no swap anywhere makes a line, so the search tries every pair.
-const char* const kNoMoveBoard =
-    "3 4 1 2 3 4 1\n"
-    "2 3 4 1 2 3 4\n"
-    "1 2 3 4 1 2 3\n"
-    "4 1 2 3 4 1 2\n"
-    "3 4 1 2 3 4 1\n"
-    "2 3 4 1 2 3 4\n"
-    "1 2 3 4 1 2 3\n";
+const char* const kNoMoveBoard = "3 4 1 2 3 4 1\n"
+                                 "2 3 4 1 2 3 4\n"
+                                 "1 2 3 4 1 2 3\n"
+                                 "4 1 2 3 4 1 2\n"
+                                 "3 4 1 2 3 4 1\n"
+                                 "2 3 4 1 2 3 4\n"
+                                 "1 2 3 4 1 2 3\n";
 
 void BM_PossibleMoveSearch_NoMove(benchmark::State& state)
 {
@@ -84,14 +83,13 @@ void BM_PossibleMoveSearch_NoMove(benchmark::State& state)
 BENCHMARK(BM_PossibleMoveSearch_NoMove)->Unit(benchmark::kMicrosecond);
 
 // Two pots side by side; the double pot's show, the whole board's removal, refill and any chains.
-const char* const kTwoPots =
-    "3 4 5 3 4 5 3\n"
-    "4 5 3 4 5 3 4\n"
-    "5 3 4 5 3 4 5\n"
-    "3 4 5 K K 5 3\n"
-    "4 5 3 4 5 3 4\n"
-    "5 3 4 5 3 4 5\n"
-    "3 4 5 3 4 5 3\n";
+const char* const kTwoPots = "3 4 5 3 4 5 3\n"
+                             "4 5 3 4 5 3 4\n"
+                             "5 3 4 5 3 4 5\n"
+                             "3 4 5 K K 5 3\n"
+                             "4 5 3 4 5 3 4\n"
+                             "5 3 4 5 3 4 5\n"
+                             "3 4 5 3 4 5 3\n";
 
 void BM_PotPotCascade(benchmark::State& state)
 {
@@ -127,6 +125,6 @@ void BM_PotPotCascade(benchmark::State& state)
 }
 BENCHMARK(BM_PotPotCascade)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -1,7 +1,8 @@
 // Cost of a desktop frame of a board-sized scene (300 sprites, 20 labels) for the software renderer (straight
-// pictures blitted, or everything as triangles) and the accelerated renderer: drawn in full, with one pig moved (the software renderer redraws two small rectangles), with a board
-// of pigs falling (goal on a GPU: under 2 ms), and unchanged (recorded, compared and not drawn); and the story map
-// with every stage of world 1 open, dragged and zoomed, and idle.
+// pictures blitted, or everything as triangles) and the accelerated renderer: drawn in full, with one pig moved (the
+// software renderer redraws two small rectangles), with a board of pigs falling (goal on a GPU: under 2 ms), and
+// unchanged (recorded, compared and not drawn); and the story map with every stage of world 1 open, dragged and zoomed,
+// and idle.
 #include "Classes/GameApplication.h"
 #include "Classes/ServerRequest.h"
 #include "Classes/StoryMapScene.h"
@@ -9,14 +10,14 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
-#include "engine/Log.h"
-#include "engine/ScrollView.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/UserDefault.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "engine/UserDefault.h"
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 
@@ -29,12 +30,12 @@
 #include <sys/socket.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
-#include <vector>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 using namespace engine;
 

@@ -19,9 +19,12 @@ RefPtr<ActionInterval> busyAction(int i)
     case 0:
         return Sequence::create(EaseBackOut::create(MoveBy::create(0.5f, Point(30, 0))),
                                 EaseIn::create(MoveBy::create(0.5f, Point(-30, 0)), 2));
-    case 1: return Sequence::create(ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1.0f));
-    case 2: return Sequence::create(FadeTo::create(0.4f, 80), FadeTo::create(0.4f, 255), CallFunc::create([] {}));
-    default: return Blink::create(0.75f, 2);
+    case 1:
+        return Sequence::create(ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1.0f));
+    case 2:
+        return Sequence::create(FadeTo::create(0.4f, 80), FadeTo::create(0.4f, 255), CallFunc::create([] {}));
+    default:
+        return Blink::create(0.75f, 2);
     }
 }
 

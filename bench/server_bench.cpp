@@ -3,17 +3,17 @@
 // The server's threads run on two cores (GRUMBO_BENCH_SERVER_CORES, default the first two this process may use, so
 // `taskset -c 4-7` confines the whole run); the clients use the other allowed cores.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <sys/epoll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <pthread.h>
 #include <sched.h>
-#include <sqlite3.h>
-#include <libpq-fe.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,8 +21,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,18 +43,21 @@ constexpr int kServerThreads = 4;
 constexpr int kSlowSockets = 200;
 constexpr double kSeconds = 3.0;
 
-std::vector<int> allowedCores() {
+std::vector<int> allowedCores()
+{
     cpu_set_t set;
     CPU_ZERO(&set);
     sched_getaffinity(0, sizeof set, &set);
     std::vector<int> cores;
     for (int core = 0; core < CPU_SETSIZE; ++core) {
-        if (CPU_ISSET(core, &set)) cores.push_back(core);
+        if (CPU_ISSET(core, &set))
+            cores.push_back(core);
     }
     return cores;
 }
 
-std::vector<int> serverCores() {
+std::vector<int> serverCores()
+{
     const char* text = std::getenv("GRUMBO_BENCH_SERVER_CORES");
     std::vector<int> cores;
     if (!text) {
@@ -63,27 +66,33 @@ std::vector<int> serverCores() {
         return cores;
     }
     std::stringstream list(text);
-    for (std::string item; std::getline(list, item, ',');) cores.push_back(std::atoi(item.c_str()));
+    for (std::string item; std::getline(list, item, ',');)
+        cores.push_back(std::atoi(item.c_str()));
     return cores;
 }
 
-void pinCurrentThread(const std::vector<int>& cores) {
+void pinCurrentThread(const std::vector<int>& cores)
+{
     cpu_set_t set;
     CPU_ZERO(&set);
-    for (int core : cores) CPU_SET(core, &set);
+    for (int core : cores)
+        CPU_SET(core, &set);
     pthread_setaffinity_np(pthread_self(), sizeof set, &set);
 }
 
-std::vector<int> clientCores(const std::vector<int>& taken) {
+std::vector<int> clientCores(const std::vector<int>& taken)
+{
     std::vector<int> cores;
     for (int core : allowedCores()) {
-        if (std::find(taken.begin(), taken.end(), core) == taken.end()) cores.push_back(core);
+        if (std::find(taken.begin(), taken.end(), core) == taken.end())
+            cores.push_back(core);
     }
     return cores.empty() ? taken : cores;
 }
 
 // Fills one stage with players and scores in a single transaction; ties are frequent, as in real play.
-void fillStage(const std::string& path, int count) {
+void fillStage(const std::string& path, int count)
+{
     server::openStore(path);
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
@@ -121,18 +130,24 @@ public:
     using Body = std::function<Request()>;
     // Connection i goes to ports[i % ports.size()], as a balancer would spread them.
     LoadClient(std::vector<int> ports, int connections, Body body)
-        : ports_(std::move(ports)), epoll_(epoll_create1(0)), body_(std::move(body)) {
+        : ports_(std::move(ports)), epoll_(epoll_create1(0)), body_(std::move(body))
+    {
         connections_.resize(connections);
-        for (uint32_t i = 0; i < connections_.size(); ++i) open(i);
+        for (uint32_t i = 0; i < connections_.size(); ++i)
+            open(i);
     }
-    ~LoadClient() {
-        for (Connection& c : connections_) ::close(c.fd);
+    ~LoadClient()
+    {
+        for (Connection& c : connections_)
+            ::close(c.fd);
         ::close(epoll_);
     }
 
     // Sends, reads and resends on every connection until the deadline; one latency per finished reply.
-    void run(std::chrono::steady_clock::time_point deadline, std::vector<double>& latencies, long& failures) {
-        for (Connection& c : connections_) send(c);
+    void run(std::chrono::steady_clock::time_point deadline, std::vector<double>& latencies, long& failures)
+    {
+        for (Connection& c : connections_)
+            send(c);
         std::vector<epoll_event> events(connections_.size());
         while (std::chrono::steady_clock::now() < deadline) {
             int ready = epoll_wait(epoll_, events.data(), int(events.size()), 10);
@@ -141,14 +156,17 @@ public:
                 Connection& c = connections_[index];
                 if (!receive(c)) {
                     // The server ends a kept-alive connection after many requests; a reply cut short fails.
-                    if (!c.buffer.empty()) ++failures;
+                    if (!c.buffer.empty())
+                        ++failures;
                     reopen(index);
                     continue;
                 }
-                if (!c.complete) continue;
+                if (!c.complete)
+                    continue;
                 auto now = std::chrono::steady_clock::now();
                 latencies.push_back(std::chrono::duration<double, std::milli>(now - c.sent).count());
-                if (!c.ok) ++failures;
+                if (!c.ok)
+                    ++failures;
                 send(c);
             }
         }
@@ -163,14 +181,16 @@ private:
         bool ok = false;
     };
 
-    void reopen(uint32_t index) {
+    void reopen(uint32_t index)
+    {
         epoll_ctl(epoll_, EPOLL_CTL_DEL, connections_[index].fd, nullptr);
         ::close(connections_[index].fd);
         open(index);
         send(connections_[index]);
     }
 
-    void open(uint32_t index) {
+    void open(uint32_t index)
+    {
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -186,11 +206,13 @@ private:
         connections_[index] = {fd, {}, {}, false, false};
     }
 
-    void send(Connection& c) {
+    void send(Connection& c)
+    {
         Request made = body_();
-        std::string request = "POST " + made.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                              "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                              std::to_string(made.body.size()) + "\r\n\r\n" + made.body;
+        std::string request = "POST " + made.path +
+            " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+            std::to_string(made.body.size()) + "\r\n\r\n" + made.body;
         c.buffer.clear();
         c.complete = false;
         c.sent = std::chrono::steady_clock::now();
@@ -198,17 +220,22 @@ private:
     }
 
     // Reads what arrived; false when the connection broke.
-    bool receive(Connection& c) {
+    bool receive(Connection& c)
+    {
         char chunk[16384];
         ssize_t n = ::recv(c.fd, chunk, sizeof chunk, MSG_DONTWAIT);
-        if (n <= 0) return n < 0 && errno == EAGAIN;
+        if (n <= 0)
+            return n < 0 && errno == EAGAIN;
         c.buffer.append(chunk, size_t(n));
         size_t head = c.buffer.find("\r\n\r\n");
-        if (head == std::string::npos) return true;
+        if (head == std::string::npos)
+            return true;
         size_t length = c.buffer.find("Content-Length: ");
-        if (length == std::string::npos || length > head) return false;
+        if (length == std::string::npos || length > head)
+            return false;
         size_t size = std::stoul(c.buffer.substr(length + 16));
-        if (c.buffer.size() < head + 4 + size) return true;
+        if (c.buffer.size() < head + 4 + size)
+            return true;
         c.complete = true;
         // An empty list, an unknown player or maintenance is no answer the bench asked for.
         std::string body = c.buffer.substr(head + 4, size);
@@ -225,7 +252,8 @@ private:
 // Sockets from other loopback addresses that send a request line and then a header byte now and then.
 class SlowSockets {
 public:
-    SlowSockets(int port, int count) {
+    SlowSockets(int port, int count)
+    {
         for (int i = 0; i < count; ++i) {
             int fd = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in from{};
@@ -243,15 +271,18 @@ public:
         }
         trickle_ = std::thread([this] {
             while (!stop_) {
-                for (int fd : fds_) ::send(fd, "a", 1, MSG_NOSIGNAL);
+                for (int fd : fds_)
+                    ::send(fd, "a", 1, MSG_NOSIGNAL);
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
             }
         });
     }
-    ~SlowSockets() {
+    ~SlowSockets()
+    {
         stop_ = true;
         trickle_.join();
-        for (int fd : fds_) ::close(fd);
+        for (int fd : fds_)
+            ::close(fd);
     }
 
 private:
@@ -262,7 +293,8 @@ private:
 
 // One server over the filled stage for the whole run; each case loads it with its own request.
 struct BenchServer {
-    BenchServer() {
+    BenchServer()
+    {
         dir = std::filesystem::temp_directory_path() / ("grumbo-server-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         std::string path = (dir / "bench.db").string();
@@ -272,16 +304,18 @@ struct BenchServer {
         port = gameServer->bind("127.0.0.1", 0);
         std::vector<int> cores = serverCores();
         serving = std::thread([this, cores] {
-            pinCurrentThread(cores);  // the worker threads are made on this thread and inherit the mask
+            pinCurrentThread(cores); // the worker threads are made on this thread and inherit the mask
             gameServer->run();
         });
     }
-    ~BenchServer() {
+    ~BenchServer()
+    {
         gameServer->stop();
         serving.join();
         std::filesystem::remove_all(dir);
     }
-    static BenchServer& get() {
+    static BenchServer& get()
+    {
         static BenchServer server;
         return server;
     }
@@ -294,7 +328,8 @@ struct BenchServer {
 
 // kClients keep-alive connections spread over `ports`, driven by `threads` client threads on `cores` for kSeconds.
 void measure(benchmark::State& state, const std::vector<int>& ports, const LoadClient::Body& body,
-             const std::vector<int>& cores, int threads) {
+             const std::vector<int>& cores, int threads)
+{
     for (auto _ : state) {
         std::vector<std::vector<double>> latencies(static_cast<size_t>(threads));
         std::vector<long> failures(size_t(threads), 0);
@@ -307,15 +342,18 @@ void measure(benchmark::State& state, const std::vector<int>& ports, const LoadC
                 pinCurrentThread(cores);
                 LoadClient client(ports, kClients / threads, body);
                 ++connected;
-                while (!go) std::this_thread::yield();
+                while (!go)
+                    std::this_thread::yield();
                 client.run(deadline, latencies[size_t(t)], failures[size_t(t)]);
             });
         }
-        while (connected < threads) std::this_thread::yield();
+        while (connected < threads)
+            std::this_thread::yield();
         auto start = std::chrono::steady_clock::now();
         deadline = start + std::chrono::milliseconds(int(kSeconds * 1000));
         go = true;
-        for (auto& client : clients) client.join();
+        for (auto& client : clients)
+            client.join();
         double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(elapsed);
 
@@ -334,11 +372,13 @@ void measure(benchmark::State& state, const std::vector<int>& ports, const LoadC
     }
 }
 
-LoadClient::Body rankingRequest(std::function<std::string()> body) {
+LoadClient::Body rankingRequest(std::function<std::string()> body)
+{
     return [body] { return Request{"/api/get_ranking.php", body()}; };
 }
 
-void runLoad(benchmark::State& state, const std::function<std::string()>& form, int slowSockets) {
+void runLoad(benchmark::State& state, const std::function<std::string()>& form, int slowSockets)
+{
     BenchServer& bench = BenchServer::get();
     std::vector<int> others = clientCores(serverCores());
     LoadClient::Body body = rankingRequest(form);
@@ -357,16 +397,22 @@ std::string topList() { return "world=1&area=1&stage=1&from=0"; }
 
 void BM_TopRankingUnderLoad(benchmark::State& state) { runLoad(state, topList, 0); }
 
-void BM_DeepPageUnderLoad(benchmark::State& state) {
-    runLoad(state, [] { return std::string("world=1&area=1&stage=1&from=99900"); }, 0);
+void BM_DeepPageUnderLoad(benchmark::State& state)
+{
+    runLoad(
+        state, [] { return std::string("world=1&area=1&stage=1&from=99900"); }, 0);
 }
 
-void BM_AroundPlayerUnderLoad(benchmark::State& state) {
-    runLoad(state, [] {
-        thread_local uint32_t seed = 12345;
-        seed = seed * 1103515245u + 12345u;
-        return "world=1&area=1&stage=1&uno=" + std::to_string(1 + (seed >> 8) % kScores) + "&my50=1";
-    }, 0);
+void BM_AroundPlayerUnderLoad(benchmark::State& state)
+{
+    runLoad(
+        state,
+        [] {
+            thread_local uint32_t seed = 12345;
+            seed = seed * 1103515245u + 12345u;
+            return "world=1&area=1&stage=1&uno=" + std::to_string(1 + (seed >> 8) % kScores) + "&my50=1";
+        },
+        0);
 }
 
 void BM_TopRankingWhileSlowSocketsOpen(benchmark::State& state) { runLoad(state, topList, kSlowSockets); }
@@ -383,7 +429,8 @@ struct ScaleCores {
     bool enough() const { return servers.size() == 4 && database.size() == 4 && clients.size() >= 2; }
 };
 
-ScaleCores scaleCores() {
+ScaleCores scaleCores()
+{
     std::vector<int> allowed = allowedCores();
     ScaleCores cores;
     for (size_t i = 0; i < allowed.size(); ++i) {
@@ -398,14 +445,17 @@ ScaleCores scaleCores() {
     return cores;
 }
 
-std::string coreList(const std::vector<int>& cores) {
+std::string coreList(const std::vector<int>& cores)
+{
     std::string list;
-    for (int core : cores) list += (list.empty() ? "" : ",") + std::to_string(core);
+    for (int core : cores)
+        list += (list.empty() ? "" : ",") + std::to_string(core);
     return list;
 }
 
 // Sends one request and waits for its whole reply (the first request to a process waits for the stage to load).
-std::string askOnce(int port, const Request& made) {
+std::string askOnce(int port, const Request& made)
+{
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -413,12 +463,14 @@ std::string askOnce(int port, const Request& made) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     std::string reply;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        std::string request = "POST " + made.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                              "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                              std::to_string(made.body.size()) + "\r\n\r\n" + made.body;
+        std::string request = "POST " + made.path +
+            " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+            std::to_string(made.body.size()) + "\r\n\r\n" + made.body;
         ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
         char chunk[16384];
-        for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) reply.append(chunk, size_t(n));
+        for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;)
+            reply.append(chunk, size_t(n));
     }
     ::close(fd);
     return reply;
@@ -427,14 +479,16 @@ std::string askOnce(int port, const Request& made) {
 // The databases of the scale cases, filled once per run: an SQLite file, and a throwaway PostgreSQL cluster
 // (durable settings: fsync and synchronous commits on) whose processes run on the database cores.
 struct ScaleDatabases {
-    ScaleDatabases() {
+    ScaleDatabases()
+    {
         dir = std::filesystem::temp_directory_path() / ("grumbo-scale-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         sqlitePath = (dir / "scale.db").string();
         fillStage(sqlitePath, kLargeScores);
         std::string start = "GRUMBO_PG_DURABLE=1 taskset -c " + coreList(scaleCores().database) + " '" +
-                            GRUMBO_PG_CLUSTER + "' start '" + (dir / "pg").string() + "' >&2";
-        if (std::system(start.c_str()) != 0) return;
+            GRUMBO_PG_CLUSTER + "' start '" + (dir / "pg").string() + "' >&2";
+        if (std::system(start.c_str()) != 0)
+            return;
         std::ifstream uriFile(dir / "pg" / "uri");
         std::getline(uriFile, pgUri);
         if (pgUri.rfind("postgresql://", 0) != 0) {
@@ -456,15 +510,19 @@ struct ScaleDatabases {
                 ? "ALTER DATABASE postgres SET synchronous_commit = off"
                 : "SELECT 1",
         };
-        for (const char* sql : fill) PQclear(PQexec(conn, sql));
+        for (const char* sql : fill)
+            PQclear(PQexec(conn, sql));
         PQfinish(conn);
     }
-    ~ScaleDatabases() {
+    ~ScaleDatabases()
+    {
         std::string stop = std::string("'") + GRUMBO_PG_CLUSTER + "' stop '" + (dir / "pg").string() + "'";
-        if (std::system(stop.c_str()) != 0) std::fprintf(stderr, "could not stop the bench's cluster\n");
+        if (std::system(stop.c_str()) != 0)
+            std::fprintf(stderr, "could not stop the bench's cluster\n");
         std::filesystem::remove_all(dir);
     }
-    static ScaleDatabases& get() {
+    static ScaleDatabases& get()
+    {
         static ScaleDatabases databases;
         return databases;
     }
@@ -478,10 +536,12 @@ struct ScaleDatabases {
 // more than they compute); kept while the cases of one set-up run.
 class ServerProcesses {
 public:
-    ServerProcesses(const std::string& db, int count, const std::vector<int>& cores) {
+    ServerProcesses(const std::string& db, int count, const std::vector<int>& cores)
+    {
         for (int i = 0; i < count; ++i) {
             int out[2];
-            if (pipe(out) != 0) return;
+            if (pipe(out) != 0)
+                return;
             pid_t pid = fork();
             if (pid == 0) {
                 cpu_set_t set;
@@ -504,9 +564,12 @@ public:
             fclose(lines);
         }
     }
-    ~ServerProcesses() {
-        for (pid_t pid : pids_) kill(pid, SIGTERM);
-        for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+    ~ServerProcesses()
+    {
+        for (pid_t pid : pids_)
+            kill(pid, SIGTERM);
+        for (pid_t pid : pids_)
+            waitpid(pid, nullptr, 0);
     }
     const std::vector<int>& ports() const { return ports_; }
 
@@ -518,7 +581,8 @@ private:
 enum class Workload { Top, OwnRank, Mixed };
 
 // Mixed: of ten requests, five own ranks, three top lists and two uploads that each beat the player's best.
-LoadClient::Body workload(Workload kind) {
+LoadClient::Body workload(Workload kind)
+{
     return [kind]() -> Request {
         thread_local uint32_t seed = 2463534242u;
         thread_local uint32_t turn = 0;
@@ -539,7 +603,8 @@ LoadClient::Body workload(Workload kind) {
     };
 }
 
-void BM_Scale(benchmark::State& state, bool postgres, int processes, Workload kind) {
+void BM_Scale(benchmark::State& state, bool postgres, int processes, Workload kind)
+{
     ScaleCores cores = scaleCores();
     if (!cores.enough()) {
         state.SkipWithError("needs 10 allowed cores: 4 server processes, 4 for PostgreSQL, 2 clients");
@@ -559,7 +624,8 @@ void BM_Scale(benchmark::State& state, bool postgres, int processes, Workload ki
         running = std::make_unique<ServerProcesses>(db, processes, cores.servers);
         runningFor = setUp;
         auto start = std::chrono::steady_clock::now();
-        for (int port : running->ports()) askOnce(port, {"/api/get_ranking.php", "world=1&area=1&stage=1&uno=1"});
+        for (int port : running->ports())
+            askOnce(port, {"/api/get_ranking.php", "world=1&area=1&stage=1&uno=1"});
         state.counters["load_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     measure(state, running->ports(), workload(kind), cores.clients, int(cores.clients.size()));
@@ -577,8 +643,7 @@ BENCHMARK_CAPTURE(BM_Scale, postgres_4_processes_top100, true, 4, Workload::Top)
 BENCHMARK_CAPTURE(BM_Scale, postgres_4_processes_own_rank, true, 4, Workload::OwnRank);
 BENCHMARK_CAPTURE(BM_Scale, postgres_4_processes_mixed, true, 4, Workload::Mixed);
 
-
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_TopRankingUnderLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_DeepPageUnderLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

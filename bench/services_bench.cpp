@@ -37,8 +37,8 @@ void BM_PlistSheetParse(benchmark::State& state)
     std::string xml = "<plist version=\"1.0\"><dict><key>frames</key><dict>";
     for (int i = 0; i < 200; ++i)
         xml += "<key>pig_" + std::to_string(i) + ".png</key><dict><key>frame</key><string>{{" + std::to_string(i) +
-               ",4},{60,50}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-               "<key>sourceSize</key><string>{60,50}</string></dict>";
+            ",4},{60,50}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+            "<key>sourceSize</key><string>{60,50}</string></dict>";
     xml += "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>";
     for (auto _ : state)
         benchmark::DoNotOptimize(engine::Plist::parse(xml));

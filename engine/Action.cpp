@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 // Frame steps do not sum exactly to a duration; within this an action counts as finished.
 constexpr double kTimeSlack = 1e-6;
-}
+} // namespace
 
 void Action::startWithTarget(Node* target)
 {
@@ -52,7 +52,7 @@ RefPtr<RepeatForever> RepeatForever::create(ActionInterval* action)
     return action ? RefPtr<RepeatForever>(new RepeatForever(action)) : nullptr;
 }
 
-RepeatForever::RepeatForever(ActionInterval* action) : inner_(action) {}
+RepeatForever::RepeatForever(ActionInterval* action) : inner_(action) { }
 
 void RepeatForever::startWithTarget(Node* target)
 {
@@ -89,7 +89,7 @@ RefPtr<Speed> Speed::create(Action* action, float speed)
     return action ? RefPtr<Speed>(new Speed(action, speed)) : nullptr;
 }
 
-Speed::Speed(Action* action, float speed) : inner_(action), speed_(speed) {}
+Speed::Speed(Action* action, float speed) : inner_(action), speed_(speed) { }
 
 void Speed::startWithTarget(Node* target)
 {

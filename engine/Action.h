@@ -89,7 +89,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
-    void update(float) override {}
+    void update(float) override { }
     bool isDone() const override { return false; }
     double getTimeUntilChange() const override { return inner_->quietAfter(inner_->getElapsed()); }
     ActionInterval* getInnerAction() const { return inner_.get(); }
@@ -106,7 +106,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
-    void update(float) override {}
+    void update(float) override { }
     bool isDone() const override;
     float getSpeed() const { return speed_; }
     void setSpeed(float s) { speed_ = s; }

@@ -10,7 +10,7 @@ namespace {
 constexpr float kBackOvershoot = 1.70158f;
 }
 
-ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner->getDuration()), inner_(inner) {}
+ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner->getDuration()), inner_(inner) { }
 
 void ActionEase::startWithTarget(Node* target)
 {
@@ -27,7 +27,10 @@ void ActionEase::stop()
 
 void ActionEase::update(float t) { inner_->update(t >= 1 ? 1.0f : ease(t)); }
 
-RefPtr<EaseIn> EaseIn::create(ActionInterval* a, float rate) { return a ? RefPtr<EaseIn>(new EaseIn(a, rate)) : nullptr; }
+RefPtr<EaseIn> EaseIn::create(ActionInterval* a, float rate)
+{
+    return a ? RefPtr<EaseIn>(new EaseIn(a, rate)) : nullptr;
+}
 
 float EaseIn::ease(float t) const { return std::pow(t, rate_); }
 

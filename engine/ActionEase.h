@@ -29,7 +29,7 @@ protected:
     float ease(float t) const override;
 
 private:
-    EaseIn(ActionInterval* a, float rate) : ActionEase(a), rate_(rate) {}
+    EaseIn(ActionInterval* a, float rate) : ActionEase(a), rate_(rate) { }
     float rate_;
 };
 
@@ -42,7 +42,7 @@ protected:
     float ease(float t) const override;
 
 private:
-    EaseOut(ActionInterval* a, float rate) : ActionEase(a), rate_(rate) {}
+    EaseOut(ActionInterval* a, float rate) : ActionEase(a), rate_(rate) { }
     float rate_;
 };
 
@@ -55,7 +55,7 @@ protected:
     float ease(float t) const override;
 
 private:
-    EaseInOut(ActionInterval* a, float rate) : ActionEase(a), rate_(rate) {}
+    EaseInOut(ActionInterval* a, float rate) : ActionEase(a), rate_(rate) { }
     float rate_;
 };
 

@@ -34,7 +34,7 @@ public:
     void update(float) override;
 
 private:
-    explicit Place(const Point& p) : position_(p) {}
+    explicit Place(const Point& p) : position_(p) { }
     Point position_;
 };
 
@@ -45,15 +45,14 @@ public:
     void update(float) override;
 
 private:
-    explicit RemoveSelf(bool cleanup) : cleanup_(cleanup) {}
+    explicit RemoveSelf(bool cleanup) : cleanup_(cleanup) { }
     bool cleanup_;
 };
 
 // Calls a member function of a target object (retained until the action is released), or a function.
 class CallFunc : public ActionInstant {
 public:
-    template <class T>
-    static RefPtr<CallFunc> create(T* target, void (T::*fn)())
+    template <class T> static RefPtr<CallFunc> create(T* target, void (T::*fn)())
     {
         return createWithSelector(target, static_cast<SEL_CallFunc>(fn));
     }
@@ -70,8 +69,7 @@ private:
 // Calls back with the node the action runs on.
 class CallFuncN : public ActionInstant {
 public:
-    template <class T>
-    static RefPtr<CallFuncN> create(T* target, void (T::*fn)(Node*))
+    template <class T> static RefPtr<CallFuncN> create(T* target, void (T::*fn)(Node*))
     {
         return createWithSelector(target, static_cast<SEL_CallFuncN>(fn));
     }
@@ -88,8 +86,7 @@ private:
 // Calls back with the node and a data pointer given at creation.
 class CallFuncND : public ActionInstant {
 public:
-    template <class T>
-    static RefPtr<CallFuncND> create(T* target, void (T::*fn)(Node*, void*), void* data)
+    template <class T> static RefPtr<CallFuncND> create(T* target, void (T::*fn)(Node*, void*), void* data)
     {
         return createWithSelector(target, static_cast<SEL_CallFuncND>(fn), data);
     }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cmath>
 #include <numbers>
 
 namespace engine {
@@ -242,7 +241,7 @@ RefPtr<MoveTo> MoveTo::create(float duration, const Point& position)
     return RefPtr<MoveTo>(new MoveTo(duration, position));
 }
 
-MoveTo::MoveTo(float duration, const Point& end) : ActionInterval(duration), end_(end) {}
+MoveTo::MoveTo(float duration, const Point& end) : ActionInterval(duration), end_(end) { }
 
 void MoveTo::startWithTarget(Node* target)
 {
@@ -261,7 +260,7 @@ RefPtr<MoveBy> MoveBy::create(float duration, const Point& delta)
     return RefPtr<MoveBy>(new MoveBy(duration, delta));
 }
 
-MoveBy::MoveBy(float duration, const Point& delta) : MoveTo(duration, {}), delta_(delta) {}
+MoveBy::MoveBy(float duration, const Point& delta) : MoveTo(duration, {}), delta_(delta) { }
 
 void MoveBy::startWithTarget(Node* target)
 {
@@ -278,7 +277,7 @@ RefPtr<ScaleTo> ScaleTo::create(float duration, float sx, float sy)
     return RefPtr<ScaleTo>(new ScaleTo(duration, sx, sy));
 }
 
-ScaleTo::ScaleTo(float duration, float sx, float sy) : ActionInterval(duration), endX_(sx), endY_(sy) {}
+ScaleTo::ScaleTo(float duration, float sx, float sy) : ActionInterval(duration), endX_(sx), endY_(sy) { }
 
 void ScaleTo::startWithTarget(Node* target)
 {
@@ -300,7 +299,7 @@ RefPtr<ScaleBy> ScaleBy::create(float duration, float sx, float sy)
     return RefPtr<ScaleBy>(new ScaleBy(duration, sx, sy));
 }
 
-ScaleBy::ScaleBy(float duration, float sx, float sy) : ScaleTo(duration, 1, 1), factorX_(sx), factorY_(sy) {}
+ScaleBy::ScaleBy(float duration, float sx, float sy) : ScaleTo(duration, 1, 1), factorX_(sx), factorY_(sy) { }
 
 void ScaleBy::startWithTarget(Node* target)
 {
@@ -316,7 +315,7 @@ RefPtr<RotateTo> RotateTo::create(float duration, float degrees)
     return RefPtr<RotateTo>(new RotateTo(duration, degrees));
 }
 
-RotateTo::RotateTo(float duration, float degrees) : ActionInterval(duration), end_(degrees) {}
+RotateTo::RotateTo(float duration, float degrees) : ActionInterval(duration), end_(degrees) { }
 
 void RotateTo::startWithTarget(Node* target)
 {
@@ -341,7 +340,7 @@ RefPtr<RotateBy> RotateBy::create(float duration, float degrees)
     return RefPtr<RotateBy>(new RotateBy(duration, degrees));
 }
 
-RotateBy::RotateBy(float duration, float degrees) : RotateTo(duration, 0), delta_(degrees) {}
+RotateBy::RotateBy(float duration, float degrees) : RotateTo(duration, 0), delta_(degrees) { }
 
 void RotateBy::startWithTarget(Node* target)
 {
@@ -353,12 +352,9 @@ void RotateBy::startWithTarget(Node* target)
 
 // ---- fades and tints
 
-RefPtr<FadeTo> FadeTo::create(float duration, uint8_t opacity)
-{
-    return RefPtr<FadeTo>(new FadeTo(duration, opacity));
-}
+RefPtr<FadeTo> FadeTo::create(float duration, uint8_t opacity) { return RefPtr<FadeTo>(new FadeTo(duration, opacity)); }
 
-FadeTo::FadeTo(float duration, uint8_t opacity) : ActionInterval(duration), end_(opacity) {}
+FadeTo::FadeTo(float duration, uint8_t opacity) : ActionInterval(duration), end_(opacity) { }
 
 void FadeTo::startWithTarget(Node* target)
 {
@@ -381,7 +377,7 @@ RefPtr<TintTo> TintTo::create(float duration, uint8_t r, uint8_t g, uint8_t b)
     return RefPtr<TintTo>(new TintTo(duration, Color3B(r, g, b)));
 }
 
-TintTo::TintTo(float duration, Color3B to) : ActionInterval(duration), end_(to) {}
+TintTo::TintTo(float duration, Color3B to) : ActionInterval(duration), end_(to) { }
 
 void TintTo::startWithTarget(Node* target)
 {
@@ -392,18 +388,15 @@ void TintTo::startWithTarget(Node* target)
 void TintTo::update(float t)
 {
     if (target_)
-        target_->setColor({lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t),
-                           lerpByte(start_.b, end_.b, t)});
+        target_->setColor(
+            {lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t), lerpByte(start_.b, end_.b, t)});
 }
 
 // ---- Blink
 
-RefPtr<Blink> Blink::create(float duration, unsigned times)
-{
-    return RefPtr<Blink>(new Blink(duration, times));
-}
+RefPtr<Blink> Blink::create(float duration, unsigned times) { return RefPtr<Blink>(new Blink(duration, times)); }
 
-Blink::Blink(float duration, unsigned times) : ActionInterval(duration), times_(std::max(1u, times)) {}
+Blink::Blink(float duration, unsigned times) : ActionInterval(duration), times_(std::max(1u, times)) { }
 
 void Blink::startWithTarget(Node* target)
 {
@@ -441,8 +434,7 @@ double Blink::quietAfter(double elapsed) const
 
 // ---- OrbitCamera
 
-RefPtr<OrbitCamera> OrbitCamera::create(float duration, float, float, float angleZ, float deltaAngleZ, float,
-                                        float)
+RefPtr<OrbitCamera> OrbitCamera::create(float duration, float, float, float angleZ, float deltaAngleZ, float, float)
 {
     return RefPtr<OrbitCamera>(new OrbitCamera(duration, angleZ, deltaAngleZ));
 }

@@ -15,8 +15,7 @@ namespace engine {
 class Sequence : public ActionInterval {
 public:
     // Takes actions or RefPtrs to them; null entries are skipped.
-    template <class... Actions>
-    static RefPtr<Sequence> create(const Actions&... actions)
+    template <class... Actions> static RefPtr<Sequence> create(const Actions&... actions)
     {
         return createWithList({static_cast<FiniteTimeAction*>(actions)...});
     }
@@ -38,8 +37,7 @@ private:
 // Runs actions side by side; lasts as long as the longest.
 class Spawn : public ActionInterval {
 public:
-    template <class... Actions>
-    static RefPtr<Spawn> create(const Actions&... actions)
+    template <class... Actions> static RefPtr<Spawn> create(const Actions&... actions)
     {
         return createWithList({static_cast<FiniteTimeAction*>(actions)...});
     }
@@ -75,7 +73,7 @@ private:
 class DelayTime : public ActionInterval {
 public:
     static RefPtr<DelayTime> create(float duration);
-    void update(float) override {}
+    void update(float) override { }
     double quietAfter(double elapsed) const override { return std::max(0.0, double(duration_) - elapsed); }
 
 private:
@@ -172,7 +170,7 @@ public:
     static RefPtr<FadeIn> create(float duration);
 
 private:
-    explicit FadeIn(float duration) : FadeTo(duration, 255) {}
+    explicit FadeIn(float duration) : FadeTo(duration, 255) { }
 };
 
 class FadeOut : public FadeTo {
@@ -180,7 +178,7 @@ public:
     static RefPtr<FadeOut> create(float duration);
 
 private:
-    explicit FadeOut(float duration) : FadeTo(duration, 0) {}
+    explicit FadeOut(float duration) : FadeTo(duration, 0) { }
 };
 
 // Changes the colour tint to a target.
@@ -216,8 +214,8 @@ private:
 // orbit are accepted for familiarity and have no effect.
 class OrbitCamera : public ActionInterval {
 public:
-    static RefPtr<OrbitCamera> create(float duration, float radius, float deltaRadius, float angleZ,
-                                      float deltaAngleZ, float angleX, float deltaAngleX);
+    static RefPtr<OrbitCamera> create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+                                      float angleX, float deltaAngleX);
     void update(float t) override;
 
 private:

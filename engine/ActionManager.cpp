@@ -166,8 +166,8 @@ void ActionManager::update(float dt)
 bool ActionManager::hasRunningActions() const
 {
     for (const auto& entry : entries_)
-        if (!entry->paused && std::any_of(entry->slots.begin(), entry->slots.end(),
-                                          [](const Entry::Slot& s) { return !s.removed; }))
+        if (!entry->paused &&
+            std::any_of(entry->slots.begin(), entry->slots.end(), [](const Entry::Slot& s) { return !s.removed; }))
             return true;
     return false;
 }

@@ -39,7 +39,7 @@ void Animation::addSpriteFrameWithName(const std::string& name)
 
 float Animation::getDuration() const { return delay_ * static_cast<float>(frames_.size() * loops_); }
 
-Animate::Animate(Animation* animation) : ActionInterval(animation->getDuration()), animation_(animation) {}
+Animate::Animate(Animation* animation) : ActionInterval(animation->getDuration()), animation_(animation) { }
 
 Animate::~Animate() = default;
 

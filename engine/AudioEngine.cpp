@@ -119,7 +119,8 @@ std::string searchSoundFile(const std::string& name)
         return found;
     size_t dot = name.rfind('.');
     size_t slash = name.rfind('/');
-    std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? name : name.substr(0, dot);
+    std::string stem =
+        dot == std::string::npos || (slash != std::string::npos && dot < slash) ? name : name.substr(0, dot);
     for (const char* ext : {".ogg", ".wav"}) {
         found = files->fullPathForFilename(stem + ext);
         if (!found.empty())

@@ -29,10 +29,7 @@ int64_t Clock::nowSec()
     return static_cast<int64_t>(std::floor(systemNow()));
 }
 
-double Clock::now()
-{
-    return gameTimeMode ? static_cast<double>(gameTimeNs) / kNsPerSec : systemNow();
-}
+double Clock::now() { return gameTimeMode ? static_cast<double>(gameTimeNs) / kNsPerSec : systemNow(); }
 
 void Clock::set(int64_t unixSeconds)
 {
@@ -46,14 +43,8 @@ void Clock::advance(double dt)
         gameTimeNs += std::llround(dt * kNsPerSec);
 }
 
-void Clock::useSystemTime()
-{
-    gameTimeMode = false;
-}
+void Clock::useSystemTime() { gameTimeMode = false; }
 
-bool Clock::isSet()
-{
-    return gameTimeMode;
-}
+bool Clock::isSet() { return gameTimeMode; }
 
 } // namespace engine

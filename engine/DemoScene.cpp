@@ -39,9 +39,9 @@ struct SwallowLayer : Layer {
 
 RefPtr<MenuItemSprite> button(const char* caption, int tag, DemoScene* target)
 {
-    auto item = MenuItemSprite::create(buttonPicture(caption, Color4B(125, 82, 36, 255)),
-                                       buttonPicture(caption, Color4B(200, 140, 70, 255)), target,
-                                       &DemoScene::menuBtnCB);
+    auto item =
+        MenuItemSprite::create(buttonPicture(caption, Color4B(125, 82, 36, 255)),
+                               buttonPicture(caption, Color4B(200, 140, 70, 255)), target, &DemoScene::menuBtnCB);
     item->setTag(tag);
     return item;
 }

@@ -187,9 +187,16 @@ void Director::updateViewport()
     float sx = frameSize_.width / designSize_.width;
     float sy = frameSize_.height / designSize_.height;
     switch (policy_) {
-    case ResolutionPolicy::ShowAll: scaleX_ = scaleY_ = std::min(sx, sy); break;
-    case ResolutionPolicy::NoBorder: scaleX_ = scaleY_ = std::max(sx, sy); break;
-    case ResolutionPolicy::ExactFit: scaleX_ = sx; scaleY_ = sy; break;
+    case ResolutionPolicy::ShowAll:
+        scaleX_ = scaleY_ = std::min(sx, sy);
+        break;
+    case ResolutionPolicy::NoBorder:
+        scaleX_ = scaleY_ = std::max(sx, sy);
+        break;
+    case ResolutionPolicy::ExactFit:
+        scaleX_ = sx;
+        scaleY_ = sy;
+        break;
     }
     float w = designSize_.width * scaleX_;
     float h = designSize_.height * scaleY_;

@@ -22,8 +22,7 @@ public:
 
     void drawDot(const Point& centre, float radius, const Color4F& color);
     void drawSegment(const Point& from, const Point& to, float radius, const Color4F& color);
-    void drawPolygon(const Point* points, int count, const Color4F& fill, float borderWidth,
-                     const Color4F& border);
+    void drawPolygon(const Point* points, int count, const Color4F& fill, float borderWidth, const Color4F& border);
     // Forgets every shape.
     void clear() { shapes_.clear(); }
     const std::vector<Shape>& getShapes() const { return shapes_; }

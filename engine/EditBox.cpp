@@ -3,9 +3,9 @@
 
 #include "engine/Label.h"
 
-#include <algorithm>
 #include "engine/Scale9Sprite.h"
 #include "engine/Touch.h"
+#include <algorithm>
 
 namespace engine {
 

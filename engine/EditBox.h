@@ -16,10 +16,10 @@ class Scale9Sprite;
 class EditBoxDelegate {
 public:
     virtual ~EditBoxDelegate() = default;
-    virtual void editBoxEditingDidBegin(EditBox*) {}
-    virtual void editBoxEditingDidEnd(EditBox*) {}
-    virtual void editBoxTextChanged(EditBox*, const std::string&) {}
-    virtual void editBoxReturn(EditBox*) {}
+    virtual void editBoxEditingDidBegin(EditBox*) { }
+    virtual void editBoxEditingDidEnd(EditBox*) { }
+    virtual void editBoxTextChanged(EditBox*, const std::string&) { }
+    virtual void editBoxReturn(EditBox*) { }
 };
 
 class EditBox : public Layer {

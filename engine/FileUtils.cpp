@@ -23,13 +23,13 @@ std::string withSlash(std::string dir)
 
 bool isRegularFile(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isDirectory(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -176,10 +176,7 @@ bool FileUtils::setWritablePath(const std::string& dir)
     return false;
 }
 
-std::string FileUtils::getWritablePath() const
-{
-    return writablePath_.empty() ? defaultWritablePath() : writablePath_;
-}
+std::string FileUtils::getWritablePath() const { return writablePath_.empty() ? defaultWritablePath() : writablePath_; }
 
 bool FileUtils::createDirectories(const std::string& dir) const
 {

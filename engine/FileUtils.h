@@ -1,4 +1,5 @@
-// File lookup for the game's assets (asset root plus a resolution-order list), whole-file reads, and the writable directory.
+// File lookup for the game's assets (asset root plus a resolution-order list), whole-file reads, and the writable
+// directory.
 #pragma once
 
 #include <string>

@@ -19,7 +19,7 @@ FontCache::~FontCache() { clear(); }
 
 std::string FontCache::fileForName(const std::string& fontName)
 {
-    struct stat st {};
+    struct stat st { };
     if (fontName.find('/') != std::string::npos && stat(fontName.c_str(), &st) == 0)
         return fontName;
     return GRUMBO_CJK_FONT;

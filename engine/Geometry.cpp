@@ -58,7 +58,7 @@ Rect AffineTransform::apply(const Rect& r) const
 
 AffineTransform AffineTransform::concat(const AffineTransform& in) const
 {
-    return {a * in.a + c * in.b, b * in.a + d * in.b, a * in.c + c * in.d,
+    return {a * in.a + c * in.b, b * in.a + d * in.b,        a * in.c + c * in.d,
             b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
 }
 

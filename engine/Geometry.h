@@ -10,15 +10,25 @@ struct Point {
     float x = 0;
     float y = 0;
     constexpr Point() = default;
-    constexpr Point(float px, float py) : x(px), y(py) {}
+    constexpr Point(float px, float py) : x(px), y(py) { }
 
     constexpr Point operator+(const Point& o) const { return {x + o.x, y + o.y}; }
     constexpr Point operator-(const Point& o) const { return {x - o.x, y - o.y}; }
     constexpr Point operator-() const { return {-x, -y}; }
     constexpr Point operator*(float s) const { return {x * s, y * s}; }
     constexpr Point operator/(float s) const { return {x / s, y / s}; }
-    Point& operator+=(const Point& o) { x += o.x; y += o.y; return *this; }
-    Point& operator-=(const Point& o) { x -= o.x; y -= o.y; return *this; }
+    Point& operator+=(const Point& o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Point& operator-=(const Point& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Point&) const = default;
 
     // Length of the vector from the origin.
@@ -32,7 +42,7 @@ struct Size {
     float width = 0;
     float height = 0;
     constexpr Size() = default;
-    constexpr Size(float w, float h) : width(w), height(h) {}
+    constexpr Size(float w, float h) : width(w), height(h) { }
     constexpr Size operator*(float s) const { return {width * s, height * s}; }
     constexpr Size operator/(float s) const { return {width / s, height / s}; }
     constexpr bool operator==(const Size&) const = default;
@@ -42,8 +52,8 @@ struct Rect {
     Point origin;
     Size size;
     constexpr Rect() = default;
-    constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
-    constexpr Rect(Point o, Size s) : origin(o), size(s) {}
+    constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) { }
+    constexpr Rect(Point o, Size s) : origin(o), size(s) { }
     constexpr bool operator==(const Rect&) const = default;
 
     float getMinX() const { return origin.x; }
@@ -65,7 +75,7 @@ struct Color3B {
     uint8_t g = 255;
     uint8_t b = 255;
     constexpr Color3B() = default;
-    constexpr Color3B(uint8_t cr, uint8_t cg, uint8_t cb) : r(cr), g(cg), b(cb) {}
+    constexpr Color3B(uint8_t cr, uint8_t cg, uint8_t cb) : r(cr), g(cg), b(cb) { }
     constexpr bool operator==(const Color3B&) const = default;
     static const Color3B WHITE, BLACK, RED, GREEN, BLUE, YELLOW, GRAY;
 };
@@ -76,8 +86,8 @@ struct Color4B {
     uint8_t b = 255;
     uint8_t a = 255;
     constexpr Color4B() = default;
-    constexpr Color4B(uint8_t cr, uint8_t cg, uint8_t cb, uint8_t ca) : r(cr), g(cg), b(cb), a(ca) {}
-    constexpr Color4B(Color3B c, uint8_t ca) : r(c.r), g(c.g), b(c.b), a(ca) {}
+    constexpr Color4B(uint8_t cr, uint8_t cg, uint8_t cb, uint8_t ca) : r(cr), g(cg), b(cb), a(ca) { }
+    constexpr Color4B(Color3B c, uint8_t ca) : r(c.r), g(c.g), b(c.b), a(ca) { }
     constexpr bool operator==(const Color4B&) const = default;
 };
 
@@ -87,7 +97,7 @@ struct Color4F {
     float b = 1;
     float a = 1;
     constexpr Color4F() = default;
-    constexpr Color4F(float cr, float cg, float cb, float ca) : r(cr), g(cg), b(cb), a(ca) {}
+    constexpr Color4F(float cr, float cg, float cb, float ca) : r(cr), g(cg), b(cb), a(ca) { }
     constexpr bool operator==(const Color4F&) const = default;
     // The same colour in bytes.
     Color4B toColor4B() const;

@@ -17,8 +17,8 @@ namespace engine {
 namespace {
 
 constexpr double kDefaultTimeout = 15;
-constexpr size_t kMaxBodyBytes = 16 * 1024 * 1024;  // a mad server cannot fill the memory
-constexpr int kPollMs = 1000;                       // the worker wakes earlier on every send and on shutdown
+constexpr size_t kMaxBodyBytes = 16 * 1024 * 1024; // a mad server cannot fill the memory
+constexpr int kPollMs = 1000;                      // the worker wakes earlier on every send and on shutdown
 
 // One transfer in flight: the easy handle and what it writes into.
 struct Transfer {
@@ -60,10 +60,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     return size * count;
 }
 
-long millis(double seconds)
-{
-    return static_cast<long>(seconds * 1000);
-}
+long millis(double seconds) { return static_cast<long>(seconds * 1000); }
 
 // Sets up the easy handle of a request; false when curl refuses it.
 bool prepare(Transfer& t)
@@ -73,7 +70,8 @@ bool prepare(Transfer& t)
     if (!t.easy)
         return false;
     double timeout = request->getTimeout() > 0 ? request->getTimeout() : kDefaultTimeout;
-    double connectTimeout = request->getConnectTimeout() > 0 ? std::min(request->getConnectTimeout(), timeout) : timeout;
+    double connectTimeout =
+        request->getConnectTimeout() > 0 ? std::min(request->getConnectTimeout(), timeout) : timeout;
     for (const std::string& header : request->getHeaders())
         t.headers = curl_slist_append(t.headers, header.c_str());
     bool ok = curl_easy_setopt(t.easy, CURLOPT_URL, request->getUrl().c_str()) == CURLE_OK;
@@ -129,10 +127,7 @@ HttpClient* HttpClient::getInstance()
     return &instance;
 }
 
-HttpClient::~HttpClient()
-{
-    shutdown();
-}
+HttpClient::~HttpClient() { shutdown(); }
 
 void HttpClient::ensureWorker()
 {
@@ -205,8 +200,8 @@ void HttpClient::run(Worker& w)
             response->setSucceed(result == CURLE_OK);
             if (result != CURLE_OK) {
                 std::string why = transfer->tooLarge ? "the reply is too large"
-                                  : transfer->error[0] ? transfer->error
-                                                       : curl_easy_strerror(result);
+                    : transfer->error[0]             ? transfer->error
+                                                     : curl_easy_strerror(result);
                 response->setErrorBuffer(why);
             }
             std::lock_guard lock(mutex_);

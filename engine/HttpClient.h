@@ -21,7 +21,8 @@ public:
 
     // Queues a request; its callback runs in a later dispatchResponses() once the transfer has ended.
     void send(HttpRequest* request);
-    // Runs the callbacks of every transfer that has ended, on the calling (main) thread. The Director calls it each tick.
+    // Runs the callbacks of every transfer that has ended, on the calling (main) thread. The Director calls it each
+    // tick.
     void dispatchResponses();
     // How many requests are queued, in flight, or waiting for their callback.
     size_t pendingCount() const;

@@ -37,7 +37,7 @@ public:
     std::vector<std::string>& responseHeaders() { return headers_; }
 
 private:
-    explicit HttpResponse(HttpRequest* request) : request_(request) {}
+    explicit HttpResponse(HttpRequest* request) : request_(request) { }
 
     RefPtr<HttpRequest> request_;
     bool succeed_ = false;

@@ -87,8 +87,8 @@ RefPtr<Label> Label::create(const std::string& text, const std::string& fontName
     return label->initWithText(text, fontName, fontSize, dimensions, hAlign, vAlign) ? label : nullptr;
 }
 
-bool Label::initWithText(const std::string& text, const std::string& fontName, float fontSize,
-                         const Size& dimensions, TextAlignment hAlign, VerticalTextAlignment vAlign)
+bool Label::initWithText(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                         TextAlignment hAlign, VerticalTextAlignment vAlign)
 {
     if (!Node::init())
         return false;

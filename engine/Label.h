@@ -38,8 +38,8 @@ public:
 
 protected:
     Label();
-    bool initWithText(const std::string& text, const std::string& fontName, float fontSize,
-                      const Size& dimensions, TextAlignment hAlign, VerticalTextAlignment vAlign);
+    bool initWithText(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                      TextAlignment hAlign, VerticalTextAlignment vAlign);
 
 private:
     // Wraps and measures the text again, and sets the content size.

@@ -23,7 +23,7 @@ public:
     // Registers with the dispatcher; override to register differently.
     virtual void registerWithTouchDispatcher();
     // The back key (Escape on the desktop) reached this layer: the topmost running one with keypad enabled.
-    virtual void keyBackClicked() {}
+    virtual void keyBackClicked() { }
     void setKeypadEnabled(bool on) { keypadEnabled_ = on; }
     bool isKeypadEnabled() const { return keypadEnabled_; }
 

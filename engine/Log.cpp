@@ -118,10 +118,7 @@ std::vector<std::string> Log::stopCapture()
     return std::exchange(s.captured, {});
 }
 
-LogCapture::~LogCapture()
-{
-    Log::stopCapture();
-}
+LogCapture::~LogCapture() { Log::stopCapture(); }
 
 std::vector<std::string> LogCapture::lines() const
 {

@@ -16,8 +16,7 @@ public:
     static constexpr int kDefaultTouchPriority = -128;
 
     // A menu of the items (items or RefPtrs to them; null entries are skipped), centred on the screen.
-    template <class... Items>
-    static RefPtr<Menu> create(const Items&... items)
+    template <class... Items> static RefPtr<Menu> create(const Items&... items)
     {
         return createWithList({static_cast<MenuItem*>(items)...});
     }

@@ -42,8 +42,7 @@ class MenuItemSprite : public MenuItem {
 public:
     // Pictures for the states (selected and disabled may be null); calls target->*sel(item) on release.
     template <class T>
-    static RefPtr<MenuItemSprite> create(Node* normal, Node* selected, Node* disabled, T* target,
-                                         void (T::*sel)(Ref*))
+    static RefPtr<MenuItemSprite> create(Node* normal, Node* selected, Node* disabled, T* target, void (T::*sel)(Ref*))
     {
         return createWithTarget(normal, selected, disabled, target, static_cast<SEL_MenuHandler>(sel));
     }

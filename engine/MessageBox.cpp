@@ -11,7 +11,7 @@ MessageBoxHook& hook()
     static MessageBoxHook h;
     return h;
 }
-}
+} // namespace
 
 void setMessageBoxHook(MessageBoxHook h) { hook() = std::move(h); }
 

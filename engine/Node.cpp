@@ -18,7 +18,7 @@ namespace {
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 ActionManager* actions() { return Director::getInstance()->getActionManager(); }
 const std::string kUpdateKey = "update";
-}
+} // namespace
 
 RefPtr<Node> Node::create()
 {
@@ -52,10 +52,7 @@ void Node::setAnchorPoint(const Point& anchor)
     markTransformDirty();
 }
 
-Point Node::getAnchorPointInPoints() const
-{
-    return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
-}
+Point Node::getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
 
 void Node::ignoreAnchorPointForPosition(bool ignore)
 {
@@ -233,10 +230,7 @@ void Node::removeChild(Node* child, bool cleanup)
         detachChild(static_cast<size_t>(it - children_.begin()), cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup)
-{
-    removeChild(getChildByTag(tag), cleanup);
-}
+void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
@@ -387,7 +381,7 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentWorld, uint8_t
         children_[i]->visit(renderer, world, forChildren);
 }
 
-void Node::draw(Renderer*, const AffineTransform&, uint8_t) {}
+void Node::draw(Renderer*, const AffineTransform&, uint8_t) { }
 
 // ---- actions
 
@@ -425,8 +419,7 @@ bool Node::isSelectorScheduled(SEL_SCHEDULE sel) const
     return scheduler()->isScheduled(sel, const_cast<Node*>(this));
 }
 
-void Node::schedule(std::function<void(float)> fn, const std::string& key, float interval, unsigned repeat,
-                    float delay)
+void Node::schedule(std::function<void(float)> fn, const std::string& key, float interval, unsigned repeat, float delay)
 {
     scheduler()->schedule(std::move(fn), this, key, interval, repeat, delay, schedulerPaused());
 }
@@ -438,11 +431,14 @@ void Node::scheduleOnce(std::function<void(float)> fn, const std::string& key, f
 
 void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
 
-void Node::scheduleUpdate() { schedule([this](float dt) { update(dt); }, kUpdateKey); }
+void Node::scheduleUpdate()
+{
+    schedule([this](float dt) { update(dt); }, kUpdateKey);
+}
 
 void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
 
-void Node::update(float) {}
+void Node::update(float) { }
 
 void Node::unscheduleAllSelectors() { scheduler()->unscheduleAllForTarget(this); }
 

@@ -159,18 +159,12 @@ public:
         scheduleSelector(static_cast<SEL_SCHEDULE>(fn), interval, repeat, delay);
     }
     // Calls the member function once after `delay` seconds.
-    template <class T>
-    void scheduleOnce(void (T::*fn)(float), float delay)
+    template <class T> void scheduleOnce(void (T::*fn)(float), float delay)
     {
         scheduleSelector(static_cast<SEL_SCHEDULE>(fn), 0, 0, delay);
     }
-    template <class T>
-    void unschedule(void (T::*fn)(float))
-    {
-        unscheduleSelector(static_cast<SEL_SCHEDULE>(fn));
-    }
-    template <class T>
-    bool isScheduled(void (T::*fn)(float)) const
+    template <class T> void unschedule(void (T::*fn)(float)) { unscheduleSelector(static_cast<SEL_SCHEDULE>(fn)); }
+    template <class T> bool isScheduled(void (T::*fn)(float)) const
     {
         return isSelectorScheduled(static_cast<SEL_SCHEDULE>(fn));
     }

@@ -18,10 +18,7 @@ namespace {
 
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
 
-float real(const PlistValue& root, const char* key, float def)
-{
-    return static_cast<float>(root[key].asReal(def));
-}
+float real(const PlistValue& root, const char* key, float def) { return static_cast<float>(root[key].asReal(def)); }
 
 Color4F colour(const PlistValue& root, const std::string& prefix, const Color4F& def)
 {
@@ -123,10 +120,7 @@ void ParticleSystem::onEnter()
     scheduleUpdate();
 }
 
-float ParticleSystem::spread()
-{
-    return std::uniform_real_distribution<float>(-1.0f, 1.0f)(rng_);
-}
+float ParticleSystem::spread() { return std::uniform_real_distribution<float>(-1.0f, 1.0f)(rng_); }
 
 void ParticleSystem::stopSystem()
 {

@@ -17,10 +17,10 @@ class ParticleSystem : public Node {
 public:
     // The emitter's settings, named after the particle file's keys.
     struct Config {
-        int emitterType = 0;          // 0 gravity, 1 radius
+        int emitterType = 0; // 0 gravity, 1 radius
         unsigned maxParticles = 100;
-        float duration = -1;          // seconds of emission; -1 forever
-        float emissionRate = 0;       // particles per second (default: max / lifespan)
+        float duration = -1;    // seconds of emission; -1 forever
+        float emissionRate = 0; // particles per second (default: max / lifespan)
         float angle = 90, angleVariance = 0;
         float speed = 0, speedVariance = 0;
         Point gravity;
@@ -38,8 +38,8 @@ public:
     };
 
     struct Particle {
-        Point pos;       // relative to the emitter
-        Point dir;       // velocity (gravity mode)
+        Point pos; // relative to the emitter
+        Point dir; // velocity (gravity mode)
         float radialAccel, tangentialAccel;
         float angle, degreesPerSecond, radius, deltaRadius; // radius mode
         Color4F color, deltaColor;

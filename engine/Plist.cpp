@@ -144,7 +144,7 @@ private:
     {
         if (node.type() != pugi::node_pcdata && node.type() != pugi::node_cdata)
             return node.type() == pugi::node_comment || node.type() == pugi::node_pi ||
-                   node.type() == pugi::node_declaration || node.type() == pugi::node_doctype;
+                node.type() == pugi::node_declaration || node.type() == pugi::node_doctype;
         std::string_view text = node.value();
         return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
     }
@@ -185,11 +185,16 @@ private:
                 return fail("bad entity");
             std::string_view name(raw.data() + i + 1, semi - i - 1);
             i = semi;
-            if (name == "lt") out += '<';
-            else if (name == "gt") out += '>';
-            else if (name == "amp") out += '&';
-            else if (name == "quot") out += '"';
-            else if (name == "apos") out += '\'';
+            if (name == "lt")
+                out += '<';
+            else if (name == "gt")
+                out += '>';
+            else if (name == "amp")
+                out += '&';
+            else if (name == "quot")
+                out += '"';
+            else if (name == "apos")
+                out += '\'';
             else if (name.size() > 1 && name[0] == '#') {
                 bool hex = name[1] == 'x' || name[1] == 'X';
                 std::string digits(name.substr(hex ? 2 : 1));
@@ -311,20 +316,11 @@ const PlistValue& PlistValue::operator[](size_t index) const
     return type_ == Type::Array && index < array_.size() ? array_[index] : nullValue();
 }
 
-bool PlistValue::has(const std::string& key) const
-{
-    return type_ == Type::Dict && dict_.count(key) != 0;
-}
+bool PlistValue::has(const std::string& key) const { return type_ == Type::Dict && dict_.count(key) != 0; }
 
-const PlistValue::Dict& PlistValue::dict() const
-{
-    return type_ == Type::Dict ? dict_ : emptyDict();
-}
+const PlistValue::Dict& PlistValue::dict() const { return type_ == Type::Dict ? dict_ : emptyDict(); }
 
-const PlistValue::Array& PlistValue::array() const
-{
-    return type_ == Type::Array ? array_ : emptyArray();
-}
+const PlistValue::Array& PlistValue::array() const { return type_ == Type::Array ? array_ : emptyArray(); }
 
 std::string PlistValue::asString(const std::string& def) const
 {
@@ -343,16 +339,16 @@ int64_t PlistValue::asInt(int64_t def) const
             return whole;
     }
     return (type_ == Type::Integer || type_ == Type::Real || type_ == Type::String) && parseNumber(text_, number)
-               ? static_cast<int64_t>(number)
-               : def;
+        ? static_cast<int64_t>(number)
+        : def;
 }
 
 double PlistValue::asReal(double def) const
 {
     double number = 0;
     return (type_ == Type::Integer || type_ == Type::Real || type_ == Type::String) && parseNumber(text_, number)
-               ? number
-               : def;
+        ? number
+        : def;
 }
 
 bool PlistValue::asBool(bool def) const
@@ -374,7 +370,8 @@ std::optional<PlistValue> parse(const std::string& xml, std::string* error)
     pugi::xml_document doc;
     // Entities stay raw for the converter; a lone blank inside a string element is kept as its text; text beside
     // the root is kept so that it can be refused.
-    unsigned options = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
+    unsigned options =
+        (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
     pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
     // Too deep is the reason given first, also for a document cut short inside its nesting.
     if (elementDepth(doc) > kMaxDepth + 2) {

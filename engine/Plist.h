@@ -1,4 +1,5 @@
-// A small reader for XML property lists (sprite sheets, particle files): dict, array, string, integer, real, true, false.
+// A small reader for XML property lists (sprite sheets, particle files): dict, array, string, integer, real, true,
+// false.
 #pragma once
 
 #include <cstdint>

@@ -50,7 +50,7 @@ public:
     void update(float t) override;
 
 protected:
-    ProgressTo(float duration, float to) : ActionInterval(duration), to_(to) {}
+    ProgressTo(float duration, float to) : ActionInterval(duration), to_(to) { }
     float from_ = 0;
     float to_;
 };
@@ -61,7 +61,7 @@ public:
     void startWithTarget(Node* target) override;
 
 private:
-    ProgressFromTo(float duration, float from, float to) : ProgressTo(duration, to), start_(from) {}
+    ProgressFromTo(float duration, float from, float to) : ProgressTo(duration, to), start_(from) { }
     float start_;
 };
 

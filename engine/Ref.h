@@ -15,7 +15,7 @@ namespace engine {
 class Ref {
 public:
     Ref() = default;
-    Ref(const Ref&) {}
+    Ref(const Ref&) { }
     Ref& operator=(const Ref&) { return *this; }
     virtual ~Ref();
 
@@ -31,21 +31,28 @@ private:
 };
 
 // Shared ownership of a Ref-derived object. Holding one keeps the object alive.
-template <class T>
-class RefPtr {
+template <class T> class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(std::nullptr_t) {}
+    RefPtr(std::nullptr_t) { }
     RefPtr(T* p) : p_(p) { retainHeld(); }
     RefPtr(const RefPtr& o) : p_(o.p_) { retainHeld(); }
-    RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) { }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> RefPtr(const RefPtr<U>& o) : p_(o.get())
+    {
+        retainHeld();
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    RefPtr(const RefPtr<U>& o) : p_(o.get()) { retainHeld(); }
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    RefPtr(RefPtr<U>&& o) noexcept : p_(o.detach()) {}
+    RefPtr(RefPtr<U>&& o) noexcept : p_(o.detach())
+    {
+    }
     ~RefPtr() { releaseHeld(); }
 
-    RefPtr& operator=(const RefPtr& o) { reset(o.p_); return *this; }
+    RefPtr& operator=(const RefPtr& o)
+    {
+        reset(o.p_);
+        return *this;
+    }
     RefPtr& operator=(RefPtr&& o) noexcept
     {
         if (this != &o) {
@@ -54,8 +61,11 @@ public:
         }
         return *this;
     }
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    RefPtr& operator=(const RefPtr<U>& o) { reset(o.get()); return *this; }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> RefPtr& operator=(const RefPtr<U>& o)
+    {
+        reset(o.get());
+        return *this;
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     RefPtr& operator=(RefPtr<U>&& o) noexcept
     {
@@ -63,8 +73,16 @@ public:
         p_ = o.detach();
         return *this;
     }
-    RefPtr& operator=(T* p) { reset(p); return *this; }
-    RefPtr& operator=(std::nullptr_t) { reset(); return *this; }
+    RefPtr& operator=(T* p)
+    {
+        reset(p);
+        return *this;
+    }
+    RefPtr& operator=(std::nullptr_t)
+    {
+        reset();
+        return *this;
+    }
 
     // Holds `p` instead (retaining it before the old object is released, so self-assignment is safe).
     void reset(T* p = nullptr)
@@ -89,35 +107,38 @@ public:
     void swap(RefPtr& o) noexcept { std::swap(p_, o.p_); }
 
 private:
-    void retainHeld() { if (p_) p_->retain(); }
-    void releaseHeld() { if (p_) p_->release(); }
+    void retainHeld()
+    {
+        if (p_)
+            p_->retain();
+    }
+    void releaseHeld()
+    {
+        if (p_)
+            p_->release();
+    }
 
     T* p_ = nullptr;
 };
 
 // Raw-pointer and nullptr comparisons go through the conversion to T*.
-template <class T, class U>
-bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) { return a.get() == b.get(); }
-template <class T, class U>
-bool operator<(const RefPtr<T>& a, const RefPtr<U>& b) { return std::less<const void*>()(a.get(), b.get()); }
+template <class T, class U> bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) { return a.get() == b.get(); }
+template <class T, class U> bool operator<(const RefPtr<T>& a, const RefPtr<U>& b)
+{
+    return std::less<const void*>()(a.get(), b.get());
+}
 
 // Builds a new T and hands back its first holder.
-template <class T, class... Args>
-RefPtr<T> makeRef(Args&&... args)
+template <class T, class... Args> RefPtr<T> makeRef(Args&&... args)
 {
     return RefPtr<T>(new T(std::forward<Args>(args)...));
 }
 
 // Downcast that keeps ownership; null when the object is not a T.
-template <class T, class U>
-RefPtr<T> refCast(const RefPtr<U>& p)
-{
-    return RefPtr<T>(dynamic_cast<T*>(p.get()));
-}
+template <class T, class U> RefPtr<T> refCast(const RefPtr<U>& p) { return RefPtr<T>(dynamic_cast<T*>(p.get())); }
 
 } // namespace engine
 
-template <class T>
-struct std::hash<engine::RefPtr<T>> {
+template <class T> struct std::hash<engine::RefPtr<T>> {
     size_t operator()(const engine::RefPtr<T>& p) const noexcept { return std::hash<T*>()(p.get()); }
 };

@@ -18,16 +18,16 @@ enum class VerticalTextAlignment { Top, Center, Bottom };
 
 // A label's text laid out in lines, ready for the renderer to rasterise.
 struct TextBlock {
-    std::vector<std::string> lines;     // UTF-8, already wrapped
-    std::vector<float> lineWidths;      // points, one per line
-    std::string fontFile;               // font file path
+    std::vector<std::string> lines; // UTF-8, already wrapped
+    std::vector<float> lineWidths;  // points, one per line
+    std::string fontFile;           // font file path
     bool bold = false;
-    float fontSize = 12;                // points
-    float lineHeight = 0;               // points from one baseline to the next
-    Size size;                          // the block's box in points (dimensions, or the text's extent)
+    float fontSize = 12;  // points
+    float lineHeight = 0; // points from one baseline to the next
+    Size size;            // the block's box in points (dimensions, or the text's extent)
     TextAlignment hAlign = TextAlignment::Left;
     VerticalTextAlignment vAlign = VerticalTextAlignment::Top;
-    unsigned revision = 0;              // changes whenever anything above changes
+    unsigned revision = 0;                      // changes whenever anything above changes
     mutable std::shared_ptr<void> backendCache; // the renderer's rasterised copy, owned by the block
 };
 
@@ -52,7 +52,7 @@ public:
     virtual void pushClip(const Point* points, int count) = 0;
     virtual void popClip() = 0;
     // Adds what follows onto the picture instead of covering it (glowing particles) until switched back.
-    virtual void setAdditiveBlend(bool) {}
+    virtual void setAdditiveBlend(bool) { }
     // Whether the last frame showed something the one before did not (a picture that moves by itself, such as
     // a spinner drawn from the wall clock, keeps the loop awake).
     virtual bool lastFrameChanged() const { return false; }
@@ -61,14 +61,14 @@ public:
 // Draws nothing; for tests that want the visit to run without a backend.
 class NullRenderer : public Renderer {
 public:
-    void beginFrame(Color4B) override {}
-    void endFrame() override {}
-    void drawTexturedQuad(Texture*, const Rect&, bool, const Point*, Color4B, bool, bool) override {}
-    void fillPolygon(const Point*, int, Color4B) override {}
-    void drawSegment(Point, Point, float, Color4B) override {}
-    void drawText(const TextBlock&, const AffineTransform&, Color4B) override {}
-    void pushClip(const Point*, int) override {}
-    void popClip() override {}
+    void beginFrame(Color4B) override { }
+    void endFrame() override { }
+    void drawTexturedQuad(Texture*, const Rect&, bool, const Point*, Color4B, bool, bool) override { }
+    void fillPolygon(const Point*, int, Color4B) override { }
+    void drawSegment(Point, Point, float, Color4B) override { }
+    void drawText(const TextBlock&, const AffineTransform&, Color4B) override { }
+    void pushClip(const Point*, int) override { }
+    void popClip() override { }
 };
 
 } // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 // Frame steps of 1/60 s never sum exactly to an interval; this keeps a 1 s timer on frame 60.
 constexpr double kTimeSlack = 1e-6;
-}
+} // namespace
 
 struct Scheduler::Timer {
     SEL_SCHEDULE sel = nullptr;
@@ -159,15 +159,16 @@ void Scheduler::unscheduleAll()
 bool Scheduler::isScheduled(SEL_SCHEDULE sel, Ref* target) const
 {
     TargetEntry* entry = findEntry(target);
-    return entry && std::any_of(entry->timers.begin(), entry->timers.end(),
-                                [&](const Timer& t) { return t.matches(sel, {}); });
+    return entry &&
+        std::any_of(entry->timers.begin(), entry->timers.end(), [&](const Timer& t) { return t.matches(sel, {}); });
 }
 
 bool Scheduler::isScheduled(const std::string& key, Ref* target) const
 {
     TargetEntry* entry = findEntry(target);
-    return entry && std::any_of(entry->timers.begin(), entry->timers.end(),
-                                [&](const Timer& t) { return t.matches(nullptr, key); });
+    return entry && std::any_of(entry->timers.begin(), entry->timers.end(), [&](const Timer& t) {
+               return t.matches(nullptr, key);
+           });
 }
 
 void Scheduler::pauseTarget(Ref* target)

@@ -25,8 +25,8 @@ public:
     // Calls target->*sel every `interval` seconds (0 = every frame), `repeat` more times after the first
     // (kRepeatForever for no end), the first call `delay` seconds from now. Scheduling a callback that is
     // already scheduled only changes its interval. The target is retained while it has timers.
-    void schedule(SEL_SCHEDULE sel, Ref* target, float interval, unsigned repeat = kRepeatForever,
-                  float delay = 0, bool paused = false);
+    void schedule(SEL_SCHEDULE sel, Ref* target, float interval, unsigned repeat = kRepeatForever, float delay = 0,
+                  bool paused = false);
     // The same for a function, told apart from the target's other timers by `key`.
     void schedule(std::function<void(float)> fn, Ref* target, const std::string& key, float interval,
                   unsigned repeat = kRepeatForever, float delay = 0, bool paused = false);

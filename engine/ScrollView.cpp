@@ -14,7 +14,7 @@ namespace {
 constexpr float kBounceSeconds = 0.15f;
 constexpr int kOffsetActionTag = 0x5c011;
 constexpr int kZoomActionTag = 0x5c012;
-}
+} // namespace
 
 RefPtr<ScrollView> ScrollView::create(const Size& viewSize, Node* container)
 {
@@ -136,7 +136,7 @@ void ScrollView::setZoomScaleInDuration(float scale, float seconds)
     container_->stopActionByTag(kZoomActionTag);
     float from = getZoomScale();
     struct Zoomer : ActionInterval {
-        Zoomer(float d, ScrollView* v, float a, float b) : ActionInterval(d), view(v), from(a), to(b) {}
+        Zoomer(float d, ScrollView* v, float a, float b) : ActionInterval(d), view(v), from(a), to(b) { }
         void update(float t) override { view->setZoomScale(t == 1 ? to : from + (to - from) * t); }
         ScrollView* view;
         float from, to;

@@ -14,8 +14,8 @@ class ScrollView;
 class ScrollViewDelegate {
 public:
     virtual ~ScrollViewDelegate() = default;
-    virtual void scrollViewDidScroll(ScrollView*) {}
-    virtual void scrollViewDidZoom(ScrollView*) {}
+    virtual void scrollViewDidScroll(ScrollView*) { }
+    virtual void scrollViewDidZoom(ScrollView*) { }
 };
 
 class ScrollView : public Layer {

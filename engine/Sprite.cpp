@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 float pixelsPerPoint() { return Director::getInstance()->getContentScaleFactor(); }
-}
+} // namespace
 
 Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 

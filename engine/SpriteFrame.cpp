@@ -26,26 +26,14 @@ RefPtr<SpriteFrame> SpriteFrame::createWithTexture(Texture* texture)
 
 namespace {
 
-float pixelsPerPoint()
-{
-    return Director::getInstance()->getContentScaleFactor();
-}
+float pixelsPerPoint() { return Director::getInstance()->getContentScaleFactor(); }
 
 } // namespace
 
-Rect SpriteFrame::getRect() const
-{
-    return Rect(rect_.origin / pixelsPerPoint(), rect_.size / pixelsPerPoint());
-}
+Rect SpriteFrame::getRect() const { return Rect(rect_.origin / pixelsPerPoint(), rect_.size / pixelsPerPoint()); }
 
-Point SpriteFrame::getOffset() const
-{
-    return offset_ / pixelsPerPoint();
-}
+Point SpriteFrame::getOffset() const { return offset_ / pixelsPerPoint(); }
 
-Size SpriteFrame::getOriginalSize() const
-{
-    return originalSize_ / pixelsPerPoint();
-}
+Size SpriteFrame::getOriginalSize() const { return originalSize_ / pixelsPerPoint(); }
 
 } // namespace engine

@@ -66,7 +66,6 @@ struct FrameKeys {
 constexpr FrameKeys kFrameKeys{"frame", "offset", "rotated", "sourceSize"};
 constexpr FrameKeys kTextureRectKeys{"textureRect", "spriteOffset", "textureRotated", "spriteSourceSize"};
 
-
 // One frame entry; null when its geometry is unreadable.
 RefPtr<SpriteFrame> frameFromEntry(const PlistValue& entry, Texture* texture)
 {
@@ -105,7 +104,8 @@ std::string withPngExtension(const std::string& path)
     return (hasExtension ? path.substr(0, dot) : path) + ".png";
 }
 
-// The sheet's picture: named in its metadata (beside the sheet, else through the search order), or the sheet's own name.
+// The sheet's picture: named in its metadata (beside the sheet, else through the search order), or the sheet's own
+// name.
 std::string texturePathFor(const std::string& sheetPath, const PlistValue& root)
 {
     const PlistValue& meta = root["metadata"];

@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-constexpr size_t kPngHeaderBytes = 24;  // signature (8) + chunk length (4) + "IHDR" (4) + width (4) + height (4)
+constexpr size_t kPngHeaderBytes = 24; // signature (8) + chunk length (4) + "IHDR" (4) + width (4) + height (4)
 
 uint32_t bigEndian32(const std::string& bytes, size_t at)
 {

@@ -38,7 +38,9 @@ public:
     void setHandle(std::unique_ptr<TextureHandle> handle) { handle_ = std::move(handle); }
 
 private:
-    Texture(std::string path, int width, int height) : path_(std::move(path)), pixelsWide_(width), pixelsHigh_(height) {}
+    Texture(std::string path, int width, int height) : path_(std::move(path)), pixelsWide_(width), pixelsHigh_(height)
+    {
+    }
 
     std::string path_;
     int pixelsWide_;

@@ -56,9 +56,6 @@ void TextureCache::removeUnusedTextures()
     std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }
 
-void TextureCache::removeAllTextures()
-{
-    textures_.clear();
-}
+void TextureCache::removeAllTextures() { textures_.clear(); }
 
 } // namespace engine

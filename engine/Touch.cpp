@@ -3,10 +3,7 @@
 
 namespace engine {
 
-RefPtr<Touch> Touch::create(int id, const Point& location)
-{
-    return RefPtr<Touch>(new Touch(id, location));
-}
+RefPtr<Touch> Touch::create(int id, const Point& location) { return RefPtr<Touch>(new Touch(id, location)); }
 
 void Touch::setLocation(const Point& location)
 {

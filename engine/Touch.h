@@ -1,4 +1,5 @@
-// One finger on the screen: its id and where it is, was a moment ago, and started, in design points (origin bottom left).
+// One finger on the screen: its id and where it is, was a moment ago, and started, in design points (origin bottom
+// left).
 #pragma once
 
 #include "engine/Geometry.h"
@@ -25,7 +26,7 @@ public:
     void setLocation(const Point& location);
 
 private:
-    Touch(int id, const Point& location) : id_(id), location_(location), previous_(location), start_(location) {}
+    Touch(int id, const Point& location) : id_(id), location_(location), previous_(location), start_(location) { }
 
     int id_;
     Point location_;

@@ -106,10 +106,18 @@ void TouchDispatcher::applyChanges()
     changes.swap(changes_);
     for (const Change& c : changes) {
         switch (c.kind) {
-        case Change::Kind::Add: insert(c.delegate, c.priority, c.swallows); break;
-        case Change::Kind::Remove: erase(c.delegate); break;
-        case Change::Kind::RemoveAll: handlers_.clear(); break;
-        case Change::Kind::SetPriority: setPriority(c.priority, c.delegate); break;
+        case Change::Kind::Add:
+            insert(c.delegate, c.priority, c.swallows);
+            break;
+        case Change::Kind::Remove:
+            erase(c.delegate);
+            break;
+        case Change::Kind::RemoveAll:
+            handlers_.clear();
+            break;
+        case Change::Kind::SetPriority:
+            setPriority(c.priority, c.delegate);
+            break;
         }
     }
 }
@@ -163,25 +171,13 @@ void TouchDispatcher::dispatch(const std::vector<Touch*>& touches, Phase phase)
         applyChanges();
 }
 
-void TouchDispatcher::touchesBegan(const std::vector<Touch*>& touches)
-{
-    dispatch(touches, Phase::Began);
-}
+void TouchDispatcher::touchesBegan(const std::vector<Touch*>& touches) { dispatch(touches, Phase::Began); }
 
-void TouchDispatcher::touchesMoved(const std::vector<Touch*>& touches)
-{
-    dispatch(touches, Phase::Moved);
-}
+void TouchDispatcher::touchesMoved(const std::vector<Touch*>& touches) { dispatch(touches, Phase::Moved); }
 
-void TouchDispatcher::touchesEnded(const std::vector<Touch*>& touches)
-{
-    dispatch(touches, Phase::Ended);
-}
+void TouchDispatcher::touchesEnded(const std::vector<Touch*>& touches) { dispatch(touches, Phase::Ended); }
 
-void TouchDispatcher::touchesCancelled(const std::vector<Touch*>& touches)
-{
-    dispatch(touches, Phase::Cancelled);
-}
+void TouchDispatcher::touchesCancelled(const std::vector<Touch*>& touches) { dispatch(touches, Phase::Cancelled); }
 
 void TouchDispatcher::moveFinger(int id, const Point& location, Phase phase)
 {
@@ -201,24 +197,12 @@ void TouchDispatcher::moveFinger(int id, const Point& location, Phase phase)
     dispatch({touch.get()}, phase);
 }
 
-void TouchDispatcher::touchBegan(int id, const Point& location)
-{
-    moveFinger(id, location, Phase::Began);
-}
+void TouchDispatcher::touchBegan(int id, const Point& location) { moveFinger(id, location, Phase::Began); }
 
-void TouchDispatcher::touchMoved(int id, const Point& location)
-{
-    moveFinger(id, location, Phase::Moved);
-}
+void TouchDispatcher::touchMoved(int id, const Point& location) { moveFinger(id, location, Phase::Moved); }
 
-void TouchDispatcher::touchEnded(int id, const Point& location)
-{
-    moveFinger(id, location, Phase::Ended);
-}
+void TouchDispatcher::touchEnded(int id, const Point& location) { moveFinger(id, location, Phase::Ended); }
 
-void TouchDispatcher::touchCancelled(int id, const Point& location)
-{
-    moveFinger(id, location, Phase::Cancelled);
-}
+void TouchDispatcher::touchCancelled(int id, const Point& location) { moveFinger(id, location, Phase::Cancelled); }
 
 } // namespace engine

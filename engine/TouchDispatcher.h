@@ -17,9 +17,9 @@ class TouchDelegate {
 public:
     virtual ~TouchDelegate() = default;
     virtual bool onTouchBegan(Touch*) { return false; }
-    virtual void onTouchMoved(Touch*) {}
-    virtual void onTouchEnded(Touch*) {}
-    virtual void onTouchCancelled(Touch*) {}
+    virtual void onTouchMoved(Touch*) { }
+    virtual void onTouchEnded(Touch*) { }
+    virtual void onTouchCancelled(Touch*) { }
 };
 
 class TouchDispatcher {

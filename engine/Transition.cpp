@@ -79,11 +79,21 @@ void TransitionScene::visit(Renderer* renderer, const AffineTransform& parentWor
 {
     float p = getProgress();
     switch (style_) {
-    case Style::Fade: drawFade(renderer, parentWorld, parentOpacity, p); break;
-    case Style::RadialCCW: drawRadial(renderer, parentWorld, parentOpacity, p); break;
-    case Style::InOut: drawInOut(renderer, parentWorld, parentOpacity, p); break;
-    case Style::MoveInL: drawMoveIn(renderer, parentWorld, parentOpacity, p, -1); break;
-    case Style::MoveInR: drawMoveIn(renderer, parentWorld, parentOpacity, p, 1); break;
+    case Style::Fade:
+        drawFade(renderer, parentWorld, parentOpacity, p);
+        break;
+    case Style::RadialCCW:
+        drawRadial(renderer, parentWorld, parentOpacity, p);
+        break;
+    case Style::InOut:
+        drawInOut(renderer, parentWorld, parentOpacity, p);
+        break;
+    case Style::MoveInL:
+        drawMoveIn(renderer, parentWorld, parentOpacity, p, -1);
+        break;
+    case Style::MoveInR:
+        drawMoveIn(renderer, parentWorld, parentOpacity, p, 1);
+        break;
     case Style::Plain:
         if (out_)
             out_->visit(renderer, parentWorld, parentOpacity);
@@ -129,8 +139,7 @@ void TransitionScene::drawRadial(Renderer* renderer, const AffineTransform& worl
     for (float done = 0; done < sweep; done += quarter) {
         float a0 = start + done;
         float a1 = start + std::min(sweep, done + quarter);
-        Point piece[4] = {world.apply(centre),
-                          world.apply(centre + Point(std::cos(a0), std::sin(a0)) * radius),
+        Point piece[4] = {world.apply(centre), world.apply(centre + Point(std::cos(a0), std::sin(a0)) * radius),
                           world.apply(centre + Point(std::cos((a0 + a1) / 2), std::sin((a0 + a1) / 2)) * radius * 1.5f),
                           world.apply(centre + Point(std::cos(a1), std::sin(a1)) * radius)};
         renderer->pushClip(piece, 4);
@@ -153,8 +162,7 @@ void TransitionScene::drawInOut(Renderer* renderer, const AffineTransform& world
     renderer->popClip();
 }
 
-void TransitionScene::drawMoveIn(Renderer* renderer, const AffineTransform& world, uint8_t opacity, float p,
-                                 float side)
+void TransitionScene::drawMoveIn(Renderer* renderer, const AffineTransform& world, uint8_t opacity, float p, float side)
 {
     if (out_)
         out_->visit(renderer, world, opacity);
@@ -162,8 +170,7 @@ void TransitionScene::drawMoveIn(Renderer* renderer, const AffineTransform& worl
     in_->visit(renderer, world.translate(offset, 0), opacity);
 }
 
-template <class T>
-static RefPtr<T> makeTransition(float duration, Scene* in, TransitionScene::Style style)
+template <class T> static RefPtr<T> makeTransition(float duration, Scene* in, TransitionScene::Style style)
 {
     RefPtr<T> t = makeRef<T>();
     return t->initStyled(duration, in, style) ? t : nullptr;

@@ -5,8 +5,8 @@
 #include "engine/Log.h"
 
 #include <charconv>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <optional>
 
 namespace engine {
@@ -26,10 +26,18 @@ std::string escape(const std::string& text)
     out.reserve(text.size());
     for (unsigned char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '=': out += "\\="; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '=':
+            out += "\\=";
+            break;
         default:
             if (c < 0x20 || c == 0x7f) {
                 out += "\\x";
@@ -45,8 +53,10 @@ std::string escape(const std::string& text)
 
 int hexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -64,10 +74,18 @@ std::optional<std::string> unescape(std::string_view text)
         if (++i >= text.size())
             return std::nullopt;
         switch (text[i]) {
-        case '\\': out += '\\'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case '=': out += '='; break;
+        case '\\':
+            out += '\\';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '=':
+            out += '=';
+            break;
         case 'x': {
             int hi = i + 1 < text.size() ? hexDigit(text[i + 1]) : -1;
             int lo = i + 2 < text.size() ? hexDigit(text[i + 2]) : -1;
@@ -77,7 +95,8 @@ std::optional<std::string> unescape(std::string_view text)
             i += 2;
             break;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
     return out;
@@ -115,8 +134,8 @@ std::optional<std::map<std::string, std::string>> parse(const std::string& data)
         size_t eq = findSeparator(line);
         if (eq == std::string_view::npos) {
             std::string_view footer(kFooter);
-            bool complete = line.starts_with(footer) && rest.empty() &&
-                            line.substr(footer.size()) == std::to_string(values.size());
+            bool complete =
+                line.starts_with(footer) && rest.empty() && line.substr(footer.size()) == std::to_string(values.size());
             return complete ? std::optional(values) : std::nullopt;
         }
         auto key = unescape(line.substr(0, eq));
@@ -222,10 +241,7 @@ int UserDefault::getIntegerForKey(const std::string& key, int def)
     return err == std::errc() && end == text.data() + text.size() ? value : def;
 }
 
-void UserDefault::setIntegerForKey(const std::string& key, int value)
-{
-    put(key, std::to_string(value));
-}
+void UserDefault::setIntegerForKey(const std::string& key, int value) { put(key, std::to_string(value)); }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool def)
 {
@@ -239,10 +255,7 @@ bool UserDefault::getBoolForKey(const std::string& key, bool def)
     return def;
 }
 
-void UserDefault::setBoolForKey(const std::string& key, bool value)
-{
-    put(key, value ? "true" : "false");
-}
+void UserDefault::setBoolForKey(const std::string& key, bool value) { put(key, value ? "true" : "false"); }
 
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& def)
 {
@@ -250,15 +263,9 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     return it == values_.end() ? def : it->second;
 }
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value)
-{
-    put(key, value);
-}
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) { put(key, value); }
 
-bool UserDefault::hasKey(const std::string& key)
-{
-    return values_.count(key) != 0;
-}
+bool UserDefault::hasKey(const std::string& key) { return values_.count(key) != 0; }
 
 void UserDefault::deleteValueForKey(const std::string& key)
 {
@@ -284,9 +291,6 @@ void UserDefault::setIntegersForKeys(const std::vector<std::pair<std::string, in
         save();
 }
 
-bool UserDefault::flush()
-{
-    return !dirty_ || save();
-}
+bool UserDefault::flush() { return !dirty_ || save(); }
 
 } // namespace engine

@@ -4,7 +4,8 @@
 #include "Classes/ServerReply.h"
 #include "fuzz/FuzzCheck.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     std::string body(reinterpret_cast<const char*>(data), size);
     int uno = ServerReply::parseUserNumber(body);
     FUZZ_CHECK(uno >= 0);

@@ -5,11 +5,13 @@
 #include "Classes/ServerReply.h"
 #include "fuzz/FuzzCheck.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     std::string body(reinterpret_cast<const char*>(data), size);
     bool accepted = ServerReply::isAccepted(body);
     FUZZ_CHECK(accepted == (body == "1"));
-    if (!ServerReply::parseList(body).empty()) FUZZ_CHECK(!accepted);
+    if (!ServerReply::parseList(body).empty())
+        FUZZ_CHECK(!accepted);
     FUZZ_CHECK(ServerReply::isMaintenance(body) == (body == "-999"));
     return 0;
 }

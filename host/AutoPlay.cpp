@@ -7,8 +7,8 @@
 #include "Classes/PuzzleScene.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
-#include "engine/TouchDispatcher.h"
 #include "engine/Log.h"
+#include "engine/TouchDispatcher.h"
 #include "engine/UserDefault.h"
 #include "host/SceneProbe.h"
 #include "host/StagePlayer.h"
@@ -53,7 +53,7 @@ bool isMoving(engine::Node* node, engine::Node* background)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 AutoPlay::AutoPlay() = default;
 AutoPlay::~AutoPlay() = default;
@@ -142,7 +142,7 @@ void AutoPlay::frame(double now)
     engine::Node* background = puzzle->getChildByTag(PuzzleScene::kTagBackground);
     bool popupUp = background && background->getChildByTag(PuzzleScene::kTagPopup);
     if (retrying_ && !puzzle->isGameOver() && !popupUp)
-        retrying_ = false;  // the retried stage has arrived
+        retrying_ = false; // the retried stage has arrived
     if (puzzle->isGameOver() || popupUp) {
         drag_.reset();
         // A player held to a number of moves stops at a lost stage; one set on clearing it answers its popups.
@@ -169,8 +169,8 @@ void AutoPlay::frame(double now)
     // A lesson's guided swap is the only one the board takes.
     StagePlayer::Move guided{};
     std::optional<StagePlayer::Move> move = puzzle->getTutorialSwap(guided.x1, guided.y1, guided.x2, guided.y2)
-                                                ? std::optional<StagePlayer::Move>(guided)
-                                                : player_->choose(*puzzle);
+        ? std::optional<StagePlayer::Move>(guided)
+        : player_->choose(*puzzle);
     if (!move)
         return;
     engine::Point from = cellPixel(*puzzle, move->x1, move->y1);

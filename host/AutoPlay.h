@@ -1,6 +1,6 @@
 // The greedy player inside an ordinary run: a script's "play" step hands it the running stage until the stage is
-// cleared. It reads a first-time lesson through and makes the swap the lesson guides. A lost stage is not continued with an item but retried, a few times at most, as a player set on
-// clearing it would.
+// cleared. It reads a first-time lesson through and makes the swap the lesson guides. A lost stage is not continued
+// with an item but retried, a few times at most, as a player set on clearing it would.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +40,7 @@ private:
     uint64_t seed_ = 0;
     int movesLeft_ = 0; // 0: no limit
     int retries_ = 0;
-    bool retrying_ = false;            // a retry was pressed and its new stage has not arrived yet
+    bool retrying_ = false; // a retry was pressed and its new stage has not arrived yet
     double retryUntil_ = 0;
     double nextReadAt_ = 0;
     std::unique_ptr<StagePlayer> player_;

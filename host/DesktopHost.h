@@ -9,8 +9,8 @@ class DesktopHost {
 public:
     // What the host reads from "host.cfg" in the writable directory (lines "key = value"; all optional).
     struct Settings {
-        std::string siteBase;       // "site_base": where the maker's pages live (empty: the game's built-in address)
-        std::string porvoAddress;   // "porvo_url": opened by "goto_porvo" when set
+        std::string siteBase;          // "site_base": where the maker's pages live (empty: the game's built-in address)
+        std::string porvoAddress;      // "porvo_url": opened by "goto_porvo" when set
         std::string osVersion = "4.4"; // "os_version": what getOSVer answers
     };
     // The effects on the desktop; tests replace them.

@@ -9,7 +9,7 @@
 namespace engine {
 class Label;
 class Renderer;
-}
+} // namespace engine
 
 class EditBoxInput {
 public:

@@ -183,7 +183,8 @@ void GalleryScene::addPicture(const Entry& e)
     std::string caption = e.name;
     if (picture) {
         char size[32];
-        std::snprintf(size, sizeof size, "\n%g x %g", picture->getContentSize().width, picture->getContentSize().height);
+        std::snprintf(size, sizeof size, "\n%g x %g", picture->getContentSize().width,
+                      picture->getContentSize().height);
         caption += size;
     }
     RefPtr<Label> name = Label::create(caption, "arial", 6, Size(cellWidth - 4, kNameHeight), TextAlignment::Center);
@@ -262,10 +263,7 @@ void GalleryScene::replayEffects(float)
             effect->resetSystem();
 }
 
-void GalleryScene::placeGrid()
-{
-    contentHeight_ = cursorY_ + (column_ != 0 ? kBox + kNameHeight : 0);
-}
+void GalleryScene::placeGrid() { contentHeight_ = cursorY_ + (column_ != 0 ? kBox + kNameHeight : 0); }
 
 float GalleryScene::getMaxScroll() const
 {

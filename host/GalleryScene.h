@@ -10,7 +10,7 @@
 namespace engine {
 class ParticleSystem;
 class Scene;
-}
+} // namespace engine
 
 class GalleryScene : public engine::Layer {
 public:
@@ -69,7 +69,7 @@ private:
     std::string lastPlayed_;
     std::vector<float> cellTops_;
     float contentHeight_ = 0;
-    float cursorY_ = 0;   // top of the next row, in points below the content's top
+    float cursorY_ = 0; // top of the next row, in points below the content's top
     int column_ = 0;
     float scroll_ = 0;
     size_t shown_ = 0;

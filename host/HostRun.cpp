@@ -37,8 +37,8 @@
 #include <cstdio>
 #include <cxxabi.h>
 #include <fstream>
-#include <thread>
 #include <sstream>
+#include <thread>
 #include <typeinfo>
 
 using namespace engine;
@@ -156,10 +156,7 @@ InputScript::Actions scriptActions(std::function<void(const std::string&)> scree
     return a;
 }
 
-bool timeUp(const HostRunOptions& o)
-{
-    return o.runFor && Director::getInstance()->getTotalTime() >= *o.runFor - 1e-9;
-}
+bool timeUp(const HostRunOptions& o) { return o.runFor && Director::getInstance()->getTotalTime() >= *o.runFor - 1e-9; }
 
 // The default window shrinks to the display's usable area; a size asked for on the command line is kept.
 std::pair<int, int> fitToScreen(const HostRunOptions& o)

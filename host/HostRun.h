@@ -15,9 +15,9 @@ struct HostRunOptions {
     bool headless = false;
     int windowWidth = 640;
     int windowHeight = 960;
-    bool windowSizeChosen = false;    // --window given: no fitting to the screen
-    std::optional<double> runFor;     // game seconds, then quit
-    std::string screenshot;           // PNG of the last frame
+    bool windowSizeChosen = false; // --window given: no fitting to the screen
+    std::optional<double> runFor;  // game seconds, then quit
+    std::string screenshot;        // PNG of the last frame
     std::optional<InputScript> script;
     std::string writableDir;
     engine::sdl::RendererChoice renderer = engine::sdl::RendererChoice::Auto; // how a window draws

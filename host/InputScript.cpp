@@ -32,8 +32,8 @@ bool nothingLeft(std::istringstream& in)
 void InputScript::add(Step step)
 {
     // Stable by time: steps at the same time keep the order they were written in.
-    auto at = std::upper_bound(steps_.begin(), steps_.end(), step.time,
-                               [](double t, const Step& s) { return t < s.time; });
+    auto at =
+        std::upper_bound(steps_.begin(), steps_.end(), step.time, [](double t, const Step& s) { return t < s.time; });
     steps_.insert(at, std::move(step));
 }
 
@@ -181,7 +181,7 @@ bool InputScript::screenshotDue(double now) const
         if (steps_[i].kind == Step::Kind::Screenshot)
             return true;
         if (steps_[i].kind == Step::Kind::WaitFor || steps_[i].kind == Step::Kind::WaitScene)
-            return false;  // what comes after a wait is not due before the wait is over
+            return false; // what comes after a wait is not due before the wait is over
     }
     return false;
 }
@@ -200,8 +200,8 @@ void InputScript::playDue(double now, const Actions& actions)
                 if (waitingSince_ < 0)
                     waitingSince_ = now;
                 if (now - waitingSince_ > s.timeout) {
-                    std::string what = s.kind == Step::Kind::WaitFor ? "waitfor " + std::to_string(s.tag)
-                                                                      : "waitscene " + s.file;
+                    std::string what =
+                        s.kind == Step::Kind::WaitFor ? "waitfor " + std::to_string(s.tag) : "waitscene " + s.file;
                     error_ = what + " from " + at + " s: not on screen after " + std::to_string(int(s.timeout)) + " s";
                     break;
                 }

@@ -16,8 +16,8 @@ public:
         double time = 0;
         Kind kind = Kind::Down;
         engine::Point at;
-        std::string file; // screenshot and dump; the typed text of a text step; the scene of waitscene
-        int tag = 0;      // tap, waitfor; the moves of play (0: to the stage's end)
+        std::string file;   // screenshot and dump; the typed text of a text step; the scene of waitscene
+        int tag = 0;        // tap, waitfor; the moves of play (0: to the stage's end)
         double timeout = 0; // waitfor: game seconds it may hold the script; sleep: real seconds
     };
 
@@ -74,6 +74,6 @@ private:
     std::vector<Step> steps_;
     size_t next_ = 0;
     std::string error_;
-    double delay_ = 0;       // game seconds the steps have been held by waits
+    double delay_ = 0; // game seconds the steps have been held by waits
     double waitingSince_ = -1;
 };

@@ -38,7 +38,7 @@ std::string className(const engine::Node& node)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 engine::Scene* SceneProbe::currentScene()
 {

@@ -10,7 +10,7 @@
 namespace engine {
 class Node;
 class Scene;
-}
+} // namespace engine
 
 namespace SceneProbe {
 // The scene that is (or, during a transition, is about to be) running.
@@ -27,4 +27,4 @@ engine::Point centreInWorld(engine::Node* node);
 std::string dumpFields(engine::Scene* scene);
 // A JSON string literal.
 std::string jsonString(const std::string& text);
-}  // namespace SceneProbe
+} // namespace SceneProbe

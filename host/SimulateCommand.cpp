@@ -40,12 +40,16 @@ std::vector<int> stagesOf(const std::string& which)
 // The arguments of the worker that plays one stage into `csv`.
 std::vector<std::string> workerArguments(const SimulateRequest& r, int stage, const std::string& csv)
 {
-    std::vector<std::string> args = {"/proc/self/exe", "--headless", "--simulate", std::to_string(stage),
-                                     "--plays", std::to_string(r.settings.plays), "--seed",
-                                     std::to_string(r.settings.seed), "--player", r.playerName, "--jobs", "1",
-                                     "--out", csv, "--data-dir", r.dataDir + "/stage" + std::to_string(stage),
-                                     "--window", std::to_string(r.settings.windowWidth) + "x"
-                                                     + std::to_string(r.settings.windowHeight)};
+    std::vector<std::string> args = {
+        "/proc/self/exe", "--headless",
+        "--simulate",     std::to_string(stage),
+        "--plays",        std::to_string(r.settings.plays),
+        "--seed",         std::to_string(r.settings.seed),
+        "--player",       r.playerName,
+        "--jobs",         "1",
+        "--out",          csv,
+        "--data-dir",     r.dataDir + "/stage" + std::to_string(stage),
+        "--window",       std::to_string(r.settings.windowWidth) + "x" + std::to_string(r.settings.windowHeight)};
     if (!r.assets.empty()) {
         args.insert(args.end(), {"--assets", r.assets});
     }
@@ -128,9 +132,8 @@ bool playInWorkers(const SimulateRequest& r, const std::vector<int>& stages, int
         }
         int stage = it->second;
         running.erase(it);
-        std::optional<StageReport> report = WIFEXITED(status) && WEXITSTATUS(status) == 0
-                                                ? readWorkerReport(csvOf(stage))
-                                                : std::nullopt;
+        std::optional<StageReport> report =
+            WIFEXITED(status) && WEXITSTATUS(status) == 0 ? readWorkerReport(csvOf(stage)) : std::nullopt;
         if (!report) {
             std::fprintf(stderr, "grumbo: stage %d failed (see %s/stage%d.log)\n", stage, r.dataDir.c_str(), stage);
             ok = false;

@@ -7,13 +7,13 @@
 #include "host/Simulator.h"
 
 struct SimulateRequest {
-    std::string stages;            // a stage number or "all"
+    std::string stages; // a stage number or "all"
     Simulator::Settings settings;
     std::string playerName = "greedy";
-    int jobs = 0;                  // parallel processes; 0 = one per core
-    std::string out;               // CSV file; empty for none
-    std::string assets;            // passed on to the worker processes
-    std::string dataDir;           // the writable directory; workers get directories inside it
+    int jobs = 0;        // parallel processes; 0 = one per core
+    std::string out;     // CSV file; empty for none
+    std::string assets;  // passed on to the worker processes
+    std::string dataDir; // the writable directory; workers get directories inside it
 };
 
 // Calls `launch` (display, sheets, game database), plays the stages and prints the table; answers the exit code.

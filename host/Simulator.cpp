@@ -32,8 +32,8 @@ constexpr double kDragSeconds = 0.1;
 void forgetFirstUses()
 {
     auto* store = engine::UserDefault::getInstance();
-    for (const char* key : {"inoshishi", "bom", "kinchoki", "ori", "delpig", "unchi", "infl", "fence", "oldpig",
-                            "isItemPresent"}) {
+    for (const char* key :
+         {"inoshishi", "bom", "kinchoki", "ori", "delpig", "unchi", "infl", "fence", "oldpig", "isItemPresent"}) {
         if (store->getBoolForKey(key, false)) {
             store->setBoolForKey(key, false);
         }
@@ -116,9 +116,15 @@ public:
             return;
         }
         switch (puzzle->getGameOverReason()) {
-        case PuzzleScene::kGameOverTimeUp: result_.over = PlayResult::Over::TimeUp; break;
-        case PuzzleScene::kGameOverNoPossibleMove: result_.over = PlayResult::Over::NoPossibleMove; break;
-        default: result_.over = PlayResult::Over::NoMove; break;
+        case PuzzleScene::kGameOverTimeUp:
+            result_.over = PlayResult::Over::TimeUp;
+            break;
+        case PuzzleScene::kGameOverNoPossibleMove:
+            result_.over = PlayResult::Over::NoPossibleMove;
+            break;
+        default:
+            result_.over = PlayResult::Over::NoMove;
+            break;
         }
         end(frame, *puzzle);
     }
@@ -180,8 +186,8 @@ private:
         // After a lesson the board takes only its guided swap.
         StagePlayer::Move guided{};
         std::optional<StagePlayer::Move> move = puzzle.getTutorialSwap(guided.x1, guided.y1, guided.x2, guided.y2)
-                                                    ? std::optional<StagePlayer::Move>(guided)
-                                                    : player_.choose(puzzle);
+            ? std::optional<StagePlayer::Move>(guided)
+            : player_.choose(puzzle);
         if (!move) {
             return;
         }
@@ -253,11 +259,16 @@ void writeTrace(const std::string& path, int stage, int64_t clock, const Play& p
 const char* overName(PlayResult::Over over)
 {
     switch (over) {
-    case PlayResult::Over::None: return "";
-    case PlayResult::Over::NoMove: return "no_move";
-    case PlayResult::Over::TimeUp: return "time_up";
-    case PlayResult::Over::NoPossibleMove: return "no_possible_move";
-    case PlayResult::Over::Unfinished: return "unfinished";
+    case PlayResult::Over::None:
+        return "";
+    case PlayResult::Over::NoMove:
+        return "no_move";
+    case PlayResult::Over::TimeUp:
+        return "time_up";
+    case PlayResult::Over::NoPossibleMove:
+        return "no_possible_move";
+    case PlayResult::Over::Unfinished:
+        return "unfinished";
     }
     return "";
 }
@@ -267,8 +278,8 @@ void writePlayLog(const std::string& path, int stage, const std::vector<PlayResu
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << "stage,clock,cleared,score,moves_used,shuffles,over,seconds\n";
     for (const PlayResult& p : plays) {
-        out << stage << "," << p.clock << "," << p.cleared << "," << p.score << "," << p.movesUsed << ","
-            << p.shuffles << "," << overName(p.over) << "," << p.seconds << "\n";
+        out << stage << "," << p.clock << "," << p.cleared << "," << p.score << "," << p.movesUsed << "," << p.shuffles
+            << "," << overName(p.over) << "," << p.seconds << "\n";
     }
 }
 
@@ -318,7 +329,8 @@ StageReport Simulator::playStage(int stage, const Settings& settings, std::vecto
     StagePlayer::Goal goal = StagePlayer::goalOfStage(stage);
     for (int i = 0; i < settings.plays; i++) {
         int64_t clock = settings.seed + i;
-        StagePlayer player(settings.player, static_cast<uint64_t>(clock) * 2654435761u + static_cast<uint64_t>(stage), goal);
+        StagePlayer player(settings.player, static_cast<uint64_t>(clock) * 2654435761u + static_cast<uint64_t>(stage),
+                           goal);
         std::string trace = settings.trace.empty() ? std::string() : tracePathOf(settings, clock);
         plays.push_back(playOnce(stage, clock, player, settings, trace));
     }

@@ -13,11 +13,11 @@ class Simulator {
 public:
     struct Settings {
         int plays = 100;
-        int64_t seed = 1700000000;                     // play i starts from clock seed + i
+        int64_t seed = 1700000000; // play i starts from clock seed + i
         StagePlayer::Kind player = StagePlayer::Kind::Greedy;
-        std::string trace;                             // script file of the moves made; empty for none
-        std::string playLog;                           // CSV of every single play; empty for none
-        int windowWidth = 640;                         // the window the replay runs in (touch pixels)
+        std::string trace;     // script file of the moves made; empty for none
+        std::string playLog;   // CSV of every single play; empty for none
+        int windowWidth = 640; // the window the replay runs in (touch pixels)
         int windowHeight = 960;
     };
 

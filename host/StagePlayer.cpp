@@ -55,7 +55,6 @@ BoardView viewOf(PuzzleScene& puzzle)
     return v;
 }
 
-
 // Length of the run of `kind` through (x, y) along one axis, the cell itself counted.
 int runLength(const BoardView& v, int x, int y, int dx, int dy, std::set<std::pair<int, int>>* cells)
 {
@@ -123,7 +122,7 @@ void specialReach(const BoardView& v, int kind, int x, int y, bool vertical, int
 
 } // namespace
 
-StagePlayer::StagePlayer(Kind kind, uint64_t seed, Goal goal) : kind_(kind), goal_(std::move(goal)), rng_(seed) {}
+StagePlayer::StagePlayer(Kind kind, uint64_t seed, Goal goal) : kind_(kind), goal_(std::move(goal)), rng_(seed) { }
 
 std::optional<StagePlayer::Kind> StagePlayer::kindNamed(const std::string& name)
 {
@@ -145,7 +144,8 @@ StagePlayer::Goal StagePlayer::goalOfStage(int stageNo)
     }
     goal.clearMethod = info->getClearMethod();
     if (goal.clearMethod == kClearMethodDelPig) {
-        for (const auto& [kind, count] : Util::getDelPigTag(info->getWorldNo(), info->getAreaNo(), info->getStageNo())) {
+        for (const auto& [kind, count] :
+             Util::getDelPigTag(info->getWorldNo(), info->getAreaNo(), info->getStageNo())) {
             if (count > 0) {
                 goal.delPigKinds.push_back(kind);
             }
@@ -180,7 +180,9 @@ double StagePlayer::rate(PuzzleScene& puzzle, const Move& move, const Goal& goal
     std::set<std::pair<int, int>> cells;
     double made = 0;
     // A pot swapped with a flu pig or an old pig fires nothing and slides back: a possible move that does nothing.
-    auto fires = [](int kind, int partner) { return isSpecial(kind) && (kind != kBlockKinchoki || partner <= kBlockKinchoki); };
+    auto fires = [](int kind, int partner) {
+        return isSpecial(kind) && (kind != kBlockKinchoki || partner <= kBlockKinchoki);
+    };
     if (isSpecial(ka) || isSpecial(kb)) {
         if (!fires(ka, kb) && !fires(kb, ka)) {
             return -1;
@@ -220,8 +222,8 @@ double StagePlayer::rate(PuzzleScene& puzzle, const Move& move, const Goal& goal
         if (goal.clearMethod == kClearMethodFence && c.fenced) {
             value += 3;
         }
-        if (goal.clearMethod == kClearMethodDelPig
-            && std::find(goal.delPigKinds.begin(), goal.delPigKinds.end(), c.kind) != goal.delPigKinds.end()) {
+        if (goal.clearMethod == kClearMethodDelPig &&
+            std::find(goal.delPigKinds.begin(), goal.delPigKinds.end(), c.kind) != goal.delPigKinds.end()) {
             value += 2;
         }
     }

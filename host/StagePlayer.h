@@ -19,8 +19,8 @@ public:
 
     // What a stage asks for besides its score: which cells a move is worth more for.
     struct Goal {
-        int clearMethod = 1;             // kClearMethod value
-        std::vector<int> delPigKinds;    // kinds to remove, for a pig-removal stage
+        int clearMethod = 1;          // kClearMethod value
+        std::vector<int> delPigKinds; // kinds to remove, for a pig-removal stage
     };
 
     // A player of the kind whose own choices come from `seed` (never from the game's generator).

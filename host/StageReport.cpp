@@ -66,9 +66,9 @@ const char* StageReport::csvHeader()
 std::string StageReport::csvRow() const
 {
     char line[512];
-    std::snprintf(line, sizeof line, "%d,%d,%d,%.4f,%.1f,%.1f,%.1f,%.1f,%.2f,%d,%d,%d,%d,%d,%d,%d", stage, plays, clears,
-                  passRate(), meanScore, q1Score, medianScore, q3Score, meanMovesUsed, reachedMin, reachedMiddle,
-                  reachedMax, shuffles, overNoMove, overTimeUp, overNoPossibleMove);
+    std::snprintf(line, sizeof line, "%d,%d,%d,%.4f,%.1f,%.1f,%.1f,%.1f,%.2f,%d,%d,%d,%d,%d,%d,%d", stage, plays,
+                  clears, passRate(), meanScore, q1Score, medianScore, q3Score, meanMovesUsed, reachedMin,
+                  reachedMiddle, reachedMax, shuffles, overNoMove, overTimeUp, overNoPossibleMove);
     return line;
 }
 

@@ -12,13 +12,13 @@ struct PlayResult {
     // Why a play that was not cleared ended.
     enum class Over { None, NoMove, TimeUp, NoPossibleMove, Unfinished };
 
-    int64_t clock = 0;     // the --clock the play started from
+    int64_t clock = 0; // the --clock the play started from
     bool cleared = false;
-    int score = 0;         // the final score, clear bonus included
-    int movesUsed = 0;     // moves spent by the player (seconds on a timed stage)
+    int score = 0;     // the final score, clear bonus included
+    int movesUsed = 0; // moves spent by the player (seconds on a timed stage)
     int shuffles = 0;
     Over over = Over::None;
-    double seconds = 0;    // game time from the stage start to its end
+    double seconds = 0; // game time from the stage start to its end
 };
 
 class StageReport {
@@ -31,17 +31,18 @@ public:
     double medianScore = 0;
     double q3Score = 0;
     double meanMovesUsed = 0;
-    int reachedMin = 0;     // plays whose final score reached each threshold
+    int reachedMin = 0; // plays whose final score reached each threshold
     int reachedMiddle = 0;
     int reachedMax = 0;
-    int shuffles = 0;       // shuffles over all plays
+    int shuffles = 0; // shuffles over all plays
     int overNoMove = 0;
     int overTimeUp = 0;
     int overNoPossibleMove = 0;
-    int unfinished = 0;     // plays that had not ended when the game-time cap came (table only)
+    int unfinished = 0; // plays that had not ended when the game-time cap came (table only)
 
     // The figures of a stage's plays against its three thresholds.
-    static StageReport of(int stage, const std::vector<PlayResult>& results, int minScore, int middleScore, int maxScore);
+    static StageReport of(int stage, const std::vector<PlayResult>& results, int minScore, int middleScore,
+                          int maxScore);
 
     // Clears over plays, 0 without plays.
     double passRate() const { return plays > 0 ? double(clears) / plays : 0; }

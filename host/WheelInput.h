@@ -6,7 +6,7 @@
 namespace engine {
 class Node;
 class ScrollView;
-}
+} // namespace engine
 
 class WheelInput {
 public:

@@ -2,7 +2,6 @@
 // game loop on a backend.
 #include "Classes/GameApplication.h"
 #include "Classes/LoadingScene.h"
-#include "Classes/LoadingScene.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/ServerRequest.h"
 #include "engine/Clock.h"
@@ -96,11 +95,20 @@ const std::vector<OptionRow>& optionTable()
 {
     static const std::vector<OptionRow> rows = {
         {"--data-dir", "DIR", "the writable directory (default $XDG_DATA_HOME/grumbo)",
-         [](Options& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
+         [](Options& o, const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
         {"--assets", "DIR", "the generated asset directory (default: beside the binary, or the install's share/grumbo)",
-         [](Options& o, const std::string& v) { o.assets = v; return !v.empty(); }},
+         [](Options& o, const std::string& v) {
+             o.assets = v;
+             return !v.empty();
+         }},
         {"--headless", nullptr, "no window: virtual time as fast as the CPU allows",
-         [](Options& o, const std::string&) { o.headless = true; return true; }},
+         [](Options& o, const std::string&) {
+             o.headless = true;
+             return true;
+         }},
         {"--run-for", "SECONDS", "quit after that much game time",
          [](Options& o, const std::string& v) {
              double s = 0;
@@ -143,13 +151,25 @@ const std::vector<OptionRow>& optionTable()
         {"--renderer", "gl|software|auto", "how the window draws (default auto: software when GL would be)",
          [](Options& o, const std::string& v) { return engine::sdl::parseRendererChoice(v, o.renderer); }},
         {"--screenshot", "FILE", "save the last frame as a PNG (works headless)",
-         [](Options& o, const std::string& v) { o.screenshot = v; return !v.empty(); }},
+         [](Options& o, const std::string& v) {
+             o.screenshot = v;
+             return !v.empty();
+         }},
         {"--script", "FILE", "timed input: lines like '1.5 touch 160 240' (window pixels, game seconds)",
-         [](Options& o, const std::string& v) { o.script = v; return !v.empty(); }},
+         [](Options& o, const std::string& v) {
+             o.script = v;
+             return !v.empty();
+         }},
         {"--demo", nullptr, "show the engine's own demo scene (needs no assets)",
-         [](Options& o, const std::string&) { o.demo = true; return true; }},
+         [](Options& o, const std::string&) {
+             o.demo = true;
+             return true;
+         }},
         {"--gallery", nullptr, "show every generated picture with its name",
-         [](Options& o, const std::string&) { o.gallery = true; return true; }},
+         [](Options& o, const std::string&) {
+             o.gallery = true;
+             return true;
+         }},
         {"--simulate", "N|all", "play stage N (or every stage) with a simulated player and report",
          [](Options& o, const std::string& v) {
              long long n = 0;
@@ -183,12 +203,25 @@ const std::vector<OptionRow>& optionTable()
              return parseWhole(v, 1, 1024, n) && (simulation(o).jobs = static_cast<int>(n), true);
          }},
         {"--out", "FILE", "write the simulation report as CSV",
-         [](Options& o, const std::string& v) { simulation(o).out = v; return !v.empty(); }},
+         [](Options& o, const std::string& v) {
+             simulation(o).out = v;
+             return !v.empty();
+         }},
         {"--trace", "FILE", "write each simulated play's moves as a --script file",
-         [](Options& o, const std::string& v) { simulation(o).settings.trace = v; return !v.empty(); }},
+         [](Options& o, const std::string& v) {
+             simulation(o).settings.trace = v;
+             return !v.empty();
+         }},
         {"--play-log", "FILE", "write every simulated play as a CSV row (FILE.stageN per stage with several)",
-         [](Options& o, const std::string& v) { simulation(o).settings.playLog = v; return !v.empty(); }},
-        {"--help", nullptr, "this text", [](Options& o, const std::string&) { o.help = true; return true; }},
+         [](Options& o, const std::string& v) {
+             simulation(o).settings.playLog = v;
+             return !v.empty();
+         }},
+        {"--help", nullptr, "this text",
+         [](Options& o, const std::string&) {
+             o.help = true;
+             return true;
+         }},
     };
     return rows;
 }

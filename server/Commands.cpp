@@ -17,7 +17,8 @@ namespace {
 constexpr int64_t kMaxGiftPoints = 1'000'000;
 constexpr size_t kMaxGiftText = 1000;
 
-std::optional<int64_t> number(const std::string& text, int64_t lo, int64_t hi) {
+std::optional<int64_t> number(const std::string& text, int64_t lo, int64_t hi)
+{
     int64_t value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || value < lo || value > hi) {
@@ -28,23 +29,29 @@ std::optional<int64_t> number(const std::string& text, int64_t lo, int64_t hi) {
 
 // Reads "--key value" pairs; nullopt on an unknown key, a repeated key or a key without a value.
 std::optional<std::map<std::string, std::string>> options(const std::vector<std::string>& words, size_t from,
-                                                          std::initializer_list<const char*> known) {
+                                                          std::initializer_list<const char*> known)
+{
     std::map<std::string, std::string> found;
     for (size_t i = from; i < words.size(); i += 2) {
         bool isKnown = false;
-        for (const char* key : known) isKnown = isKnown || words[i] == key;
-        if (!isKnown || i + 1 >= words.size() || found.count(words[i])) return std::nullopt;
+        for (const char* key : known)
+            isKnown = isKnown || words[i] == key;
+        if (!isKnown || i + 1 >= words.size() || found.count(words[i]))
+            return std::nullopt;
         found[words[i]] = words[i + 1];
     }
-    if (found.size() != known.size()) return std::nullopt;
+    if (found.size() != known.size())
+        return std::nullopt;
     return found;
 }
 
-bool isGiftText(const std::string& text) {
+bool isGiftText(const std::string& text)
+{
     return !text.empty() && text.size() <= kMaxGiftText && utf8Length(text) > 0;
 }
 
-int addGift(const std::vector<std::string>& words, Store& store, std::ostream& out, std::ostream& err) {
+int addGift(const std::vector<std::string>& words, Store& store, std::ostream& out, std::ostream& err)
+{
     auto found = options(words, 2, {"--to", "--title", "--message", "--points"});
     if (!found) {
         err << "usage: grumbo-server gift add --to UNO|all --title T --message M --points N\n";
@@ -67,7 +74,8 @@ int addGift(const std::vector<std::string>& words, Store& store, std::ostream& o
     return 0;
 }
 
-int switchMaintenance(const std::vector<std::string>& words, Store& store, std::ostream& out, std::ostream& err) {
+int switchMaintenance(const std::vector<std::string>& words, Store& store, std::ostream& out, std::ostream& err)
+{
     if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) {
         err << "usage: grumbo-server maintenance on|off\n";
         return 2;
@@ -77,7 +85,8 @@ int switchMaintenance(const std::vector<std::string>& words, Store& store, std::
     return 0;
 }
 
-int printStats(const std::vector<std::string>& words, Store& store, std::ostream& out, std::ostream& err) {
+int printStats(const std::vector<std::string>& words, Store& store, std::ostream& out, std::ostream& err)
+{
     if (words.size() != 1) {
         err << "usage: grumbo-server stats\n";
         return 2;
@@ -91,7 +100,8 @@ int printStats(const std::vector<std::string>& words, Store& store, std::ostream
     return 0;
 }
 
-std::string utcTime(int64_t micros) {
+std::string utcTime(int64_t micros)
+{
     std::time_t seconds = static_cast<std::time_t>(micros / 1'000'000);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
@@ -101,9 +111,11 @@ std::string utcTime(int64_t micros) {
 }
 
 // What an operator does about one player: look at the scores, remove them, ban (which removes them too), unban.
-int playerCommand(const std::vector<std::string>& words, Store& store, std::ostream& out, std::ostream& err) {
+int playerCommand(const std::vector<std::string>& words, Store& store, std::ostream& out, std::ostream& err)
+{
     int64_t uno = 0;
-    if (words.size() == 3) uno = number(words[2], 1, kMaxId).value_or(0);
+    if (words.size() == 3)
+        uno = number(words[2], 1, kMaxId).value_or(0);
     const std::string action = words.size() >= 2 ? words[1] : "";
     bool known = action == "scores" || action == "remove-scores" || action == "ban" || action == "unban";
     if (uno == 0 || !known) {
@@ -128,15 +140,17 @@ int playerCommand(const std::vector<std::string>& words, Store& store, std::ostr
         out << "player " << uno << " unbanned\n";
         return 0;
     }
-    if (action == "ban") store.setBanned(uno, true);
+    if (action == "ban")
+        store.setBanned(uno, true);
     int64_t removed = store.removeScores(uno);
     out << "player " << uno << (action == "ban" ? " banned, " : ": ") << removed << " scores removed\n";
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-int runCommand(const std::vector<std::string>& words, const std::string& dbPath, std::ostream& out, std::ostream& err) {
+int runCommand(const std::vector<std::string>& words, const std::string& dbPath, std::ostream& out, std::ostream& err)
+{
     if (words.empty()) {
         err << "no command given\n";
         return 2;
@@ -148,9 +162,12 @@ int runCommand(const std::vector<std::string>& words, const std::string& dbPath,
     }
     try {
         std::unique_ptr<Store> store = openStore(dbPath);
-        if (isGift) return addGift(words, *store, out, err);
-        if (words[0] == "maintenance") return switchMaintenance(words, *store, out, err);
-        if (words[0] == "player") return playerCommand(words, *store, out, err);
+        if (isGift)
+            return addGift(words, *store, out, err);
+        if (words[0] == "maintenance")
+            return switchMaintenance(words, *store, out, err);
+        if (words[0] == "player")
+            return playerCommand(words, *store, out, err);
         return printStats(words, *store, out, err);
     } catch (const std::exception& error) {
         err << error.what() << "\n";
@@ -158,4 +175,4 @@ int runCommand(const std::vector<std::string>& words, const std::string& dbPath,
     }
 }
 
-}  // namespace server
+} // namespace server

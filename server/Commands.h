@@ -11,4 +11,4 @@ namespace server {
 // (0 done, 1 failed, 2 bad usage). Results go to `out`, errors to `err`.
 int runCommand(const std::vector<std::string>& words, const std::string& dbPath, std::ostream& out, std::ostream& err);
 
-}  // namespace server
+} // namespace server

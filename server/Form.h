@@ -35,4 +35,4 @@ private:
 // Percent-decodes one form component ('+' is a blank); nullopt on a broken escape.
 std::optional<std::string> percentDecode(std::string_view text);
 
-}  // namespace server
+} // namespace server

@@ -32,22 +32,29 @@ constexpr const char* kJson = "application/json; charset=utf-8";
 // A request the server refuses; the message goes back as the body, with the status (400 unless told).
 struct Rejection : std::runtime_error {
     explicit Rejection(const std::string& message, int statusCode = 400)
-        : std::runtime_error(message), status(statusCode) {}
+        : std::runtime_error(message), status(statusCode)
+    {
+    }
     int status;
 };
 
-Form readForm(const HttpRequest& request) {
+Form readForm(const HttpRequest& request)
+{
     auto form = Form::parse(request.body);
-    if (!form) throw Rejection("malformed form");
+    if (!form)
+        throw Rejection("malformed form");
     return *form;
 }
 
-int64_t require(std::optional<int64_t> value, const char* field) {
-    if (!value) throw Rejection(std::string("bad ") + field);
+int64_t require(std::optional<int64_t> value, const char* field)
+{
+    if (!value)
+        throw Rejection(std::string("bad ") + field);
     return *value;
 }
 
-StageKey readStage(const Form& form) {
+StageKey readStage(const Form& form)
+{
     StageKey key;
     key.world = static_cast<int>(require(form.integer("world", 1, kMaxWorld), "world"));
     key.area = static_cast<int>(require(form.integer("area", 1, kMaxArea), "area"));
@@ -55,30 +62,33 @@ StageKey readStage(const Form& form) {
     return key;
 }
 
-int64_t readUno(const Form& form, const char* field = "uno") {
-    return require(form.integer(field, 1, kMaxId), field);
-}
+int64_t readUno(const Form& form, const char* field = "uno") { return require(form.integer(field, 1, kMaxId), field); }
 
 // The game asks for rankings around itself before it has a number; 0 is no one and finds no rows.
 int64_t readRankingUno(const Form& form) { return require(form.integer("uno", 0, kMaxId), "uno"); }
 
-std::string readNickname(const Form& form) {
+std::string readNickname(const Form& form)
+{
     auto name = form.get("name");
-    if (!name || !isValidNickname(*name)) throw Rejection("bad name");
+    if (!name || !isValidNickname(*name))
+        throw Rejection("bad name");
     return *name;
 }
 
-std::string serverTime() {
+std::string serverTime()
+{
     std::time_t now = std::time(nullptr);
     std::tm utc{};
-    if (now == std::time_t(-1) || !gmtime_r(&now, &utc)) return "-1";
+    if (now == std::time_t(-1) || !gmtime_r(&now, &utc))
+        return "-1";
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_hour, utc.tm_min, utc.tm_sec);
     return text;
 }
 
-std::string rankingJson(const std::vector<RankRow>& rows) {
+std::string rankingJson(const std::vector<RankRow>& rows)
+{
     std::vector<JsonObject> objects;
     objects.reserve(rows.size());
     for (const RankRow& row : rows) {
@@ -90,7 +100,8 @@ std::string rankingJson(const std::vector<RankRow>& rows) {
     return jsonList(objects);
 }
 
-std::string giftJson(const std::vector<Gift>& gifts) {
+std::string giftJson(const std::vector<Gift>& gifts)
+{
     std::vector<JsonObject> objects;
     objects.reserve(gifts.size());
     for (const Gift& gift : gifts) {
@@ -104,9 +115,11 @@ std::string giftJson(const std::vector<Gift>& gifts) {
 
 // A decoded path can hold line breaks and quotes; the log keeps one request per line and the path in one
 // quoted column.
-std::string printable(std::string text) {
+std::string printable(std::string text)
+{
     for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"') c = '?';
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"')
+            c = '?';
     }
     return text;
 }
@@ -118,9 +131,10 @@ struct ThreadStore {
 };
 thread_local ThreadStore threadStore;
 
-}  // namespace
+} // namespace
 
-bool readScoreCeilings(const std::string& path, std::vector<ScoreCeiling>& ceilings, std::string& error) {
+bool readScoreCeilings(const std::string& path, std::vector<ScoreCeiling>& ceilings, std::string& error)
+{
     std::ifstream file(path);
     if (!file) {
         error = "cannot read " + path;
@@ -133,10 +147,11 @@ bool readScoreCeilings(const std::string& path, std::vector<ScoreCeiling>& ceili
         ScoreCeiling c;
         std::string rest;
         if (!(words >> c.world)) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            if (line.find_first_not_of(" \t\r") == std::string::npos)
+                continue;
         } else if (words >> c.area >> c.stage >> c.ceiling && !(words >> rest) && c.world >= 1 &&
-                   c.world <= kMaxWorld && c.area >= 1 && c.area <= kMaxArea && c.stage >= 1 &&
-                   c.stage <= kMaxStage && c.ceiling >= 0 && c.ceiling <= kMaxScore) {
+                   c.world <= kMaxWorld && c.area >= 1 && c.area <= kMaxArea && c.stage >= 1 && c.stage <= kMaxStage &&
+                   c.ceiling >= 0 && c.ceiling <= kMaxScore) {
             ceilings.push_back(c);
             continue;
         }
@@ -151,7 +166,8 @@ GameServer::GameServer(ServerOptions options)
       cache_(std::make_unique<RankingCache>()),
       names_(std::make_unique<NameCache>()),
       playerWrites_(std::make_unique<WriteRate>(options_.playerWritesPerMinute)),
-      addressWrites_(std::make_unique<WriteRate>(options_.addressWritesPerMinute)) {
+      addressWrites_(std::make_unique<WriteRate>(options_.addressWritesPerMinute))
+{
     bool logged = openStore(options_.dbPath)->logsChanges();
     index_ = std::make_unique<RankIndex>(
         [this](const StageKey& stage) { return store().stageRows(stage); },
@@ -175,7 +191,8 @@ int GameServer::openConnections() const { return http_->openConnections(); }
 
 int64_t GameServer::stageLoads() const { return index_->loads(); }
 
-Store& GameServer::store() {
+Store& GameServer::store()
+{
     if (threadStore.owner != this || !threadStore.store) {
         threadStore.store = openStore(options_.dbPath);
         threadStore.owner = this;
@@ -186,7 +203,8 @@ Store& GameServer::store() {
 // The switch and the stages' versions live in the database so operator commands reach a running server; they
 // are read again at most every switchRefreshMs, by one request, so the list endpoints do not each read them.
 // A stage whose scores another process changed is dropped from memory and loaded again when next asked for.
-bool GameServer::maintenance() {
+bool GameServer::maintenance()
+{
     using namespace std::chrono;
     int64_t now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     int64_t readAt = switchReadAt_.load();
@@ -194,30 +212,38 @@ bool GameServer::maintenance() {
         maintenance_ = store().maintenance();
         NameCache::Followed renamed = names_->follow(
             store().namesVersion(), [this](int64_t after, int64_t upTo) { return store().renamedSince(after, upTo); });
-        if (renamed.all) cache_->allChanged();
-        for (const StageKey& stage : index_->stagesPlacing(renamed.renamed, kTopListSize)) cache_->stageChanged(stage);
-        for (const StageKey& stage : index_->follow(store().stageVersions())) cache_->stageChanged(stage);
+        if (renamed.all)
+            cache_->allChanged();
+        for (const StageKey& stage : index_->stagesPlacing(renamed.renamed, kTopListSize))
+            cache_->stageChanged(stage);
+        for (const StageKey& stage : index_->follow(store().stageVersions()))
+            cache_->stageChanged(stage);
     }
     return maintenance_;
 }
 
-std::vector<RankRow> GameServer::named(std::vector<RankRow> rows) {
-    for (RankRow& row : rows) row.name = names_->nameOf(row.uno, [this](int64_t uno) { return store().nameOf(uno); });
+std::vector<RankRow> GameServer::named(std::vector<RankRow> rows)
+{
+    for (RankRow& row : rows)
+        row.name = names_->nameOf(row.uno, [this](int64_t uno) { return store().nameOf(uno); });
     return rows;
 }
 
-std::vector<RankRow> GameServer::page(const StageKey& stage, int64_t offset, int64_t limit) {
+std::vector<RankRow> GameServer::page(const StageKey& stage, int64_t offset, int64_t limit)
+{
     std::vector<RankRow> rows;
     index_->read(stage, [&](const StageOrder& order) { rows = order.rows(offset, limit); });
     return named(std::move(rows));
 }
 
 // The window holds the player with as many rows above as fit; near the bottom it slides up to stay full.
-std::vector<RankRow> GameServer::around(const StageKey& stage, int64_t uno) {
+std::vector<RankRow> GameServer::around(const StageKey& stage, int64_t uno)
+{
     std::vector<RankRow> rows;
     index_->read(stage, [&](const StageOrder& order) {
         auto own = order.find(uno);
-        if (!own) return;
+        if (!own)
+            return;
         int64_t place = order.placeOf(*own);
         int64_t above = (kAroundListSize - 1) / 2;
         int64_t offset = place > above ? place - above : 0;
@@ -230,18 +256,22 @@ std::vector<RankRow> GameServer::around(const StageKey& stage, int64_t uno) {
     return named(std::move(rows));
 }
 
-std::vector<RankRow> GameServer::own(const StageKey& stage, int64_t uno) {
+std::vector<RankRow> GameServer::own(const StageKey& stage, int64_t uno)
+{
     std::vector<RankRow> rows;
     index_->read(stage, [&](const StageOrder& order) {
         auto own = order.find(uno);
-        if (own) rows.push_back({order.countAbove(own->score) + 1, uno, "", own->score});
+        if (own)
+            rows.push_back({order.countAbove(own->score) + 1, uno, "", own->score});
     });
     return named(std::move(rows));
 }
 
 // The top of a stage is what nearly every player asks for; it is built once per change.
-std::string GameServer::topList(const StageKey& stage, int64_t from) {
-    if (from != 0) return rankingJson(page(stage, from, kTopListSize));
+std::string GameServer::topList(const StageKey& stage, int64_t from)
+{
+    if (from != 0)
+        return rankingJson(page(stage, from, kTopListSize));
     return cache_->get(stage, [&] {
         ++topListBuilds_;
         return rankingJson(page(stage, 0, kTopListSize));
@@ -249,50 +279,58 @@ std::string GameServer::topList(const StageKey& stage, int64_t from) {
 }
 
 // Uploads, renames and acknowledgements take one write from the address and one from the player.
-void GameServer::takeWrite(const HttpRequest& request, int64_t uno) {
+void GameServer::takeWrite(const HttpRequest& request, int64_t uno)
+{
     if (!addressWrites_->take(request.peer) || !playerWrites_->take(std::to_string(uno))) {
         throw Rejection("too many writes", 429);
     }
 }
 
-int64_t GameServer::ceilingOf(const StageKey& stage) const {
+int64_t GameServer::ceilingOf(const StageKey& stage) const
+{
     for (const ScoreCeiling& c : options_.scoreCeilings) {
-        if (c.world == stage.world && c.area == stage.area && c.stage == stage.stage) return c.ceiling;
+        if (c.world == stage.world && c.area == stage.area && c.stage == stage.stage)
+            return c.ceiling;
     }
     return kMaxScore;
 }
 
 // A new name shows only on the top lists that hold the player.
-void GameServer::nameChanged(int64_t uno, const std::string& name, int64_t namesVersion) {
+void GameServer::nameChanged(int64_t uno, const std::string& name, int64_t namesVersion)
+{
     names_->changed(uno, name, namesVersion);
     for (const PlayerScore& held : store().playerScores(uno)) {
         bool inTop = true;
         index_->peek(held.stage, [&](const StageOrder& order) {
             inTop = order.placeOf({uno, held.score, held.reached}) < kTopListSize;
         });
-        if (inTop) cache_->stageChanged(held.stage);
+        if (inTop)
+            cache_->stageChanged(held.stage);
     }
 }
 
 // The log names the request and its outcome only: bodies carry nicknames and device identifiers.
-void GameServer::logAccess(const HttpLogEntry& entry) {
-    if (!options_.accessLog) return;
+void GameServer::logAccess(const HttpLogEntry& entry)
+{
+    if (!options_.accessLog)
+        return;
     std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
     std::string line = std::string(stamp) + " " + entry.peer + " " + printable(entry.method) + " \"" +
-                       printable(entry.path) + "\" " + std::to_string(entry.status) + " " +
-                       std::to_string(entry.bodyBytes) + "\n";
+        printable(entry.path) + "\" " + std::to_string(entry.status) + " " + std::to_string(entry.bodyBytes) + "\n";
     std::fputs(line.c_str(), options_.accessLog);
     std::fflush(options_.accessLog);
 }
 
 // A path the server does not know is 404; a known one asked with another method is 405.
-HttpReply GameServer::dispatch(const HttpRequest& request) {
+HttpReply GameServer::dispatch(const HttpRequest& request)
+{
     auto route = routes_.find(request.path);
-    if (route == routes_.end()) return errorReply(404, "not found");
+    if (route == routes_.end())
+        return errorReply(404, "not found");
     if (request.method != route->second.method) {
         HttpReply reply = errorReply(405, "method not allowed");
         reply.allow = route->second.method;
@@ -309,7 +347,8 @@ HttpReply GameServer::dispatch(const HttpRequest& request) {
     }
 }
 
-void GameServer::routeEndpoints() {
+void GameServer::routeEndpoints()
+{
     auto get = [this](const char* path, Route::Handler handler) { routes_[path] = {"GET", std::move(handler)}; };
     auto post = [this](const char* path, Route::Handler handler) { routes_[path] = {"POST", std::move(handler)}; };
 
@@ -327,26 +366,32 @@ void GameServer::routeEndpoints() {
 
     post("/api/create_user.php", [this](const HttpRequest& request, std::string&) {
         Form form = readForm(request);
-        if (!form.hasExactly({"name", "uuid"})) throw Rejection("fields");
+        if (!form.hasExactly({"name", "uuid"}))
+            throw Rejection("fields");
         std::string name = readNickname(form);
         std::string device = *form.get("uuid");
-        if (!isValidDeviceId(device)) throw Rejection("bad uuid");
+        if (!isValidDeviceId(device))
+            throw Rejection("bad uuid");
         bool renamed = false;
         int64_t version = 0;
         int64_t uno = store().registerDevice(device, name, &renamed, &version);
-        if (renamed) nameChanged(uno, name, version);
+        if (renamed)
+            nameChanged(uno, name, version);
         return std::to_string(uno);
     });
 
     post("/api/change_user.php", [this](const HttpRequest& request, std::string&) {
         Form form = readForm(request);
-        if (!form.hasExactly({"name", "uid"})) throw Rejection("fields");
+        if (!form.hasExactly({"name", "uid"}))
+            throw Rejection("fields");
         std::string name = readNickname(form);
         int64_t uno = require(form.hexInteger("uid", 1, kMaxId), "uid");
         takeWrite(request, uno);
-        if (store().isBanned(uno)) throw Rejection("banned", 403);
+        if (store().isBanned(uno))
+            throw Rejection("banned", 403);
         int64_t version = 0;
-        if (!store().rename(uno, name, &version)) return std::string("0");
+        if (!store().rename(uno, name, &version))
+            return std::string("0");
         nameChanged(uno, name, version);
         return std::string("1");
     });
@@ -354,16 +399,21 @@ void GameServer::routeEndpoints() {
     post("/api/score_upload.php", [this](const HttpRequest& request, std::string&) {
         Form form = readForm(request);
         bool withVersion = form.hasExactly({"uno", "world", "area", "stage", "score", "appver"});
-        if (!withVersion && !form.hasExactly({"uno", "world", "area", "stage", "score"})) throw Rejection("fields");
-        if (withVersion) require(form.integer("appver", 0, 1'000'000), "appver");
+        if (!withVersion && !form.hasExactly({"uno", "world", "area", "stage", "score"}))
+            throw Rejection("fields");
+        if (withVersion)
+            require(form.integer("appver", 0, 1'000'000), "appver");
         int64_t uno = readUno(form);
         StageKey stage = readStage(form);
         int64_t score = require(form.integer("score", 0, kMaxScore), "score");
-        if (score > ceilingOf(stage)) throw Rejection("score above the stage ceiling");
+        if (score > ceilingOf(stage))
+            throw Rejection("score above the stage ceiling");
         takeWrite(request, uno);
         ScoreWrite write = index_->write(stage, [&] { return store().writeScore(uno, stage, score); });
-        if (write.result == Upload::Banned) throw Rejection("banned", 403);
-        if (write.result == Upload::Stored) cache_->stageChanged(stage);
+        if (write.result == Upload::Banned)
+            throw Rejection("banned", 403);
+        if (write.result == Upload::Stored)
+            cache_->stageChanged(stage);
         return std::string(write.result == Upload::NoPlayer ? "0" : "1");
     });
 
@@ -374,7 +424,8 @@ void GameServer::routeEndpoints() {
         if (form.hasExactly({"world", "area", "stage", "from"})) {
             stage = readStage(form);
             int64_t from = require(form.integer("from", 0, kMaxRankOffset), "from");
-            if (maintenance()) return std::string(kMaintenance);
+            if (maintenance())
+                return std::string(kMaintenance);
             type = kJson;
             return topList(stage, from);
         } else if (form.hasExactly({"world", "area", "stage", "uno", "my50"})) {
@@ -389,7 +440,8 @@ void GameServer::routeEndpoints() {
         } else {
             throw Rejection("fields");
         }
-        if (maintenance()) return std::string(kMaintenance);
+        if (maintenance())
+            return std::string(kMaintenance);
         type = kJson;
         return rankingJson(rows());
     });
@@ -397,9 +449,11 @@ void GameServer::routeEndpoints() {
     auto giftList = [this, post](const char* path, std::vector<Gift> (Store::*list)(int64_t)) {
         post(path, [this, list](const HttpRequest& request, std::string& type) {
             Form form = readForm(request);
-            if (!form.hasExactly({"uno"})) throw Rejection("fields");
+            if (!form.hasExactly({"uno"}))
+                throw Rejection("fields");
             int64_t uno = readUno(form);
-            if (maintenance()) return std::string(kMaintenance);
+            if (maintenance())
+                return std::string(kMaintenance);
             type = kJson;
             return giftJson((store().*list)(uno));
         });
@@ -410,7 +464,8 @@ void GameServer::routeEndpoints() {
     auto giftAck = [this, post](const char* path, bool (Store::*acknowledge)(int64_t, int64_t)) {
         post(path, [this, acknowledge](const HttpRequest& request, std::string&) {
             Form form = readForm(request);
-            if (!form.hasExactly({"uno", "ono"})) throw Rejection("fields");
+            if (!form.hasExactly({"uno", "ono"}))
+                throw Rejection("fields");
             int64_t uno = readUno(form);
             int64_t ono = readUno(form, "ono");
             takeWrite(request, uno);
@@ -421,4 +476,4 @@ void GameServer::routeEndpoints() {
     giftAck("/api/ret_all_owabi.php", &Store::acknowledgeGiftToAll);
 }
 
-}  // namespace server
+} // namespace server

@@ -35,14 +35,14 @@ struct ScoreCeiling {
 bool readScoreCeilings(const std::string& path, std::vector<ScoreCeiling>& ceilings, std::string& error);
 
 struct ServerOptions {
-    std::string dbPath;             // the database file or postgresql:// URI, shared with the operator commands
-    int threads = 8;                // worker threads, one database connection each
-    std::FILE* accessLog = stderr;  // one line per request; nullptr for none
-    int switchRefreshMs = 50;       // how old the maintenance switch may be before it is read again
-    HttpLimits http = {};           // what one connection may cost
-    int playerWritesPerMinute = 60;     // uploads, renames and gift acknowledgements per player; 0 for no limit
-    int addressWritesPerMinute = 600;   // the same per peer address
-    std::vector<ScoreCeiling> scoreCeilings = {};  // stages without one take any valid score
+    std::string dbPath;               // the database file or postgresql:// URI, shared with the operator commands
+    int threads = 8;                  // worker threads, one database connection each
+    std::FILE* accessLog = stderr;    // one line per request; nullptr for none
+    int switchRefreshMs = 50;         // how old the maintenance switch may be before it is read again
+    HttpLimits http = {};             // what one connection may cost
+    int playerWritesPerMinute = 60;   // uploads, renames and gift acknowledgements per player; 0 for no limit
+    int addressWritesPerMinute = 600; // the same per peer address
+    std::vector<ScoreCeiling> scoreCeilings = {}; // stages without one take any valid score
 };
 
 class GameServer {
@@ -106,4 +106,4 @@ private:
     std::atomic<int64_t> topListBuilds_{0};
 };
 
-}  // namespace server
+} // namespace server

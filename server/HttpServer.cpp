@@ -33,53 +33,77 @@ constexpr int kDrainMs = 1000;
 constexpr int kAcceptPauseMs = 50;
 constexpr int kListenBacklog = 1024;
 
-const char* reasonPhrase(int status) {
+const char* reasonPhrase(int status)
+{
     switch (status) {
-        case 100: return "Continue";
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 413: return "Payload Too Large";
-        case 414: return "URI Too Long";
-        case 415: return "Unsupported Media Type";
-        case 429: return "Too Many Requests";
-        case 431: return "Request Header Fields Too Large";
-        case 501: return "Not Implemented";
-        case 503: return "Service Unavailable";
-        default: return status < 500 ? "Bad Request" : "Internal Server Error";
+    case 100:
+        return "Continue";
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 413:
+        return "Payload Too Large";
+    case 414:
+        return "URI Too Long";
+    case 415:
+        return "Unsupported Media Type";
+    case 429:
+        return "Too Many Requests";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 501:
+        return "Not Implemented";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return status < 500 ? "Bad Request" : "Internal Server Error";
     }
 }
 
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
     return text;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // The path of a request target, percent-decoded; a broken escape stays as it was sent.
-std::string decodePath(std::string_view target) {
+std::string decodePath(std::string_view target)
+{
     target = target.substr(0, target.find('?'));
     std::string path;
     path.reserve(target.size());
     for (size_t i = 0; i < target.size(); ++i) {
-        if (target[i] == '%' && i + 2 < target.size() && hexDigit(target[i + 1]) >= 0 &&
-            hexDigit(target[i + 2]) >= 0) {
+        if (target[i] == '%' && i + 2 < target.size() && hexDigit(target[i + 1]) >= 0 && hexDigit(target[i + 2]) >= 0) {
             path.push_back(static_cast<char>(hexDigit(target[i + 1]) * 16 + hexDigit(target[i + 2])));
             i += 2;
         } else {
@@ -96,7 +120,8 @@ enum class Refusal { None, TooManyFields, TargetTooLong, Encoded, TransferCoding
 // that change how the body is read are looked at.
 class RequestParser : public http::basic_parser<true> {
 public:
-    explicit RequestParser(const HttpLimits& limits) : limits_(limits) {
+    explicit RequestParser(const HttpLimits& limits) : limits_(limits)
+    {
         header_limit(static_cast<std::uint32_t>(limits.maxHeaderBytes));
         body_limit(limits.maxBodyBytes);
         eager(true);
@@ -111,7 +136,8 @@ public:
 
 private:
     void on_request_impl(http::verb, boost::beast::string_view methodText, boost::beast::string_view targetText,
-                         int httpVersion, error_code& ec) override {
+                         int httpVersion, error_code& ec) override
+    {
         method.assign(methodText.data(), methodText.size());
         version = httpVersion;
         if (targetText.size() > limits_.maxTargetBytes) {
@@ -122,64 +148,82 @@ private:
         target.assign(targetText.data(), targetText.size());
     }
 
-    void on_response_impl(int, boost::beast::string_view, int, error_code&) override {}
+    void on_response_impl(int, boost::beast::string_view, int, error_code&) override { }
 
     void on_field_impl(http::field name, boost::beast::string_view, boost::beast::string_view value,
-                       error_code& ec) override {
+                       error_code& ec) override
+    {
         if (++fields_ > limits_.maxHeaderFields) {
             refusal = Refusal::TooManyFields;
             ec = http::error::header_limit;
             return;
         }
         std::string_view text = trim(std::string_view(value.data(), value.size()));
-        if (name == http::field::content_encoding && !equalsNoCase(text, "identity")) refusal = Refusal::Encoded;
+        if (name == http::field::content_encoding && !equalsNoCase(text, "identity"))
+            refusal = Refusal::Encoded;
         if (name == http::field::transfer_encoding && !equalsNoCase(text, "chunked")) {
             refusal = Refusal::TransferCoding;
         }
-        if (name == http::field::expect && equalsNoCase(text, "100-continue")) expectContinue = true;
+        if (name == http::field::expect && equalsNoCase(text, "100-continue"))
+            expectContinue = true;
     }
 
     // A coded body is refused before a byte of it is read.
-    void on_header_impl(error_code& ec) override {
-        if (refusal != Refusal::None) ec = http::error::bad_transfer_encoding;
+    void on_header_impl(error_code& ec) override
+    {
+        if (refusal != Refusal::None)
+            ec = http::error::bad_transfer_encoding;
     }
 
-    void on_body_init_impl(boost::optional<std::uint64_t> const& length, error_code&) override {
-        if (length) body.reserve(static_cast<size_t>(std::min<std::uint64_t>(*length, limits_.maxBodyBytes)));
+    void on_body_init_impl(boost::optional<std::uint64_t> const& length, error_code&) override
+    {
+        if (length)
+            body.reserve(static_cast<size_t>(std::min<std::uint64_t>(*length, limits_.maxBodyBytes)));
     }
 
-    size_t on_body_impl(boost::beast::string_view data, error_code&) override {
+    size_t on_body_impl(boost::beast::string_view data, error_code&) override
+    {
         body.append(data.data(), data.size());
         return data.size();
     }
 
-    void on_chunk_header_impl(std::uint64_t, boost::beast::string_view, error_code&) override {}
+    void on_chunk_header_impl(std::uint64_t, boost::beast::string_view, error_code&) override { }
 
-    size_t on_chunk_body_impl(std::uint64_t, boost::beast::string_view data, error_code&) override {
+    size_t on_chunk_body_impl(std::uint64_t, boost::beast::string_view data, error_code&) override
+    {
         body.append(data.data(), data.size());
         return data.size();
     }
 
-    void on_finish_impl(error_code&) override {}
+    void on_finish_impl(error_code&) override { }
 
     const HttpLimits& limits_;
     size_t fields_ = 0;
 };
 
-HttpReply refusalReply(const RequestParser& parser, const error_code& ec) {
+HttpReply refusalReply(const RequestParser& parser, const error_code& ec)
+{
     switch (parser.refusal) {
-        case Refusal::TooManyFields: return errorReply(431, "too many header fields");
-        case Refusal::TargetTooLong: return errorReply(414, "path too long");
-        case Refusal::Encoded: return errorReply(415, "compressed bodies are refused");
-        case Refusal::TransferCoding: return errorReply(501, "transfer coding not supported");
-        case Refusal::None: break;
+    case Refusal::TooManyFields:
+        return errorReply(431, "too many header fields");
+    case Refusal::TargetTooLong:
+        return errorReply(414, "path too long");
+    case Refusal::Encoded:
+        return errorReply(415, "compressed bodies are refused");
+    case Refusal::TransferCoding:
+        return errorReply(501, "transfer coding not supported");
+    case Refusal::None:
+        break;
     }
-    if (ec == http::error::header_limit) return errorReply(431, "header too large");
-    if (ec == http::error::body_limit) return errorReply(413, "body too large");
+    if (ec == http::error::header_limit)
+        return errorReply(431, "header too large");
+    if (ec == http::error::body_limit)
+        return errorReply(413, "body too large");
     return errorReply(400, "malformed request");
 }
 
-std::string formatReply(const HttpReply& reply, bool keepAlive, int version) {
+std::string formatReply(const HttpReply& reply, bool keepAlive, int version)
+{
     std::string out;
     out.reserve(160 + reply.body.size());
     out += "HTTP/1.1 ";
@@ -215,22 +259,28 @@ enum class Admission { Admitted, Full, PeerFull };
 // Open connections in all and per address.
 class ConnectionCount {
 public:
-    Admission admit(const std::string& peer, const HttpLimits& limits) {
+    Admission admit(const std::string& peer, const HttpLimits& limits)
+    {
         std::lock_guard lock(mutex_);
-        if (total_ >= limits.maxConnections) return Admission::Full;
+        if (total_ >= limits.maxConnections)
+            return Admission::Full;
         auto [slot, added] = perPeer_.try_emplace(peer, 0);
-        if (slot->second >= limits.maxConnectionsPerPeer) return Admission::PeerFull;
+        if (slot->second >= limits.maxConnectionsPerPeer)
+            return Admission::PeerFull;
         ++slot->second;
         ++total_;
         return Admission::Admitted;
     }
-    void leave(const std::string& peer) {
+    void leave(const std::string& peer)
+    {
         std::lock_guard lock(mutex_);
         --total_;
         auto slot = perPeer_.find(peer);
-        if (slot != perPeer_.end() && --slot->second <= 0) perPeer_.erase(slot);
+        if (slot != perPeer_.end() && --slot->second <= 0)
+            perPeer_.erase(slot);
     }
-    int total() const {
+    int total() const
+    {
         std::lock_guard lock(mutex_);
         return total_;
     }
@@ -241,16 +291,18 @@ private:
     int total_ = 0;
 };
 
-}  // namespace
+} // namespace
 
-HttpReply errorReply(int status, const std::string& reason) {
+HttpReply errorReply(int status, const std::string& reason)
+{
     return {status, "text/plain; charset=utf-8", "error: " + reason, ""};
 }
 
 struct HttpServer::Impl {
     Impl(HttpLimits limitsIn, int threadsIn, Handler handlerIn, Logger loggerIn)
-        : limits(limitsIn), threads(std::max(1, threadsIn)), handler(std::move(handlerIn)),
-          logger(std::move(loggerIn)) {}
+        : limits(limitsIn), threads(std::max(1, threadsIn)), handler(std::move(handlerIn)), logger(std::move(loggerIn))
+    {
+    }
 
     void accept();
 
@@ -258,7 +310,7 @@ struct HttpServer::Impl {
     int threads;
     Handler handler;
     Logger logger;
-    ConnectionCount connections;  // outlives the sessions that the io context destroys
+    ConnectionCount connections; // outlives the sessions that the io context destroys
     net::io_context io;
     tcp::acceptor acceptor{io};
     net::steady_timer acceptPause{io};
@@ -272,14 +324,23 @@ namespace {
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(tcp::socket socket, HttpServer::Impl& server, std::string peer, Admission admission)
-        : socket_(std::move(socket)), timer_(socket_.get_executor()), server_(server), peer_(std::move(peer)),
-          admission_(admission), buffer_(server.limits.maxHeaderBytes + kReadChunk) {}
-
-    ~Session() {
-        if (admission_ == Admission::Admitted) server_.connections.leave(peer_);
+        : socket_(std::move(socket)),
+          timer_(socket_.get_executor()),
+          server_(server),
+          peer_(std::move(peer)),
+          admission_(admission),
+          buffer_(server.limits.maxHeaderBytes + kReadChunk)
+    {
     }
 
-    void start() {
+    ~Session()
+    {
+        if (admission_ == Admission::Admitted)
+            server_.connections.leave(peer_);
+    }
+
+    void start()
+    {
         if (admission_ == Admission::Full) {
             send(errorReply(503, "too many connections"), false);
         } else if (admission_ == Admission::PeerFull) {
@@ -293,23 +354,27 @@ private:
     using Clock = std::chrono::steady_clock;
 
     // A time-out cancels the pending operation; its handler then sees timedOut_.
-    void arm(Clock::time_point when) {
+    void arm(Clock::time_point when)
+    {
         timedOut_ = false;
         timer_.expires_at(when);
         timer_.async_wait([self = shared_from_this(), generation = ++timerGeneration_](const error_code& ec) {
-            if (ec || generation != self->timerGeneration_) return;
+            if (ec || generation != self->timerGeneration_)
+                return;
             self->timedOut_ = true;
             error_code ignored;
             self->socket_.cancel(ignored);
         });
     }
 
-    void disarm() {
+    void disarm()
+    {
         ++timerGeneration_;
         timer_.cancel();
     }
 
-    void readRequest() {
+    void readRequest()
+    {
         parser_.emplace(server_.limits);
         continueSent_ = false;
         requestStarted_ = buffer_.size() > 0;
@@ -322,7 +387,8 @@ private:
         }
     }
 
-    void readMore() {
+    void readMore()
+    {
         size_t room = buffer_.max_size() - buffer_.size();
         if (room == 0) {
             refuse(errorReply(431, "header too large"));
@@ -332,7 +398,8 @@ private:
                                 [self = shared_from_this()](const error_code& ec, size_t n) { self->onRead(ec, n); });
     }
 
-    void onRead(const error_code& ec, size_t n) {
+    void onRead(const error_code& ec, size_t n)
+    {
         if (ec) {
             disarm();
             // An idle connection or a client gone closes quietly; a request cut off by its deadline is told.
@@ -351,7 +418,8 @@ private:
         parse();
     }
 
-    void parse() {
+    void parse()
+    {
         error_code ec;
         size_t used = parser_->put(buffer_.data(), ec);
         buffer_.consume(used);
@@ -382,7 +450,8 @@ private:
         send(reply, parser_->keep_alive());
     }
 
-    void sendContinue() {
+    void sendContinue()
+    {
         static const std::string line = "HTTP/1.1 100 Continue\r\n\r\n";
         arm(deadline_);
         net::async_write(socket_, net::buffer(line), [self = shared_from_this()](const error_code& ec, size_t) {
@@ -395,33 +464,40 @@ private:
         });
     }
 
-    void refuse(const HttpReply& reply) {
-        if (parser_ && !parser_->method.empty()) method_ = parser_->method;
-        if (parser_ && !parser_->target.empty()) path_ = decodePath(parser_->target);
+    void refuse(const HttpReply& reply)
+    {
+        if (parser_ && !parser_->method.empty())
+            method_ = parser_->method;
+        if (parser_ && !parser_->target.empty())
+            path_ = decodePath(parser_->target);
         send(reply, false);
     }
 
-    void send(const HttpReply& reply, bool keepAlive) {
-        if (server_.logger) server_.logger({peer_, method_, path_, reply.status, reply.body.size()});
+    void send(const HttpReply& reply, bool keepAlive)
+    {
+        if (server_.logger)
+            server_.logger({peer_, method_, path_, reply.status, reply.body.size()});
         method_ = "-";
         path_ = "-";
         out_ = formatReply(reply, keepAlive, parser_ ? parser_->version : 11);
         arm(Clock::now() + std::chrono::milliseconds(server_.limits.writeTimeoutMs));
-        net::async_write(socket_, net::buffer(out_), [self = shared_from_this(), keepAlive](const error_code& ec, size_t) {
-            self->disarm();
-            if (ec) {
-                self->close();
-            } else if (keepAlive) {
-                self->readRequest();
-            } else {
-                self->lingerClose();
-            }
-        });
+        net::async_write(socket_, net::buffer(out_),
+                         [self = shared_from_this(), keepAlive](const error_code& ec, size_t) {
+                             self->disarm();
+                             if (ec) {
+                                 self->close();
+                             } else if (keepAlive) {
+                                 self->readRequest();
+                             } else {
+                                 self->lingerClose();
+                             }
+                         });
     }
 
     // Closing with unread bytes would reset the connection and could lose the reply just sent: stop sending,
     // read and drop what the client still sends for a short while, then close.
-    void lingerClose() {
+    void lingerClose()
+    {
         error_code ignored;
         socket_.shutdown(tcp::socket::shutdown_send, ignored);
         buffer_.clear();
@@ -429,19 +505,22 @@ private:
         drain();
     }
 
-    void drain() {
-        socket_.async_read_some(buffer_.prepare(kReadChunk), [self = shared_from_this()](const error_code& ec, size_t n) {
-            self->drained_ += n;
-            if (ec || self->drained_ > kDrainLimit) {
-                self->disarm();
-                self->close();
-                return;
-            }
-            self->drain();
-        });
+    void drain()
+    {
+        socket_.async_read_some(buffer_.prepare(kReadChunk),
+                                [self = shared_from_this()](const error_code& ec, size_t n) {
+                                    self->drained_ += n;
+                                    if (ec || self->drained_ > kDrainLimit) {
+                                        self->disarm();
+                                        self->close();
+                                        return;
+                                    }
+                                    self->drain();
+                                });
     }
 
-    void close() {
+    void close()
+    {
         error_code ignored;
         socket_.close(ignored);
     }
@@ -464,16 +543,19 @@ private:
     bool continueSent_ = false;
 };
 
-bool isResourceShortage(const error_code& ec) {
+bool isResourceShortage(const error_code& ec)
+{
     return ec == net::error::no_descriptors || ec == net::error::no_buffer_space || ec == net::error::no_memory ||
-           ec.value() == ENFILE;
+        ec.value() == ENFILE;
 }
 
-}  // namespace
+} // namespace
 
-void HttpServer::Impl::accept() {
+void HttpServer::Impl::accept()
+{
     acceptor.async_accept(net::make_strand(io), [this](const error_code& ec, tcp::socket socket) {
-        if (!acceptor.is_open()) return;
+        if (!acceptor.is_open())
+            return;
         if (ec) {
             // Out of descriptors: wait a moment for connections to end instead of spinning on the backlog.
             if (isResourceShortage(ec)) {
@@ -498,21 +580,28 @@ void HttpServer::Impl::accept() {
 }
 
 HttpServer::HttpServer(HttpLimits limits, int threads, Handler handler, Logger logger)
-    : impl_(std::make_unique<Impl>(limits, threads, std::move(handler), std::move(logger))) {}
+    : impl_(std::make_unique<Impl>(limits, threads, std::move(handler), std::move(logger)))
+{
+}
 
 HttpServer::~HttpServer() = default;
 
-int HttpServer::bind(const std::string& host, int port) {
+int HttpServer::bind(const std::string& host, int port)
+{
     error_code ec;
     tcp::resolver resolver(impl_->io);
     auto results = resolver.resolve(host, std::to_string(port), tcp::resolver::numeric_service, ec);
-    if (ec || results.empty()) return -1;
+    if (ec || results.empty())
+        return -1;
     tcp::endpoint endpoint = *results.begin();
     tcp::acceptor& acceptor = impl_->acceptor;
     acceptor.open(endpoint.protocol(), ec);
-    if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
-    if (!ec) acceptor.bind(endpoint, ec);
-    if (!ec) acceptor.listen(kListenBacklog, ec);
+    if (!ec)
+        acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec)
+        acceptor.bind(endpoint, ec);
+    if (!ec)
+        acceptor.listen(kListenBacklog, ec);
     if (ec) {
         error_code ignored;
         acceptor.close(ignored);
@@ -522,13 +611,17 @@ int HttpServer::bind(const std::string& host, int port) {
     return acceptor.local_endpoint().port();
 }
 
-bool HttpServer::run() {
-    if (!impl_->bound) return false;
+bool HttpServer::run()
+{
+    if (!impl_->bound)
+        return false;
     impl_->accept();
     std::vector<std::thread> workers;
-    for (int i = 1; i < impl_->threads; ++i) workers.emplace_back([this] { impl_->io.run(); });
+    for (int i = 1; i < impl_->threads; ++i)
+        workers.emplace_back([this] { impl_->io.run(); });
     impl_->io.run();
-    for (auto& worker : workers) worker.join();
+    for (auto& worker : workers)
+        worker.join();
     return true;
 }
 
@@ -536,4 +629,4 @@ void HttpServer::stop() { impl_->io.stop(); }
 
 int HttpServer::openConnections() const { return impl_->connections.total(); }
 
-}  // namespace server
+} // namespace server

@@ -11,15 +11,15 @@ namespace server {
 
 // What one connection may cost. Every limit refuses with a status and a one-line "error: ..." body.
 struct HttpLimits {
-    size_t maxHeaderBytes = 8192;      // request line and header fields together (431)
-    size_t maxHeaderFields = 64;       // header fields in one request (431)
-    size_t maxTargetBytes = 2048;      // request target (414)
-    size_t maxBodyBytes = 4096;        // body bytes as received, chunked ones included (413)
-    int requestDeadlineMs = 10'000;    // from the first byte of a request to its last (408)
-    int idleTimeoutMs = 5'000;         // a kept-alive connection waiting for its next request is closed
-    int writeTimeoutMs = 5'000;        // a reply the client does not take in this time closes the connection
-    int maxConnections = 8192;         // open connections in all (503)
-    int maxConnectionsPerPeer = 128;   // open connections from one address (429)
+    size_t maxHeaderBytes = 8192;    // request line and header fields together (431)
+    size_t maxHeaderFields = 64;     // header fields in one request (431)
+    size_t maxTargetBytes = 2048;    // request target (414)
+    size_t maxBodyBytes = 4096;      // body bytes as received, chunked ones included (413)
+    int requestDeadlineMs = 10'000;  // from the first byte of a request to its last (408)
+    int idleTimeoutMs = 5'000;       // a kept-alive connection waiting for its next request is closed
+    int writeTimeoutMs = 5'000;      // a reply the client does not take in this time closes the connection
+    int maxConnections = 8192;       // open connections in all (503)
+    int maxConnectionsPerPeer = 128; // open connections from one address (429)
 };
 
 // One request as the handler sees it: the path is percent-decoded and has no query.
@@ -34,14 +34,14 @@ struct HttpReply {
     int status = 200;
     std::string contentType;
     std::string body;
-    std::string allow;  // the Allow field of a 405, else empty
+    std::string allow; // the Allow field of a 405, else empty
 };
 
 // One line of the access log: every reply, refusals of the HTTP layer included.
 struct HttpLogEntry {
     const std::string& peer;
-    const std::string& method;  // "-" when the request line never arrived whole
-    const std::string& path;    // "-" likewise
+    const std::string& method; // "-" when the request line never arrived whole
+    const std::string& path;   // "-" likewise
     int status;
     size_t bodyBytes;
 };
@@ -68,7 +68,7 @@ public:
     // Open connections now, for tests and the operator.
     int openConnections() const;
 
-    struct Impl;  // the io context, the acceptor and the connection count, shared with the sessions
+    struct Impl; // the io context, the acceptor and the connection count, shared with the sessions
 
 private:
     std::unique_ptr<Impl> impl_;
@@ -77,4 +77,4 @@ private:
 // The reply of a refusal: the status and "error: " followed by the reason.
 HttpReply errorReply(int status, const std::string& reason);
 
-}  // namespace server
+} // namespace server

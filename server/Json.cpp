@@ -3,7 +3,8 @@
 
 namespace server {
 
-void appendJsonString(std::string& out, std::string_view text) {
+void appendJsonString(std::string& out, std::string_view text)
+{
     static const char digits[] = "0123456789abcdef";
     out.push_back('"');
     for (char ch : text) {
@@ -22,13 +23,16 @@ void appendJsonString(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
-std::string jsonList(const std::vector<JsonObject>& objects) {
+std::string jsonList(const std::vector<JsonObject>& objects)
+{
     std::string out = "[";
     for (size_t i = 0; i < objects.size(); ++i) {
-        if (i) out.push_back(',');
+        if (i)
+            out.push_back(',');
         out.push_back('{');
         for (size_t m = 0; m < objects[i].size(); ++m) {
-            if (m) out.push_back(',');
+            if (m)
+                out.push_back(',');
             appendJsonString(out, objects[i][m].first);
             out.push_back(':');
             appendJsonString(out, objects[i][m].second);
@@ -39,4 +43,4 @@ std::string jsonList(const std::vector<JsonObject>& objects) {
     return out;
 }
 
-}  // namespace server
+} // namespace server

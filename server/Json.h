@@ -17,4 +17,4 @@ void appendJsonString(std::string& out, std::string_view text);
 // Writes a JSON array of string-member objects.
 std::string jsonList(const std::vector<JsonObject>& objects);
 
-}  // namespace server
+} // namespace server

@@ -38,7 +38,7 @@ public:
 private:
     std::shared_mutex mutex_;
     std::unordered_map<int64_t, std::string> names_;
-    int64_t version_ = -1;  // no version read yet: the first follow() sets it
+    int64_t version_ = -1; // no version read yet: the first follow() sets it
 };
 
-}  // namespace server
+} // namespace server

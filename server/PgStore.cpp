@@ -263,13 +263,14 @@ std::string statementName(int statement) { return "grumbo" + std::to_string(stat
 
 std::string text(int64_t value) { return std::to_string(value); }
 
-}  // namespace
+} // namespace
 
 // A statement's result, freed when the scope ends.
 class PgStore::Result {
 public:
     // Takes the result; throws with the database's message when the statement failed.
-    explicit Result(PGresult* result) : result_(result) {
+    explicit Result(PGresult* result) : result_(result)
+    {
         ExecStatusType status = PQresultStatus(result_);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             std::string message = result_ ? PQresultErrorMessage(result_) : "no result";
@@ -285,7 +286,8 @@ public:
     int rows() const { return PQntuples(result_); }
     bool null(int row, int column) const { return PQgetisnull(result_, row, column) != 0; }
     int64_t integer(int row, int column) const { return std::strtoll(PQgetvalue(result_, row, column), nullptr, 10); }
-    std::string string(int row, int column) const {
+    std::string string(int row, int column) const
+    {
         return std::string(PQgetvalue(result_, row, column), size_t(PQgetlength(result_, row, column)));
     }
     // Rows a command changed.
@@ -299,10 +301,13 @@ private:
 class PgStore::Transaction {
 public:
     Transaction(pg_conn* conn, const char* begin) : conn_(conn) { Result(PQexec(conn_, begin)); }
-    ~Transaction() {
-        if (!done_) PQclear(PQexec(conn_, "ROLLBACK"));
+    ~Transaction()
+    {
+        if (!done_)
+            PQclear(PQexec(conn_, "ROLLBACK"));
     }
-    void commit() {
+    void commit()
+    {
         done_ = true;
         Result(PQexec(conn_, "COMMIT"));
     }
@@ -312,7 +317,8 @@ private:
     bool done_ = false;
 };
 
-PgStore::PgStore(const std::string& uri) : uri_(uri) {
+PgStore::PgStore(const std::string& uri) : uri_(uri)
+{
     connect();
     try {
         prepareSchema();
@@ -326,11 +332,13 @@ PgStore::PgStore(const std::string& uri) : uri_(uri) {
 PgStore::~PgStore() { PQfinish(conn_); }
 
 // The error text never holds the URI, which may carry a password.
-void PgStore::connect() {
+void PgStore::connect()
+{
     conn_ = PQconnectdb(uri_.c_str());
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
-        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+            message.pop_back();
         PQfinish(conn_);
         conn_ = nullptr;
         throw std::runtime_error("cannot connect to PostgreSQL: " + message);
@@ -344,17 +352,20 @@ void PgStore::connect() {
 }
 
 // Settings of a session, made again when a lost connection is opened anew.
-void PgStore::configureSession() {
+void PgStore::configureSession()
+{
     exec("SET client_min_messages = warning");
     // A database that stops answering holds a worker for 10 s at most, unless the URI sets its own bound.
-    if (uri_.find("statement_timeout") == std::string::npos) exec("SET statement_timeout = '10s'");
+    if (uri_.find("statement_timeout") == std::string::npos)
+        exec("SET statement_timeout = '10s'");
 }
 
 void PgStore::exec(const char* sql) { Result(PQexec(conn_, sql)); }
 
 // Each step runs once, under the schema lock, in the transaction that records it: a server that fails halfway
 // leaves the schema as it was.
-void PgStore::prepareSchema() {
+void PgStore::prepareSchema()
+{
     Transaction upgrade(conn_, "BEGIN");
     exec(kSchemaLock);
     exec("CREATE TABLE IF NOT EXISTS grumbo_schema(version INTEGER NOT NULL)");
@@ -364,18 +375,22 @@ void PgStore::prepareSchema() {
         upgrade.commit();
         return;
     }
-    if (version < 1) exec(kSchemaV1);
-    if (version < 2) exec(kSchemaV2);
-    if (version < 3) exec(kSchemaV3);
+    if (version < 1)
+        exec(kSchemaV1);
+    if (version < 2)
+        exec(kSchemaV2);
+    if (version < 3)
+        exec(kSchemaV3);
     std::string value = std::to_string(kSchemaVersion);
     const char* values[] = {value.c_str()};
     exec("DELETE FROM grumbo_schema");
-    Result(PQexecParams(conn_, "INSERT INTO grumbo_schema(version) VALUES($1)", 1, nullptr, values, nullptr, nullptr,
-                        0));
+    Result(
+        PQexecParams(conn_, "INSERT INTO grumbo_schema(version) VALUES($1)", 1, nullptr, values, nullptr, nullptr, 0));
     upgrade.commit();
 }
 
-void PgStore::prepareStatements() {
+void PgStore::prepareStatements()
+{
     for (int i = 0; i < StatementCount; ++i) {
         Result(PQprepare(conn_, statementName(i).c_str(), kStatements[i], 0, nullptr));
     }
@@ -383,84 +398,112 @@ void PgStore::prepareStatements() {
 
 // A connection lost (a restarted database, a failover) is opened again on the next call; the call that found it
 // lost fails, since whether its write was done cannot be known.
-PgStore::Result PgStore::run(int statement, const std::vector<std::string>& parameters) {
+PgStore::Result PgStore::run(int statement, const std::vector<std::string>& parameters)
+{
     if (PQstatus(conn_) != CONNECTION_OK) {
         PQreset(conn_);
-        if (PQstatus(conn_) != CONNECTION_OK) throw std::runtime_error("database connection lost");
+        if (PQstatus(conn_) != CONNECTION_OK)
+            throw std::runtime_error("database connection lost");
         configureSession();
         prepareStatements();
     }
     std::vector<const char*> values;
     values.reserve(parameters.size());
-    for (const std::string& p : parameters) values.push_back(p.c_str());
+    for (const std::string& p : parameters)
+        values.push_back(p.c_str());
     return Result(PQexecPrepared(conn_, statementName(statement).c_str(), int(values.size()), values.data(), nullptr,
                                  nullptr, 0));
 }
 
 int64_t PgStore::registerDevice(const std::string& deviceId, const std::string& name, bool* renamed,
-                               int64_t* namesVersion) {
+                                int64_t* namesVersion)
+{
     std::string digest = sha256Hex(deviceId);
-    if (renamed) *renamed = false;
+    if (renamed)
+        *renamed = false;
     {
         Result known = run(FindDevice, {digest});
-        if (known.rows() > 0 && known.string(0, 1) == name) return known.integer(0, 0);
+        if (known.rows() > 0 && known.string(0, 1) == name)
+            return known.integer(0, 0);
     }
     Result registered = run(Register, {digest, name, text(nowMicros() / 1'000'000)});
-    if (registered.rows() != 1) throw std::runtime_error("registration returned no user number");
-    if (renamed) *renamed = true;
-    if (namesVersion) *namesVersion = registered.integer(0, 1);
+    if (registered.rows() != 1)
+        throw std::runtime_error("registration returned no user number");
+    if (renamed)
+        *renamed = true;
+    if (namesVersion)
+        *namesVersion = registered.integer(0, 1);
     return registered.integer(0, 0);
 }
 
-bool PgStore::rename(int64_t uno, const std::string& name, int64_t* namesVersion) {
+bool PgStore::rename(int64_t uno, const std::string& name, int64_t* namesVersion)
+{
     Result renamed = run(Rename, {text(uno), name});
     int64_t version = renamed.integer(0, 0);
-    if (version == 0) return false;
-    if (namesVersion) *namesVersion = version;
+    if (version == 0)
+        return false;
+    if (namesVersion)
+        *namesVersion = version;
     return true;
 }
 
-int64_t PgStore::namesVersion() {
+int64_t PgStore::namesVersion()
+{
     Result r = run(NamesVersion, {});
     return r.rows() > 0 ? r.integer(0, 0) : 0;
 }
 
 bool PgStore::playerExists(int64_t uno) { return run(PlayerExists, {text(uno)}).rows() > 0; }
 
-ScoreWrite PgStore::writeScore(int64_t uno, const StageKey& stage, int64_t score) {
+ScoreWrite PgStore::writeScore(int64_t uno, const StageKey& stage, int64_t score)
+{
     ScoreWrite write;
-    Result r = run(WriteScore,
-                   {text(uno), text(stage.world), text(stage.area), text(stage.stage), text(score), text(kKeptChanges)});
+    Result r =
+        run(WriteScore,
+            {text(uno), text(stage.world), text(stage.area), text(stage.stage), text(score), text(kKeptChanges)});
     switch (r.integer(0, 0)) {
-        case 1: write.result = Upload::Stored; break;
-        case 2: write.result = Upload::AlreadyHeld; break;
-        case 3: write.result = Upload::Banned; break;
-        default: write.result = Upload::NoPlayer; break;
+    case 1:
+        write.result = Upload::Stored;
+        break;
+    case 2:
+        write.result = Upload::AlreadyHeld;
+        break;
+    case 3:
+        write.result = Upload::Banned;
+        break;
+    default:
+        write.result = Upload::NoPlayer;
+        break;
     }
-    if (!r.null(0, 1)) write.before = ScoreRow{uno, r.integer(0, 1), r.integer(0, 2)};
+    if (!r.null(0, 1))
+        write.before = ScoreRow{uno, r.integer(0, 1), r.integer(0, 2)};
     write.version = r.integer(0, 3);
     write.after = {uno, score, r.null(0, 4) ? 0 : r.integer(0, 4)};
     return write;
 }
 
-StageRows PgStore::stageRows(const StageKey& stage) {
+StageRows PgStore::stageRows(const StageKey& stage)
+{
     StageRows out;
     std::vector<std::string> key = {text(stage.world), text(stage.area), text(stage.stage)};
     Transaction snapshot(conn_, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     {
         Result v = run(StageVersionOf, key);
-        if (v.rows() > 0) out.version = v.integer(0, 0);
+        if (v.rows() > 0)
+            out.version = v.integer(0, 0);
     }
     {
         Result rows = run(StageRowsOf, key);
         out.rows.reserve(size_t(rows.rows()));
-        for (int i = 0; i < rows.rows(); ++i) out.rows.push_back({rows.integer(i, 0), rows.integer(i, 1), rows.integer(i, 2)});
+        for (int i = 0; i < rows.rows(); ++i)
+            out.rows.push_back({rows.integer(i, 0), rows.integer(i, 1), rows.integer(i, 2)});
     }
     snapshot.commit();
     return out;
 }
 
-std::vector<StageVersion> PgStore::stageVersions() {
+std::vector<StageVersion> PgStore::stageVersions()
+{
     std::vector<StageVersion> out;
     Result r = run(StageVersions, {});
     for (int i = 0; i < r.rows(); ++i) {
@@ -469,88 +512,110 @@ std::vector<StageVersion> PgStore::stageVersions() {
     return out;
 }
 
-std::optional<std::vector<ScoreChange>> PgStore::stageChanges(const StageKey& stage, int64_t after, int64_t upTo) {
+std::optional<std::vector<ScoreChange>> PgStore::stageChanges(const StageKey& stage, int64_t after, int64_t upTo)
+{
     Result r = run(StageChanges, {text(stage.world), text(stage.area), text(stage.stage), text(after), text(upTo)});
     // Every version in between must be there: one missing was pruned, and the stage is loaded again.
-    if (upTo < after || r.rows() != upTo - after) return std::nullopt;
+    if (upTo < after || r.rows() != upTo - after)
+        return std::nullopt;
     std::vector<ScoreChange> changes;
     changes.reserve(size_t(r.rows()));
     for (int i = 0; i < r.rows(); ++i) {
         ScoreChange change;
         change.version = r.integer(i, 0);
         int64_t uno = r.integer(i, 1);
-        if (!r.null(i, 2)) change.before = ScoreRow{uno, r.integer(i, 2), r.integer(i, 3)};
-        if (!r.null(i, 4)) change.after = ScoreRow{uno, r.integer(i, 4), r.integer(i, 5)};
+        if (!r.null(i, 2))
+            change.before = ScoreRow{uno, r.integer(i, 2), r.integer(i, 3)};
+        if (!r.null(i, 4))
+            change.after = ScoreRow{uno, r.integer(i, 4), r.integer(i, 5)};
         changes.push_back(change);
     }
     return changes;
 }
 
-std::optional<std::vector<int64_t>> PgStore::renamedSince(int64_t after, int64_t upTo) {
+std::optional<std::vector<int64_t>> PgStore::renamedSince(int64_t after, int64_t upTo)
+{
     Result r = run(RenamedSince, {text(after), text(upTo)});
-    if (upTo < after || r.rows() != upTo - after) return std::nullopt;
+    if (upTo < after || r.rows() != upTo - after)
+        return std::nullopt;
     std::vector<int64_t> unos;
     unos.reserve(size_t(r.rows()));
-    for (int i = 0; i < r.rows(); ++i) unos.push_back(r.integer(i, 0));
+    for (int i = 0; i < r.rows(); ++i)
+        unos.push_back(r.integer(i, 0));
     return unos;
 }
 
-std::optional<ScoreRow> PgStore::scoreOf(const StageKey& stage, int64_t uno) {
+std::optional<ScoreRow> PgStore::scoreOf(const StageKey& stage, int64_t uno)
+{
     Result r = run(ScoreOf, {text(stage.world), text(stage.area), text(stage.stage), text(uno)});
-    if (r.rows() == 0) return std::nullopt;
+    if (r.rows() == 0)
+        return std::nullopt;
     return ScoreRow{uno, r.integer(0, 0), r.integer(0, 1)};
 }
 
-std::optional<std::string> PgStore::nameOf(int64_t uno) {
+std::optional<std::string> PgStore::nameOf(int64_t uno)
+{
     Result r = run(NameOf, {text(uno)});
-    if (r.rows() == 0) return std::nullopt;
+    if (r.rows() == 0)
+        return std::nullopt;
     return r.string(0, 0);
 }
 
-std::vector<PlayerScore> PgStore::playerScores(int64_t uno) {
+std::vector<PlayerScore> PgStore::playerScores(int64_t uno)
+{
     std::vector<PlayerScore> out;
     Result r = run(PlayerScores, {text(uno)});
     for (int i = 0; i < r.rows(); ++i) {
-        out.push_back({{int(r.integer(i, 0)), int(r.integer(i, 1)), int(r.integer(i, 2))}, r.integer(i, 3),
-                       r.integer(i, 4)});
+        out.push_back(
+            {{int(r.integer(i, 0)), int(r.integer(i, 1)), int(r.integer(i, 2))}, r.integer(i, 3), r.integer(i, 4)});
     }
     return out;
 }
 
 int64_t PgStore::removeScores(int64_t uno) { return run(RemoveScores, {text(uno), text(kKeptChanges)}).integer(0, 0); }
 
-bool PgStore::setBanned(int64_t uno, bool banned) {
+bool PgStore::setBanned(int64_t uno, bool banned)
+{
     return run(SetBanned, {text(uno), text(banned ? 1 : 0)}).changed() > 0;
 }
 
-bool PgStore::isBanned(int64_t uno) {
+bool PgStore::isBanned(int64_t uno)
+{
     Result r = run(IsBanned, {text(uno)});
     return r.rows() > 0 && r.integer(0, 0) != 0;
 }
 
-std::vector<RankRow> PgStore::orderedRows(const StageKey& stage, int64_t offset, int64_t limit) {
+std::vector<RankRow> PgStore::orderedRows(const StageKey& stage, int64_t offset, int64_t limit)
+{
     std::vector<RankRow> rows;
     Result r = run(OrderedRows, {text(stage.world), text(stage.area), text(stage.stage), text(offset), text(limit)});
-    for (int i = 0; i < r.rows(); ++i) rows.push_back({0, r.integer(i, 0), r.string(i, 1), r.integer(i, 2)});
+    for (int i = 0; i < r.rows(); ++i)
+        rows.push_back({0, r.integer(i, 0), r.string(i, 1), r.integer(i, 2)});
     return rows;
 }
 
-int64_t PgStore::position(const StageKey& stage, int64_t uno) {
+int64_t PgStore::position(const StageKey& stage, int64_t uno)
+{
     auto own = scoreOf(stage, uno);
-    if (!own) return -1;
-    return run(Position, {text(stage.world), text(stage.area), text(stage.stage), text(own->score),
-                          text(own->reached), text(uno)})
+    if (!own)
+        return -1;
+    return run(Position,
+               {text(stage.world), text(stage.area), text(stage.stage), text(own->score), text(own->reached),
+                text(uno)})
         .integer(0, 0);
 }
 
-int64_t PgStore::rankOfScore(const StageKey& stage, int64_t score) {
+int64_t PgStore::rankOfScore(const StageKey& stage, int64_t score)
+{
     return run(RankOfScore, {text(stage.world), text(stage.area), text(stage.stage), text(score)}).integer(0, 0);
 }
 
-std::vector<Gift> PgStore::gifts(int statement, int64_t uno) {
+std::vector<Gift> PgStore::gifts(int statement, int64_t uno)
+{
     std::vector<Gift> list;
     Result r = run(statement, {text(uno)});
-    for (int i = 0; i < r.rows(); ++i) list.push_back({r.integer(i, 0), r.string(i, 1), r.string(i, 2), r.integer(i, 3)});
+    for (int i = 0; i < r.rows(); ++i)
+        list.push_back({r.integer(i, 0), r.string(i, 1), r.string(i, 2), r.integer(i, 3)});
     return list;
 }
 
@@ -559,8 +624,10 @@ std::vector<Gift> PgStore::ownGifts(int64_t uno) { return gifts(OwnGifts, uno); 
 std::vector<Gift> PgStore::giftsToAll(int64_t uno) { return gifts(GiftsToAll, uno); }
 
 // The acknowledgement's key makes it count once, whichever process takes it and however often.
-bool PgStore::acknowledge(int check, int64_t uno, int64_t ono) {
-    if (run(check, {text(uno), text(ono)}).rows() == 0) return false;
+bool PgStore::acknowledge(int check, int64_t uno, int64_t ono)
+{
+    if (run(check, {text(uno), text(ono)}).rows() == 0)
+        return false;
     run(Acknowledge, {text(uno), text(ono)});
     return true;
 }
@@ -569,20 +636,24 @@ bool PgStore::acknowledgeOwnGift(int64_t uno, int64_t ono) { return acknowledge(
 
 bool PgStore::acknowledgeGiftToAll(int64_t uno, int64_t ono) { return acknowledge(CheckGiftToAll, uno, ono); }
 
-int64_t PgStore::addGift(int64_t to, const std::string& title, const std::string& message, int64_t points) {
+int64_t PgStore::addGift(int64_t to, const std::string& title, const std::string& message, int64_t points)
+{
     Result r = run(AddGift, {text(to), title, message, text(points), text(nowMicros() / 1'000'000)});
-    if (r.rows() != 1) throw std::runtime_error("gift was not stored");
+    if (r.rows() != 1)
+        throw std::runtime_error("gift was not stored");
     return r.integer(0, 0);
 }
 
-bool PgStore::maintenance() {
+bool PgStore::maintenance()
+{
     Result r = run(Maintenance, {});
     return r.rows() > 0 && r.integer(0, 0) != 0;
 }
 
 void PgStore::setMaintenance(bool on) { run(SetMaintenance, {text(on ? 1 : 0)}); }
 
-Stats PgStore::stats() {
+Stats PgStore::stats()
+{
     Stats stats;
     stats.players = run(CountPlayers, {}).integer(0, 0);
     stats.scores = run(CountScores, {}).integer(0, 0);
@@ -592,4 +663,4 @@ Stats PgStore::stats() {
     return stats;
 }
 
-}  // namespace server
+} // namespace server

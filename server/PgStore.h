@@ -71,4 +71,4 @@ private:
     pg_conn* conn_ = nullptr;
 };
 
-}  // namespace server
+} // namespace server

@@ -13,24 +13,30 @@ struct RankIndex::Slot {
     StageOrder order;
 };
 
-int64_t StageOrder::countAbove(int64_t score) const {
+int64_t StageOrder::countAbove(int64_t score) const
+{
     constexpr int64_t lowest = std::numeric_limits<int64_t>::min();
     return int64_t(tree_.order_of_key(Key{-score, lowest, lowest}));
 }
 
-std::optional<ScoreRow> StageOrder::find(int64_t uno) const {
+std::optional<ScoreRow> StageOrder::find(int64_t uno) const
+{
     auto found = byPlayer_.find(uno);
-    if (found == byPlayer_.end()) return std::nullopt;
+    if (found == byPlayer_.end())
+        return std::nullopt;
     return found->second;
 }
 
-bool StageOrder::insert(const ScoreRow& row) {
-    if (!byPlayer_.emplace(row.uno, row).second) return false;
+bool StageOrder::insert(const ScoreRow& row)
+{
+    if (!byPlayer_.emplace(row.uno, row).second)
+        return false;
     tree_.insert(keyOf(row));
     return true;
 }
 
-bool StageOrder::erase(const ScoreRow& row) {
+bool StageOrder::erase(const ScoreRow& row)
+{
     auto found = byPlayer_.find(row.uno);
     if (found == byPlayer_.end() || found->second.score != row.score || found->second.reached != row.reached) {
         return false;
@@ -39,16 +45,19 @@ bool StageOrder::erase(const ScoreRow& row) {
     return tree_.erase(keyOf(row));
 }
 
-void StageOrder::clear() {
+void StageOrder::clear()
+{
     tree_.clear();
     byPlayer_.clear();
 }
 
 int64_t StageOrder::placeOf(const ScoreRow& row) const { return int64_t(tree_.order_of_key(keyOf(row))); }
 
-std::vector<RankRow> StageOrder::rows(int64_t offset, int64_t limit) const {
+std::vector<RankRow> StageOrder::rows(int64_t offset, int64_t limit) const
+{
     std::vector<RankRow> out;
-    if (offset < 0 || offset >= size()) return out;
+    if (offset < 0 || offset >= size())
+        return out;
     auto it = tree_.find_by_order(size_t(offset));
     for (int64_t i = 0; i < limit && it != tree_.end(); ++i, ++it) {
         int64_t score = -std::get<0>(*it);
@@ -64,17 +73,21 @@ std::vector<RankRow> StageOrder::rows(int64_t offset, int64_t limit) const {
 }
 
 RankIndex::RankIndex(Loader loader, Changes changes, bool logged)
-    : loader_(std::move(loader)), changes_(std::move(changes)), logged_(logged) {
-    for (auto& slot : slots_) slot = std::make_unique<Slot>();
+    : loader_(std::move(loader)), changes_(std::move(changes)), logged_(logged)
+{
+    for (auto& slot : slots_)
+        slot = std::make_unique<Slot>();
 }
 
 RankIndex::~RankIndex() = default;
 
-RankIndex::Slot& RankIndex::slot(const StageKey& stage) {
+RankIndex::Slot& RankIndex::slot(const StageKey& stage)
+{
     return *slots_[size_t(((stage.world - 1) * kMaxArea + (stage.area - 1)) * kMaxStage + (stage.stage - 1))];
 }
 
-void RankIndex::read(const StageKey& stage, const std::function<void(const StageOrder&)>& read) {
+void RankIndex::read(const StageKey& stage, const std::function<void(const StageOrder&)>& read)
+{
     Slot& s = slot(stage);
     for (;;) {
         {
@@ -85,33 +98,42 @@ void RankIndex::read(const StageKey& stage, const std::function<void(const Stage
             }
         }
         std::unique_lock lock(s.mutex);
-        if (s.loaded) continue;
+        if (s.loaded)
+            continue;
         StageRows stored = loader_(stage);
         ++loads_;
         s.order.clear();
         s.order.byPlayer_.reserve(stored.rows.size());
-        for (const ScoreRow& row : stored.rows) s.order.insert(row);
+        for (const ScoreRow& row : stored.rows)
+            s.order.insert(row);
         s.version = stored.version;
         s.loaded = true;
     }
 }
 
-bool RankIndex::peek(const StageKey& stage, const std::function<void(const StageOrder&)>& read) {
+bool RankIndex::peek(const StageKey& stage, const std::function<void(const StageOrder&)>& read)
+{
     Slot& s = slot(stage);
     std::shared_lock lock(s.mutex);
-    if (s.loaded) read(s.order);
+    if (s.loaded)
+        read(s.order);
     return s.loaded;
 }
 
-ScoreWrite RankIndex::write(const StageKey& stage, const std::function<ScoreWrite()>& write) {
+ScoreWrite RankIndex::write(const StageKey& stage, const std::function<ScoreWrite()>& write)
+{
     Slot& s = slot(stage);
     std::unique_lock lock(s.mutex, std::defer_lock);
-    if (!logged_) lock.lock();
+    if (!logged_)
+        lock.lock();
     ScoreWrite done = write();
-    if (done.result != Upload::Stored) return done;
-    if (logged_) lock.lock();
+    if (done.result != Upload::Stored)
+        return done;
+    if (logged_)
+        lock.lock();
     // Loaded after the write, or brought past it by the log meanwhile: the order holds it already.
-    if (!s.loaded || done.version <= s.version) return done;
+    if (!s.loaded || done.version <= s.version)
+        return done;
     // A write right after what this order holds is applied as it is; after another process's, the log fills the gap.
     if (done.version != s.version + 1) {
         catchUp(stage, s, done.version);
@@ -128,13 +150,16 @@ ScoreWrite RankIndex::write(const StageKey& stage, const std::function<ScoreWrit
 
 // Called with the slot's lock held. A change that does not fit what the order holds, or a log that lacks one,
 // drops the stage: it is loaded again when next asked for.
-void RankIndex::catchUp(const StageKey& stage, Slot& s, int64_t version) {
+void RankIndex::catchUp(const StageKey& stage, Slot& s, int64_t version)
+{
     std::optional<std::vector<ScoreChange>> changes = changes_(stage, s.version, version);
     bool fits = changes.has_value();
     for (size_t i = 0; fits && i < changes->size(); ++i) {
         const ScoreChange& change = (*changes)[i];
-        if (change.before) fits = s.order.erase(*change.before);
-        if (fits && change.after) fits = s.order.insert(*change.after);
+        if (change.before)
+            fits = s.order.erase(*change.before);
+        if (fits && change.after)
+            fits = s.order.insert(*change.after);
     }
     if (fits) {
         s.version = version;
@@ -144,12 +169,14 @@ void RankIndex::catchUp(const StageKey& stage, Slot& s, int64_t version) {
     s.order.clear();
 }
 
-std::vector<StageKey> RankIndex::stagesPlacing(const std::vector<int64_t>& unos, int64_t within) {
+std::vector<StageKey> RankIndex::stagesPlacing(const std::vector<int64_t>& unos, int64_t within)
+{
     std::vector<StageKey> found;
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = *slots_[i];
         std::shared_lock lock(s.mutex);
-        if (!s.loaded) continue;
+        if (!s.loaded)
+            continue;
         for (int64_t uno : unos) {
             auto row = s.order.find(uno);
             if (row && s.order.placeOf(*row) < within) {
@@ -164,7 +191,8 @@ std::vector<StageKey> RankIndex::stagesPlacing(const std::vector<int64_t>& unos,
     return found;
 }
 
-std::vector<StageKey> RankIndex::follow(const std::vector<StageVersion>& versions) {
+std::vector<StageKey> RankIndex::follow(const std::vector<StageVersion>& versions)
+{
     std::vector<StageKey> changed;
     for (const StageVersion& stored : versions) {
         if (stored.stage.world < 1 || stored.stage.world > kMaxWorld || stored.stage.area < 1 ||
@@ -174,7 +202,8 @@ std::vector<StageKey> RankIndex::follow(const std::vector<StageVersion>& version
         Slot& s = slot(stored.stage);
         {
             std::shared_lock lock(s.mutex);
-            if (!s.loaded || s.version >= stored.version) continue;
+            if (!s.loaded || s.version >= stored.version)
+                continue;
         }
         std::unique_lock lock(s.mutex);
         if (s.loaded && s.version < stored.version) {
@@ -185,4 +214,4 @@ std::vector<StageKey> RankIndex::follow(const std::vector<StageVersion>& version
     return changed;
 }
 
-}  // namespace server
+} // namespace server

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <shared_mutex>
 #include <optional>
+#include <shared_mutex>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -46,7 +46,7 @@ private:
     bool erase(const ScoreRow& row);
     void clear();
 
-    using Key = std::tuple<int64_t, int64_t, int64_t>;  // -score, reached, uno
+    using Key = std::tuple<int64_t, int64_t, int64_t>; // -score, reached, uno
     using Tree = __gnu_pbds::tree<Key, __gnu_pbds::null_type, std::less<Key>, __gnu_pbds::rb_tree_tag,
                                   __gnu_pbds::tree_order_statistics_node_update>;
     static Key keyOf(const ScoreRow& row) { return {-row.score, row.reached, row.uno}; }
@@ -61,7 +61,8 @@ private:
 class RankIndex {
 public:
     using Loader = std::function<StageRows(const StageKey&)>;
-    using Changes = std::function<std::optional<std::vector<ScoreChange>>(const StageKey&, int64_t after, int64_t upTo)>;
+    using Changes =
+        std::function<std::optional<std::vector<ScoreChange>>(const StageKey&, int64_t after, int64_t upTo)>;
     // `logged` tells whether the store keeps a log of changes for `changes` to read.
     RankIndex(Loader loader, Changes changes, bool logged);
     ~RankIndex();
@@ -99,4 +100,4 @@ private:
     std::array<std::unique_ptr<Slot>, kMaxWorld * kMaxArea * kMaxStage> slots_;
 };
 
-}  // namespace server
+} // namespace server

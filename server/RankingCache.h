@@ -52,4 +52,4 @@ private:
     std::array<std::mutex, kStages> builds_;
 };
 
-}  // namespace server
+} // namespace server

@@ -27,4 +27,4 @@ bool isValidNickname(std::string_view name);
 // True for a non-empty printable-ASCII device identifier of sane length.
 bool isValidDeviceId(std::string_view id);
 
-}  // namespace server
+} // namespace server

@@ -8,7 +8,8 @@
 
 namespace server {
 
-std::string sha256Hex(std::string_view data) {
+std::string sha256Hex(std::string_view data)
+{
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -27,4 +28,4 @@ std::string sha256Hex(std::string_view data) {
     return out;
 }
 
-}  // namespace server
+} // namespace server

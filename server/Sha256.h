@@ -9,4 +9,4 @@ namespace server {
 // The SHA-256 digest of `data` as 64 lower-case hexadecimal digits.
 std::string sha256Hex(std::string_view data);
 
-}  // namespace server
+} // namespace server

@@ -15,28 +15,35 @@ namespace server {
 // Binds parameters to a prepared statement and resets it when the scope ends, so the next call starts clean.
 class SqliteStore::Statement {
 public:
-    explicit Statement(sqlite3_stmt* statement) : statement_(statement) {}
-    ~Statement() {
+    explicit Statement(sqlite3_stmt* statement) : statement_(statement) { }
+    ~Statement()
+    {
         sqlite3_reset(statement_);
         sqlite3_clear_bindings(statement_);
     }
-    Statement& bind(int index, int64_t value) {
+    Statement& bind(int index, int64_t value)
+    {
         sqlite3_bind_int64(statement_, index, value);
         return *this;
     }
-    Statement& bind(int index, const std::string& value) {
+    Statement& bind(int index, const std::string& value)
+    {
         sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         return *this;
     }
     // Steps once; true while a row is there.
-    bool step() {
+    bool step()
+    {
         int rc = sqlite3_step(statement_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
         throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(statement_)));
     }
     int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
-    std::string text(int column) const {
+    std::string text(int column) const
+    {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
         return bytes ? std::string(bytes, sqlite3_column_bytes(statement_, column)) : std::string();
     }
@@ -48,11 +55,17 @@ private:
 // BEGIN on construction, ROLLBACK unless commit() was called; IMMEDIATE takes the write lock at once.
 class SqliteStore::Transaction {
 public:
-    Transaction(SqliteStore& store, bool immediate) : store_(store) { store_.exec(immediate ? "BEGIN IMMEDIATE" : "BEGIN"); }
-    ~Transaction() {
-        if (!done_) sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Transaction(SqliteStore& store, bool immediate) : store_(store)
+    {
+        store_.exec(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
     }
-    void commit() {
+    ~Transaction()
+    {
+        if (!done_)
+            sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit()
+    {
         store_.exec("COMMIT");
         done_ = true;
     }
@@ -100,9 +113,10 @@ CREATE TABLE IF NOT EXISTS switches(
 
 int64_t nowSeconds() { return nowMicros() / 1'000'000; }
 
-}  // namespace
+} // namespace
 
-SqliteStore::SqliteStore(const std::string& path) {
+SqliteStore::SqliteStore(const std::string& path)
+{
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -118,76 +132,71 @@ SqliteStore::SqliteStore(const std::string& path) {
     sqlite3_busy_timeout(db_, 5000);
     // Switching a new file to WAL needs it to itself for a moment: servers starting together take turns.
     for (int attempt = 0;; ++attempt) {
-        if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK) break;
-        if (attempt == 100) exec("PRAGMA journal_mode=WAL");
+        if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK)
+            break;
+        if (attempt == 100)
+            exec("PRAGMA journal_mode=WAL");
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     exec("PRAGMA synchronous=NORMAL");
     createSchema();
     upgradeSchema();
 
-    registerDevice_ = prepare(
-        "INSERT INTO players(device, name, created) VALUES(?1, ?2, ?3) "
-        "ON CONFLICT(device) DO UPDATE SET name = excluded.name RETURNING uno");
+    registerDevice_ = prepare("INSERT INTO players(device, name, created) VALUES(?1, ?2, ?3) "
+                              "ON CONFLICT(device) DO UPDATE SET name = excluded.name RETURNING uno");
     findDevice_ = prepare("SELECT uno, name FROM players WHERE device = ?1");
     playerBanned_ = prepare("SELECT banned FROM players WHERE uno = ?1");
-    bumpVersion_ = prepare(
-        "INSERT INTO stage_versions(world, area, stage, version) VALUES(?1, ?2, ?3, 1) "
-        "ON CONFLICT(world, area, stage) DO UPDATE SET version = version + 1 RETURNING version");
+    bumpVersion_ = prepare("INSERT INTO stage_versions(world, area, stage, version) VALUES(?1, ?2, ?3, 1) "
+                           "ON CONFLICT(world, area, stage) DO UPDATE SET version = version + 1 RETURNING version");
     stageVersion_ = prepare("SELECT version FROM stage_versions WHERE world = ?1 AND area = ?2 AND stage = ?3");
     stageRows_ = prepare("SELECT uno, score, reached FROM scores WHERE world = ?1 AND area = ?2 AND stage = ?3");
     stageVersions_ = prepare("SELECT world, area, stage, version FROM stage_versions");
     nameOf_ = prepare("SELECT name FROM players WHERE uno = ?1");
-    playerScores_ = prepare(
-        "SELECT world, area, stage, score, reached FROM scores WHERE uno = ?1 ORDER BY world, area, stage");
+    playerScores_ =
+        prepare("SELECT world, area, stage, score, reached FROM scores WHERE uno = ?1 ORDER BY world, area, stage");
     removeScore_ = prepare("DELETE FROM scores WHERE world = ?1 AND area = ?2 AND stage = ?3 AND uno = ?4");
     setBanned_ = prepare("UPDATE players SET banned = ?2 WHERE uno = ?1");
-    bumpNames_ = prepare(
-        "INSERT INTO switches(name, value) VALUES('names', 1) "
-        "ON CONFLICT(name) DO UPDATE SET value = value + 1 RETURNING value");
+    bumpNames_ = prepare("INSERT INTO switches(name, value) VALUES('names', 1) "
+                         "ON CONFLICT(name) DO UPDATE SET value = value + 1 RETURNING value");
     namesVersion_ = prepare("SELECT value FROM switches WHERE name = 'names'");
     rename_ = prepare("UPDATE players SET name = ?2 WHERE uno = ?1");
     playerExists_ = prepare("SELECT 1 FROM players WHERE uno = ?1");
-    submitScore_ = prepare(
-        "INSERT INTO scores(world, area, stage, uno, score, reached) VALUES(?1, ?2, ?3, ?4, ?5, ?6) "
-        "ON CONFLICT(world, area, stage, uno) DO UPDATE SET score = excluded.score, reached = excluded.reached "
-        "WHERE excluded.score > scores.score");
-    ranking_ = prepare(
-        "SELECT s.uno, p.name, s.score FROM scores s JOIN players p ON p.uno = s.uno "
-        "WHERE s.world = ?1 AND s.area = ?2 AND s.stage = ?3 "
-        "ORDER BY s.score DESC, s.reached, s.uno LIMIT ?5 OFFSET ?4");
-    ownScore_ = prepare(
-        "SELECT s.score, s.reached, p.name FROM scores s JOIN players p ON p.uno = s.uno "
-        "WHERE s.world = ?1 AND s.area = ?2 AND s.stage = ?3 AND s.uno = ?4");
-    position_ = prepare(
-        "SELECT COUNT(*) FROM scores WHERE world = ?1 AND area = ?2 AND stage = ?3 AND "
-        "(score > ?4 OR (score = ?4 AND (reached < ?5 OR (reached = ?5 AND uno < ?6))))");
-    rankOfScore_ = prepare(
-        "SELECT COUNT(*) + 1 FROM scores WHERE world = ?1 AND area = ?2 AND stage = ?3 AND score > ?4");
-    ownGifts_ = prepare(
-        "SELECT ono, title, message, points FROM gifts g WHERE to_uno = ?1 "
-        "AND NOT EXISTS (SELECT 1 FROM acks a WHERE a.uno = ?1 AND a.ono = g.ono) ORDER BY ono");
-    giftsToAll_ = prepare(
-        "SELECT ono, title, message, points FROM gifts g WHERE to_uno = 0 AND last_uno >= ?1 "
-        "AND NOT EXISTS (SELECT 1 FROM acks a WHERE a.uno = ?1 AND a.ono = g.ono) ORDER BY ono");
+    submitScore_ =
+        prepare("INSERT INTO scores(world, area, stage, uno, score, reached) VALUES(?1, ?2, ?3, ?4, ?5, ?6) "
+                "ON CONFLICT(world, area, stage, uno) DO UPDATE SET score = excluded.score, reached = excluded.reached "
+                "WHERE excluded.score > scores.score");
+    ranking_ = prepare("SELECT s.uno, p.name, s.score FROM scores s JOIN players p ON p.uno = s.uno "
+                       "WHERE s.world = ?1 AND s.area = ?2 AND s.stage = ?3 "
+                       "ORDER BY s.score DESC, s.reached, s.uno LIMIT ?5 OFFSET ?4");
+    ownScore_ = prepare("SELECT s.score, s.reached, p.name FROM scores s JOIN players p ON p.uno = s.uno "
+                        "WHERE s.world = ?1 AND s.area = ?2 AND s.stage = ?3 AND s.uno = ?4");
+    position_ = prepare("SELECT COUNT(*) FROM scores WHERE world = ?1 AND area = ?2 AND stage = ?3 AND "
+                        "(score > ?4 OR (score = ?4 AND (reached < ?5 OR (reached = ?5 AND uno < ?6))))");
+    rankOfScore_ =
+        prepare("SELECT COUNT(*) + 1 FROM scores WHERE world = ?1 AND area = ?2 AND stage = ?3 AND score > ?4");
+    ownGifts_ = prepare("SELECT ono, title, message, points FROM gifts g WHERE to_uno = ?1 "
+                        "AND NOT EXISTS (SELECT 1 FROM acks a WHERE a.uno = ?1 AND a.ono = g.ono) ORDER BY ono");
+    giftsToAll_ = prepare("SELECT ono, title, message, points FROM gifts g WHERE to_uno = 0 AND last_uno >= ?1 "
+                          "AND NOT EXISTS (SELECT 1 FROM acks a WHERE a.uno = ?1 AND a.ono = g.ono) ORDER BY ono");
     checkOwnGift_ = prepare("SELECT 1 FROM gifts WHERE ono = ?2 AND to_uno = ?1");
     checkGiftToAll_ = prepare("SELECT 1 FROM gifts WHERE ono = ?2 AND to_uno = 0 AND last_uno >= ?1");
     acknowledge_ = prepare("INSERT OR IGNORE INTO acks(uno, ono) VALUES(?1, ?2)");
-    addGift_ = prepare(
-        "INSERT INTO gifts(to_uno, last_uno, title, message, points, created) "
-        "VALUES(?1, (SELECT IFNULL(MAX(uno), 0) FROM players), ?2, ?3, ?4, ?5) RETURNING ono");
+    addGift_ = prepare("INSERT INTO gifts(to_uno, last_uno, title, message, points, created) "
+                       "VALUES(?1, (SELECT IFNULL(MAX(uno), 0) FROM players), ?2, ?3, ?4, ?5) RETURNING ono");
     maintenance_ = prepare("SELECT value FROM switches WHERE name = 'maintenance'");
-    setMaintenance_ = prepare(
-        "INSERT INTO switches(name, value) VALUES('maintenance', ?1) "
-        "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
+    setMaintenance_ = prepare("INSERT INTO switches(name, value) VALUES('maintenance', ?1) "
+                              "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
 }
 
-SqliteStore::~SqliteStore() {
-    for (sqlite3_stmt* statement : statements_) sqlite3_finalize(statement);
+SqliteStore::~SqliteStore()
+{
+    for (sqlite3_stmt* statement : statements_)
+        sqlite3_finalize(statement);
     sqlite3_close(db_);
 }
 
-sqlite3_stmt* SqliteStore::prepare(const char* sql) {
+sqlite3_stmt* SqliteStore::prepare(const char* sql)
+{
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
         throw std::runtime_error(std::string("cannot prepare statement: ") + sqlite3_errmsg(db_));
@@ -196,7 +205,8 @@ sqlite3_stmt* SqliteStore::prepare(const char* sql) {
     return statement;
 }
 
-void SqliteStore::exec(const char* sql) {
+void SqliteStore::exec(const char* sql)
+{
     char* error = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
@@ -207,14 +217,16 @@ void SqliteStore::exec(const char* sql) {
 
 // Under the write lock from the start: in a plain statement, reading the schema and then writing it can be refused
 // at once (no waiting) when another server writes it meanwhile.
-void SqliteStore::createSchema() {
+void SqliteStore::createSchema()
+{
     Transaction create(*this, true);
     exec(kSchema);
     create.commit();
 }
 
 // Each step runs once, under the write lock, so servers starting together on one file upgrade it once.
-void SqliteStore::upgradeSchema() {
+void SqliteStore::upgradeSchema()
+{
     auto version = [this] {
         sqlite3_stmt* raw = nullptr;
         sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &raw, nullptr);
@@ -222,7 +234,8 @@ void SqliteStore::upgradeSchema() {
         sqlite3_finalize(raw);
         return value;
     };
-    if (version() >= kSchemaVersion) return;
+    if (version() >= kSchemaVersion)
+        return;
     Transaction upgrade(*this, true);
     if (version() < 2) {
         exec("ALTER TABLE players ADD COLUMN banned INTEGER NOT NULL DEFAULT 0");
@@ -235,84 +248,98 @@ void SqliteStore::upgradeSchema() {
     upgrade.commit();
 }
 
-int64_t SqliteStore::bumpVersion(const StageKey& stage) {
+int64_t SqliteStore::bumpVersion(const StageKey& stage)
+{
     Statement s(bumpVersion_);
     s.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage);
-    if (!s.step()) throw std::runtime_error("stage version was not raised");
+    if (!s.step())
+        throw std::runtime_error("stage version was not raised");
     int64_t version = s.integer(0);
-    while (s.step()) {
-    }
+    while (s.step()) { }
     return version;
 }
 
 int64_t SqliteStore::registerDevice(const std::string& deviceId, const std::string& name, bool* renamed,
-                              int64_t* namesVersion) {
+                                    int64_t* namesVersion)
+{
     std::string digest = sha256Hex(deviceId);
-    if (renamed) *renamed = false;
+    if (renamed)
+        *renamed = false;
     {
         Statement known(findDevice_);
         known.bind(1, digest);
-        if (known.step() && known.text(1) == name) return known.integer(0);
+        if (known.step() && known.text(1) == name)
+            return known.integer(0);
     }
     Transaction transaction(*this, true);
     int64_t uno = 0;
     {
         Statement s(registerDevice_);
         s.bind(1, digest).bind(2, name).bind(3, nowSeconds());
-        if (!s.step()) throw std::runtime_error("registration returned no user number");
+        if (!s.step())
+            throw std::runtime_error("registration returned no user number");
         uno = s.integer(0);
-        while (s.step()) {
-        }
+        while (s.step()) { }
     }
     int64_t version = bumpNamesVersion();
     transaction.commit();
     // A new player has no scores; a known one (or one registered by a racing request) may have.
-    if (renamed) *renamed = true;
-    if (namesVersion) *namesVersion = version;
+    if (renamed)
+        *renamed = true;
+    if (namesVersion)
+        *namesVersion = version;
     return uno;
 }
 
-bool SqliteStore::rename(int64_t uno, const std::string& name, int64_t* namesVersion) {
+bool SqliteStore::rename(int64_t uno, const std::string& name, int64_t* namesVersion)
+{
     Transaction transaction(*this, true);
     {
         Statement s(rename_);
         s.bind(1, uno).bind(2, name);
         s.step();
     }
-    if (sqlite3_changes(db_) == 0) return false;
+    if (sqlite3_changes(db_) == 0)
+        return false;
     int64_t version = bumpNamesVersion();
     transaction.commit();
-    if (namesVersion) *namesVersion = version;
+    if (namesVersion)
+        *namesVersion = version;
     return true;
 }
 
-int64_t SqliteStore::bumpNamesVersion() {
+int64_t SqliteStore::bumpNamesVersion()
+{
     Statement s(bumpNames_);
-    if (!s.step()) throw std::runtime_error("names version was not raised");
+    if (!s.step())
+        throw std::runtime_error("names version was not raised");
     int64_t version = s.integer(0);
-    while (s.step()) {
-    }
+    while (s.step()) { }
     return version;
 }
 
-int64_t SqliteStore::namesVersion() {
+int64_t SqliteStore::namesVersion()
+{
     Statement s(namesVersion_);
     return s.step() ? s.integer(0) : 0;
 }
 
-bool SqliteStore::playerExists(int64_t uno) {
+bool SqliteStore::playerExists(int64_t uno)
+{
     Statement s(playerExists_);
     s.bind(1, uno);
     return s.step();
 }
 
-ScoreWrite SqliteStore::writeScore(int64_t uno, const StageKey& stage, int64_t score) {
+ScoreWrite SqliteStore::writeScore(int64_t uno, const StageKey& stage, int64_t score)
+{
     ScoreWrite write;
     Transaction transaction(*this, true);
     {
         Statement player(playerBanned_);
         player.bind(1, uno);
-        if (!player.step()) return write;
+        if (!player.step())
+            return write;
         if (player.integer(0) != 0) {
             write.result = Upload::Banned;
             return write;
@@ -336,24 +363,28 @@ ScoreWrite SqliteStore::writeScore(int64_t uno, const StageKey& stage, int64_t s
     return write;
 }
 
-StageRows SqliteStore::stageRows(const StageKey& stage) {
+StageRows SqliteStore::stageRows(const StageKey& stage)
+{
     StageRows out;
     Transaction snapshot(*this, false);
     {
         Statement v(stageVersion_);
         v.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage);
-        if (v.step()) out.version = v.integer(0);
+        if (v.step())
+            out.version = v.integer(0);
     }
     {
         Statement s(stageRows_);
         s.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage);
-        while (s.step()) out.rows.push_back({s.integer(0), s.integer(1), s.integer(2)});
+        while (s.step())
+            out.rows.push_back({s.integer(0), s.integer(1), s.integer(2)});
     }
     snapshot.commit();
     return out;
 }
 
-std::vector<StageVersion> SqliteStore::stageVersions() {
+std::vector<StageVersion> SqliteStore::stageVersions()
+{
     std::vector<StageVersion> out;
     Statement s(stageVersions_);
     while (s.step()) {
@@ -362,21 +393,26 @@ std::vector<StageVersion> SqliteStore::stageVersions() {
     return out;
 }
 
-std::optional<ScoreRow> SqliteStore::scoreOf(const StageKey& stage, int64_t uno) {
+std::optional<ScoreRow> SqliteStore::scoreOf(const StageKey& stage, int64_t uno)
+{
     Statement own(ownScore_);
     own.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage).bind(4, uno);
-    if (!own.step()) return std::nullopt;
+    if (!own.step())
+        return std::nullopt;
     return ScoreRow{uno, own.integer(0), own.integer(1)};
 }
 
-std::optional<std::string> SqliteStore::nameOf(int64_t uno) {
+std::optional<std::string> SqliteStore::nameOf(int64_t uno)
+{
     Statement s(nameOf_);
     s.bind(1, uno);
-    if (!s.step()) return std::nullopt;
+    if (!s.step())
+        return std::nullopt;
     return s.text(0);
 }
 
-std::vector<PlayerScore> SqliteStore::playerScores(int64_t uno) {
+std::vector<PlayerScore> SqliteStore::playerScores(int64_t uno)
+{
     std::vector<PlayerScore> out;
     Statement s(playerScores_);
     s.bind(1, uno);
@@ -386,7 +422,8 @@ std::vector<PlayerScore> SqliteStore::playerScores(int64_t uno) {
     return out;
 }
 
-int64_t SqliteStore::removeScores(int64_t uno) {
+int64_t SqliteStore::removeScores(int64_t uno)
+{
     Transaction transaction(*this, true);
     std::vector<PlayerScore> scores = playerScores(uno);
     for (const PlayerScore& row : scores) {
@@ -399,41 +436,48 @@ int64_t SqliteStore::removeScores(int64_t uno) {
     return int64_t(scores.size());
 }
 
-bool SqliteStore::setBanned(int64_t uno, bool banned) {
+bool SqliteStore::setBanned(int64_t uno, bool banned)
+{
     Statement s(setBanned_);
     s.bind(1, uno).bind(2, banned ? 1 : 0);
     s.step();
     return sqlite3_changes(db_) > 0;
 }
 
-bool SqliteStore::isBanned(int64_t uno) {
+bool SqliteStore::isBanned(int64_t uno)
+{
     Statement s(playerBanned_);
     s.bind(1, uno);
     return s.step() && s.integer(0) != 0;
 }
 
-int64_t SqliteStore::rankOfScore(const StageKey& stage, int64_t score) {
+int64_t SqliteStore::rankOfScore(const StageKey& stage, int64_t score)
+{
     Statement s(rankOfScore_);
     s.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage).bind(4, score);
     s.step();
     return s.integer(0);
 }
 
-std::vector<RankRow> SqliteStore::orderedRows(const StageKey& stage, int64_t offset, int64_t limit) {
+std::vector<RankRow> SqliteStore::orderedRows(const StageKey& stage, int64_t offset, int64_t limit)
+{
     std::vector<RankRow> rows;
     Statement s(ranking_);
     s.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage).bind(4, offset).bind(5, limit);
-    while (s.step()) rows.push_back({0, s.integer(0), s.text(1), s.integer(2)});
+    while (s.step())
+        rows.push_back({0, s.integer(0), s.text(1), s.integer(2)});
     return rows;
 }
 
-int64_t SqliteStore::position(const StageKey& stage, int64_t uno) {
+int64_t SqliteStore::position(const StageKey& stage, int64_t uno)
+{
     int64_t score = 0;
     int64_t reached = 0;
     {
         Statement own(ownScore_);
         own.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage).bind(4, uno);
-        if (!own.step()) return -1;
+        if (!own.step())
+            return -1;
         score = own.integer(0);
         reached = own.integer(1);
     }
@@ -443,11 +487,13 @@ int64_t SqliteStore::position(const StageKey& stage, int64_t uno) {
     return s.integer(0);
 }
 
-std::vector<Gift> SqliteStore::gifts(sqlite3_stmt* statement, int64_t uno) {
+std::vector<Gift> SqliteStore::gifts(sqlite3_stmt* statement, int64_t uno)
+{
     std::vector<Gift> list;
     Statement s(statement);
     s.bind(1, uno);
-    while (s.step()) list.push_back({s.integer(0), s.text(1), s.text(2), s.integer(3)});
+    while (s.step())
+        list.push_back({s.integer(0), s.text(1), s.text(2), s.integer(3)});
     return list;
 }
 
@@ -455,11 +501,13 @@ std::vector<Gift> SqliteStore::ownGifts(int64_t uno) { return gifts(ownGifts_, u
 
 std::vector<Gift> SqliteStore::giftsToAll(int64_t uno) { return gifts(giftsToAll_, uno); }
 
-bool SqliteStore::acknowledge(sqlite3_stmt* check, int64_t uno, int64_t ono) {
+bool SqliteStore::acknowledge(sqlite3_stmt* check, int64_t uno, int64_t ono)
+{
     {
         Statement s(check);
         s.bind(1, uno).bind(2, ono);
-        if (!s.step()) return false;
+        if (!s.step())
+            return false;
     }
     Statement s(acknowledge_);
     s.bind(1, uno).bind(2, ono);
@@ -471,31 +519,36 @@ bool SqliteStore::acknowledgeOwnGift(int64_t uno, int64_t ono) { return acknowle
 
 bool SqliteStore::acknowledgeGiftToAll(int64_t uno, int64_t ono) { return acknowledge(checkGiftToAll_, uno, ono); }
 
-int64_t SqliteStore::addGift(int64_t to, const std::string& title, const std::string& message, int64_t points) {
+int64_t SqliteStore::addGift(int64_t to, const std::string& title, const std::string& message, int64_t points)
+{
     Statement s(addGift_);
     s.bind(1, to).bind(2, title).bind(3, message).bind(4, points).bind(5, nowSeconds());
-    if (!s.step()) throw std::runtime_error("gift was not stored");
+    if (!s.step())
+        throw std::runtime_error("gift was not stored");
     int64_t ono = s.integer(0);
-    while (s.step()) {
-    }
+    while (s.step()) { }
     return ono;
 }
 
-bool SqliteStore::maintenance() {
+bool SqliteStore::maintenance()
+{
     Statement s(maintenance_);
     return s.step() && s.integer(0) != 0;
 }
 
-void SqliteStore::setMaintenance(bool on) {
+void SqliteStore::setMaintenance(bool on)
+{
     Statement s(setMaintenance_);
     s.bind(1, on ? 1 : 0);
     s.step();
 }
 
-Stats SqliteStore::stats() {
+Stats SqliteStore::stats()
+{
     auto count = [this](const char* sql) {
         sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+        if (sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
         int64_t value = sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : 0;
         sqlite3_finalize(raw);
         return value;
@@ -509,4 +562,4 @@ Stats SqliteStore::stats() {
     return stats;
 }
 
-}  // namespace server
+} // namespace server

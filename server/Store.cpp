@@ -9,21 +9,26 @@
 
 namespace server {
 
-int64_t nowMicros() {
+int64_t nowMicros()
+{
     using namespace std::chrono;
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-bool isPostgresUri(const std::string& where) {
+bool isPostgresUri(const std::string& where)
+{
     return where.rfind("postgresql://", 0) == 0 || where.rfind("postgres://", 0) == 0;
 }
 
-std::unique_ptr<Store> openStore(const std::string& where) {
-    if (isPostgresUri(where)) return std::make_unique<PgStore>(where);
+std::unique_ptr<Store> openStore(const std::string& where)
+{
+    if (isPostgresUri(where))
+        return std::make_unique<PgStore>(where);
     return std::make_unique<SqliteStore>(where);
 }
 
-std::vector<RankRow> Store::ranking(const StageKey& stage, int64_t offset, int64_t limit) {
+std::vector<RankRow> Store::ranking(const StageKey& stage, int64_t offset, int64_t limit)
+{
     std::vector<RankRow> rows = orderedRows(stage, offset, limit);
     for (size_t i = 0; i < rows.size(); ++i) {
         if (i == 0) {
@@ -35,9 +40,11 @@ std::vector<RankRow> Store::ranking(const StageKey& stage, int64_t offset, int64
     return rows;
 }
 
-std::vector<RankRow> Store::rankingAround(const StageKey& stage, int64_t uno, int64_t count) {
+std::vector<RankRow> Store::rankingAround(const StageKey& stage, int64_t uno, int64_t count)
+{
     int64_t place = position(stage, uno);
-    if (place < 0) return {};
+    if (place < 0)
+        return {};
     int64_t above = (count - 1) / 2;
     int64_t offset = place > above ? place - above : 0;
     std::vector<RankRow> rows = ranking(stage, offset, count);
@@ -49,12 +56,14 @@ std::vector<RankRow> Store::rankingAround(const StageKey& stage, int64_t uno, in
     return rows;
 }
 
-std::optional<RankRow> Store::ownRank(const StageKey& stage, int64_t uno) {
+std::optional<RankRow> Store::ownRank(const StageKey& stage, int64_t uno)
+{
     auto own = scoreOf(stage, uno);
-    if (!own) return std::nullopt;
+    if (!own)
+        return std::nullopt;
     RankRow row{0, uno, nameOf(uno).value_or(""), own->score};
     row.rank = rankOfScore(stage, row.score);
     return row;
 }
 
-}  // namespace server
+} // namespace server

@@ -1,4 +1,5 @@
-// The server's storage contract: players, best scores, gifts and their acknowledgements, switches; SQLite or PostgreSQL.
+// The server's storage contract: players, best scores, gifts and their acknowledgements, switches; SQLite or
+// PostgreSQL.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +40,7 @@ enum class Upload { NoPlayer, Stored, AlreadyHeld, Banned };
 struct ScoreRow {
     int64_t uno = 0;
     int64_t score = 0;
-    int64_t reached = 0;  // microseconds since the epoch
+    int64_t reached = 0; // microseconds since the epoch
 };
 
 // An upload's outcome with what it changed: the row it replaced and the stage's version after it.
@@ -111,7 +112,10 @@ public:
     virtual bool playerExists(int64_t uno) = 0;
 
     // Keeps the score when it beats the player's best on that stage.
-    Upload submitScore(int64_t uno, const StageKey& stage, int64_t score) { return writeScore(uno, stage, score).result; }
+    Upload submitScore(int64_t uno, const StageKey& stage, int64_t score)
+    {
+        return writeScore(uno, stage, score).result;
+    }
 
     // The same, answering what changed; a stored score raises the stage's version in the same transaction.
     virtual ScoreWrite writeScore(int64_t uno, const StageKey& stage, int64_t score) = 0;
@@ -195,4 +199,4 @@ std::unique_ptr<Store> openStore(const std::string& where);
 // Who reached a score first decides between equal scores; microseconds keep that order.
 int64_t nowMicros();
 
-}  // namespace server
+} // namespace server

@@ -29,4 +29,4 @@ private:
     std::unordered_map<std::string, Bucket> buckets_;
 };
 
-}  // namespace server
+} // namespace server

@@ -1,12 +1,12 @@
 // grumbo-server: serves the game's /api/ requests, or runs one operator command on the database.
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <pthread.h>
-#include <sys/resource.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -39,15 +39,18 @@ struct Arguments {
 };
 
 // A whole number in [lo, hi], or false.
-bool readNumber(const char* text, int lo, int hi, int& value) {
+bool readNumber(const char* text, int lo, int hi, int& value)
+{
     char* end = nullptr;
     long number = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || number < lo || number > hi) return false;
+    if (end == text || *end != '\0' || number < lo || number > hi)
+        return false;
     value = static_cast<int>(number);
     return true;
 }
 
-bool parseArguments(int argc, char** argv, Arguments& args) {
+bool parseArguments(int argc, char** argv, Arguments& args)
+{
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
         bool hasValue = i + 1 < argc;
@@ -58,19 +61,26 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
         } else if (word == "--access-log" && hasValue) {
             args.accessLog = argv[++i];
         } else if (word == "--threads" && hasValue) {
-            if (!readNumber(argv[++i], 1, 1024, args.threads)) return false;
+            if (!readNumber(argv[++i], 1, 1024, args.threads))
+                return false;
         } else if (word == "--max-connections" && hasValue) {
-            if (!readNumber(argv[++i], 1, 1'000'000, args.limits.maxConnections)) return false;
+            if (!readNumber(argv[++i], 1, 1'000'000, args.limits.maxConnections))
+                return false;
         } else if (word == "--max-per-peer" && hasValue) {
-            if (!readNumber(argv[++i], 1, 1'000'000, args.limits.maxConnectionsPerPeer)) return false;
+            if (!readNumber(argv[++i], 1, 1'000'000, args.limits.maxConnectionsPerPeer))
+                return false;
         } else if (word == "--idle-timeout-ms" && hasValue) {
-            if (!readNumber(argv[++i], 10, 3'600'000, args.limits.idleTimeoutMs)) return false;
+            if (!readNumber(argv[++i], 10, 3'600'000, args.limits.idleTimeoutMs))
+                return false;
         } else if (word == "--request-timeout-ms" && hasValue) {
-            if (!readNumber(argv[++i], 10, 3'600'000, args.limits.requestDeadlineMs)) return false;
+            if (!readNumber(argv[++i], 10, 3'600'000, args.limits.requestDeadlineMs))
+                return false;
         } else if (word == "--player-writes-per-minute" && hasValue) {
-            if (!readNumber(argv[++i], 0, 1'000'000, args.playerWrites)) return false;
+            if (!readNumber(argv[++i], 0, 1'000'000, args.playerWrites))
+                return false;
         } else if (word == "--address-writes-per-minute" && hasValue) {
-            if (!readNumber(argv[++i], 0, 1'000'000, args.addressWrites)) return false;
+            if (!readNumber(argv[++i], 0, 1'000'000, args.addressWrites))
+                return false;
         } else if (word == "--score-ceilings" && hasValue) {
             args.ceilings = argv[++i];
         } else if (word == "--help") {
@@ -81,29 +91,37 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
             args.command.push_back(word);
         }
     }
-    if (args.command.empty() && args.listen.empty()) args.listen = "127.0.0.1:8470";
+    if (args.command.empty() && args.listen.empty())
+        args.listen = "127.0.0.1:8470";
     return args.listen.empty() != args.command.empty();
 }
 
-bool splitAddress(const std::string& address, std::string& host, int& port) {
+bool splitAddress(const std::string& address, std::string& host, int& port)
+{
     size_t colon = address.rfind(':');
-    if (colon == std::string::npos || colon == 0) return false;
+    if (colon == std::string::npos || colon == 0)
+        return false;
     host = address.substr(0, colon);
     char* end = nullptr;
     long value = std::strtol(address.c_str() + colon + 1, &end, 10);
-    if (*end != '\0' || end == address.c_str() + colon + 1 || value < 0 || value > 65535) return false;
+    if (*end != '\0' || end == address.c_str() + colon + 1 || value < 0 || value > 65535)
+        return false;
     port = static_cast<int>(value);
     return true;
 }
 
-std::FILE* openAccessLog(const std::string& where) {
-    if (where == "none") return nullptr;
-    if (where == "-") return stderr;
+std::FILE* openAccessLog(const std::string& where)
+{
+    if (where == "none")
+        return nullptr;
+    if (where == "-")
+        return stderr;
     return std::fopen(where.c_str(), "a");
 }
 
 // Each connection is a descriptor; the soft limit is often far below what the connection cap allows.
-void raiseDescriptorLimit() {
+void raiseDescriptorLimit()
+{
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
         limit.rlim_cur = limit.rlim_max;
@@ -111,7 +129,8 @@ void raiseDescriptorLimit() {
     }
 }
 
-int serve(const Arguments& args) {
+int serve(const Arguments& args)
+{
     std::string host;
     int port = 0;
     if (!splitAddress(args.listen, host, port)) {
@@ -163,14 +182,16 @@ int serve(const Arguments& args) {
     }
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Arguments args;
     if (!parseArguments(argc, argv, args)) {
         std::cerr << kUsage;
         return 2;
     }
-    if (!args.command.empty()) return server::runCommand(args.command, args.db, std::cout, std::cerr);
+    if (!args.command.empty())
+        return server::runCommand(args.command, args.db, std::cout, std::cerr);
     return serve(args);
 }

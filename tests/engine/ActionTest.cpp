@@ -19,7 +19,7 @@ struct EaseCase {
     std::function<RefPtr<ActionInterval>(ActionInterval*)> wrap;
 };
 
-class ActionEndTest : public EngineTest, public ::testing::WithParamInterface<EaseCase> {};
+class ActionEndTest : public EngineTest, public ::testing::WithParamInterface<EaseCase> { };
 
 // A 0.5 s move is still running after 29 frames and lands exactly on its target at frame 30.
 TEST_P(ActionEndTest, EasedMoveEndsExactlyOnTimeAndTarget)
@@ -39,13 +39,14 @@ TEST_P(ActionEndTest, EasedMoveEndsExactlyOnTimeAndTarget)
 
 INSTANTIATE_TEST_SUITE_P(
     Eases, ActionEndTest,
-    ::testing::Values(EaseCase{"Plain", [](ActionInterval* a) { return RefPtr<ActionInterval>(a); }},
-                      EaseCase{"EaseIn", [](ActionInterval* a) { return RefPtr<ActionInterval>(EaseIn::create(a, 2)); }},
-                      EaseCase{"EaseOut", [](ActionInterval* a) { return RefPtr<ActionInterval>(EaseOut::create(a, 2)); }},
-                      EaseCase{"EaseInOut", [](ActionInterval* a) { return RefPtr<ActionInterval>(EaseInOut::create(a, 3)); }},
-                      EaseCase{"EaseBackIn", [](ActionInterval* a) { return RefPtr<ActionInterval>(EaseBackIn::create(a)); }},
-                      EaseCase{"EaseBackOut", [](ActionInterval* a) { return RefPtr<ActionInterval>(EaseBackOut::create(a)); }},
-                      EaseCase{"EaseBounceOut", [](ActionInterval* a) { return RefPtr<ActionInterval>(EaseBounceOut::create(a)); }}),
+    ::testing::Values(
+        EaseCase{"Plain", [](ActionInterval* a) { return RefPtr<ActionInterval>(a); }},
+        EaseCase{"EaseIn", [](ActionInterval* a) { return RefPtr<ActionInterval>(EaseIn::create(a, 2)); }},
+        EaseCase{"EaseOut", [](ActionInterval* a) { return RefPtr<ActionInterval>(EaseOut::create(a, 2)); }},
+        EaseCase{"EaseInOut", [](ActionInterval* a) { return RefPtr<ActionInterval>(EaseInOut::create(a, 3)); }},
+        EaseCase{"EaseBackIn", [](ActionInterval* a) { return RefPtr<ActionInterval>(EaseBackIn::create(a)); }},
+        EaseCase{"EaseBackOut", [](ActionInterval* a) { return RefPtr<ActionInterval>(EaseBackOut::create(a)); }},
+        EaseCase{"EaseBounceOut", [](ActionInterval* a) { return RefPtr<ActionInterval>(EaseBounceOut::create(a)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using ActionTest = EngineTest;
@@ -92,12 +93,11 @@ TEST_F(ActionTest, SequenceRunsCallbacksInOrderAtTheirTimes)
     int data = 42;
     node->runAction(Sequence::create(
         CallFunc::create([&] { log.emplace_back("a", frame); }),
-        CallFunc::create([&] { log.emplace_back("b", frame); }),
-        DelayTime::create(0.25f),
+        CallFunc::create([&] { log.emplace_back("b", frame); }), DelayTime::create(0.25f),
         CallFuncN::create([&](Node* n) { log.emplace_back(n == node.get() ? "c:node" : "c:other", frame); }),
         MoveBy::create(0.25f, Point(10, 0)),
-        CallFuncND::create([&](Node*, void* d) { log.emplace_back("d:" + std::to_string(*static_cast<int*>(d)), frame); },
-                           &data)));
+        CallFuncND::create(
+            [&](Node*, void* d) { log.emplace_back("d:" + std::to_string(*static_cast<int*>(d)), frame); }, &data)));
     frames(40);
     std::vector<std::pair<std::string, int>> expected = {{"a", 1}, {"b", 1}, {"c:node", 15}, {"d:42", 30}};
     EXPECT_EQ(log, expected);
@@ -198,7 +198,8 @@ TEST_F(ActionTest, RepeatSpawnAndRepeatForeverKeepTime)
     int ticks = 0;
     auto forever = Node::create();
     scene->addChild(forever);
-    forever->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++ticks; }))));
+    forever->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++ticks; }))));
     frames(60 * 5);
     EXPECT_EQ(ticks, 10);
 }

@@ -9,8 +9,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 
 using namespace engine;
 
@@ -29,7 +29,7 @@ std::string wavBytes(double seconds)
     auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
     return "RIFF" + u32(36 + static_cast<uint32_t>(data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
-           u32(rate * 2) + u16(2) + u16(16) + "data" + u32(static_cast<uint32_t>(data.size())) + data;
+        u32(rate * 2) + u16(2) + u16(16) + "data" + u32(static_cast<uint32_t>(data.size())) + data;
 }
 
 } // namespace
@@ -74,12 +74,8 @@ TEST_F(AudioEngineTest, SoundNamesFallBackFromTheirExtensionToOggThenWav)
         const char* asked;
         const char* found; // relative to the asset root, "" for none
     } const cases[] = {
-        {1, "exact.mp3", "exact.mp3"},
-        {2, "menu.mp3", "menu.wav"},
-        {3, "both.mp3", "both.ogg"},
-        {4, "only_hd.mp3", "HD/only_hd.wav"},
-        {5, "missing.mp3", ""},
-        {6, "menu", "menu.wav"},
+        {1, "exact.mp3", "exact.mp3"},        {2, "menu.mp3", "menu.wav"}, {3, "both.mp3", "both.ogg"},
+        {4, "only_hd.mp3", "HD/only_hd.wav"}, {5, "missing.mp3", ""},      {6, "menu", "menu.wav"},
     };
     for (const Case& c : cases) {
         std::string want = *c.found ? dir.file(c.found) : "";

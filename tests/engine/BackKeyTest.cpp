@@ -25,7 +25,7 @@ public:
 
 } // namespace
 
-class BackKeyTest : public EngineTest {};
+class BackKeyTest : public EngineTest { };
 
 TEST_F(BackKeyTest, TopmostVisibleKeypadLayerTakesThePress)
 {
@@ -38,12 +38,9 @@ TEST_F(BackKeyTest, TopmostVisibleKeypadLayerTakesThePress)
         const char* taker; // "base", "popup" or "none"
         bool baseKeypad = true;
     } const cases[] = {
-        {1, true, true, 5, "popup"},
-        {2, false, true, 5, "base"},
-        {3, true, false, 5, "base"},
-        {4, true, true, -1, "base"}, // drawn before the base layer
-        {5, false, true, 5, "none", false},
-        {6, true, true, 0, "popup"}, // equal z: the later added is drawn on top
+        {1, true, true, 5, "popup"},        {2, false, true, 5, "base"},
+        {3, true, false, 5, "base"},        {4, true, true, -1, "base"}, // drawn before the base layer
+        {5, false, true, 5, "none", false}, {6, true, true, 0, "popup"}, // equal z: the later added is drawn on top
     };
     for (const Case& c : cases) {
         RefPtr<BackLayer> base = BackLayer::make(c.baseKeypad);

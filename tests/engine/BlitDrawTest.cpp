@@ -95,9 +95,9 @@ public:
                         found = close(drawn->pixel(x, y), blitted->pixel(x + dx, y + dy));
                 if (!found) {
                     Color4B a = blitted->pixel(x, y), b = drawn->pixel(x, y);
-                    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") blitted " << int(a.r)
-                                                         << "," << int(a.g) << "," << int(a.b) << ", drawn "
-                                                         << int(b.r) << "," << int(b.g) << "," << int(b.b);
+                    return ::testing::AssertionFailure()
+                        << "pixel (" << x << "," << y << ") blitted " << int(a.r) << "," << int(a.g) << "," << int(a.b)
+                        << ", drawn " << int(b.r) << "," << int(b.g) << "," << int(b.b);
                 }
             }
         return ::testing::AssertionSuccess();
@@ -129,42 +129,52 @@ TEST_F(BlitDraw, StraightRectanglesAreBlittedAndLookAsDrawn)
         {2, "sprite a quarter pixel off", [](BlitDraw& t) { t.sprite(40.25f, 39.75f); }, 1},
         {3, "sprite half a pixel off", [](BlitDraw& t) { t.sprite(40.5f, 40.5f); }, 1},
         {4, "sprite three quarters off", [](BlitDraw& t) { t.sprite(40.75f, 41.3f); }, 1},
-        {5, "flipped both ways", [](BlitDraw& t) {
+        {5, "flipped both ways",
+         [](BlitDraw& t) {
              RefPtr<Sprite> s = t.sprite(50.25f, 60);
              s->setFlipX(true);
              s->setFlipY(true);
-         }, 1},
-        {6, "tinted and faded", [](BlitDraw& t) {
+         },
+         1},
+        {6, "tinted and faded",
+         [](BlitDraw& t) {
              RefPtr<Sprite> s = t.sprite(60, 60.5f);
              s->setColor(Color3B(255, 128, 40));
              s->setOpacity(150);
-         }, 1},
-        {7, "translucent fill", [](BlitDraw& t) {
-             t.add(LayerColor::create(Color4B(200, 30, 90, 130), 70, 50).get());
-         }, 1},
-        {8, "fill half a pixel off", [](BlitDraw& t) {
+         },
+         1},
+        {7, "translucent fill", [](BlitDraw& t) { t.add(LayerColor::create(Color4B(200, 30, 90, 130), 70, 50).get()); },
+         1},
+        {8, "fill half a pixel off",
+         [](BlitDraw& t) {
              RefPtr<LayerColor> fill = LayerColor::create(Color4B(20, 230, 90, 255), 33.5f, 21.25f);
              fill->setPosition(10.5f, 7.75f);
              t.add(fill.get());
-         }, 1},
-        {9, "label", [](BlitDraw& t) {
+         },
+         1},
+        {9, "label",
+         [](BlitDraw& t) {
              RefPtr<Label> label = Label::create("分数 12", "Helvetica", 14);
              label->setPosition(60, 90);
              label->setColor(Color3B(90, 40, 10));
              t.add(label.get());
-         }, 1},
+         },
+         1},
         {16, "sprite far from the origin", [](BlitDraw& t) { t.sprite(700.25f, 30.5f); }, 1},
         {10, "rotated sprite", [](BlitDraw& t) { t.sprite(60, 60)->setRotation(30); }, 0},
         {11, "quarter turn", [](BlitDraw& t) { t.sprite(60, 60)->setRotation(90); }, 0},
         {12, "grown sprite", [](BlitDraw& t) { t.sprite(60, 60)->setScale(1.5f); }, 1},
-        {13, "frame stored turned in its sheet", [](BlitDraw& t) {
+        {13, "frame stored turned in its sheet",
+         [](BlitDraw& t) {
              Texture* texture = TextureCache::getInstance()->addImage(t.picture);
              RefPtr<SpriteFrame> frame = SpriteFrame::create(texture, Rect(4, 2, 12, 18), true, Point(), Size(18, 12));
              RefPtr<Sprite> s = Sprite::createWithSpriteFrame(frame.get());
              s->setPosition(50, 50);
              t.add(s.get());
-         }, 0},
-        {14, "sprite cut by a scroll view", [](BlitDraw& t) {
+         },
+         0},
+        {14, "sprite cut by a scroll view",
+         [](BlitDraw& t) {
              auto strip = Layer::create();
              strip->setContentSize(Size(90, 20));
              for (int i = 0; i < 3; ++i) {
@@ -176,7 +186,8 @@ TEST_F(BlitDraw, StraightRectanglesAreBlittedAndLookAsDrawn)
              view->setPosition(20, 30);
              view->setContentOffset(Point(-7.25f, 0));
              t.add(view.get());
-         }, 2},
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,12 +209,8 @@ TEST_F(BlitDraw, ABlitShowsEachTexelOnceOnThePixelsTheSpriteCovers)
         float x, y;
         int left, top;
     } const cases[] = {
-        {1, 40, 40, 25, 710},
-        {2, 40.25f, 40.25f, 25, 710},
-        {3, 40.5f, 39.5f, 25, 710},
-        {4, 40.75f, 39.25f, 26, 711},
-        {5, 39.6f, 40.6f, 25, 709},
-        {6, 700.25f, 40.5f, 685, 709},
+        {1, 40, 40, 25, 710},         {2, 40.25f, 40.25f, 25, 710}, {3, 40.5f, 39.5f, 25, 710},
+        {4, 40.75f, 39.25f, 26, 711}, {5, 39.6f, 40.6f, 25, 709},   {6, 700.25f, 40.5f, 685, 709},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -215,9 +222,8 @@ TEST_F(BlitDraw, ABlitShowsEachTexelOnceOnThePixelsTheSpriteCovers)
         for (int ty = 4; ty < 20; ++ty)
             for (int tx = 3; tx < 30; ++tx) {
                 Color4B p = blitted->pixel(c.left + tx, c.top + ty);
-                ASSERT_TRUE(p.r == tx * 8 && p.g == ty * 12)
-                    << "case " << c.id << ": texel " << tx << "," << ty << " shows " << int(p.r / 8) << ","
-                    << int(p.g / 12);
+                ASSERT_TRUE(p.r == tx * 8 && p.g == ty * 12) << "case " << c.id << ": texel " << tx << "," << ty
+                                                             << " shows " << int(p.r / 8) << "," << int(p.g / 12);
             }
     }
 }

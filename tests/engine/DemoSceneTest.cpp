@@ -19,12 +19,12 @@ TEST_F(DemoSceneTest, PopupOpensSwallowsTouchesAndCloses)
     s->addChild(demo);
     director()->replaceScene(s);
     double t0 = director()->getTotalTime();
-    backend.queueTap(t0 + 0.2, {10, 300});                       // background, before the popup
-    backend.queueTap(t0 + 0.5, demo->openButtonPosition());      // opens the popup
-    backend.queueTap(t0 + 1.5, {10, 300});                       // swallowed by the popup
-    backend.queueTap(t0 + 1.7, demo->openButtonPosition());      // under the popup: nothing
-    backend.queueTap(t0 + 2.0, demo->closeButtonPosition());     // closes it
-    backend.queueTap(t0 + 3.0, {10, 300});                       // background again
+    backend.queueTap(t0 + 0.2, {10, 300});                   // background, before the popup
+    backend.queueTap(t0 + 0.5, demo->openButtonPosition());  // opens the popup
+    backend.queueTap(t0 + 1.5, {10, 300});                   // swallowed by the popup
+    backend.queueTap(t0 + 1.7, demo->openButtonPosition());  // under the popup: nothing
+    backend.queueTap(t0 + 2.0, demo->closeButtonPosition()); // closes it
+    backend.queueTap(t0 + 3.0, {10, 300});                   // background again
     backend.run(1.2);
     EXPECT_TRUE(demo->isPopupShown());
     EXPECT_EQ(demo->getOpenCount(), 1);

@@ -6,8 +6,8 @@
 #include "engine/ActionInterval.h"
 #include "engine/Clock.h"
 #include "engine/Layer.h"
-#include "engine/Transition.h"
 #include "engine/TouchDispatcher.h"
+#include "engine/Transition.h"
 
 #include <functional>
 #include <limits>
@@ -66,7 +66,7 @@ struct TransitionCase {
     RefPtr<Scene> (*make)(Scene*);
 };
 
-class DirectorTransitionTest : public EngineTest, public ::testing::WithParamInterface<TransitionCase> {};
+class DirectorTransitionTest : public EngineTest, public ::testing::WithParamInterface<TransitionCase> { };
 
 TEST_P(DirectorTransitionTest, ReplaceSwapsAfterTheDurationWithInputOff)
 {
@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     Styles, DirectorTransitionTest,
     ::testing::Values(
         TransitionCase{"Fade", [](Scene* s) { return RefPtr<Scene>(TransitionFade::create(0.3f, s)); }},
-        TransitionCase{"RadialCCW", [](Scene* s) { return RefPtr<Scene>(TransitionProgressRadialCCW::create(0.3f, s)); }},
+        TransitionCase{"RadialCCW",
+                       [](Scene* s) { return RefPtr<Scene>(TransitionProgressRadialCCW::create(0.3f, s)); }},
         TransitionCase{"InOut", [](Scene* s) { return RefPtr<Scene>(TransitionProgressInOut::create(0.3f, s)); }},
         TransitionCase{"MoveInL", [](Scene* s) { return RefPtr<Scene>(TransitionMoveInL::create(0.3f, s)); }},
         TransitionCase{"MoveInR", [](Scene* s) { return RefPtr<Scene>(TransitionMoveInR::create(0.3f, s)); }}),
@@ -231,30 +232,43 @@ TEST_F(DirectorTest, IdleTimeIsTheWaitForTheNextTimerWhenNothingMoves)
         {3, [](Node* n) { n->scheduleOnce([](float) {}, "later", 2.0f); }, 1.75},
         {4, [](Node* n) { n->schedule([](float) {}, "frame"); }, 0},
         {5, [](Node* n) { n->runAction(DelayTime::create(5)); }, 4.75},
-        {6, [](Node* n) { n->schedule([](float) {}, "clock", 1.0f); n->pauseSchedulerAndActions(); }, kNever},
-        {7, [](Node* n) { n->runAction(DelayTime::create(5)); n->pauseSchedulerAndActions(); }, kNever},
+        {6,
+         [](Node* n) {
+             n->schedule([](float) {}, "clock", 1.0f);
+             n->pauseSchedulerAndActions();
+         },
+         kNever},
+        {7,
+         [](Node* n) {
+             n->runAction(DelayTime::create(5));
+             n->pauseSchedulerAndActions();
+         },
+         kNever},
         {8, [](Node*) {}, 0},
         {9, [](Node* n) { n->runAction(MoveBy::create(1, Point(10, 0))); }, 0},
         // A blink of 2 s in 3 slices toggles every third of a second, and is woken just past the toggle.
         {10, [](Node* n) { n->runAction(Blink::create(2, 3)); }, 1.0 / 3 - 0.25 + 0.001},
         {11, [](Node* n) { n->runAction(Blink::create(2, 2)); }, 0.251},
-        {12, [](Node* n) {
-             n->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([] {})));
-         }, 0.75},
-        {13, [](Node* n) {
-             n->runAction(Sequence::create(DelayTime::create(0.1f), MoveBy::create(1, Point(10, 0))));
-         }, 0},
-        {14, [](Node* n) {
+        {12, [](Node* n) { n->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([] {}))); }, 0.75},
+        {13, [](Node* n) { n->runAction(Sequence::create(DelayTime::create(0.1f), MoveBy::create(1, Point(10, 0)))); },
+         0},
+        {14,
+         [](Node* n) {
              n->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.2f), Blink::create(1, 1))));
-         }, 0.45 + 0.001},
-        {15, [](Node* n) {
+         },
+         0.45 + 0.001},
+        {15,
+         [](Node* n) {
              n->runAction(Spawn::create(DelayTime::create(3), Blink::create(1, 1)));
              n->runAction(Repeat::create(DelayTime::create(0.4f), 3));
-         }, 0.15},
-        {16, [](Node* n) {
+         },
+         0.15},
+        {16,
+         [](Node* n) {
              n->runAction(DelayTime::create(3));
              n->runAction(FadeTo::create(1, 0));
-         }, 0},
+         },
+         0},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -30,9 +30,9 @@ std::string writeSheet(const TempDir& dir)
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ABGR8888);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x) {
-            Uint32 c = x < 20 ? SDL_MapRGBA(s->format, 255, Uint8(x * 12), 0, 255)
-                              : (x - 30) * (x - 30) + (y - 10) * (y - 10) < 9 ? SDL_MapRGBA(s->format, 255, 255, 255, 255)
-                                                                             : SDL_MapRGBA(s->format, 0, 0, 200, 160);
+            Uint32 c = x < 20                                   ? SDL_MapRGBA(s->format, 255, Uint8(x * 12), 0, 255)
+                : (x - 30) * (x - 30) + (y - 10) * (y - 10) < 9 ? SDL_MapRGBA(s->format, 255, 255, 255, 255)
+                                                                : SDL_MapRGBA(s->format, 0, 0, 200, 160);
             static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = c;
         }
     std::string path = dir.file("sheet.png");
@@ -52,7 +52,7 @@ sdl::PixelRect toPixels(const Rect& r, int margin = 2)
 bool contains(const sdl::PixelRect& outer, const sdl::PixelRect& inner)
 {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
+        inner.y + inner.h <= outer.y + outer.h;
 }
 
 } // namespace
@@ -120,9 +120,9 @@ public:
             for (int x = 0; x < kSide; ++x) {
                 Color4B a = partial->pixel(x, y), b = full->pixel(x, y);
                 if (a.r != b.r || a.g != b.g || a.b != b.b)
-                    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << int(a.r) << ","
-                                                         << int(a.g) << "," << int(a.b) << ", full redraw "
-                                                         << int(b.r) << "," << int(b.g) << "," << int(b.b);
+                    return ::testing::AssertionFailure()
+                        << "pixel (" << x << "," << y << ") is " << int(a.r) << "," << int(a.g) << "," << int(a.b)
+                        << ", full redraw " << int(b.r) << "," << int(b.g) << "," << int(b.b);
             }
         return ::testing::AssertionSuccess();
     }
@@ -143,40 +143,49 @@ TEST_F(DirtyRedraw, AFrameRedrawsOnlyWhatChangedAndMatchesAFullRedraw)
         // Makes the change and answers the design rectangles it may redraw (empty: the whole output).
         std::function<std::vector<Rect>(DirtyRedraw&)> apply;
     } const cases[] = {
-        {1, "move", [](DirtyRedraw& t) {
+        {1, "move",
+         [](DirtyRedraw& t) {
              Rect before = t.pig->getBoundingBox();
              t.pig->setPosition(120, 150);
              return std::vector<Rect>{before, t.pig->getBoundingBox()};
          }},
-        {2, "frame", [](DirtyRedraw& t) {
+        {2, "frame",
+         [](DirtyRedraw& t) {
              t.pig->setTextureRect(Rect(20, 0, 20, 20));
              return std::vector<Rect>{t.pig->getBoundingBox()};
          }},
-        {3, "hide", [](DirtyRedraw& t) {
+        {3, "hide",
+         [](DirtyRedraw& t) {
              t.other->setVisible(false);
              return std::vector<Rect>{t.other->getBoundingBox()};
          }},
-        {4, "fade", [](DirtyRedraw& t) {
+        {4, "fade",
+         [](DirtyRedraw& t) {
              t.pig->setOpacity(90);
              return std::vector<Rect>{t.pig->getBoundingBox()};
          }},
-        {5, "colour", [](DirtyRedraw& t) {
+        {5, "colour",
+         [](DirtyRedraw& t) {
              t.other->setColor(Color3B(0, 255, 0));
              return std::vector<Rect>{t.other->getBoundingBox()};
          }},
-        {6, "label text", [](DirtyRedraw& t) {
+        {6, "label text",
+         [](DirtyRedraw& t) {
              Rect before = t.label->getBoundingBox();
              t.label->setString("分数 123400");
              Rect after = t.label->getBoundingBox();
-             float left = std::min(before.getMinX(), after.getMinX()), bottom = std::min(before.getMinY(), after.getMinY());
+             float left = std::min(before.getMinX(), after.getMinX()),
+                   bottom = std::min(before.getMinY(), after.getMinY());
              return std::vector<Rect>{Rect(left, bottom, std::max(before.getMaxX(), after.getMaxX()) - left,
                                            std::max(before.getMaxY(), after.getMaxY()) - bottom)};
          }},
-        {7, "scroll", [](DirtyRedraw& t) {
+        {7, "scroll",
+         [](DirtyRedraw& t) {
              t.view->setContentOffset(Point(-35, 0));
              return std::vector<Rect>{Rect(100, 90, 80, 40)};
          }},
-        {8, "transition", [](DirtyRedraw& t) {
+        {8, "transition",
+         [](DirtyRedraw& t) {
              RefPtr<Scene> next = Scene::create();
              t.build(next.get());
              director()->replaceScene(TransitionFade::create(1, next.get()));

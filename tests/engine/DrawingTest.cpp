@@ -38,7 +38,10 @@ protected:
         s->addChild(LayerColor::create(Color4B(red, 0, 0, 255)));
         return s;
     }
-    size_t count(const std::string& call) const { return std::count(renderer.calls.begin(), renderer.calls.end(), call); }
+    size_t count(const std::string& call) const
+    {
+        return std::count(renderer.calls.begin(), renderer.calls.end(), call);
+    }
     RecordingRenderer renderer;
 };
 

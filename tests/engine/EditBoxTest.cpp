@@ -45,11 +45,7 @@ TEST_F(EditBoxTest, LimitCountsCharacters)
         int limit;
         std::string kept;
     } cases[] = {
-        {"abc", 2, "ab"},
-        {"猪猪猪猪", 3, "猪猪猪"},
-        {"a猪b猪", 3, "a猪b"},
-        {"短", 20, "短"},
-        {"无限", 0, "无限"},
+        {"abc", 2, "ab"}, {"猪猪猪猪", 3, "猪猪猪"}, {"a猪b猪", 3, "a猪b"}, {"短", 20, "短"}, {"无限", 0, "无限"},
     };
     for (auto& c : cases) {
         box->setMaxLength(c.limit);
@@ -135,4 +131,4 @@ TEST_F(EditBoxTest, LongTextStaysInsideTheBoxShrunkOrShowingItsEnd)
     EXPECT_FLOAT_EQ(shownSize(box.get()), 40) << "back to full size";
 }
 
-}  // namespace
+} // namespace

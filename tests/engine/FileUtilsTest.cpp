@@ -34,7 +34,7 @@ TEST_F(FileUtilsTest, LooksUpFoldersInOrderThenTheRoot)
     struct Case {
         std::vector<std::string> order;
         std::string name;
-        std::string expected;  // relative to the root; "" = not found
+        std::string expected; // relative to the root; "" = not found
     } cases[] = {
         {{"HD", "SD"}, "both.png", "HD/both.png"},
         {{"SD", "HD"}, "both.png", "SD/both.png"},

@@ -27,7 +27,8 @@ TEST(FontCache, RememberedWidthsMatchTheFontForEveryFontAndText)
             size_t k = pass == 0 ? i : fonts.size() * texts.size() - 1 - i;
             TTF_Font* f = fonts[k % fonts.size()];
             const std::string& text = texts[k / fonts.size()];
-            EXPECT_EQ(fc->textWidth(f, text), truth(f, text)) << "pass " << pass << " text " << text << " font " << k % fonts.size();
+            EXPECT_EQ(fc->textWidth(f, text), truth(f, text))
+                << "pass " << pass << " text " << text << " font " << k % fonts.size();
         }
     }
     EXPECT_NE(fc->textWidth(fonts[0], "12345"), fc->textWidth(fonts[1], "12345"));

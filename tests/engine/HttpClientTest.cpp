@@ -53,7 +53,7 @@ struct RawPort {
 };
 
 struct Tracked : engine::Ref {
-    explicit Tracked(int* deaths) : deaths_(deaths) {}
+    explicit Tracked(int* deaths) : deaths_(deaths) { }
     ~Tracked() override { ++*deaths_; }
     int* deaths_;
 };
@@ -125,8 +125,7 @@ struct HttpClientTest : ::testing::Test {
     }
 
     // Plays the game loop: one dispatch per frame until `done` holds or `limit` of wall time passed.
-    template <class Done>
-    int runFrames(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(8000))
+    template <class Done> int runFrames(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(8000))
     {
         int frames = 0;
         auto end = Clock::now() + limit;

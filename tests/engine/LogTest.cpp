@@ -49,10 +49,7 @@ TEST(Log, FileReceivesTheSameLines)
     EXPECT_EQ(text.str(), "first 1\nsecond\n");
 }
 
-TEST(Log, UnwritableFileIsRefused)
-{
-    EXPECT_FALSE(engine::Log::setFile("/nonexistent-dir/game.log"));
-}
+TEST(Log, UnwritableFileIsRefused) { EXPECT_FALSE(engine::Log::setFile("/nonexistent-dir/game.log")); }
 
 TEST(Log, SwitchedOffStderrStillFeedsTheFileAndCaptures)
 {

@@ -22,7 +22,8 @@ TEST(Net, FormEncodeKeepsOnlyUnreservedBytes)
 
 TEST(Net, FormBodyJoinsFieldsInOrder)
 {
-    EXPECT_EQ(engine::formBody({{"uno", "12"}, {"name", "pig & boar"}, {"score", ""}}), "uno=12&name=pig+%26+boar&score=");
+    EXPECT_EQ(engine::formBody({{"uno", "12"}, {"name", "pig & boar"}, {"score", ""}}),
+              "uno=12&name=pig+%26+boar&score=");
     EXPECT_EQ(engine::formBody({}), "");
 }
 

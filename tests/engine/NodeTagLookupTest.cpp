@@ -29,10 +29,21 @@ TEST_F(NodeTagLookupTest, LargeNodeAnswersLikeAWalkThroughEveryChange)
         auto& children = parent->getChildren();
         Node* some = children.empty() ? nullptr : children[static_cast<size_t>(pick(int(children.size())))].get();
         switch (pick(5)) {
-        case 0: parent->addChild(Node::create(), pick(3), pick(80)); break;
-        case 1: if (some && children.size() > 40) parent->removeChild(some, true); break;
-        case 2: if (some) some->setZOrder(pick(3)); break;
-        default: if (some) some->setTag(pick(80)); break; // often a tag another child has
+        case 0:
+            parent->addChild(Node::create(), pick(3), pick(80));
+            break;
+        case 1:
+            if (some && children.size() > 40)
+                parent->removeChild(some, true);
+            break;
+        case 2:
+            if (some)
+                some->setZOrder(pick(3));
+            break;
+        default:
+            if (some)
+                some->setTag(pick(80));
+            break; // often a tag another child has
         }
         for (int tag = -1; tag < 80; ++tag)
             ASSERT_EQ(parent->getChildByTag(tag), firstByWalk(parent.get(), tag)) << "step " << step << " tag " << tag;

@@ -45,10 +45,8 @@ TEST_F(NodeTest, BoundingBoxFollowsAnchorScaleAndIgnoreAnchor)
         float sx, sy;
         Rect expected;
     } cases[] = {
-        {{0, 0}, false, 1, 1, {100, 50, 40, 20}},
-        {{0.5f, 0.5f}, false, 1, 1, {80, 40, 40, 20}},
-        {{0.5f, 0.5f}, true, 1, 1, {100, 50, 40, 20}},
-        {{1, 1}, false, 2, 0.5f, {20, 40, 80, 10}},
+        {{0, 0}, false, 1, 1, {100, 50, 40, 20}},      {{0.5f, 0.5f}, false, 1, 1, {80, 40, 40, 20}},
+        {{0.5f, 0.5f}, true, 1, 1, {100, 50, 40, 20}}, {{1, 1}, false, 2, 0.5f, {20, 40, 80, 10}},
         {{0.5f, 0}, false, -1, 1, {80, 50, 40, 20}},
     };
     for (auto& c : cases) {

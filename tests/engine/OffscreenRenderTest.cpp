@@ -7,11 +7,11 @@
 
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
-#include "engine/Transition.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
+#include "engine/Transition.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -115,7 +115,7 @@ TEST_F(OffscreenRender, SpritesKeepTheirPictureThroughFlipsRotationAndTint)
     struct Case {
         const char* name;
         std::function<void(Sprite*)> setup;
-        Point left, right;      // design points probed, at 5 points either side of the centre (50, 50)
+        Point left, right; // design points probed, at 5 points either side of the centre (50, 50)
         Color4B atLeft, atRight;
     };
     const Case cases[] = {
@@ -125,10 +125,18 @@ TEST_F(OffscreenRender, SpritesKeepTheirPictureThroughFlipsRotationAndTint)
         // Clockwise by 90 degrees: the left half goes to the top.
         {"rotated 90", [](Sprite* s) { s->setRotation(90); }, {50, 55}, {50, 45}, kRed, kBlue},
         {"scaled 2 reaches further", [](Sprite* s) { s->setScale(2); }, {33, 50}, {67, 50}, kRed, kBlue},
-        {"tinted green keeps only green", [](Sprite* s) { s->setColor(Color3B(0, 255, 0)); }, {45, 50}, {55, 50},
-         Color4B{0, 0, 0, 255}, Color4B{0, 0, 0, 255}},
-        {"half opacity over grey", [](Sprite* s) { s->setOpacity(128); }, {45, 50}, {55, 50},
-         Color4B{148, 20, 20, 255}, Color4B{20, 20, 148, 255}},
+        {"tinted green keeps only green",
+         [](Sprite* s) { s->setColor(Color3B(0, 255, 0)); },
+         {45, 50},
+         {55, 50},
+         Color4B{0, 0, 0, 255},
+         Color4B{0, 0, 0, 255}},
+        {"half opacity over grey",
+         [](Sprite* s) { s->setOpacity(128); },
+         {45, 50},
+         {55, 50},
+         Color4B{148, 20, 20, 255},
+         Color4B{20, 20, 148, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -414,7 +422,10 @@ TEST_F(OffscreenRender, TransitionsShowEachSceneWhereItBelongsHalfWay)
     };
     const Case cases[] = {
         // What is left of the old scene runs counter-clockwise from twelve o'clock: the left half.
-        {"radial", [](Scene* in) { return RefPtr<Scene>(TransitionProgressRadialCCW::create(1, in)); }, {25, 50}, {75, 50}},
+        {"radial",
+         [](Scene* in) { return RefPtr<Scene>(TransitionProgressRadialCCW::create(1, in)); },
+         {25, 50},
+         {75, 50}},
         // The new scene grows from the centre: half the size by now.
         {"in-out", [](Scene* in) { return RefPtr<Scene>(TransitionProgressInOut::create(1, in)); }, {10, 10}, {50, 50}},
         // Coming in from the left: the new scene's right edge is at the middle.

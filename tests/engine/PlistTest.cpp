@@ -54,8 +54,8 @@ TEST(Plist, ReadsEveryValueKindAndNesting)
 
 TEST(Plist, MissingKeysAndWrongKindsGiveDefaults)
 {
-    std::optional<PlistValue> root =
-        engine::Plist::parse("<plist><dict><key>s</key><string>12</string><key>t</key><string>x</string></dict></plist>");
+    std::optional<PlistValue> root = engine::Plist::parse(
+        "<plist><dict><key>s</key><string>12</string><key>t</key><string>x</string></dict></plist>");
     ASSERT_TRUE(root);
     EXPECT_TRUE((*root)["missing"]["deeper"][3].isNull());
     EXPECT_EQ((*root)["missing"].asInt(7), 7);
@@ -71,16 +71,16 @@ TEST(Plist, MalformedDocumentsAreRefused)
 {
     const char* cases[] = {
         "",
-        "<plist><dict><key>a</key><string>x</string></plist>",   // dict never closed
-        "<plist><dict><string>x</string></dict></plist>",        // value without a key
-        "<plist><dict><key>a</key></dict></plist>",              // key without a value
-        "<plist><string>a &bogus; b</string></plist>",           // unknown entity
-        "<plist><string>a &#xZZ; b</string></plist>",            // bad character reference
-        "<plist><integer>1</real></plist>",                      // mismatched close
-        "<plist><colour>red</colour></plist>",                   // unknown element
-        "<plist><string>x</string></plist> trailing",            // text after the root
+        "<plist><dict><key>a</key><string>x</string></plist>", // dict never closed
+        "<plist><dict><string>x</string></dict></plist>",      // value without a key
+        "<plist><dict><key>a</key></dict></plist>",            // key without a value
+        "<plist><string>a &bogus; b</string></plist>",         // unknown entity
+        "<plist><string>a &#xZZ; b</string></plist>",          // bad character reference
+        "<plist><integer>1</real></plist>",                    // mismatched close
+        "<plist><colour>red</colour></plist>",                 // unknown element
+        "<plist><string>x</string></plist> trailing",          // text after the root
         "<plist><!-- unterminated comment </plist>",
-        "<plist><array><array><array>",                          // cut short
+        "<plist><array><array><array>", // cut short
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         std::string error;

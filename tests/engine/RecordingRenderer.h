@@ -31,7 +31,7 @@ struct RecordingRenderer : engine::Renderer {
         calls.clear();
         deepestClip = 0;
     }
-    void endFrame() override {}
+    void endFrame() override { }
     void drawTexturedQuad(engine::Texture* t, const engine::Rect& src, bool, const engine::Point c[4],
                           engine::Color4B tint, bool flipX, bool) override
     {

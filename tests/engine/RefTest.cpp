@@ -6,7 +6,7 @@
 namespace {
 
 struct Tracked : engine::Ref {
-    explicit Tracked(int* deaths) : deaths_(deaths) {}
+    explicit Tracked(int* deaths) : deaths_(deaths) { }
     ~Tracked() override { ++*deaths_; }
     int* deaths_;
 };

@@ -32,7 +32,10 @@ struct Ticker : Node {
 
 class FrameCounter {
 public:
-    explicit FrameCounter(Node* scene) { scene->schedule([this](float) { ++frame; }, "frames"); }
+    explicit FrameCounter(Node* scene)
+    {
+        scene->schedule([this](float) { ++frame; }, "frames");
+    }
     int frame = 0;
 };
 
@@ -97,7 +100,12 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleThemselvesAndScheduleOthers)
     scene->addChild(t);
     t->schedule(&Ticker::stopSelf, 0.05f);
     int chained = 0;
-    t->schedule([&](float) { t->schedule([&](float) { ++chained; }, "chained"); t->unschedule("starter"); }, "starter");
+    t->schedule(
+        [&](float) {
+            t->schedule([&](float) { ++chained; }, "chained");
+            t->unschedule("starter");
+        },
+        "starter");
     frames(12);
     EXPECT_EQ(t->firedAt, (std::vector<int>{3}));
     EXPECT_EQ(chained, 11); // from the frame after the starter ran

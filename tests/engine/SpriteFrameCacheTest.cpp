@@ -1,14 +1,14 @@
 // Sprite sheets: frame geometry from each key family, texture lookup, aliases, and what happens on bad input.
 #include "engine/SpriteFrameCache.h"
 
+#include "TempDir.h"
+#include "TestPng.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
-#include "TempDir.h"
-#include "TestPng.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,10 @@ std::string sheet(const std::string& frames, const std::string& metadata)
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0"><dict>
-<key>frames</key><dict>)" + frames + R"(</dict>
-<key>metadata</key><dict>)" + metadata + R"(</dict>
+<key>frames</key><dict>)" +
+        frames + R"(</dict>
+<key>metadata</key><dict>)" +
+        metadata + R"(</dict>
 </dict></plist>
 )";
 }
@@ -112,8 +114,10 @@ TEST_F(SpriteFrameCacheTest, PointSizesFollowTheContentScaleFactor)
 
 TEST_F(SpriteFrameCacheTest, ReadsTheTextureRectKeysAndAliases)
 {
-    dir.write("HD/parts.plist", sheet(kFormat3Frames, "<key>format</key><integer>3</integer>"
-                                                      "<key>textureFileName</key><string>other.png</string>"));
+    dir.write("HD/parts.plist",
+              sheet(kFormat3Frames,
+                    "<key>format</key><integer>3</integer>"
+                    "<key>textureFileName</key><string>other.png</string>"));
     ASSERT_TRUE(cache->addSpriteFramesWithFile("parts.plist"));
     engine::SpriteFrame* boar = cache->spriteFrameByName("boar.png");
     ASSERT_NE(boar, nullptr);
@@ -127,12 +131,13 @@ TEST_F(SpriteFrameCacheTest, ReadsTheTextureRectKeysAndAliases)
 
 TEST_F(SpriteFrameCacheTest, ReadsTheOldNumericKeys)
 {
-    dir.write("HD/parts.plist", sheet(R"(<key>old.png</key><dict>
+    dir.write("HD/parts.plist",
+              sheet(R"(<key>old.png</key><dict>
         <key>x</key><integer>5</integer><key>y</key><integer>6</integer>
         <key>width</key><integer>7</integer><key>height</key><integer>8</integer>
         <key>offsetX</key><real>0.5</real><key>offsetY</key><real>-1</real>
         <key>originalWidth</key><integer>-9</integer><key>originalHeight</key><integer>10</integer></dict>)",
-                                      "<key>format</key><integer>0</integer>"));
+                    "<key>format</key><integer>0</integer>"));
     ASSERT_TRUE(cache->addSpriteFramesWithFile("parts.plist"));
     engine::SpriteFrame* old = cache->spriteFrameByName("old.png");
     ASSERT_NE(old, nullptr);
@@ -143,9 +148,10 @@ TEST_F(SpriteFrameCacheTest, ReadsTheOldNumericKeys)
 
 TEST_F(SpriteFrameCacheTest, UnreadableFrameIsSkippedAndTheRestLoad)
 {
-    dir.write("HD/parts.plist", sheet(std::string(kFormat2Frames) + R"(
+    dir.write("HD/parts.plist",
+              sheet(std::string(kFormat2Frames) + R"(
         <key>bad.png</key><dict><key>frame</key><string>{{1,2},{3}}</string></dict>)",
-                                      ""));
+                    ""));
     engine::LogCapture capture;
     ASSERT_TRUE(cache->addSpriteFramesWithFile("parts.plist"));
     EXPECT_NE(cache->spriteFrameByName("pig_1.png"), nullptr);
@@ -167,7 +173,7 @@ TEST_F(SpriteFrameCacheTest, BadSheetsFailWithoutLoadingAnything)
 {
     struct Case {
         const char* name;
-        std::string plist;  // empty: no file at all
+        std::string plist; // empty: no file at all
         std::string png;
         const char* logged;
     } cases[] = {

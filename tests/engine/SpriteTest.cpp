@@ -33,7 +33,10 @@ protected:
         EngineTest::TearDown();
     }
     // A 40x20 picture trimmed to 30x10, shifted 3 right and 2 down from the centre, at pixel x.
-    RefPtr<SpriteFrame> trimmedFrame(float x) { return SpriteFrame::create(texture, Rect(x, 0, 30, 10), false, Point(3, -2), Size(40, 20)); }
+    RefPtr<SpriteFrame> trimmedFrame(float x)
+    {
+        return SpriteFrame::create(texture, Rect(x, 0, 30, 10), false, Point(3, -2), Size(40, 20));
+    }
 
     TempDir dir;
     RefPtr<Texture> texture;

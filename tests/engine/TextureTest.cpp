@@ -2,9 +2,9 @@
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 
-#include "engine/FileUtils.h"
 #include "TempDir.h"
 #include "TestPng.h"
+#include "engine/FileUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,12 @@ TEST(Texture, SizeComesFromTheHeader)
         {pngHeader(0x80000000u, 10), false, 0, 0},
         {pngHeader(64, 32).substr(0, 23), false, 0, 0},
         {"GIF89a" + std::string(30, '\0'), false, 0, 0},
-        {[] { std::string b = pngHeader(5, 5); b[12] = 'X'; return b; }(), false, 0, 0},
+        {[] {
+             std::string b = pngHeader(5, 5);
+             b[12] = 'X';
+             return b;
+         }(),
+         false, 0, 0},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         int w = -1, h = -1;

@@ -18,7 +18,11 @@ std::vector<std::string> events;
 
 // Writes "name:phase:id" for every call; claims the touches `claims` accepts.
 struct Recorder : engine::TouchDelegate {
-    Recorder(std::string n, std::function<bool(Touch*)> c = [](Touch*) { return true; }) : name(std::move(n)), claims(std::move(c)) {}
+    Recorder(
+        std::string n, std::function<bool(Touch*)> c = [](Touch*) { return true; })
+        : name(std::move(n)), claims(std::move(c))
+    {
+    }
     bool onTouchBegan(Touch* t) override
     {
         note("began", t);
@@ -83,12 +87,15 @@ TEST_F(TouchDispatcherTest, ClaimingAndSwallowing)
         bool frontClaims, frontSwallows;
         Events expected;
     } cases[] = {
-        {"swallowing claimant hides the touch",
-         true, true, {"front:began:1", "front:moved:1", "front:ended:1"}},
+        {"swallowing claimant hides the touch", true, true, {"front:began:1", "front:moved:1", "front:ended:1"}},
         {"claimant that does not swallow shares it",
-         true, false, {"front:began:1", "back:began:1", "front:moved:1", "back:moved:1", "front:ended:1", "back:ended:1"}},
+         true,
+         false,
+         {"front:began:1", "back:began:1", "front:moved:1", "back:moved:1", "front:ended:1", "back:ended:1"}},
         {"a swallower that declines swallows nothing",
-         false, true, {"front:began:1", "back:began:1", "back:moved:1", "back:ended:1"}},
+         false,
+         true,
+         {"front:began:1", "back:began:1", "back:moved:1", "back:ended:1"}},
     };
     for (const Case& c : cases) {
         Recorder front("front", [&](Touch*) { return c.frontClaims; });
@@ -115,8 +122,9 @@ TEST_F(TouchDispatcherTest, OnlyTheClaimantGetsMovesAndEndOfEachTouch)
     d->touchesCancelled({two.get()});
     d->touchesEnded({one.get()});
     d->touchesEnded({one.get()});
-    EXPECT_EQ(take(), (Events{"left:began:1", "left:began:2", "all:began:2", "left:moved:1", "all:moved:2",
-                              "all:cancelled:2", "left:ended:1"}));
+    EXPECT_EQ(take(),
+              (Events{"left:began:1", "left:began:2", "all:began:2", "left:moved:1", "all:moved:2", "all:cancelled:2",
+                      "left:ended:1"}));
 }
 
 TEST_F(TouchDispatcherTest, RemovedDuringDeliveryIsNeverCalledAgain)

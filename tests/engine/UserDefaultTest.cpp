@@ -1,9 +1,9 @@
 // The key-value store: typed round trips through the file, damaged files, and durability across a killed writer.
 #include "engine/UserDefault.h"
 
+#include "TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -105,12 +105,12 @@ TEST_F(UserDefaultTest, DamagedFileGivesAnEmptyStoreALogLineAndAKeptCopy)
     store->setIntegerForKey("b", 2);
     std::string good = engine::FileUtils::getInstance()->getFileData(path);
     const std::string damaged[] = {
-        good.substr(0, good.size() - 1),          // cut inside the last line
-        good.substr(0, good.rfind("end")),        // the count line is missing
-        "garbage\n",                              // not our format
-        "grumbo-store 1\na=\\q\nend 1\n",         // unknown escape
-        "grumbo-store 1\na=1\nend 2\n",           // count does not match
-        "grumbo-store 1\nnoseparator\nend 1\n",   // entry without "="
+        good.substr(0, good.size() - 1),        // cut inside the last line
+        good.substr(0, good.rfind("end")),      // the count line is missing
+        "garbage\n",                            // not our format
+        "grumbo-store 1\na=\\q\nend 1\n",       // unknown escape
+        "grumbo-store 1\na=1\nend 2\n",         // count does not match
+        "grumbo-store 1\nnoseparator\nend 1\n", // entry without "="
         "",
     };
     for (size_t i = 0; i < std::size(damaged); ++i) {
@@ -178,8 +178,9 @@ TEST_F(UserDefaultTest, ValuesSetTogetherSurviveSigkillTogether)
             engine::UserDefault::setPath(path);
             engine::UserDefault* childStore = engine::UserDefault::getInstance();
             for (int i = 1;; ++i) {
-                childStore->setIntegersForKeys({{"point", 1000 - i}, {"stock", i}}, i % 2 ? std::vector<std::string>{"pending"}
-                                                                                         : std::vector<std::string>{});
+                childStore->setIntegersForKeys({{"point", 1000 - i}, {"stock", i}},
+                                               i % 2 ? std::vector<std::string>{"pending"}
+                                                     : std::vector<std::string>{});
                 if (::write(pipeFds[1], &i, sizeof i) != sizeof i)
                     ::_exit(1);
             }

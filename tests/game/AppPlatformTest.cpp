@@ -18,7 +18,8 @@ class HostCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::setMessageBoxHook([this](const char* message, const char* title) { sent.emplace_back(title, message); });
+        engine::setMessageBoxHook(
+            [this](const char* message, const char* title) { sent.emplace_back(title, message); });
         AppPlatform::setSiteBase("https://site.test");
     }
     void TearDown() override

@@ -14,13 +14,14 @@ TEST_F(BoardTest, BlocksAreMadeOnlyOfPlainPigKinds)
             ASSERT_TRUE(block) << kind;
             EXPECT_EQ(block->getBlockType(), kind);
             EXPECT_EQ(block->getNextBlockType(), kind);
-            EXPECT_FALSE(block->isRemove() || block->isSPReserve() || block->getOri() || block->getMove()
-                         || block->getOldpig());
+            EXPECT_FALSE(block->isRemove() || block->isSPReserve() || block->getOri() || block->getMove() ||
+                         block->getOldpig());
             EXPECT_EQ(block->getCountdown(), 0);
             EXPECT_EQ(block->getRemoveReson(), kRemoveNone);
             EXPECT_EQ(block->getNextPosX(), -1);
             EXPECT_EQ(block->getNextPosY(), -1);
-            EXPECT_EQ(BlockSprite::getBlockImageFileName(static_cast<kBlock>(kind)), "pig" + std::to_string(kind + 1) + ".png");
+            EXPECT_EQ(BlockSprite::getBlockImageFileName(static_cast<kBlock>(kind)),
+                      "pig" + std::to_string(kind + 1) + ".png");
         } else {
             EXPECT_FALSE(block) << kind;
             EXPECT_TRUE(log.contains("invalid blockType")) << kind;

@@ -32,8 +32,8 @@ public:
                 int tag = m_puzzle->getTag(x, y);
                 int entry = m_puzzle->getBoardEntry(x, y);
                 BlockSprite* b = block(x, y);
-                bool inside = x >= m_puzzle->getXStart() && x < m_puzzle->getXEnd() && y >= m_puzzle->getYStart()
-                              && y < m_puzzle->getYEnd();
+                bool inside = x >= m_puzzle->getXStart() && x < m_puzzle->getXEnd() && y >= m_puzzle->getYStart() &&
+                    y < m_puzzle->getYEnd();
                 const auto& holes = m_puzzle->getBlankCellTags();
                 bool hole = std::find(holes.begin(), holes.end(), tag) != holes.end();
                 if (!inside || hole) {
@@ -71,7 +71,6 @@ public:
             }
         }
     }
-
 };
 
-}  // namespace boardtest
+} // namespace boardtest

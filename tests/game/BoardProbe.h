@@ -12,14 +12,13 @@
 namespace boardtest {
 
 // Three kinds on diagonals: no line anywhere, and no single swap of two plain pigs makes one.
-inline const char* const kDiagonals =
-    "3 4 5 3 4 5 3\n"
-    "4 5 3 4 5 3 4\n"
-    "5 3 4 5 3 4 5\n"
-    "3 4 5 3 4 5 3\n"
-    "4 5 3 4 5 3 4\n"
-    "5 3 4 5 3 4 5\n"
-    "3 4 5 3 4 5 3\n";
+inline const char* const kDiagonals = "3 4 5 3 4 5 3\n"
+                                      "4 5 3 4 5 3 4\n"
+                                      "5 3 4 5 3 4 5\n"
+                                      "3 4 5 3 4 5 3\n"
+                                      "4 5 3 4 5 3 4\n"
+                                      "5 3 4 5 3 4 5\n"
+                                      "3 4 5 3 4 5 3\n";
 
 struct Put {
     int x, y;
@@ -36,17 +35,19 @@ inline std::string with(const std::string& base, std::vector<Put> puts)
         std::istringstream tokens(line);
         std::vector<std::string> row;
         std::string t;
-        while (tokens >> t) row.push_back(t);
+        while (tokens >> t)
+            row.push_back(t);
         rows.push_back(row);
     }
-    for (const Put& p : puts) rows[6 - p.y][p.x] = p.token;
+    for (const Put& p : puts)
+        rows[6 - p.y][p.x] = p.token;
     std::string out;
     for (const auto& row : rows) {
-        for (size_t i = 0; i < row.size(); i++) out += row[i] + (i + 1 < row.size() ? " " : "\n");
+        for (size_t i = 0; i < row.size(); i++)
+            out += row[i] + (i + 1 < row.size() ? " " : "\n");
     }
     return out;
 }
-
 
 // The diagonals with one possible move at the top right ((6, 5) up onto (6, 6) makes a row of 2s): a deal that is
 // not shuffled as play starts.
@@ -79,8 +80,8 @@ inline bool findMove(const BoardWorld& world, int& x1, int& y1, int& x2, int& y2
                 if (nx >= p->getXEnd() || ny >= p->getYEnd() || !world.block(x, y) || !world.block(nx, ny)) {
                     continue;
                 }
-                if (p->scanSameTypeBlockNextCheck(p->getTag(x, y), p->getTag(nx, ny), false)
-                    || p->scanSameTypeBlockNextCheck(p->getTag(nx, ny), p->getTag(x, y), false)) {
+                if (p->scanSameTypeBlockNextCheck(p->getTag(x, y), p->getTag(nx, ny), false) ||
+                    p->scanSameTypeBlockNextCheck(p->getTag(nx, ny), p->getTag(x, y), false)) {
                     x1 = x, y1 = y, x2 = nx, y2 = ny;
                     return true;
                 }
@@ -90,4 +91,4 @@ inline bool findMove(const BoardWorld& world, int& x1, int& y1, int& x2, int& y2
     return false;
 }
 
-}  // namespace boardtest
+} // namespace boardtest

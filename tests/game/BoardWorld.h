@@ -88,13 +88,20 @@ inline bool parsePicture(const std::string& picture, std::vector<std::vector<Cel
 inline kBlock kindOf(char c)
 {
     switch (c) {
-    case 'U': return kBlockUnchi;
-    case 'F': return kBlockInfl;
-    case 'O': return kBlockOldpig;
-    case 'B': return kBlockInoshishi;
-    case 'X': return kBlockBomb;
-    case 'K': return kBlockKinchoki;
-    default: return static_cast<kBlock>(c - '1');
+    case 'U':
+        return kBlockUnchi;
+    case 'F':
+        return kBlockInfl;
+    case 'O':
+        return kBlockOldpig;
+    case 'B':
+        return kBlockInoshishi;
+    case 'X':
+        return kBlockBomb;
+    case 'K':
+        return kBlockKinchoki;
+    default:
+        return static_cast<kBlock>(c - '1');
     }
 }
 
@@ -187,9 +194,9 @@ public:
         add("mokuhyoscore_bar.png", 110, 26);
         add("time.png", 80, 26);
         add("popupF.png", 280, 110);
-        for (const char* name : {"inoshishi_left1.png", "inoshishi_left2.png", "inoshishi_down1.png",
-                                 "inoshishi_down2.png", "inoshishi_up1.png", "inoshishi_up2.png", "item_5_1.png",
-                                 "item_5_2.png", "Ani_Gokou.png"}) {
+        for (const char* name :
+             {"inoshishi_left1.png", "inoshishi_left2.png", "inoshishi_down1.png", "inoshishi_down2.png",
+              "inoshishi_up1.png", "inoshishi_up2.png", "item_5_1.png", "item_5_2.png", "Ani_Gokou.png"}) {
             add(name, 60, 48);
         }
         for (int k = 1; k <= 6; k++) {
@@ -202,7 +209,8 @@ public:
     {
         std::string s("\x89PNG\r\n\x1a\n", 8);
         auto be32 = [&](uint32_t v) {
-            for (int shift = 24; shift >= 0; shift -= 8) s.push_back(char((v >> shift) & 0xff));
+            for (int shift = 24; shift >= 0; shift -= 8)
+                s.push_back(char((v >> shift) & 0xff));
         };
         be32(13);
         s += "IHDR";
@@ -219,19 +227,24 @@ public:
             m_error = "cannot open data.db";
             return false;
         }
-        bool ok = exec("CREATE TABLE stage(no integer, name text, name_kana text, world_no integer, area_no integer, "
-             "stage_no integer, stage_kind integer, stage_size integer, clear_method integer, block_kind integer, "
-             "fence integer, unchi integer, ori integer, hard_block integer, infl integer, blank_cell integer, "
-             "oldpig_count integer, oldpig_fall_limit integer, move_count integer, bonus_point integer, "
-             "min_score integer, middle_score integer, max_score integer, time integer, pos_x integer, pos_y integer)");
+        bool ok = exec(
+            "CREATE TABLE stage(no integer, name text, name_kana text, world_no integer, area_no integer, "
+            "stage_no integer, stage_kind integer, stage_size integer, clear_method integer, block_kind integer, "
+            "fence integer, unchi integer, ori integer, hard_block integer, infl integer, blank_cell integer, "
+            "oldpig_count integer, oldpig_fall_limit integer, move_count integer, bonus_point integer, "
+            "min_score integer, middle_score integer, max_score integer, time integer, pos_x integer, pos_y integer)");
         for (const char* table : {"ori", "unchi", "infl", "oldpig", "fence", "blankcell"}) {
-            ok = ok && exec(std::string("CREATE TABLE ") + table
-                 + "(no integer primary key, world_no integer, area_no integer, stage_no integer, x integer, y integer)");
+            ok = ok &&
+                exec(std::string("CREATE TABLE ") + table +
+                     "(no integer primary key, world_no integer, area_no integer, stage_no integer, x integer, y "
+                     "integer)");
         }
-        ok = ok && exec("CREATE TABLE del_pig(no integer primary key, world_no integer, area_no integer, stage_no integer, "
-             "kind integer, num integer)");
-        ok = ok && exec("CREATE TABLE pigpos(no integer primary key, world_no integer, area_no integer, stage_no integer, "
-             "x integer, y integer, kind integer)");
+        ok = ok &&
+            exec("CREATE TABLE del_pig(no integer primary key, world_no integer, area_no integer, stage_no integer, "
+                 "kind integer, num integer)");
+        ok = ok &&
+            exec("CREATE TABLE pigpos(no integer primary key, world_no integer, area_no integer, stage_no integer, "
+                 "x integer, y integer, kind integer)");
         return ok;
     }
 
@@ -258,29 +271,38 @@ public:
         const char* tables[6] = {"ori", "unchi", "infl", "fence", "blankcell", "oldpig"};
         auto layout = [&](int t, int x, int y) {
             has[t] = true;
-            ok = ok && exec(std::string("INSERT INTO ") + tables[t] + "(world_no, area_no, stage_no, x, y) VALUES(1, 1, "
-                 + std::to_string(row.no) + ", " + std::to_string(x) + ", " + std::to_string(y) + ")");
+            ok = ok &&
+                exec(std::string("INSERT INTO ") + tables[t] + "(world_no, area_no, stage_no, x, y) VALUES(1, 1, " +
+                     std::to_string(row.no) + ", " + std::to_string(x) + ", " + std::to_string(y) + ")");
         };
         for (int x = 0; x < 7; x++) {
             for (int y = 0; y < 7; y++) {
                 const Cell& c = m_cells[x][y];
-                if (c.caged) layout(0, x, y);
-                if (c.kind == 'U') layout(1, x, y);
-                if (c.kind == 'F') layout(2, x, y);
-                if (c.fenced) layout(3, x, y);
-                if (c.kind == '#') layout(4, x, y);
+                if (c.caged)
+                    layout(0, x, y);
+                if (c.kind == 'U')
+                    layout(1, x, y);
+                if (c.kind == 'F')
+                    layout(2, x, y);
+                if (c.fenced)
+                    layout(3, x, y);
+                if (c.kind == '#')
+                    layout(4, x, y);
                 if (c.kind >= '1' && c.kind <= '7') {
-                    ok = ok && exec("INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES(1, 1, " + std::to_string(row.no)
-                         + ", " + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(c.kind - '0') + ")");
+                    ok = ok &&
+                        exec("INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES(1, 1, " +
+                             std::to_string(row.no) + ", " + std::to_string(x) + ", " + std::to_string(y) + ", " +
+                             std::to_string(c.kind - '0') + ")");
                 }
             }
         }
         char sql[512];
-        std::snprintf(sql, sizeof sql,
-                      "INSERT INTO stage VALUES(%d, 'test', '', 1, 1, %d, 1, %d, %d, %d, %d, %d, %d, 0, %d, %d, %d, %d, %d, "
-                      "0, 1000, 2000, 3000, %d, 0, 0)",
-                      row.no, row.no, row.size, row.clearMethod, row.kinds, has[3], has[1], has[0], has[2], has[4],
-                      row.oldpigCount, row.oldpigFallLimit, row.moves, row.time);
+        std::snprintf(
+            sql, sizeof sql,
+            "INSERT INTO stage VALUES(%d, 'test', '', 1, 1, %d, 1, %d, %d, %d, %d, %d, %d, 0, %d, %d, %d, %d, %d, "
+            "0, 1000, 2000, 3000, %d, 0, 0)",
+            row.no, row.no, row.size, row.clearMethod, row.kinds, has[3], has[1], has[0], has[2], has[4],
+            row.oldpigCount, row.oldpigFallLimit, row.moves, row.time);
         return ok && exec(sql);
     }
 
@@ -339,7 +361,8 @@ public:
         for (int x = 0; x < 7; x++) {
             for (int y = 0; y < 7; y++) {
                 auto it = frames.find(m_cells[x][y].kind);
-                if (it == frames.end()) continue;
+                if (it == frames.end())
+                    continue;
                 BlockSprite* b = block(x, y);
                 if (!b) {
                     m_error = "no block for a special";
@@ -412,11 +435,13 @@ public:
                 for (const auto& s : steps) {
                     int nx = x + s[0];
                     int ny = y + s[1];
-                    if (nx > 6 || ny > 6 || !block(x, y) || !block(nx, ny)) continue;
+                    if (nx > 6 || ny > 6 || !block(x, y) || !block(nx, ny))
+                        continue;
                     int a = p->getTag(x, y);
                     int b = p->getTag(nx, ny);
                     bool plain = kindAt(x, y) <= kBlockPig7 && kindAt(nx, ny) <= kBlockPig7;
-                    if (plain && (p->scanSameTypeBlockNextCheck(a, b, false) || p->scanSameTypeBlockNextCheck(b, a, false))) {
+                    if (plain &&
+                        (p->scanSameTypeBlockNextCheck(a, b, false) || p->scanSameTypeBlockNextCheck(b, a, false))) {
                         x1 = x, y1 = y, x2 = nx, y2 = ny;
                         return true;
                     }
@@ -443,4 +468,4 @@ public:
     int m_touchId = 1;
 };
 
-}  // namespace boardtest
+} // namespace boardtest

@@ -25,12 +25,12 @@ TEST(BusyIndicator, BrightSpokeTurnsClockwiseOverADarkSquare)
     // Window pixels of the centre (160, 240) and of points 18 above and 18 right of it.
     const int cx = 160, cy = 240;
     frameAt(0);
-    EXPECT_GT(target->pixel(cx, cy - 18).r, 230);       // twelve o'clock is the bright spoke
-    EXPECT_LT(target->pixel(cx + 18, cy).r, 180);       // three o'clock is fading
-    EXPECT_LT(target->pixel(cx - 32, cy - 32).r, 60);   // the square darkens the game under it
-    EXPECT_EQ(target->pixel(cx - 60, cy - 60).r, 100);  // and nothing outside it
+    EXPECT_GT(target->pixel(cx, cy - 18).r, 230);      // twelve o'clock is the bright spoke
+    EXPECT_LT(target->pixel(cx + 18, cy).r, 180);      // three o'clock is fading
+    EXPECT_LT(target->pixel(cx - 32, cy - 32).r, 60);  // the square darkens the game under it
+    EXPECT_EQ(target->pixel(cx - 60, cy - 60).r, 100); // and nothing outside it
     frameAt(0.25);
-    EXPECT_GT(target->pixel(cx + 18, cy).r, 230);                              // a quarter second: three o'clock
+    EXPECT_GT(target->pixel(cx + 18, cy).r, 230);                               // a quarter second: three o'clock
     EXPECT_LT(target->pixel(cx, cy - 18).r, target->pixel(cx + 18, cy).r - 30); // twelve has begun to fade
     d->setFrameSize(Size(640, 960));
 }

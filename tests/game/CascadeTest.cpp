@@ -1,4 +1,5 @@
-// The cascade through the real scene: cages, fences, falls past holes, diagonal fill under poop, refill and chain scores.
+// The cascade through the real scene: cages, fences, falls past holes, diagonal fill under poop, refill and chain
+// scores.
 #include "tests/game/BoardFixture.h"
 
 #include "engine/Label.h"
@@ -19,18 +20,18 @@ BlockSprite* firstArrival(std::function<BlockSprite*()> probe, double seconds)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(BoardTest, CagedPigInALineIsFreedInPlaceAndScoresNothing)
 {
     startStage(StageRow{},
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "1  1c 2  3  4  5  3\n"
-        "4  5  1  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "1  1c 2  3  4  5  3\n"
+               "4  5  1  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  3  4  5  3\n");
     BlockSprite* caged = block(1, 3);
     ASSERT_TRUE(caged->getOri());
     EXPECT_FALSE(touchBegin(1, 3));
@@ -49,13 +50,13 @@ TEST_F(BoardTest, CagedPigInALineIsFreedInPlaceAndScoresNothing)
 TEST_F(BoardTest, RemovedPigBreaksTheFenceOfItsCell)
 {
     startStage(StageRow{},
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "1f 1  2  3  4  5  3\n"
-        "4  5  1  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "1f 1  2  3  4  5  3\n"
+               "4  5  1  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  3  4  5  3\n");
     int fence = Util::getFenceTag(0, 3);
     ASSERT_NE(m_puzzle->getBoardLayer()->getChildByTag(fence), nullptr);
     ASSERT_EQ(m_puzzle->getFenceTags(), std::vector<int>{fence});
@@ -71,20 +72,22 @@ TEST_F(BoardTest, RemovedPigBreaksTheFenceOfItsCell)
 TEST_F(BoardTest, PigAboveAHoleFallsStraightPastIt)
 {
     startStage(StageRow{},
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  #  5  3  4  5\n"
-        "1  1  2  1  4  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  #  5  3  4  5\n"
+               "1  1  2  1  4  5  3\n");
     BlockSprite* aboveHole = block(2, 2);
     BlockSprite* dragged = block(3, 0);
     drag(3, 0, 2, 0);
-    BlockSprite* landed = firstArrival([&] {
-        BlockSprite* b = block(2, 0);
-        return b != dragged ? b : nullptr;
-    }, 3);
+    BlockSprite* landed = firstArrival(
+        [&] {
+            BlockSprite* b = block(2, 0);
+            return b != dragged ? b : nullptr;
+        },
+        3);
     EXPECT_EQ(landed, aboveHole);
     ASSERT_TRUE(settle());
     EXPECT_EQ(block(2, 1), nullptr);
@@ -95,21 +98,23 @@ TEST_F(BoardTest, PigAboveAHoleFallsStraightPastIt)
 TEST_F(BoardTest, CellUnderPoopIsFilledDiagonallyFromTheUpperRight)
 {
     startStage(StageRow{},
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  U  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  1  1  2  4  5\n"
-        "3  4  5  3  1  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  U  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  1  1  2  4  5\n"
+               "3  4  5  3  1  5  3\n");
     BlockSprite* poop = block(3, 3);
-    BlockSprite* upperRight = block(4, 4);  // one row lower after the first fall
+    BlockSprite* upperRight = block(4, 4); // one row lower after the first fall
     BlockSprite* underPoop = block(3, 2);
     drag(4, 0, 4, 1);
-    BlockSprite* filled = firstArrival([&] {
-        BlockSprite* b = block(3, 2);
-        return b != underPoop ? b : nullptr;
-    }, 4);
+    BlockSprite* filled = firstArrival(
+        [&] {
+            BlockSprite* b = block(3, 2);
+            return b != underPoop ? b : nullptr;
+        },
+        4);
     EXPECT_EQ(filled, upperRight);
     ASSERT_TRUE(settle());
     EXPECT_EQ(block(3, 3), poop);
@@ -120,20 +125,22 @@ TEST_F(BoardTest, CellUnderPoopIsFilledDiagonallyFromTheUpperRight)
 TEST_F(BoardTest, CellUnderPoopTakesTheUpperLeftPigWhenTheUpperRightIsPoop)
 {
     startStage(StageRow{},
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  U  U  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  1  1  2  4  5\n"
-        "3  4  5  3  1  5  3\n");
-    BlockSprite* upperLeft = block(2, 4);  // one row lower after the first fall
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  U  U  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  1  1  2  4  5\n"
+               "3  4  5  3  1  5  3\n");
+    BlockSprite* upperLeft = block(2, 4); // one row lower after the first fall
     BlockSprite* underPoop = block(3, 2);
     drag(4, 0, 4, 1);
-    BlockSprite* filled = firstArrival([&] {
-        BlockSprite* b = block(3, 2);
-        return b != underPoop ? b : nullptr;
-    }, 4);
+    BlockSprite* filled = firstArrival(
+        [&] {
+            BlockSprite* b = block(3, 2);
+            return b != underPoop ? b : nullptr;
+        },
+        4);
     EXPECT_EQ(filled, upperLeft);
     ASSERT_TRUE(settle());
     EXPECT_EQ(kindAt(3, 3), kBlockUnchi);
@@ -147,13 +154,13 @@ TEST_F(BoardTest, PigThatTurnsIntoABoarStaysAndCountsForItsOldKind)
     StageRow row;
     row.clearMethod = 3;
     writeStage(row,
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "1  1  2  1  4  5  3\n"
-        "4  5  1  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "1  1  2  1  4  5  3\n"
+               "4  5  1  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  3  4  5  3\n");
     exec("INSERT INTO del_pig(world_no, area_no, stage_no, kind, num) VALUES(1, 1, 10, 1, 10)");
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
     startScene(false, 0);
@@ -174,19 +181,21 @@ TEST_F(BoardTest, PigThatTurnsIntoABoarStaysAndCountsForItsOldKind)
 TEST_F(BoardTest, NewPigsStartAboveTheBoardOneRowHigherPerEmptyCellBelow)
 {
     startStage(StageRow{},
-        "3  4  5  1  4  5  3\n"
-        "4  5  3  1  5  3  4\n"
-        "5  3  4  2  1  4  5\n"
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n");
+               "3  4  5  1  4  5  3\n"
+               "4  5  3  1  5  3  4\n"
+               "5  3  4  2  1  4  5\n"
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  3  4  5  3\n");
     float cell = m_puzzle->getCellSize();
     drag(4, 4, 3, 4);
-    BlockSprite* top = firstArrival([&] {
-        BlockSprite* b = block(3, 6);
-        return b && b->getPosition().y > 7 * cell ? b : nullptr;
-    }, 3);
+    BlockSprite* top = firstArrival(
+        [&] {
+            BlockSprite* b = block(3, 6);
+            return b && b->getPosition().y > 7 * cell ? b : nullptr;
+        },
+        3);
     ASSERT_NE(top, nullptr);
     for (int y = 4; y <= 6; y++) {
         BlockSprite* b = block(3, y);
@@ -205,13 +214,13 @@ TEST_F(BoardTest, SecondChainStepScoresTwiceAsMuchPerPig)
     StageRow row;
     row.kinds = 7;
     startStage(row,
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  1  3  4  5  3\n"
-        "4  5  3  2  5  3  4\n"
-        "5  3  2  5  3  4  5\n"
-        "1  1  2  3  4  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  1  3  4  5  3\n"
+               "4  5  3  2  5  3  4\n"
+               "5  3  2  5  3  4  5\n"
+               "1  1  2  3  4  5  3\n");
     drag(3, 2, 2, 2);
     run(0.8);
     EXPECT_EQ(m_puzzle->getScore(), 300);
@@ -234,15 +243,16 @@ TEST_F(BoardTest, BlankBlockResyncsTheCellMapWithTheBlocksPresent)
     EXPECT_FALSE(m_puzzle->isBlankBlock());
 }
 
-class RefillPoopTest : public BoardTest, public ::testing::WithParamInterface<bool> {};
+class RefillPoopTest : public BoardTest, public ::testing::WithParamInterface<bool> { };
 
 TEST_P(RefillPoopTest, AboutOneNewPigInFifteenIsPoopOnlyOnPoopStages)
 {
     bool poopStage = GetParam();
     // One poop in the corner marks the stage as a poop stage.
-    startStage(StageRow{}, poopStage ? "U . . . . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n"
-                                         ". . . . . . .\n. . . . . . .\n. . . . . . .\n"
-                                       : "");
+    startStage(StageRow{},
+               poopStage ? "U . . . . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n"
+                           ". . . . . . .\n. . . . . . .\n. . . . . . .\n"
+                         : "");
     float top = 7 * m_puzzle->getCellSize();
     std::set<BlockSprite*> falling;
     int newPigs = 0;

@@ -38,7 +38,10 @@ public:
 
     const std::vector<std::string>& calls() const { return m_puzzle->getStageEndCalls(); }
 
-    int countOf(const std::string& call) const { return static_cast<int>(std::count(calls().begin(), calls().end(), call)); }
+    int countOf(const std::string& call) const
+    {
+        return static_cast<int>(std::count(calls().begin(), calls().end(), call));
+    }
 
     bool hasCall(const std::string& call) const { return countOf(call) > 0; }
 
@@ -88,7 +91,10 @@ public:
         return nullptr;
     }
 
-    engine::Point onScreen(engine::Node* node) const { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+    engine::Point onScreen(engine::Node* node) const
+    {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
 
     // Creates the player tables the way the first start does, for the rewards written at a clear.
     void createUserTables()
@@ -96,7 +102,8 @@ public:
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((m_dir + "/app.db").c_str(), &db), SQLITE_OK);
         const char* sql =
-            "CREATE TABLE IF NOT EXISTS user_clear_item(no integer not null primary key,world_no integer,area_no integer, "
+            "CREATE TABLE IF NOT EXISTS user_clear_item(no integer not null primary key,world_no integer,area_no "
+            "integer, "
             "stage_no integer);"
             "CREATE TABLE IF NOT EXISTS user_score(no integer not null primary key,world_no integer, area_no integer, "
             "stage_no integer, score integer, is_upload integer);";
@@ -110,9 +117,10 @@ public:
         int rows = -1;
         if (sqlite3_open((m_dir + "/app.db").c_str(), &db) == SQLITE_OK) {
             sqlite3_stmt* query = nullptr;
-            std::string sql = "SELECT count(*) FROM user_clear_item WHERE world_no=1 AND area_no=1 AND stage_no="
-                              + std::to_string(stage);
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &query, nullptr) == SQLITE_OK && sqlite3_step(query) == SQLITE_ROW) {
+            std::string sql = "SELECT count(*) FROM user_clear_item WHERE world_no=1 AND area_no=1 AND stage_no=" +
+                std::to_string(stage);
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &query, nullptr) == SQLITE_OK &&
+                sqlite3_step(query) == SQLITE_ROW) {
                 rows = sqlite3_column_int(query, 0);
             }
             sqlite3_finalize(query);
@@ -122,7 +130,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ClearTest, MovesLeftBecomeOneBonusMatchMoreThanTheirNumberOnlyOnTaskStages)
 {
@@ -132,14 +140,14 @@ TEST_F(ClearTest, MovesLeftBecomeOneBonusMatchMoreThanTheirNumberOnlyOnTaskStage
         int moves;
         int time;
         int bonusMatches;
-        std::vector<std::string> movesLabels;  // the label as each bonus match starts
+        std::vector<std::string> movesLabels; // the label as each bonus match starts
     };
     const Case cases[] = {
-        {1, 2, 3, 0, 3, {"2", "1", "0"}},  // cage stage cleared with 2 moves left
+        {1, 2, 3, 0, 3, {"2", "1", "0"}}, // cage stage cleared with 2 moves left
         {2, 2, 2, 0, 2, {"1", "0"}},
-        {3, 2, 1, 0, 0, {}},               // cleared with its last move
-        {4, 1, 2, 0, 0, {}},               // a score stage is judged only when its moves are spent
-        {5, 2, 0, 30, 0, {}},              // a timed stage has no moves to turn into matches
+        {3, 2, 1, 0, 0, {}},  // cleared with its last move
+        {4, 1, 2, 0, 0, {}},  // a score stage is judged only when its moves are spent
+        {5, 2, 0, 30, 0, {}}, // a timed stage has no moves to turn into matches
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -194,7 +202,7 @@ TEST_F(ClearTest, BannerSlidesInStaysTwoSecondsAndLeavesBeforeTheBonusOrTheResul
 {
     struct Case {
         int moves;
-        const char* after;  // the call made as the banner goes
+        const char* after; // the call made as the banner goes
     };
     for (const Case& c : {Case{1, "showClearPopup"}, Case{2, "doClearBonus"}}) {
         SCOPED_TRACE(c.moves);
@@ -262,14 +270,14 @@ TEST_F(ClearTest, ClearBooksTheClearItemFirstClearPointsAndProgressOnce)
         bool ownedBefore;
         bool scoredBefore;
         int clearStageBefore;
-        int points;  // added to the balance
+        int points; // added to the balance
         bool reward;
         int clearStageAfter;
     };
     const Case cases[] = {
         {1, true, false, false, 9, kBonusPoint, true, 10},
-        {2, true, true, true, 20, 0, false, 20},   // a replay of an old stage closes nothing
-        {3, true, false, true, 10, 0, true, 10},   // the item still comes on a later clear
+        {2, true, true, true, 20, 0, false, 20}, // a replay of an old stage closes nothing
+        {3, true, false, true, 10, 0, true, 10}, // the item still comes on a later clear
         {4, false, false, false, 0, kBonusPoint, true, 10},
         {5, false, false, true, 3, 0, false, 10},
     };
@@ -312,8 +320,8 @@ TEST_F(ClearTest, ClearBooksTheClearItemFirstClearPointsAndProgressOnce)
 TEST_F(ClearTest, ClearReturnsTheStartsLifeOnlyBelowFive)
 {
     struct Case {
-        int before;  // lives before the stage starts
-        int after;   // lives once the banner shows
+        int before; // lives before the stage starts
+        int after;  // lives once the banner shows
     };
     for (const Case& c : {Case{5, 5}, Case{3, 3}, Case{1, 1}, Case{6, 5}}) {
         SCOPED_TRACE(c.before);
@@ -335,14 +343,13 @@ TEST_F(ClearTest, ClearReturnsTheStartsLifeOnlyBelowFive)
 TEST_F(ClearTest, BoardWithoutRoomForABonusMatchEndsTheBonusAndShowsTheResult)
 {
     // Only columns 0, 3 and 6 are played: no pig has two blocks beside it in its row.
-    const char* picture =
-        "4 # # 4 # # 4\n"
-        "5 # # 5 # # 5\n"
-        "3 # # 3 # # 3\n"
-        "1 # # 4 # # 4\n"
-        "3 # # 5 # # 5\n"
-        "1 # # 3 # # 3\n"
-        "1c # # 4 # # 4\n";
+    const char* picture = "4 # # 4 # # 4\n"
+                          "5 # # 5 # # 5\n"
+                          "3 # # 3 # # 3\n"
+                          "1 # # 4 # # 4\n"
+                          "3 # # 5 # # 5\n"
+                          "1 # # 3 # # 3\n"
+                          "1c # # 4 # # 4\n";
     StageRow row;
     row.clearMethod = 2;
     row.moves = 3;

@@ -76,8 +76,7 @@ TEST_F(DesktopHostTest, GameCallsReachTheirDesktopEffects)
     AppPlatform::hideIndicator();
     ASSERT_EQ(seen.opened.size(), 3u);
     EXPECT_EQ(seen.opened[0], "https://pages.example/app/puzzle/rule.html");
-    EXPECT_EQ(seen.opened[1],
-              "https://twitter.com/intent/tweet?text=%E6%88%91%E5%BE%97%E4%BA%86%20100%20%E5%88%86%21");
+    EXPECT_EQ(seen.opened[1], "https://twitter.com/intent/tweet?text=%E6%88%91%E5%BE%97%E4%BA%86%20100%20%E5%88%86%21");
     EXPECT_EQ(seen.opened[2], "https://social-plugins.line.me/lineit/share?text=x%26y");
     EXPECT_EQ(seen.copied, std::vector<std::string>{"uid-42"});
     EXPECT_EQ(seen.indicator, (std::vector<bool>{true, false}));
@@ -102,12 +101,9 @@ TEST_F(DesktopHostTest, OnlyWebAddressesAreOpened)
         const char* address;
         bool opened;
     } cases[] = {
-        {1, "https://pages.example/a.html", true},
-        {2, "http://pages.example/a.html", true},
-        {3, "file:///etc/passwd", false},
-        {4, "--help", false},
-        {5, "https://pages.example/a b", false},
-        {6, "", false},
+        {1, "https://pages.example/a.html", true}, {2, "http://pages.example/a.html", true},
+        {3, "file:///etc/passwd", false},          {4, "--help", false},
+        {5, "https://pages.example/a b", false},   {6, "", false},
         {7, "javascript:alert(1)", false},
     };
     for (const auto& c : cases) {
@@ -189,12 +185,18 @@ TEST(DesktopHostOpener, ABrowserThatStaysOpenDoesNotHoldTheGame)
     ScratchDir dir;
     dir.write("xdg-open",
               "#!/bin/sh\n"
-              "printf '%s\\n' \"$#\" \"$1\" > \"" + dir.path + "/args\"\n"
-              "i=0\n"
-              "while [ ! -e \"" + dir.path + "/release\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
-              "if [ -e \"" + dir.path + "/release\" ]; then r=released; else r=timed-out; fi\n"
-              "echo $r > \"" + dir.path + "/result.tmp\" && mv \"" + dir.path + "/result.tmp\" \"" + dir.path +
-                  "/result\"\n");
+              "printf '%s\\n' \"$#\" \"$1\" > \"" +
+                  dir.path +
+                  "/args\"\n"
+                  "i=0\n"
+                  "while [ ! -e \"" +
+                  dir.path +
+                  "/release\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
+                  "if [ -e \"" +
+                  dir.path +
+                  "/release\" ]; then r=released; else r=timed-out; fi\n"
+                  "echo $r > \"" +
+                  dir.path + "/result.tmp\" && mv \"" + dir.path + "/result.tmp\" \"" + dir.path + "/result\"\n");
     std::filesystem::permissions(dir.path + "/xdg-open", std::filesystem::perms::owner_all);
     const char* oldPath = std::getenv("PATH");
     std::string savedPath = oldPath ? oldPath : "";

@@ -22,7 +22,7 @@ TEST(DisplaySetup, DeviceExamples)
         {4, 320, 480, "2.3", "SD", 1.0f, 480.0f, {"read sd", "not 4inch"}},
         {5, 480, 854, "2.3.6", "SD", 1.0f, 480.0f, {"read sd", "not 4inch"}},
         {6, 640, 960, "4.1", "HD", 2.0f, 480.0f, {"read hd", "not 4inch"}},
-        {7, 720, 1280, "", "SD", 1.0f, 568.0f, {"read sd", "4inch"}},   // no version from the host
+        {7, 720, 1280, "", "SD", 1.0f, 568.0f, {"read sd", "4inch"}}, // no version from the host
         {8, 480, 481, "3.0", "HD", 2.0f, 480.0f, {"read hd", "not 4inch"}},
         {9, 1080, 1920, "10", "HD", 2.0f, 568.0f, {"read hd", "4inch"}},
     };
@@ -41,8 +41,8 @@ TEST(DisplaySetup, MajorVersion)
     struct {
         const char* text;
         int major;
-    } cases[] = {{"4.2.2", 4}, {"2.3.6", 2}, {"10", 10}, {"12.1", 12}, {"", 0}, {"v4", 0}, {" 4", 0},
-                 {"99999999999999", 9999}};
+    } cases[] = {{"4.2.2", 4}, {"2.3.6", 2}, {"10", 10}, {"12.1", 12},
+                 {"", 0},      {"v4", 0},    {" 4", 0},  {"99999999999999", 9999}};
     for (const auto& c : cases)
         EXPECT_EQ(DisplaySetup::majorVersion(c.text), c.major) << c.text;
 }

@@ -6,9 +6,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -37,8 +37,8 @@ protected:
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setAssetRoot(generated);
         files->setSearchResolutionsOrder({"SD"});
-        for (const char* sheet : {"popup_frame.plist", "popup_parts.plist", "parts.plist", "parts2.plist", "items.plist",
-                                  "clear_items.plist", "sp_items.plist", "pigfront.plist"}) {
+        for (const char* sheet : {"popup_frame.plist", "popup_parts.plist", "parts.plist", "parts2.plist",
+                                  "items.plist", "clear_items.plist", "sp_items.plist", "pigfront.plist"}) {
             ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) << sheet;
         }
         createGameTables();
@@ -56,8 +56,7 @@ protected:
     }
 
     // Runs a new scene of the layer class and lets its opening slides finish.
-    template <class L>
-    L* start(double settle = 0.7)
+    template <class L> L* start(double settle = 0.7)
     {
         engine::Director::getInstance()->reset();
         engine::TouchDispatcher::getInstance()->removeAllDelegates();
@@ -77,8 +76,7 @@ protected:
     engine::Scene* running() const { return engine::Director::getInstance()->getRunningScene(); }
 
     // The layer of the running scene (after a transition has finished), as class L, or null.
-    template <class L>
-    L* runningLayer() const
+    template <class L> L* runningLayer() const
     {
         engine::Scene* scene = running();
         if (!scene) {
@@ -139,8 +137,7 @@ protected:
     }
 
     // Runs frames (on the clock of the real world as well, for replies) until done or the seconds pass.
-    template <class Done>
-    bool waitFor(Done done, double seconds = 5)
+    template <class Done> bool waitFor(Done done, double seconds = 5)
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
@@ -162,11 +159,12 @@ protected:
     // The shop's catalogue: items 1 to 9 with their prices.
     void addItems()
     {
-        execData("INSERT INTO item VALUES(1, '生命全回复', 150, '生命回到5个'), (2, '粪便吸尘器', 100, '吸走粪'),"
-                 " (3, '再走5步', 120, '步数变回5步'), (4, '再来30秒', 120, '时间变回30秒'),"
-                 " (5, '小猪货车', 80, '拉走一只猪'), (6, '野猪哨子', 90, '变成野猪'), (7, '大黑口哨', 110, '变成大黑'),"
-                 " (8, '金罐魔法', 140, '变成金罐'), (9, '50点数', 0, '50点数')");
+        execData(
+            "INSERT INTO item VALUES(1, '生命全回复', 150, '生命回到5个'), (2, '粪便吸尘器', 100, '吸走粪'),"
+            " (3, '再走5步', 120, '步数变回5步'), (4, '再来30秒', 120, '时间变回30秒'),"
+            " (5, '小猪货车', 80, '拉走一只猪'), (6, '野猪哨子', 90, '变成野猪'), (7, '大黑口哨', 110, '变成大黑'),"
+            " (8, '金罐魔法', 140, '变成金罐'), (9, '50点数', 0, '50点数')");
     }
 
-    static constexpr int64_t kNow = 1709251198;  // 2024-02-29 23:59:58 UTC
+    static constexpr int64_t kNow = 1709251198; // 2024-02-29 23:59:58 UTC
 };

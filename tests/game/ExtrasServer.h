@@ -105,4 +105,4 @@ inline std::string downServerUrl()
     return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
 }
 
-}  // namespace extrastest
+} // namespace extrastest

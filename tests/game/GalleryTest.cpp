@@ -2,11 +2,11 @@
 #include "host/GalleryScene.h"
 
 #include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/TouchDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TouchDispatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -35,11 +35,14 @@ void writeSheet(const std::string& dir, const std::string& plist, const std::str
     writeFile(dir + png, pngHeader(20, 20));
     writeFile(dir + plist,
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-              "<key>frames</key><dict><key>" + frame + "</key><dict>"
-              "<key>frame</key><string>{{0,0},{10,10}}</string><key>offset</key><string>{0,0}</string>"
-              "<key>rotated</key><false/><key>sourceSize</key><string>{10,10}</string></dict></dict>"
-              "<key>metadata</key><dict><key>format</key><integer>2</integer>"
-              "<key>textureFileName</key><string>" + png + "</string></dict></dict></plist>");
+              "<key>frames</key><dict><key>" +
+                  frame +
+                  "</key><dict>"
+                  "<key>frame</key><string>{{0,0},{10,10}}</string><key>offset</key><string>{0,0}</string>"
+                  "<key>rotated</key><false/><key>sourceSize</key><string>{10,10}</string></dict></dict>"
+                  "<key>metadata</key><dict><key>format</key><integer>2</integer>"
+                  "<key>textureFileName</key><string>" +
+                  png + "</string></dict></dict></plist>");
 }
 
 class Launch : public GameDataFixture {
@@ -48,7 +51,8 @@ protected:
     {
         GameDataFixture::SetUp();
         Director::getInstance()->reset();
-        setMessageBoxHook([this](const char* message, const char* title) { commands.push_back(std::string(title) + message); });
+        setMessageBoxHook(
+            [this](const char* message, const char* title) { commands.push_back(std::string(title) + message); });
         for (const char* sheet : GameApplication::kSpriteSheets) {
             std::string name = sheet;
             writeSheet(assets + "SD/", name, "sd_" + name.substr(0, name.size() - 6) + ".png");
@@ -115,7 +119,8 @@ TEST_F(Launch, DeviceExamplesPickFolderScaleAndDesignSize)
 TEST_F(Launch, LoadsTheFiveSheetsFromTheChosenFolder)
 {
     launch(480, 800, "4.1");
-    for (const char* frame : {"hd_popup_frame.png", "hd_popup_parts.png", "hd_parts.png", "hd_parts2.png", "hd_movie.png"})
+    for (const char* frame :
+         {"hd_popup_frame.png", "hd_popup_parts.png", "hd_parts.png", "hd_parts2.png", "hd_movie.png"})
         EXPECT_NE(SpriteFrameCache::getInstance()->spriteFrameByName(frame), nullptr) << frame;
     EXPECT_EQ(SpriteFrameCache::getInstance()->spriteFrameByName("sd_parts.png"), nullptr);
     EXPECT_EQ(Director::getInstance()->getAnimationInterval(), 1.0 / 60);

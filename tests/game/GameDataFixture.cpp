@@ -60,7 +60,8 @@ void GameDataFixture::createGameTables()
         "CREATE TABLE oldpig(no integer, world_no integer, area_no integer, stage_no integer, x integer, y integer);"
         "CREATE TABLE fence(no integer, world_no integer, area_no integer, stage_no integer, x integer, y integer);"
         "CREATE TABLE blankcell(no integer, world_no integer, area_no integer, stage_no integer, x integer, y integer);"
-        "CREATE TABLE del_pig(no integer, world_no integer, area_no integer, stage_no integer, kind integer, num integer);"
+        "CREATE TABLE del_pig(no integer, world_no integer, area_no integer, stage_no integer, kind integer, num "
+        "integer);"
         "CREATE TABLE pigpos(no integer, world_no integer, area_no integer, stage_no integer, x integer, y integer,"
         " kind integer);"
         "CREATE TABLE item(no integer, name text, price integer, detail text);"
@@ -75,8 +76,8 @@ void GameDataFixture::addStage(const StageRow& r)
     std::snprintf(sql, sizeof sql,
                   "INSERT INTO stage VALUES(%d, '%s', 'kana', %d, %d, %d, 1, 2, %d, 5, %d, %d, %d, %d, %d, %d,"
                   " 7, 3, 20, 100, 1000, 2000, %d, 60, 110, 220)",
-                  r.no, r.name.c_str(), r.world, r.area, r.stage, r.clearMethod, r.flag, r.flag, r.flag, r.flag,
-                  r.flag, r.flag, r.maxScore);
+                  r.no, r.name.c_str(), r.world, r.area, r.stage, r.clearMethod, r.flag, r.flag, r.flag, r.flag, r.flag,
+                  r.flag, r.maxScore);
     execData(sql);
 }
 

@@ -13,7 +13,7 @@ struct StageRow {
     int stage = 1;
     int maxScore = 3000;
     int clearMethod = 1;
-    int flag = 0;  // stored in every flag column
+    int flag = 0; // stored in every flag column
     std::string name = "stage";
 };
 
@@ -37,7 +37,7 @@ protected:
 
     static void execOn(const std::string& path, const std::string& sql);
 
-    std::string root;      // the temporary directory, removed afterwards
-    std::string writable;  // with a trailing "/"
-    std::string assets;    // with a trailing "/"
+    std::string root;     // the temporary directory, removed afterwards
+    std::string writable; // with a trailing "/"
+    std::string assets;   // with a trailing "/"
 };

@@ -97,8 +97,7 @@ public:
     }
 
     // The layer of the running scene, of class L, or null.
-    template <class L>
-    static L* running()
+    template <class L> static L* running()
     {
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
         for (const auto& child : scene ? scene->getChildren() : std::vector<engine::RefPtr<engine::Node>>{}) {
@@ -112,10 +111,12 @@ public:
     // Runs frames (and the HTTP replies they drain) until `done` or `seconds` of wall time.
     bool runUntil(const std::function<bool()>& done, double seconds = 5)
     {
-        testservers::pumpUntil([&] {
-            run(1.0 / 60);
-            return done();
-        }, seconds);
+        testservers::pumpUntil(
+            [&] {
+                run(1.0 / 60);
+                return done();
+            },
+            seconds);
         return done();
     }
 
@@ -127,7 +128,7 @@ public:
     std::vector<std::string> m_commands;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(GameOverTest, ContinueWithItemThreeGivesFiveMovesAndPlayGoesOn)
 {
@@ -137,7 +138,7 @@ TEST_F(GameOverTest, ContinueWithItemThreeGivesFiveMovesAndPlayGoesOn)
     EXPECT_TRUE(showsText("(消费1个Moves。)"));
     EXPECT_FALSE(m_puzzle->isGameOver()) << "the offer waits for an answer";
     ASSERT_TRUE(tap(PuzzleScene::kTagItemYes));
-    run(4);  // the offer leaves, the announcement comes and goes, the effect ends
+    run(4); // the offer leaves, the announcement comes and goes, the effect ends
     EXPECT_EQ(m_puzzle->getRemainMove(), 5);
     EXPECT_EQ(movesLabel(), "5");
     EXPECT_EQ(Util::getUserItemSum(3), 0);
@@ -204,7 +205,7 @@ TEST_F(GameOverTest, LeftoverSpecialsFireAfterTheBannerBeforeTheOffer)
     ASSERT_TRUE(settle());
     ASSERT_EQ(m_puzzle->getStageEndCalls(), std::vector<std::string>{"showOverLabel 1"});
     int scoreAtBanner = m_puzzle->getScore();
-    run(3.1);  // in, two seconds, out
+    run(3.1); // in, two seconds, out
     EXPECT_FALSE(m_puzzle->isBoardIdle()) << "a leftover special fires as the banner goes";
     EXPECT_FALSE(onScreen(PuzzleScene::kTagContinueNo));
     for (int i = 0; i < 60 * 60 && !onScreen(PuzzleScene::kTagContinueNo); i++) {
@@ -323,8 +324,8 @@ TEST_F(GameOverTest, RetryWithoutLivesAsksTheServersTimeThenOpensTheOutOfLivesPo
     EXPECT_TRUE(Util::isShowStoryMap()) << "a return from the background goes to the title menu";
     EXPECT_TRUE(showsText("生命没有了哦。"));
     // Ten minutes of the period have passed, and a few seconds of play since.
-    auto* countdown = dynamic_cast<engine::Label*>(
-        taptest::findVisible(m_scene.get(), PuzzleScene::kTagNoLifeFrame)->getChildByTag(PuzzleScene::kTagLifeCountdown));
+    auto* countdown = dynamic_cast<engine::Label*>(taptest::findVisible(m_scene.get(), PuzzleScene::kTagNoLifeFrame)
+                                                       ->getChildByTag(PuzzleScene::kTagLifeCountdown));
     ASSERT_NE(countdown, nullptr);
     EXPECT_EQ(countdown->getString().substr(0, 3), "19:");
     EXPECT_TRUE(showsText("Life买来继续吗？"));
@@ -334,7 +335,7 @@ TEST_F(GameOverTest, RetryWithoutLivesAgainstADownServerGoesBackToTheMapInABound
 {
     struct Case {
         const char* name;
-        bool listening;  // a server that takes the connection and never answers, or none at all
+        bool listening; // a server that takes the connection and never answers, or none at all
     };
     for (const Case& c : {Case{"down", false}, Case{"silent", true}}) {
         SCOPED_TRACE(c.name);
@@ -396,14 +397,15 @@ public:
     std::string countdown() const
     {
         engine::Node* frame = taptest::findVisible(m_scene.get(), PuzzleScene::kTagNoLifeFrame);
-        auto* label = frame ? dynamic_cast<engine::Label*>(frame->getChildByTag(PuzzleScene::kTagLifeCountdown)) : nullptr;
+        auto* label =
+            frame ? dynamic_cast<engine::Label*>(frame->getChildByTag(PuzzleScene::kTagLifeCountdown)) : nullptr;
         return label ? label->getString() : "";
     }
 
     std::unique_ptr<testservers::RealServer> m_server;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(NoLifeTest, CountdownReachingZeroGivesOneLifeAndAsksAgainWithoutAReason)
 {

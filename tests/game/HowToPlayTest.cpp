@@ -23,9 +23,11 @@ public:
         BoardTest::SetUp();
         auto texture = engine::Texture::createWithFile(m_dir + "/sheet.png");
         taptest::addFrames(texture, {"popupD.png"}, 280, 400);
-        taptest::addFrames(texture, {"popup_rule1.png", "popup_rule2.png", "popup_rule3.png", "ribbon_howto.png"}, 100, 60);
-        taptest::addFrames(texture, {"popup_button_next.png", "popup_button_next_.png", "popup_button_ok.png",
-                                     "popup_button_ok_.png"}, 80, 30);
+        taptest::addFrames(texture, {"popup_rule1.png", "popup_rule2.png", "popup_rule3.png", "ribbon_howto.png"}, 100,
+                           60);
+        taptest::addFrames(
+            texture, {"popup_button_next.png", "popup_button_next_.png", "popup_button_ok.png", "popup_button_ok_.png"},
+            80, 30);
         scene = engine::Scene::create();
         // Like the puzzle's background: taller than the window and centred on it.
         parent = engine::Node::create();
@@ -68,7 +70,8 @@ TEST_F(HowToPlayTest, NextNextOkWalksThreePagesAndClosesOnce)
         SCOPED_TRACE(c.id);
         const HowToPlay::Look& look = *c.look;
         int closed = 0;
-        engine::Node* layer = HowToPlay::show(parent, [&] { closed++; }, look);
+        engine::Node* layer = HowToPlay::show(
+            parent, [&] { closed++; }, look);
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(parent->getChildByTag(look.layerTag), layer);
         EXPECT_EQ(layer->getZOrder(), look.z);
@@ -145,4 +148,4 @@ TEST_F(HowToPlayTest, TwoArgumentFormIsTheOptionsLook)
     EXPECT_EQ(HowToPlay::page(parent), 0);
 }
 
-}  // namespace
+} // namespace

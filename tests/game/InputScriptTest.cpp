@@ -123,7 +123,8 @@ TEST(InputScript, TapTouchesTheLocatedNodeAndTextIsTheWholeRestOfTheLine)
     std::vector<std::string> log;
     InputScript::Actions actions;
     actions.touch = [&](int, engine::Point at, Kind k) {
-        log.push_back((k == Kind::Down ? "down " : "up ") + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
+        log.push_back((k == Kind::Down ? "down " : "up ") + std::to_string(int(at.x)) + "," +
+                      std::to_string(int(at.y)));
     };
     actions.locate = [&](int tag) -> std::optional<engine::Point> {
         log.push_back("locate " + std::to_string(tag));
@@ -185,8 +186,8 @@ TEST(InputScript, WaitForHoldsEveryLaterStepUntilItsNodeIsOnScreen)
     EXPECT_FALSE(script->screenshotDue(3.9)); // the shot after the wait is not due while it holds
     EXPECT_TRUE(script->hasScreenshots());
     shown = true;
-    script->playDue(4.0, actions);            // found after 3 s of waiting: every later step is 3 s later
-    EXPECT_NEAR(script->endTime(), 4.55, 1e-9);  // the touch's lift, 0.05 s after it
+    script->playDue(4.0, actions);              // found after 3 s of waiting: every later step is 3 s later
+    EXPECT_NEAR(script->endTime(), 4.55, 1e-9); // the touch's lift, 0.05 s after it
     script->playDue(4.4, actions);
     EXPECT_EQ(log, std::vector<std::string>{"play 3"});
     EXPECT_TRUE(script->screenshotDue(4.5));

@@ -56,7 +56,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(IntroductionTest, CardStatesTheGoalOfEachClearMethodWithAndWithoutATimeLimit)
 {
@@ -109,11 +109,12 @@ TEST_F(IntroductionTest, CardStaysThreeSecondsOrLeavesAtATouchAndPlayStartsAfter
 {
     struct Case {
         const char* name;
-        double tapAt;    // seconds after the start; 0 for no tap
-        double playsAt;  // when play starts
+        double tapAt;   // seconds after the start; 0 for no tap
+        double playsAt; // when play starts
     };
     // Card 0.5 s wait + 0.5 s slide-in; 3 s on screen; 0.5 s out; 0.5 s for the board.
-    const Case cases[] = {{"untouched", 0, 5.0}, {"tapped once it arrived", 1.2, 2.2}, {"tapped as it comes", 0.7, 1.7}};
+    const Case cases[] = {
+        {"untouched", 0, 5.0}, {"tapped once it arrived", 1.2, 2.2}, {"tapped as it comes", 0.7, 1.7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         begin(StageRow{}, kPlayable);
@@ -148,7 +149,7 @@ TEST_F(IntroductionTest, CardLeavesOnceHoweverOftenItIsTouched)
     EXPECT_EQ(shown->getParent(), nullptr) << "the first touch's 0.5 s slide-out was not restarted";
     run(0.5);
     ASSERT_TRUE(m_puzzle->isPlaying());
-    run(3.5);  // past the three seconds the first look would have waited
+    run(3.5); // past the three seconds the first look would have waited
     EXPECT_EQ(block(3, 3)->getChildrenCount(), 1u) << "one cage: the board arrived once";
     EXPECT_TRUE(m_puzzle->isScheduled(&PuzzleScene::scanSameTypeBlockNextTimer));
 }
@@ -162,7 +163,7 @@ TEST_F(IntroductionTest, TouchesOnTheBoardAreRefusedUntilPlayStarts)
         EXPECT_FALSE(touchBegin(6, 5)) << "at " << engine::Director::getInstance()->getTotalTime();
         touchEnd();
         if (step == 1.0) {
-            tapScreen();  // sends the card away
+            tapScreen(); // sends the card away
         }
     }
     runUntilPlaying(1);
@@ -191,7 +192,7 @@ TEST_F(IntroductionTest, BoardEndsEightyPointsLowerOnAWindowNoTallerThan960)
 {
     struct Case {
         float width, height;
-        float offset;  // design points, times the scale
+        float offset; // design points, times the scale
     };
     for (const Case& c : {Case{320, 480, 80}, Case{640, 1136, 0}}) {
         SCOPED_TRACE(c.height);
@@ -204,8 +205,8 @@ TEST_F(IntroductionTest, BoardEndsEightyPointsLowerOnAWindowNoTallerThan960)
         tapScreen();
         runUntilPlaying(2);
         float scale = c.width / 640 / 1.1f;
-        float expected = background()->getContentSize().height / 2
-                         - m_puzzle->getBoardLayer()->getContentSize().height / 2 - c.offset * scale;
+        float expected = background()->getContentSize().height / 2 -
+            m_puzzle->getBoardLayer()->getContentSize().height / 2 - c.offset * scale;
         EXPECT_NEAR(view->getPosition().y, expected, 0.01);
         tearDown();
         ASSERT_TRUE(setUp());

@@ -25,8 +25,8 @@ public:
         PlayFlowTest::SetUp();
         exec("CREATE TABLE item(no integer not null primary key, name text, price integer, detail text)");
         for (int item = 1; item <= 8; item++) {
-            exec("INSERT INTO item VALUES(" + std::to_string(item) + ", '道具" + std::to_string(item) + "', "
-                 + std::to_string(kPrice) + ", 'detail')");
+            exec("INSERT INTO item VALUES(" + std::to_string(item) + ", '道具" + std::to_string(item) + "', " +
+                 std::to_string(kPrice) + ", 'detail')");
         }
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((m_dir + "/app.db").c_str(), &db), SQLITE_OK);
@@ -62,7 +62,8 @@ public:
     static int buttonOf(int item)
     {
         for (int i = 0; i < 5; i++) {
-            if (PuzzleScene::kBarItems[i] == item) return PuzzleScene::kTagItemButton + i;
+            if (PuzzleScene::kBarItems[i] == item)
+                return PuzzleScene::kTagItemButton + i;
         }
         return -1;
     }
@@ -70,7 +71,8 @@ public:
     // Presses the item's button and waits for the confirmation; false when none opened.
     bool confirm(int item)
     {
-        if (!tap(buttonOf(item))) return false;
+        if (!tap(buttonOf(item)))
+            return false;
         run(0.6);
         return onScreen(PuzzleScene::kTagItemFrame);
     }
@@ -93,14 +95,16 @@ public:
     {
         int n = 0;
         for (int x = 0; x < 7; x++)
-            for (int y = 0; y < 7; y++) n += block(x, y) && kindAt(x, y) == kind;
+            for (int y = 0; y < 7; y++)
+                n += block(x, y) && kindAt(x, y) == kind;
         return n;
     }
 
     bool badgeShows(int item, const char* frame) const
     {
         engine::Node* button = taptest::findVisible(scene(), buttonOf(item));
-        auto* badge = button ? dynamic_cast<engine::Sprite*>(button->getChildByTag(PuzzleScene::kTagItemBadge)) : nullptr;
+        auto* badge =
+            button ? dynamic_cast<engine::Sprite*>(button->getChildByTag(PuzzleScene::kTagItemBadge)) : nullptr;
         return badge && badge->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->spriteFrameByName(frame));
     }
 };
@@ -176,7 +180,8 @@ TEST_F(ItemsTest, ItemsSixToEightTurnAPlainPigIntoTheirSpecialAndArePaidOnce)
         int pigs = countKind(kBlockPig2) + countKind(kBlockPig3) + countKind(kBlockPig4) + countKind(kBlockPig5);
         use(c.item);
         EXPECT_EQ(countKind(c.special), 1);
-        EXPECT_EQ(countKind(kBlockPig2) + countKind(kBlockPig3) + countKind(kBlockPig4) + countKind(kBlockPig5), pigs - 1);
+        EXPECT_EQ(countKind(kBlockPig2) + countKind(kBlockPig3) + countKind(kBlockPig4) + countKind(kBlockPig5),
+                  pigs - 1);
         EXPECT_EQ(Util::getUserItemSum(c.item), c.stockAfter);
         EXPECT_EQ(Util::getPoint(), c.pointsAfter);
         EXPECT_TRUE(badgeShows(c.item, c.badgeAfter));
@@ -212,7 +217,7 @@ TEST_F(ItemsTest, ItemTwoCollectsEveryPoop)
     std::vector<engine::RefPtr<BlockSprite>> poops = {block(0, 6), block(2, 6), block(0, 3)};
     ASSERT_EQ(countKind(kBlockUnchi), 3);
     use(2);
-    run(4);  // the collector visits the three and flies off
+    run(4); // the collector visits the three and flies off
     ASSERT_TRUE(settle());
     for (const auto& poop : poops) {
         EXPECT_EQ(poop->getParent(), nullptr) << "collected and removed";
@@ -304,7 +309,8 @@ TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
         case kBeforePlay:
             clearStages();
             writeStage(row, picture);
-            for (const char* table : {"stage", "ori", "pigpos"}) exec(std::string("UPDATE ") + table + " SET area_no = 2");
+            for (const char* table : {"stage", "ori", "pigpos"})
+                exec(std::string("UPDATE ") + table + " SET area_no = 2");
             engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
             m_scene = PuzzleScene::scene();
             m_puzzle = dynamic_cast<PuzzleScene*>(m_scene->getChildren().at(0).get());
@@ -329,7 +335,8 @@ TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
             clearStages();
             writeStage(row, picture);
             exec("UPDATE stage SET min_score = 100");
-            for (const char* table : {"stage", "ori", "pigpos"}) exec(std::string("UPDATE ") + table + " SET area_no = 2");
+            for (const char* table : {"stage", "ori", "pigpos"})
+                exec(std::string("UPDATE ") + table + " SET area_no = 2");
             engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
             startScene(false, 0);
             drag(3, 0, 2, 0);
@@ -339,7 +346,8 @@ TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
             break;
         case kNoTarget: {
             std::string pots;
-            for (int y = 0; y < 7; y++) pots += "K K K K K K K\n";
+            for (int y = 0; y < 7; y++)
+                pots += "K K K K K K K\n";
             start(pots);
             break;
         }
@@ -353,4 +361,4 @@ TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
     }
 }
 
-}  // namespace
+} // namespace

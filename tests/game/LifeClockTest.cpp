@@ -16,22 +16,23 @@ TEST(LifeClock, MapTick)
     struct {
         int tn;
         int life;
-        int64_t sinceUpdate;  // now - last_update_time
+        int64_t sinceUpdate; // now - last_update_time
         int lifeAfter;
         int64_t sinceUpdateAfter;
         bool gained;
         const char* text;
     } cases[] = {
-        {1, 2, 4000, 4, 400, true, "23:20"},     // two periods done, 400 s of the third carried over
+        {1, 2, 4000, 4, 400, true, "23:20"}, // two periods done, 400 s of the third carried over
         {2, 4, 1800, 5, 0, true, "MAX"},
-        {3, 0, 9000, 5, 0, true, "MAX"},         // five periods
+        {3, 0, 9000, 5, 0, true, "MAX"}, // five periods
         {4, 3, 1799, 3, 1799, false, "00:01"},
         {5, 3, 1800, 4, 0, true, "30:00"},
         {6, 1, 0, 1, 0, false, "30:00"},
-        {7, 5, 7000, 5, 0, false, ""},           // full: the clock stands at now and the labels stay
+        {7, 5, 7000, 5, 0, false, ""}, // full: the clock stands at now and the labels stay
         {8, 6, 10, 6, 0, false, ""},
-        {9, 2, -600, 2, -600, false, "40:00"},   // a clock set back shows the longer wait
-        {10, 4, 5399, 5, 0, true, "MAX"},        // capped at five, nothing carried over
+        {9, 2, -600, 2, -600, false, "40:00"}, // a clock set back shows the
+                                               // longer wait
+        {10, 4, 5399, 5, 0, true, "MAX"},      // capped at five, nothing carried over
         {11, 0, 3601, 2, 1, true, "29:59"},
     };
     for (const auto& c : cases) {
@@ -55,11 +56,9 @@ TEST(LifeClock, PopupTick)
         int64_t sinceUpdateAfter;
         const char* text;
     } cases[] = {
-        {1, 0, 9000, Step::LifeBack, 1, 0, ""},  // one life however long it has been; the rest is dropped
-        {2, 0, 1800, Step::LifeBack, 1, 0, ""},
-        {3, 0, 1799, Step::Countdown, 0, 1799, "00:01"},
-        {4, 0, 0, Step::Countdown, 0, 0, "30:00"},
-        {5, 1, 100, Step::HandOver, 1, 100, ""},
+        {1, 0, 9000, Step::LifeBack, 1, 0, ""}, // one life however long it has been; the rest is dropped
+        {2, 0, 1800, Step::LifeBack, 1, 0, ""},    {3, 0, 1799, Step::Countdown, 0, 1799, "00:01"},
+        {4, 0, 0, Step::Countdown, 0, 0, "30:00"}, {5, 1, 100, Step::HandOver, 1, 100, ""},
         {6, 3, 9000, Step::HandOver, 3, 9000, ""},
     };
     for (const auto& c : cases) {

@@ -24,25 +24,30 @@ namespace {
 
 class LoadingSceneTest : public OnlineFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         OnlineFixture::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         AppPlatform::setHostCall("getUUID", [] { return std::optional<std::string>("device-A"); });
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         AppPlatform::setHostCall("getUUID", {});
         OnlineFixture::TearDown();
     }
 
     // Starts the game's first scene the way the application does.
-    void start() {
+    void start()
+    {
         auto scene = LoadingScene::scene();
         loading = engine::RefPtr<LoadingScene>(dynamic_cast<LoadingScene*>(scene->getChildren().front().get()));
         engine::Director::getInstance()->runWithScene(scene);
         engine::Director::getInstance()->tick(0);
     }
     // Starts again as after a restart (the previous scene is dropped).
-    void restart() {
+    void restart()
+    {
         engine::HttpClient::getInstance()->shutdown();
         engine::Director::getInstance()->reset();
         engine::Director::getInstance()->setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
@@ -50,48 +55,61 @@ protected:
         start();
     }
 
-    bool movieShown() const {
+    bool movieShown() const
+    {
         auto* running = engine::Director::getInstance()->getRunningScene();
-        if (!running) return false;
+        if (!running)
+            return false;
         for (const auto& child : running->getChildren())
-            if (dynamic_cast<MovieScene*>(child.get())) return true;
+            if (dynamic_cast<MovieScene*>(child.get()))
+                return true;
         return false;
     }
 
     engine::Node* nameModal() const { return loading->getChildByTag(LoadingScene::kTagNameModal); }
-    engine::EditBox* editBox() const {
+    engine::EditBox* editBox() const
+    {
         return dynamic_cast<engine::EditBox*>(loading->getChildByTag(LoadingScene::kTagEditBox));
     }
-    std::string nameMessage() const {
+    std::string nameMessage() const
+    {
         auto* frame = nameModal() ? nameModal()->getChildByTag(LoadingScene::kTagNameFrame) : nullptr;
-        auto* label = frame ? dynamic_cast<engine::Label*>(frame->getChildByTag(LoadingScene::kTagNameMessage)) : nullptr;
+        auto* label =
+            frame ? dynamic_cast<engine::Label*>(frame->getChildByTag(LoadingScene::kTagNameMessage)) : nullptr;
         return label ? label->getString() : "(no popup)";
     }
-    engine::Node* nameButton(int tag) const {
+    engine::Node* nameButton(int tag) const
+    {
         auto* frame = nameModal() ? nameModal()->getChildByTag(LoadingScene::kTagNameFrame) : nullptr;
         auto* menu = frame ? frame->getChildByTag(LoadingScene::kTagNameMenu) : nullptr;
         return menu ? menu->getChildByTag(tag) : nullptr;
     }
     // Waits for the popup to arrive and types the nickname into its entry box.
-    void type(const std::string& text) {
+    void type(const std::string& text)
+    {
         ASSERT_TRUE(scenekit::runUntil([&] { return editBox() && editBox()->isVisible(); }));
         scenekit::tap(editBox());
         ASSERT_TRUE(editBox()->isEditing());
-        while (!editBox()->getText().empty()) editBox()->deleteBackward();
+        while (!editBox()->getText().empty())
+            editBox()->deleteBackward();
         editBox()->insertText(text);
     }
     void pressOk() { scenekit::tap(nameButton(LoadingScene::kTagOk)); }
 
-    engine::Node* giftModal() const {
+    engine::Node* giftModal() const
+    {
         auto* background = loading->getChildByTag(LoadingScene::kTagBackground);
         return background ? background->getChildByTag(LoadingScene::kTagOwabiModal) : nullptr;
     }
     // The texts of the gift popup once it has arrived, or empty when none comes.
-    std::vector<std::string> nextGift() {
-        if (!scenekit::runUntil([&] { return giftModal() && giftModal()->numberOfRunningActions() == 0; }, 5)) return {};
+    std::vector<std::string> nextGift()
+    {
+        if (!scenekit::runUntil([&] { return giftModal() && giftModal()->numberOfRunningActions() == 0; }, 5))
+            return {};
         return scenekit::texts(giftModal());
     }
-    void dismissGift() {
+    void dismissGift()
+    {
         scenekit::tapAt(engine::Point(20, 20));
         scenekit::runUntil([&] { return !giftModal(); }, 5);
     }
@@ -102,9 +120,10 @@ protected:
     engine::RefPtr<LoadingScene> loading;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(LoadingSceneTest, FirstStartAsksANicknameRegistersItAndHandsOverToTheMovie) {
+TEST_F(LoadingSceneTest, FirstStartAsksANicknameRegistersItAndHandsOverToTheMovie)
+{
     RealServer real;
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
     start();
@@ -142,7 +161,8 @@ TEST_F(LoadingSceneTest, FirstStartAsksANicknameRegistersItAndHandsOverToTheMovi
     EXPECT_EQ(Util::getLife(), 5) << "the first start installed the data";
 }
 
-TEST_F(LoadingSceneTest, RegisteredPlayerWithoutGiftsGoesStraightOn) {
+TEST_F(LoadingSceneTest, RegisteredPlayerWithoutGiftsGoesStraightOn)
+{
     RealServer real;
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
     store()->setStringForKey("name", "bob");
@@ -155,11 +175,12 @@ TEST_F(LoadingSceneTest, RegisteredPlayerWithoutGiftsGoesStraightOn) {
     EXPECT_NE(real.accessLog().find("/api/get_all_owabi.php"), std::string::npos);
 }
 
-TEST_F(LoadingSceneTest, NicknameWithoutAUserNumberIsAskedAgain) {
+TEST_F(LoadingSceneTest, NicknameWithoutAUserNumberIsAskedAgain)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     fake.answer(" 123");
-    store()->setStringForKey("name", "killed");  // stored, then the game died before the reply
+    store()->setStringForKey("name", "killed"); // stored, then the game died before the reply
     start();
     type("again");
     pressOk();
@@ -168,7 +189,8 @@ TEST_F(LoadingSceneTest, NicknameWithoutAUserNumberIsAskedAgain) {
     EXPECT_EQ(fake.seen()[0].body, "name=again&uuid=device-A");
 }
 
-TEST_F(LoadingSceneTest, FailedRegistrationKeepsNoNumberOffersARetryAndAWayOn) {
+TEST_F(LoadingSceneTest, FailedRegistrationKeepsNoNumberOffersARetryAndAWayOn)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     struct Case {
@@ -195,14 +217,15 @@ TEST_F(LoadingSceneTest, FailedRegistrationKeepsNoNumberOffersARetryAndAWayOn) {
     ASSERT_NE(nameButton(LoadingScene::kTagGoOn), nullptr);
     scenekit::run(1.5);
     EXPECT_FALSE(movieShown()) << "the popup stays until the player chooses";
-    fake.answer("77");  // the retry works once the server does
+    fake.answer("77"); // the retry works once the server does
     type("pig");
     pressOk();
     ASSERT_TRUE(scenekit::runUntil([&] { return storedUno() == 77; }));
     EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
 }
 
-TEST_F(LoadingSceneTest, FirstStartWithoutANetworkLetsThePlayerGoOnAndAsksAgainNextTime) {
+TEST_F(LoadingSceneTest, FirstStartWithoutANetworkLetsThePlayerGoOnAndAsksAgainNextTime)
+{
     ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(testservers::unusedPort())));
     start();
     type("pig");
@@ -219,7 +242,8 @@ TEST_F(LoadingSceneTest, FirstStartWithoutANetworkLetsThePlayerGoOnAndAsksAgainN
     EXPECT_NE(nameModal(), nullptr) << "registration is asked again at the next start";
 }
 
-TEST_F(LoadingSceneTest, OkIsIgnoredWhileTheRegistrationIsOnItsWay) {
+TEST_F(LoadingSceneTest, OkIsIgnoredWhileTheRegistrationIsOnItsWay)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     fake.answer("9", 0.5);
@@ -233,7 +257,8 @@ TEST_F(LoadingSceneTest, OkIsIgnoredWhileTheRegistrationIsOnItsWay) {
     EXPECT_EQ(fake.count("/api/create_user.php"), 1);
 }
 
-TEST_F(LoadingSceneTest, GiftsForThePlayerAndForAllComeOneAfterAnotherAndArePaidOnce) {
+TEST_F(LoadingSceneTest, GiftsForThePlayerAndForAllComeOneAfterAnotherAndArePaidOnce)
+{
     RealServer real;
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
     server::SqliteStore db(real.dbPath);
@@ -264,7 +289,8 @@ TEST_F(LoadingSceneTest, GiftsForThePlayerAndForAllComeOneAfterAnotherAndArePaid
     EXPECT_EQ(Util::getPoint(), 1123);
 }
 
-TEST_F(LoadingSceneTest, FailedAcknowledgementPaysOnceAndNeverHoldsTheGame) {
+TEST_F(LoadingSceneTest, FailedAcknowledgementPaysOnceAndNeverHoldsTheGame)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     const std::string gift = R"([{"owabi_no":"5","title":"Sorry","message":"m","addpoint":"50"}])";
@@ -294,7 +320,8 @@ TEST_F(LoadingSceneTest, FailedAcknowledgementPaysOnceAndNeverHoldsTheGame) {
     EXPECT_EQ(fake.seen().back().body.find("uno=4"), 0u);
 }
 
-TEST_F(LoadingSceneTest, GiftsOfTheWrongShapeAreAcknowledgedButNotPaid) {
+TEST_F(LoadingSceneTest, GiftsOfTheWrongShapeAreAcknowledgedButNotPaid)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     store()->setStringForKey("name", "alice");
@@ -304,14 +331,14 @@ TEST_F(LoadingSceneTest, GiftsOfTheWrongShapeAreAcknowledgedButNotPaid) {
         int before;
         int after;
     } cases[] = {
-        {"abc", 10, 10}, {"-500", 10, 10}, {"0", 10, 10}, {"99999999999", 10, 10}, {"12x", 10, 10},
-        {"100", INT_MAX - 10, INT_MAX},
+        {"abc", 10, 10},         {"-500", 10, 10}, {"0", 10, 10},
+        {"99999999999", 10, 10}, {"12x", 10, 10},  {"100", INT_MAX - 10, INT_MAX},
     };
     int number = 1;
     for (const Case& c : cases) {
         Util::setPoint(c.before);
-        std::string gift = R"([{"owabi_no":")" + std::to_string(number++) + R"(","title":"t\u0007","message":"m","addpoint":")" +
-                           c.addpoint + R"("}])";
+        std::string gift = R"([{"owabi_no":")" + std::to_string(number++) +
+            R"(","title":"t\u0007","message":"m","addpoint":")" + c.addpoint + R"("}])";
         fake.answerPath("/api/getowabi.php", {{gift}, {"[]"}});
         fake.answerPath("/api/get_all_owabi.php", {{"[]"}});
         fake.answerPath("/api/retowabi.php", {{"1"}});
@@ -324,7 +351,8 @@ TEST_F(LoadingSceneTest, GiftsOfTheWrongShapeAreAcknowledgedButNotPaid) {
     EXPECT_EQ(fake.count("/api/retowabi.php"), 6);
 }
 
-TEST_F(LoadingSceneTest, MaintenanceDownAndSilentServersEndTheGiftCheckQuietly) {
+TEST_F(LoadingSceneTest, MaintenanceDownAndSilentServersEndTheGiftCheckQuietly)
+{
     store()->setStringForKey("name", "alice");
     store()->setIntegerForKey("uno", 4);
     {

@@ -63,17 +63,20 @@ const char* const kModeText = "请选择游戏模式。\n全猪模式可以尽�
 const char* const kEndlessText = "进行大量练习掌握特别的猪的发动与连锁的窍门吧。\n猪的种类越多越困难哦。";
 const char* const kLockedText = "全猪模式还不能游玩。\n加油进行旅行模式后就可以玩了。";
 
-}  // namespace
+} // namespace
 
 TEST_F(MenuSceneTest, StoryLeadsWhereTheProgressSaysAndActsOnce)
 {
     struct Case {
         int cleared;
         const char* scene;
-        int stageNo;  // stored afterwards
+        int stageNo; // stored afterwards
     };
-    const Case cases[] = {{0, "StoryScene", 1},        {1, "LoadStoryMapScene", 7},  {57, "LoadStoryMapScene", 7},
-                          {58, "WorldMapScene", 7},     {80, "WorldMapScene", 7}};
+    const Case cases[] = {{0, "StoryScene", 1},
+                          {1, "LoadStoryMapScene", 7},
+                          {57, "LoadStoryMapScene", 7},
+                          {58, "WorldMapScene", 7},
+                          {80, "WorldMapScene", 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cleared);
         TearDown();
@@ -144,7 +147,8 @@ TEST_F(MenuSceneTest, AnEndlessButtonPushesOneGameAndTheMenuWorksAgainWhenItPops
     struct Case {
         int tag, kinds;
     };
-    for (const Case& c : {Case{MenuScene::kTagEndless4, 4}, Case{MenuScene::kTagEndless5, 5}, Case{MenuScene::kTagEndless6, 6}}) {
+    for (const Case& c :
+         {Case{MenuScene::kTagEndless4, 4}, Case{MenuScene::kTagEndless5, 5}, Case{MenuScene::kTagEndless6, 6}}) {
         SCOPED_TRACE(c.kinds);
         TearDown();
         SetUp();
@@ -217,4 +221,4 @@ TEST_F(MenuSceneTest, BackFromTheBackgroundOnAMapLandsOnTheTitleMenu)
     EXPECT_EQ(settledSceneName(), "MenuScene");
 }
 
-}  // namespace
+} // namespace

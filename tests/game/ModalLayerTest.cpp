@@ -116,9 +116,9 @@ TEST_F(Modal, NothingBelowReactsWhileThePopupButtonsWork)
     RefPtr<Menu> popupMenu = menuWithButton(Point(160, 200), &popupPresses);
     layer->addMenu(popupMenu, layer);
 
-    tap(160, 100);  // the scene's button
-    tap(20, 400);   // the board
-    tap(160, 200);  // the popup's button
+    tap(160, 100); // the scene's button
+    tap(20, 400);  // the board
+    tap(160, 200); // the popup's button
 
     EXPECT_EQ(sceneButtonPresses, 0);
     EXPECT_EQ(board->began, 0);
@@ -172,7 +172,7 @@ TEST_F(Modal, TouchEndLayerRemovesItselfAtTheFirstTouchThenCallsBack)
         layer->setIsTouchEnd(true);
         layer->setTouchCB(handler.get(), &Handler::touched);
         raw = layer.get();
-    }  // the scene holds the only reference now
+    } // the scene holds the only reference now
 
     tap(40, 40);
     EXPECT_EQ(handler->calls, 1);

@@ -22,7 +22,8 @@ protected:
     {
         SceneFlowFixture::SetUp();
         commands.clear();
-        setMessageBoxHook([this](const char* message, const char* title) { commands.push_back(std::string(title) + message); });
+        setMessageBoxHook(
+            [this](const char* message, const char* title) { commands.push_back(std::string(title) + message); });
     }
     void TearDown() override
     {
@@ -80,7 +81,7 @@ const Shape kShapes[] = {{1, 23, {8, 14, 16, 18, 20}, 23, 31.4},
                          {2, 25, {2, 10, 17, 18, 19, 22}, 20, 32.8},
                          {3, 26, {3, 10, 16, 19, 20, 24, 25}, 21, 33.5}};
 
-}  // namespace
+} // namespace
 
 TEST_F(MovieSceneTest, CrawlsHaveTheirLinesBlanksAndColoursAndStartBelowTheScreen)
 {

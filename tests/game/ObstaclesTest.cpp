@@ -2,9 +2,9 @@
 // the truck.
 #include <vector>
 
+#include "engine/Sprite.h"
 #include "tests/game/BoardFixture.h"
 #include "tests/game/BoardProbe.h"
-#include "engine/Sprite.h"
 
 using namespace boardtest;
 
@@ -21,21 +21,23 @@ int countKind(const BoardWorld& w, kBlock kind)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(BoardTest, FluSpreadsToOneInfectableNeighbourAndNeverPastPoopCagesOrFlu)
 {
     struct Case {
         const char* name;
-        const char* aboveCorner;  // (1, 1), the only cell that could catch it
+        const char* aboveCorner; // (1, 1), the only cell that could catch it
         bool spreads;
     };
     for (const Case& c : {Case{"one pig beside the flu", "4", true}, Case{"fully enclosed", "U", false}}) {
         SCOPED_TRACE(c.name);
-        startStage(StageRow{}, with(kDiagonals, {{0, 0, "F"}, {1, 0, "F"}, {0, 1, "U"}, {2, 0, "3c"}, {1, 1, c.aboveCorner}}));
+        startStage(StageRow{},
+                   with(kDiagonals, {{0, 0, "F"}, {1, 0, "F"}, {0, 1, "U"}, {2, 0, "3c"}, {1, 1, c.aboveCorner}}));
         std::vector<kBlock> before;
         for (int x = 0; x < 7; x++) {
-            for (int y = 0; y < 7; y++) before.push_back(kindAt(x, y));
+            for (int y = 0; y < 7; y++)
+                before.push_back(kindAt(x, y));
         }
         m_puzzle->checkInfl();
         EXPECT_EQ(countKind(*this, kBlockInfl), c.spreads ? 3 : 2);
@@ -43,7 +45,8 @@ TEST_F(BoardTest, FluSpreadsToOneInfectableNeighbourAndNeverPastPoopCagesOrFlu)
         EXPECT_FALSE(block(2, 0)->getBlockType() == kBlockInfl) << "a caged pig never catches the flu";
         int changed = 0;
         for (int x = 0; x < 7; x++) {
-            for (int y = 0; y < 7; y++) changed += kindAt(x, y) != before[x * 7 + y];
+            for (int y = 0; y < 7; y++)
+                changed += kindAt(x, y) != before[x * 7 + y];
         }
         EXPECT_EQ(changed, c.spreads ? 1 : 0);
         tearDown();
@@ -53,8 +56,11 @@ TEST_F(BoardTest, FluSpreadsToOneInfectableNeighbourAndNeverPastPoopCagesOrFlu)
 
 TEST_F(BoardTest, FluSpreadsAtTheTurnEndAfterASpentMove)
 {
-    startStage(StageRow{}, with(kDiagonals, {{0, 0, "F"}, {1, 0, "F"}, {0, 1, "U"}, {2, 0, "3c"}, {1, 1, "4"},
-                                             {4, 6, "1"}, {5, 6, "1"}, {6, 5, "1"}}));
+    startStage(
+        StageRow{},
+        with(
+            kDiagonals,
+            {{0, 0, "F"}, {1, 0, "F"}, {0, 1, "U"}, {2, 0, "3c"}, {1, 1, "4"}, {4, 6, "1"}, {5, 6, "1"}, {6, 5, "1"}}));
     drag(6, 5, 6, 6);
     ASSERT_TRUE(settle());
     EXPECT_EQ(kindAt(1, 1), kBlockInfl);
@@ -112,7 +118,8 @@ TEST_F(BoardTest, GoalBoxCountsRemovalsUpToItsTarget)
     StageRow row;
     row.clearMethod = 3;
     startStage(row, "");
-    engine::Node* box = m_puzzle->getChildByTag(PuzzleScene::kTagBackground)->getChildByTag(PuzzleScene::kTagGoalBox + kBlockPig2);
+    engine::Node* box =
+        m_puzzle->getChildByTag(PuzzleScene::kTagBackground)->getChildByTag(PuzzleScene::kTagGoalBox + kBlockPig2);
     ASSERT_NE(box, nullptr);
     auto* label = dynamic_cast<engine::Label*>(box->getChildByTag(PuzzleScene::kTagGoalLabel + kBlockPig2));
     ASSERT_NE(label, nullptr);
@@ -122,8 +129,8 @@ TEST_F(BoardTest, GoalBoxCountsRemovalsUpToItsTarget)
         bool stillShort;
     };
     int done = 0;
-    for (const Step& s : {Step{0, " 0/10", true}, Step{9, " 9/10", true}, Step{10, "10/10", false},
-                          Step{12, "10/10", false}}) {
+    for (const Step& s :
+         {Step{0, " 0/10", true}, Step{9, " 9/10", true}, Step{10, "10/10", false}, Step{12, "10/10", false}}) {
         for (; done < s.removals; done++) {
             m_puzzle->delPigCounUp(kBlockPig2);
         }
@@ -180,7 +187,8 @@ TEST_F(BoardTest, RefillMakesCountdownPigsUpToTheFallLimitOnly)
         std::vector<BlockSprite*> pigs;
         for (int x = 0; x < 7; x++) {
             for (int y = 0; y < 7; y++) {
-                if (block(x, y)->getOldpig()) pigs.push_back(block(x, y));
+                if (block(x, y)->getOldpig())
+                    pigs.push_back(block(x, y));
             }
         }
         return pigs;

@@ -21,7 +21,8 @@
 
 class OnlineFixture : public GameDataFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GameDataFixture::SetUp();
         const char* generated = std::getenv("GRUMBO_ASSETS");
         if (!generated || !std::filesystem::exists(std::string(generated) + "/SD/popup_frame.plist")) {
@@ -42,7 +43,8 @@ protected:
         store()->setIntegerForKey("uno", 0);
         store()->setStringForKey("name", "");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         engine::HttpClient::getInstance()->shutdown();
         engine::Director::getInstance()->reset();
         engine::TouchDispatcher::getInstance()->removeAllDelegates();
@@ -56,7 +58,8 @@ protected:
     static engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
     // A running scene holding a plain layer, for popups shown on a scene of another developer.
-    engine::Node* runPlainScene() {
+    engine::Node* runPlainScene()
+    {
         auto scene = engine::Scene::create();
         auto layer = engine::Layer::create();
         scene->addChild(layer);
@@ -65,9 +68,11 @@ protected:
         return layer.get();
     }
 
-    int count(const std::string& command) const {
+    int count(const std::string& command) const
+    {
         int n = 0;
-        for (const std::string& c : commands) n += c == command;
+        for (const std::string& c : commands)
+            n += c == command;
         return n;
     }
 

@@ -19,7 +19,8 @@ protected:
     void SetUp() override
     {
         ExtrasTest::SetUp();
-        engine::setMessageBoxHook([this](const char* message, const char* title) { sent.emplace_back(title, message); });
+        engine::setMessageBoxHook(
+            [this](const char* message, const char* title) { sent.emplace_back(title, message); });
         AppPlatform::setSiteBase("https://site.test");
     }
     void TearDown() override
@@ -107,10 +108,10 @@ TEST_F(OptionMenuSceneTest, ReturnGoesToTheMapOfTheCurrentWorldOrTheTitleMenu)
     ASSERT_TRUE(tap(OptionMenuScene::kTagReturn));
     EXPECT_TRUE(runningLayer<MenuScene>());
     store()->setIntegerForKey("current_world", 2);
-    store()->setIntegerForKey("clear_stage", 60);  // a map with nothing cleared would leave for the first story
+    store()->setIntegerForKey("clear_stage", 60); // a map with nothing cleared would leave for the first story
     ASSERT_TRUE(start<OptionMenuScene>());
     ASSERT_TRUE(tap(OptionMenuScene::kTagReturn));
     EXPECT_TRUE(runningLayer<StoryMapScene>());
 }
 
-}  // namespace
+} // namespace

@@ -163,4 +163,4 @@ TEST_F(PauseMenuTest, StopButtonIsDeadOnceTheStageIsCleared)
     EXPECT_FALSE(onScreen(PuzzleScene::kTagMenuFrame));
 }
 
-}  // namespace
+} // namespace

@@ -147,9 +147,9 @@ TEST_F(PigletGameSceneTest, ServerTroubleKeepsTheGameClosedWithItsExplanation)
         double stall;
         const char* shown;
     } cases[] = {
-        {1, nullptr, 0, kNoTime},              // nobody listening
-        {2, "-1", 0, kNoTime},                 // no time to give
-        {3, "-999", 0, kNoTime},               // maintenance
+        {1, nullptr, 0, kNoTime},                // nobody listening
+        {2, "-1", 0, kNoTime},                   // no time to give
+        {3, "-999", 0, kNoTime},                 // maintenance
         {4, "2024-02-29 23:59:58", 3, kNoTime},  // too slow
         {5, "2024-03-01 00:11:00", 0, kClock},   // 11 minutes ahead of the device
         {6, "2024-02-29 23:48:58", 0, kClock},   // 11 minutes behind
@@ -218,7 +218,7 @@ TEST_F(PigletGameSceneTest, OfferAlwaysHoldsThePointsAndTheRefillOnlyWithALifeMi
 TEST_F(PigletGameSceneTest, AnotherTimeZoneOpensNoSecondGameOnTheSameDay)
 {
     setZone("UTC");
-    const int64_t played = 1709294340;  // 2024-03-01 11:59:00 UTC
+    const int64_t played = 1709294340; // 2024-03-01 11:59:00 UTC
     struct {
         int id;
         const char* zone;
@@ -226,9 +226,9 @@ TEST_F(PigletGameSceneTest, AnotherTimeZoneOpensNoSecondGameOnTheSameDay)
         bool playable;
     } cases[] = {
         {1, "UTC", played + 120, false},
-        {2, "Etc/GMT-12", played + 120, false},  // UTC+12: already the next day there
+        {2, "Etc/GMT-12", played + 120, false}, // UTC+12: already the next day there
         {3, "Etc/GMT+11", played + 120, false},
-        {4, "UTC", played + 12 * 3600 + 90, true},  // the next day where it was played
+        {4, "UTC", played + 12 * 3600 + 90, true}, // the next day where it was played
         {5, "Etc/GMT-12", played + 12 * 3600 + 90, true},
     };
     for (const auto& c : cases) {
@@ -241,14 +241,14 @@ TEST_F(PigletGameSceneTest, AnotherTimeZoneOpensNoSecondGameOnTheSameDay)
     }
     // Yesterday 23:59 and today 00:01 in one zone: a new day. A year earlier on the same date: also.
     setZone("UTC");
-    engine::Clock::set(1709251140);  // 2024-02-29 23:59:00
+    engine::Clock::set(1709251140); // 2024-02-29 23:59:00
     Util::setPigletDate();
-    engine::Clock::set(1709251260);  // 2024-03-01 00:01:00
+    engine::Clock::set(1709251260); // 2024-03-01 00:01:00
     EXPECT_TRUE(Util::isPigletCheck());
-    engine::Clock::set(1677628800);  // 2023-03-01 00:00:00
+    engine::Clock::set(1677628800); // 2023-03-01 00:00:00
     Util::setPigletDate();
     engine::Clock::set(1709251260);
     EXPECT_TRUE(Util::isPigletCheck());
 }
 
-}  // namespace
+} // namespace

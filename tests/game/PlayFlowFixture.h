@@ -35,9 +35,9 @@ public:
             buttons.push_back("item_icon_" + std::to_string(item) + "_select.png");
         }
         taptest::addFrames(texture, buttons, 40, 30);
-        taptest::addFrames(texture, {"popup_rule1.png", "popup_rule2.png", "popup_rule3.png", "badge.png",
-                                     "badge_mini.png", "plusbutton.png", "menu_ojisan.png", "arrow_right_select.png",
-                                     "arrow_down_select.png"},
+        taptest::addFrames(texture,
+                           {"popup_rule1.png", "popup_rule2.png", "popup_rule3.png", "badge.png", "badge_mini.png",
+                            "plusbutton.png", "menu_ojisan.png", "arrow_right_select.png", "arrow_down_select.png"},
                            20, 20);
         for (int item = 1; item <= 9; item++) {
             taptest::addFrames(texture, {"item_" + std::to_string(item) + ".png"}, 40, 40);
@@ -60,4 +60,4 @@ public:
     }
 };
 
-}  // namespace boardtest
+} // namespace boardtest

@@ -18,9 +18,11 @@ namespace {
 
 class RankingPopupTest : public OnlineFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         OnlineFixture::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         createGameTables();
         addStage({.no = 2, .world = 1, .area = 1, .stage = 2});
         store()->setIntegerForKey("stage_no", 2);
@@ -28,18 +30,22 @@ protected:
         parent = runPlainScene();
     }
 
-    engine::Node* open(const RankingPopup::Tags& tags = RankingPopup::kStoryMapTags) {
+    engine::Node* open(const RankingPopup::Tags& tags = RankingPopup::kStoryMapTags)
+    {
         popup = RankingPopup::show(parent, tags, [this] { ++closed; });
         return popup.get();
     }
-    engine::ScrollView* list() {
+    engine::ScrollView* list()
+    {
         return static_cast<engine::ScrollView*>(scenekit::findTag(popup, RankingPopup::kTagScroll));
     }
     std::vector<std::string> listTexts() { return scenekit::texts(list()->getContainer()); }
-    std::string ownEntry() {
+    std::string ownEntry()
+    {
         return static_cast<engine::Label*>(scenekit::findTag(popup, RankingPopup::kTagOwnEntry))->getString();
     }
-    engine::Node* button(int tag) {
+    engine::Node* button(int tag)
+    {
         auto* menu = scenekit::findTag(popup, RankingPopup::kStoryMapTags.menu);
         return menu ? menu->getChildByTag(tag) : nullptr;
     }
@@ -49,9 +55,10 @@ protected:
     int closed = 0;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(RankingPopupTest, TopOfTheStageAndTheOwnPlaceFromTheRealServer) {
+TEST_F(RankingPopupTest, TopOfTheStageAndTheOwnPlaceFromTheRealServer)
+{
     RealServer real;
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
     server::SqliteStore db(real.dbPath);
@@ -61,14 +68,15 @@ TEST_F(RankingPopupTest, TopOfTheStageAndTheOwnPlaceFromTheRealServer) {
     db.submitScore(carol, {1, 1, 2}, 5000);
     db.submitScore(alice, {1, 1, 2}, 4000);
     db.submitScore(bob, {1, 1, 2}, 300);
-    db.submitScore(bob, {1, 1, 3}, 9999);  // another stage
+    db.submitScore(bob, {1, 1, 3}, 9999); // another stage
     store()->setIntegerForKey("uno", alice);
 
     ASSERT_TRUE(open());
     EXPECT_NE(scenekit::findLabel(popup, "alice顺位"), nullptr);
     ASSERT_TRUE(scenekit::runUntil([&] { return listTexts().size() == 12 && !ownEntry().empty(); }));
-    EXPECT_EQ(listTexts(), (std::vector<std::string>{"1位", "【", "   5000】", "carol", "2位", "【", "   4000】", "alice",
-                                                     "3位", "【", "    300】", "bob"}));
+    EXPECT_EQ(listTexts(),
+              (std::vector<std::string>{"1位", "【", "   5000】", "carol", "2位", "【", "   4000】", "alice", "3位",
+                                        "【", "    300】", "bob"}));
     EXPECT_EQ(ownEntry(), " 2位【4000】");
     auto* aliceName = scenekit::findLabel(list()->getContainer(), "alice");
     auto* carolName = scenekit::findLabel(list()->getContainer(), "carol");
@@ -80,7 +88,8 @@ TEST_F(RankingPopupTest, TopOfTheStageAndTheOwnPlaceFromTheRealServer) {
     EXPECT_NE(real.accessLog().find("/api/get_ranking.php"), std::string::npos);
 }
 
-TEST_F(RankingPopupTest, MyFiftyToggleAsksTheRanksAroundThePlayer) {
+TEST_F(RankingPopupTest, MyFiftyToggleAsksTheRanksAroundThePlayer)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     fake.answer(R"([{"rank":"7","uno":"3","name":"me","score":"120"}])");
@@ -96,14 +105,15 @@ TEST_F(RankingPopupTest, MyFiftyToggleAsksTheRanksAroundThePlayer) {
     scenekit::tap(button(51));
     ASSERT_TRUE(scenekit::runUntil([&] { return fake.count("/api/get_ranking.php") == 4; }));
     auto seen = fake.seen();
-    EXPECT_EQ(seen[0].body, "world=1&area=1&stage=2&uno=3");  // the own entry, at once
+    EXPECT_EQ(seen[0].body, "world=1&area=1&stage=2&uno=3"); // the own entry, at once
     EXPECT_EQ(seen[1].body, "world=1&area=1&stage=2&from=0");
     EXPECT_EQ(seen[2].body, "world=1&area=1&stage=2&uno=3&my50=1");
     EXPECT_EQ(seen[3].body, "world=1&area=1&stage=2&from=0");
     ASSERT_NE(button(52), nullptr);
 }
 
-TEST_F(RankingPopupTest, WithoutAUserNumberOnlyTheListIsAsked) {
+TEST_F(RankingPopupTest, WithoutAUserNumberOnlyTheListIsAsked)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     fake.answer("[]");
@@ -114,7 +124,8 @@ TEST_F(RankingPopupTest, WithoutAUserNumberOnlyTheListIsAsked) {
     EXPECT_EQ(fake.seen()[0].body, "world=1&area=1&stage=2&from=0");
 }
 
-TEST_F(RankingPopupTest, DownServerAndMaintenanceShowTheirTexts) {
+TEST_F(RankingPopupTest, DownServerAndMaintenanceShowTheirTexts)
+{
     ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(testservers::unusedPort())));
     store()->setIntegerForKey("uno", 5);
     open();
@@ -126,13 +137,15 @@ TEST_F(RankingPopupTest, DownServerAndMaintenanceShowTheirTexts) {
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
     server::SqliteStore(real.dbPath).setMaintenance(true);
     scenekit::tap(button(52));
-    ASSERT_TRUE(scenekit::runUntil([&] { return listTexts() == std::vector<std::string>{RankingPopup::kMaintenance}; }));
+    ASSERT_TRUE(
+        scenekit::runUntil([&] { return listTexts() == std::vector<std::string>{RankingPopup::kMaintenance}; }));
     scenekit::tap(button(10));
     scenekit::run(0.6);
     EXPECT_EQ(closed, 1);
 }
 
-TEST_F(RankingPopupTest, GarbageRepliesShowNoRowsAndNoGarbage) {
+TEST_F(RankingPopupTest, GarbageRepliesShowNoRowsAndNoGarbage)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     store()->setIntegerForKey("uno", 5);
@@ -155,7 +168,8 @@ TEST_F(RankingPopupTest, GarbageRepliesShowNoRowsAndNoGarbage) {
         ASSERT_TRUE(scenekit::runUntil([&] { return fake.seen().size() == asked; })) << c.answer.body;
         scenekit::run(0.2);
         std::vector<std::string> shown = listTexts();
-        if (c.rows.size() == 4 && shown.size() > 4) shown.resize(4);
+        if (c.rows.size() == 4 && shown.size() > 4)
+            shown.resize(4);
         EXPECT_EQ(shown, c.rows) << c.answer.body;
         EXPECT_TRUE(ownEntry().find('\x1b') == std::string::npos);
         scenekit::tap(button(10));
@@ -163,13 +177,14 @@ TEST_F(RankingPopupTest, GarbageRepliesShowNoRowsAndNoGarbage) {
     }
 }
 
-TEST_F(RankingPopupTest, CloseActsOnceAndALateOwnEntryIsDropped) {
+TEST_F(RankingPopupTest, CloseActsOnceAndALateOwnEntryIsDropped)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     fake.answerPath("/api/get_ranking.php", {{R"([{"rank":"4","uno":"5","score":"77"}])", 200, 0.8}});
     store()->setIntegerForKey("uno", 5);
     open(RankingPopup::kPuzzleTags);
-    scenekit::run(0.2);  // still sliding in; the own entry is on its way
+    scenekit::run(0.2); // still sliding in; the own entry is on its way
     auto* menu = scenekit::findTag(popup, RankingPopup::kPuzzleTags.menu);
     ASSERT_NE(menu, nullptr);
     engine::Node* close = menu->getChildByTag(RankingPopup::kPuzzleTags.close);
@@ -185,7 +200,8 @@ TEST_F(RankingPopupTest, CloseActsOnceAndALateOwnEntryIsDropped) {
     EXPECT_EQ(fake.count("/api/get_ranking.php"), 1) << "the list is not asked once the popup has closed";
 }
 
-TEST_F(RankingPopupTest, ALongNicknameKeepsClearOfTheCloseButtonAndNoRowHidesBehindTheToggle) {
+TEST_F(RankingPopupTest, ALongNicknameKeepsClearOfTheCloseButtonAndNoRowHidesBehindTheToggle)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     fake.answer(R"([{"rank":"100","uno":"3","name":"猪猪猪猪猪猪猪猪猪猪","score":"999999"}])");
@@ -196,7 +212,8 @@ TEST_F(RankingPopupTest, ALongNicknameKeepsClearOfTheCloseButtonAndNoRowHidesBeh
     const RankingPopup::Tags cases[] = {RankingPopup::kStoryMapTags, RankingPopup::kPuzzleTags};
     for (const auto& tags : cases) {
         SCOPED_TRACE(tags.close);
-        if (popup) popup->removeFromParent();
+        if (popup)
+            popup->removeFromParent();
         open(tags);
         ASSERT_TRUE(scenekit::runUntil([&] { return listTexts().size() == 4; }));
         auto* menu = scenekit::findTag(popup, tags.menu);
@@ -206,7 +223,8 @@ TEST_F(RankingPopupTest, ALongNicknameKeepsClearOfTheCloseButtonAndNoRowHidesBeh
         const engine::Rect view = scenekit::screenBox(list());
         EXPECT_FALSE(scenekit::overlap(title, close));
         EXPECT_FALSE(scenekit::overlap(toggle, view));
-        const engine::Rect name = scenekit::screenBox(scenekit::findLabel(list()->getContainer(), "猪猪猪猪猪猪猪猪猪猪"));
+        const engine::Rect name =
+            scenekit::screenBox(scenekit::findLabel(list()->getContainer(), "猪猪猪猪猪猪猪猪猪猪"));
         EXPECT_LE(name.getMaxX(), view.getMaxX());
     }
 }

@@ -23,30 +23,39 @@ namespace {
 
 class RankingSceneTest : public OnlineFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         OnlineFixture::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(Util::initDbOnFirstStart());
     }
 
-    void start(int clearStage) {
+    void start(int clearStage)
+    {
         store()->setIntegerForKey("clear_stage", clearStage);
         auto scene = RankingScene::scene();
         browser = engine::RefPtr<RankingScene>(dynamic_cast<RankingScene*>(scene->getChildren().front().get()));
         engine::Director::getInstance()->runWithScene(scene);
         engine::Director::getInstance()->tick(0);
     }
-    engine::ScrollView* list() {
+    engine::ScrollView* list()
+    {
         return static_cast<engine::ScrollView*>(scenekit::findTag(browser, RankingScene::kTagScroll));
     }
     std::vector<std::string> rows() { return scenekit::texts(list()->getContainer()); }
-    engine::Node* arrow(int tag) {
+    engine::Node* arrow(int tag)
+    {
         auto* menu = list()->getContainer()->getChildByTag(RankingScene::kTagRowMenu);
         return menu ? menu->getChildByTag(tag) : nullptr;
     }
     size_t arrowCount() { return list()->getContainer()->getChildByTag(RankingScene::kTagRowMenu)->getChildrenCount(); }
-    std::string title() { return static_cast<engine::Label*>(scenekit::findTag(browser, RankingScene::kTagTitle))->getString(); }
-    std::string ownEntry() {
+    std::string title()
+    {
+        return static_cast<engine::Label*>(scenekit::findTag(browser, RankingScene::kTagTitle))->getString();
+    }
+    std::string ownEntry()
+    {
         return static_cast<engine::Label*>(scenekit::findTag(browser, RankingScene::kTagOwnEntry))->getString();
     }
     void back() { scenekit::tap(scenekit::findTag(browser, RankingScene::kTagReturn)); }
@@ -54,16 +63,18 @@ protected:
     engine::RefPtr<RankingScene> browser;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(RankingSceneTest, NothingClearedLocksBothWorlds) {
+TEST_F(RankingSceneTest, NothingClearedLocksBothWorlds)
+{
     start(0);
     EXPECT_EQ(title(), "榜单");
     EXPECT_EQ(rows(), (std::vector<std::string>{"？？？", "？？？"}));
     EXPECT_EQ(arrowCount(), 0u);
 }
 
-TEST_F(RankingSceneTest, SecondWorldOpensOnlyWithItsFirstStage) {
+TEST_F(RankingSceneTest, SecondWorldOpensOnlyWithItsFirstStage)
+{
     start(Util::getLastStageNo(1));
     EXPECT_EQ(rows(), (std::vector<std::string>{"日本", "？？？"}));
     EXPECT_NE(arrow(RankingScene::kTagWorldArrow + 1), nullptr);
@@ -72,7 +83,8 @@ TEST_F(RankingSceneTest, SecondWorldOpensOnlyWithItsFirstStage) {
     EXPECT_EQ(rows(), (std::vector<std::string>{"日本", "亚洲"}));
 }
 
-TEST_F(RankingSceneTest, PicksWorldAreaAndStageThenShowsItsRankingAndClimbsBack) {
+TEST_F(RankingSceneTest, PicksWorldAreaAndStageThenShowsItsRankingAndClimbsBack)
+{
     RealServer real;
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
     server::SqliteStore db(real.dbPath);
@@ -117,16 +129,19 @@ TEST_F(RankingSceneTest, PicksWorldAreaAndStageThenShowsItsRankingAndClimbsBack)
     back();
     EXPECT_EQ(title(), "榜单");
     back();
-    back();  // pressed twice: leaves once
-    ASSERT_TRUE(scenekit::runUntil([&] {
-        auto* running = engine::Director::getInstance()->getRunningScene();
-        return running && !running->getChildren().empty() &&
-               dynamic_cast<OptionMenuScene*>(running->getChildren().front().get());
-    }, 3));
+    back(); // pressed twice: leaves once
+    ASSERT_TRUE(scenekit::runUntil(
+        [&] {
+            auto* running = engine::Director::getInstance()->getRunningScene();
+            return running && !running->getChildren().empty() &&
+                dynamic_cast<OptionMenuScene*>(running->getChildren().front().get());
+        },
+        3));
     EXPECT_EQ(count("show_adview"), 1);
 }
 
-TEST_F(RankingSceneTest, DownServerAndMaintenanceShowTheirTextsAndTheOwnEntryIsAskedWithoutANumber) {
+TEST_F(RankingSceneTest, DownServerAndMaintenanceShowTheirTextsAndTheOwnEntryIsAskedWithoutANumber)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     fake.answer("-999");
@@ -151,7 +166,8 @@ TEST_F(RankingSceneTest, DownServerAndMaintenanceShowTheirTextsAndTheOwnEntryIsA
     EXPECT_EQ(title(), "北海道") << "the browser stays usable";
 }
 
-TEST_F(RankingSceneTest, TheOwnPanelTheListAndItsButtonLieApartAndLongRowsStayInTheList) {
+TEST_F(RankingSceneTest, TheOwnPanelTheListAndItsButtonLieApartAndLongRowsStayInTheList)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     fake.answer(R"([{"rank":"100","uno":"3","name":"猪猪猪猪猪猪猪猪猪猪","score":"999999"}])");
@@ -168,8 +184,8 @@ TEST_F(RankingSceneTest, TheOwnPanelTheListAndItsButtonLieApartAndLongRowsStayIn
     const engine::Rect panel = scenekit::screenBox(scenekit::findTag(browser, RankingScene::kTagOwnPanel));
     const engine::Rect frame = scenekit::screenBox(scenekit::findTag(browser, RankingScene::kTagListFrame));
     const engine::Rect view = scenekit::screenBox(list());
-    const engine::Rect toggle =
-        scenekit::screenBox(scenekit::findTag(browser, RankingScene::kTagToggleMenu)->getChildByTag(RankingScene::kTagMy50));
+    const engine::Rect toggle = scenekit::screenBox(
+        scenekit::findTag(browser, RankingScene::kTagToggleMenu)->getChildByTag(RankingScene::kTagMy50));
     EXPECT_FALSE(scenekit::overlap(panel, frame)) << "the list frame leaves the own entry in sight";
     EXPECT_GE(frame.getMinY(), 0);
     EXPECT_LE(panel.getMaxY(), win.height);

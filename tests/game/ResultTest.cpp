@@ -42,8 +42,9 @@ public:
         buttons.push_back("close_btn.png");
         buttons.push_back("close_btn_.png");
         taptest::addFrames(texture, buttons, 40, 30);
-        taptest::addFrames(texture, {"result_flag_green.png", "result_flag_yellow.png", "result_flag_red.png",
-                                     "highscore.png", "gamaguchi.png", "clearitem_4.png", "chara1_1.png"},
+        taptest::addFrames(texture,
+                           {"result_flag_green.png", "result_flag_yellow.png", "result_flag_red.png", "highscore.png",
+                            "gamaguchi.png", "clearitem_4.png", "chara1_1.png"},
                            20, 20);
         for (int rank = 1; rank <= 3; rank++) {
             for (int f = 1; f <= 2; f++) {
@@ -51,7 +52,8 @@ public:
                                    60, 60);
             }
         }
-        engine::setMessageBoxHook([this](const char* message, const char* title) { m_sent.emplace_back(title, message); });
+        engine::setMessageBoxHook(
+            [this](const char* message, const char* title) { m_sent.emplace_back(title, message); });
         createUserTables();
     }
 
@@ -84,8 +86,8 @@ public:
         row.clearMethod = 2;
         row.moves = moves;
         writeStage(row, with(kPlayable, kCageLine));
-        exec("UPDATE stage SET name = 'Farm', bonus_point = 150, min_score = " + std::to_string(minScore)
-             + ", middle_score = " + std::to_string(middleScore) + ", max_score = " + std::to_string(maxScore));
+        exec("UPDATE stage SET name = 'Farm', bonus_point = 150, min_score = " + std::to_string(minScore) +
+             ", middle_score = " + std::to_string(middleScore) + ", max_score = " + std::to_string(maxScore));
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
         startScene(false, 0);
         drag(3, 0, 2, 0);
@@ -146,7 +148,7 @@ public:
     std::vector<std::pair<std::string, std::string>> m_sent;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ResultTest, CountUpAddsNineHundredEachTickUntilTheScoreAndATapFinishesIt)
 {
@@ -196,7 +198,7 @@ TEST_F(ResultTest, FlagsLightOneAfterAnotherAndStopAtTheFirstUnmetThreshold)
         {1, 100000, 200000, "g--"},
         {2, 100, 200000, "gy-"},
         {3, 100, 100, "gyr"},
-        {4, 100000, 100, "g--"},  // the red flag is never reached past an unlit yellow
+        {4, 100000, 100, "g--"}, // the red flag is never reached past an unlit yellow
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -219,7 +221,7 @@ TEST_F(ResultTest, FirstClearStoresTheBestAndPaysItsPointsOnceWhileALowerReplayS
 {
     struct Case {
         int id;
-        int storedBefore;  // 0: never cleared
+        int storedBefore; // 0: never cleared
         bool badge;
         int pointsGained;
         bool rewardPopup;
@@ -227,7 +229,7 @@ TEST_F(ResultTest, FirstClearStoresTheBestAndPaysItsPointsOnceWhileALowerReplayS
     const Case cases[] = {
         {1, 0, true, 150, true},
         {2, 1000000, false, 0, false},
-        {3, 100, true, 0, false},  // a higher replay is a new best, but no first clear
+        {3, 100, true, 0, false}, // a higher replay is a new best, but no first clear
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -273,7 +275,7 @@ TEST_F(ResultTest, RewardPopupShowsTheClearItemOrThePurse)
         SCOPED_TRACE(c.hasItem);
         if (c.hasItem) {
             exec("INSERT INTO clear_item VALUES(4, 1, 1, 10, 1, 'bell', '')");
-            ASSERT_TRUE(Util::setUserScore(1, 1, 10, 1000000));  // not a first clear: the item alone is the reward
+            ASSERT_TRUE(Util::setUserScore(1, 1, 10, 1000000)); // not a first clear: the item alone is the reward
         }
         clearStage(100, 100000, 200000);
         ASSERT_TRUE(runUntilCountUp());
@@ -331,8 +333,9 @@ TEST_F(ResultTest, ShareButtonsSendTheResultToEachServiceAndLeaveThePopupOpen)
         ASSERT_TRUE(tap(tag));
     }
     std::string text = "【噜哼拱】\n「Farm」通关！！\n(分数：" + std::to_string(m_puzzle->getScore()) + ")\n#grumbo";
-    EXPECT_EQ(m_sent, (std::vector<std::pair<std::string, std::string>>{
-                          {"twitter", text}, {"facebook", text}, {"line", text}}));
+    EXPECT_EQ(
+        m_sent,
+        (std::vector<std::pair<std::string, std::string>>{{"twitter", text}, {"facebook", text}, {"line", text}}));
     EXPECT_NE(frame(), nullptr);
 }
 
@@ -378,7 +381,7 @@ TEST_F(ResultTest, NewBestIsUploadedOnceAndALowerReplayIsNot)
         clearStage(100, 100000, 200000);
         ASSERT_TRUE(runUntilCountUp());
         testservers::pumpUntil([&] { return server.count(ServerRequest::kScoreUpload) > before; }, 1);
-        m_puzzle->showClearPopup(false);  // the result rebuilt after the ranking
+        m_puzzle->showClearPopup(false); // the result rebuilt after the ranking
         testservers::pumpUntil([] { return false; }, 0.2);
         EXPECT_EQ(server.count(ServerRequest::kScoreUpload) - before, c.uploads);
         TearDown();

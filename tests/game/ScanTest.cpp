@@ -17,7 +17,8 @@ int longestRun(PuzzleScene* p, BlockSprite* (*at)(PuzzleScene*, int, int))
                 int kind = block ? block->getBlockType() : -1;
                 run = (kind != -1 && kind == last) ? run + 1 : 1;
                 last = kind;
-                if (kind != -1) longest = std::max(longest, run);
+                if (kind != -1)
+                    longest = std::max(longest, run);
             }
         }
     }
@@ -26,9 +27,9 @@ int longestRun(PuzzleScene* p, BlockSprite* (*at)(PuzzleScene*, int, int))
 
 BlockSprite* cellBlock(PuzzleScene* p, int x, int y) { return p->getBlock(p->getTag(x, y)); }
 
-}  // namespace
+} // namespace
 
-class DealTest : public BoardTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+class DealTest : public BoardTest, public ::testing::WithParamInterface<std::tuple<int, int>> { };
 
 TEST_P(DealTest, NeverHoldsALineOverManySeeds)
 {
@@ -76,13 +77,13 @@ TEST_F(BoardTest, ScanOfAStillBoardFindsNothingAndChangesNothing)
 TEST_F(BoardTest, RowOfFourMadeBySwapPutsTheBoarWhereTheDraggedPigArrived)
 {
     startStage(StageRow{},
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "1  1  2  1  4  5  3\n"
-        "4  5  1  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "1  1  2  1  4  5  3\n"
+               "4  5  1  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  3  4  5  3\n");
     drag(2, 2, 2, 3);
     run(0.3);
     EXPECT_EQ(kindAt(2, 3), kBlockInoshishi);
@@ -98,13 +99,13 @@ TEST_F(BoardTest, RowOfFourMadeBySwapPutsTheBoarWhereTheDraggedPigArrived)
 TEST_F(BoardTest, RowOfFiveMadeByAFallingPigPutsThePotOnItsLeftmostCell)
 {
     startStage(StageRow{},
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  1  3  4  5  3\n"
-        "4  5  3  2  5  3  4\n"
-        "5  3  2  5  3  4  5\n"
-        "1  1  2  1  1  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  1  3  4  5  3\n"
+               "4  5  3  2  5  3  4\n"
+               "5  3  2  5  3  4  5\n"
+               "1  1  2  1  1  5  3\n");
     drag(3, 2, 2, 2);
     bool potMade = false;
     for (int i = 0; i < 100 && !potMade; i++) {
@@ -122,12 +123,12 @@ TEST_F(BoardTest, RowOfFiveMadeByAFallingPigPutsThePotOnItsLeftmostCell)
 struct CrossCase {
     const char* name;
     const char* picture;
-    int fromX, fromY, toX, toY;  // the swap
+    int fromX, fromY, toX, toY; // the swap
     int crossX, crossY;
-    std::vector<std::pair<int, int>> others;  // the other four pigs of the two lines
+    std::vector<std::pair<int, int>> others; // the other four pigs of the two lines
 };
 
-class CrossingTest : public BoardTest, public ::testing::WithParamInterface<CrossCase> {};
+class CrossingTest : public BoardTest, public ::testing::WithParamInterface<CrossCase> { };
 
 TEST_P(CrossingTest, MakesOneBombOnTheCrossingAndFlagsTheOtherFour)
 {
@@ -150,37 +151,47 @@ TEST_P(CrossingTest, MakesOneBombOnTheCrossingAndFlagsTheOtherFour)
     expectBoardConsistent();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, CrossingTest,
-    ::testing::Values(
-        CrossCase{"T",
-                  "3  4  5  3  4  5  3\n"
-                  "4  5  1  4  5  3  4\n"
-                  "5  3  1  5  3  4  5\n"
-                  "3  1  2  1  4  5  3\n"
-                  "4  5  1  4  5  3  4\n"
-                  "5  3  4  5  3  4  5\n"
-                  "3  4  5  3  4  5  3\n",
-                  2, 2, 2, 3, 2, 3, {{1, 3}, {3, 3}, {2, 4}, {2, 5}}},
-        CrossCase{"L",
-                  "3  4  5  3  4  5  3\n"
-                  "4  5  3  4  5  3  4\n"
-                  "5  3  4  5  3  4  5\n"
-                  "1  2  1  1  4  5  3\n"
-                  "4  1  3  4  5  3  4\n"
-                  "5  1  4  5  3  4  5\n"
-                  "3  4  5  3  4  5  3\n",
-                  0, 3, 1, 3, 1, 3, {{2, 3}, {3, 3}, {1, 2}, {1, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, CrossingTest,
+                         ::testing::Values(CrossCase{"T",
+                                                     "3  4  5  3  4  5  3\n"
+                                                     "4  5  1  4  5  3  4\n"
+                                                     "5  3  1  5  3  4  5\n"
+                                                     "3  1  2  1  4  5  3\n"
+                                                     "4  5  1  4  5  3  4\n"
+                                                     "5  3  4  5  3  4  5\n"
+                                                     "3  4  5  3  4  5  3\n",
+                                                     2,
+                                                     2,
+                                                     2,
+                                                     3,
+                                                     2,
+                                                     3,
+                                                     {{1, 3}, {3, 3}, {2, 4}, {2, 5}}},
+                                           CrossCase{"L",
+                                                     "3  4  5  3  4  5  3\n"
+                                                     "4  5  3  4  5  3  4\n"
+                                                     "5  3  4  5  3  4  5\n"
+                                                     "1  2  1  1  4  5  3\n"
+                                                     "4  1  3  4  5  3  4\n"
+                                                     "5  1  4  5  3  4  5\n"
+                                                     "3  4  5  3  4  5  3\n",
+                                                     0,
+                                                     3,
+                                                     1,
+                                                     3,
+                                                     1,
+                                                     3,
+                                                     {{2, 3}, {3, 3}, {1, 2}, {1, 1}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FiveCase {
     const char* name;
     int stage;
     bool boarSeen;
-    kBlock expected;  // what the dragged pig turns into; a plain kind means no special
+    kBlock expected; // what the dragged pig turns into; a plain kind means no special
 };
 
-class RowOfFiveTest : public BoardTest, public ::testing::WithParamInterface<FiveCase> {};
+class RowOfFiveTest : public BoardTest, public ::testing::WithParamInterface<FiveCase> { };
 
 TEST_P(RowOfFiveTest, SpecialDependsOnWhatTheStageAllows)
 {
@@ -189,13 +200,13 @@ TEST_P(RowOfFiveTest, SpecialDependsOnWhatTheStageAllows)
     StageRow row;
     row.no = c.stage;
     startStage(row,
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "1  1  2  1  1  5  3\n"
-        "4  5  1  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "1  1  2  1  1  5  3\n"
+               "4  5  1  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  3  4  5  3\n");
     drag(2, 2, 2, 3);
     run(0.3);
     if (c.expected <= kBlockPig7) {
@@ -221,13 +232,13 @@ INSTANTIATE_TEST_SUITE_P(Stages, RowOfFiveTest,
 TEST_F(BoardTest, PoopBesideALineGoesWithItAndPoopTwoCellsAwayStays)
 {
     startStage(StageRow{},
-        "3  4  5  3  4  5  3\n"
-        "4  U  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "1  1  2  U  U  5  3\n"
-        "U  5  1  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  U  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "1  1  2  U  U  5  3\n"
+               "U  5  1  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  3  4  5  3\n");
     BlockSprite* farRight = block(4, 3);
     BlockSprite* farAbove = block(1, 5);
     drag(2, 2, 2, 3);

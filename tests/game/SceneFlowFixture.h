@@ -62,14 +62,14 @@ protected:
         files->setSearchResolutionsOrder({setup.folder});
         director->setContentScaleFactor(setup.contentScale);
         director->setDesignResolutionSize(setup.designWidth, setup.designHeight, engine::ResolutionPolicy::ShowAll);
-        for (const char* sheet : {"popup_frame.plist", "popup_parts.plist", "parts.plist", "parts2.plist", "movie.plist",
-                                  "items.plist", "clear_items.plist", "sp_items.plist", "charas.plist", "pigfront.plist"})
+        for (const char* sheet :
+             {"popup_frame.plist", "popup_parts.plist", "parts.plist", "parts2.plist", "movie.plist", "items.plist",
+              "clear_items.plist", "sp_items.plist", "charas.plist", "pigfront.plist"})
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
 
     // Runs a new scene holding the layer in place of any running one, as a scene change leaves it.
-    template <class L>
-    engine::RefPtr<L> runLayer()
+    template <class L> engine::RefPtr<L> runLayer()
     {
         engine::RefPtr<L> layer = L::create();
         engine::RefPtr<engine::Scene> scene = engine::Scene::create();
@@ -86,8 +86,7 @@ protected:
     void run(double seconds) { engine::Director::getInstance()->runFor(seconds); }
 
     // The layer of class L in the running scene (a transition's incoming scene counts), or null.
-    template <class L>
-    static L* running()
+    template <class L> static L* running()
     {
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
         if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene))

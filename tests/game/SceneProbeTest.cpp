@@ -10,12 +10,9 @@
 
 namespace {
 
-class ProbeLayer : public engine::Layer {};
+class ProbeLayer : public engine::Layer { };
 
-engine::RefPtr<engine::Label> label(const char* text)
-{
-    return engine::Label::create(text, "Helvetica", 20);
-}
+engine::RefPtr<engine::Label> label(const char* text) { return engine::Label::create(text, "Helvetica", 20); }
 
 class SceneProbeTest : public ::testing::Test {
 protected:
@@ -84,4 +81,4 @@ TEST(SceneProbeJson, StringsAreEscaped)
     EXPECT_EQ(SceneProbe::jsonString("a\"b\\c\nd\x01猪"), "\"a\\\"b\\\\c\\nd\\u0001猪\"");
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,8 @@
 namespace scenekit {
 
 // Runs the director frame by frame for `seconds` of game time, giving the HTTP worker real time between frames.
-inline void run(double seconds) {
+inline void run(double seconds)
+{
     for (double t = 0; t < seconds; t += 1.0 / 60) {
         engine::Director::getInstance()->tick(1.0 / 60);
         std::this_thread::sleep_for(std::chrono::microseconds(300));
@@ -27,7 +28,8 @@ inline void run(double seconds) {
 
 // Runs frames of 1/60 s until `done`, for at most `seconds` of real time (game time runs ahead of it); answers
 // `done()`.
-inline bool runUntil(const std::function<bool()>& done, double seconds = 10) {
+inline bool runUntil(const std::function<bool()>& done, double seconds = 10)
+{
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
         engine::Director::getInstance()->tick(1.0 / 60);
@@ -37,60 +39,76 @@ inline bool runUntil(const std::function<bool()>& done, double seconds = 10) {
 }
 
 // Whether the node and all its parents are visible and it is in the running scene.
-inline bool shown(const engine::Node* node) {
+inline bool shown(const engine::Node* node)
+{
     for (; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-        if (node == engine::Director::getInstance()->getRunningScene()) return true;
+        if (!node->isVisible())
+            return false;
+        if (node == engine::Director::getInstance()->getRunningScene())
+            return true;
     }
     return false;
 }
 
 // A touch that begins and ends at the node's centre.
-inline void tap(const engine::Node* node) {
+inline void tap(const engine::Node* node)
+{
     engine::Point centre(node->getContentSize().width / 2, node->getContentSize().height / 2);
     engine::Point at = node->convertToWorldSpace(centre);
     engine::TouchDispatcher::getInstance()->touchBegan(1, at);
     engine::TouchDispatcher::getInstance()->touchEnded(1, at);
 }
 
-inline void tapAt(const engine::Point& at) {
+inline void tapAt(const engine::Point& at)
+{
     engine::TouchDispatcher::getInstance()->touchBegan(1, at);
     engine::TouchDispatcher::getInstance()->touchEnded(1, at);
 }
 
 // Every label under root, in tree order.
-inline void collectLabels(engine::Node* root, std::vector<engine::Label*>* out) {
-    if (auto* label = dynamic_cast<engine::Label*>(root)) out->push_back(label);
-    for (const auto& child : root->getChildren()) collectLabels(child.get(), out);
+inline void collectLabels(engine::Node* root, std::vector<engine::Label*>* out)
+{
+    if (auto* label = dynamic_cast<engine::Label*>(root))
+        out->push_back(label);
+    for (const auto& child : root->getChildren())
+        collectLabels(child.get(), out);
 }
 
-inline std::vector<std::string> texts(engine::Node* root) {
+inline std::vector<std::string> texts(engine::Node* root)
+{
     std::vector<engine::Label*> labels;
     collectLabels(root, &labels);
     std::vector<std::string> out;
-    for (engine::Label* label : labels) out.push_back(label->getString());
+    for (engine::Label* label : labels)
+        out.push_back(label->getString());
     return out;
 }
 
 // The first label under root showing exactly this text, or null.
-inline engine::Label* findLabel(engine::Node* root, const std::string& text) {
+inline engine::Label* findLabel(engine::Node* root, const std::string& text)
+{
     std::vector<engine::Label*> labels;
     collectLabels(root, &labels);
     for (engine::Label* label : labels)
-        if (label->getString() == text) return label;
+        if (label->getString() == text)
+            return label;
     return nullptr;
 }
 
 // The first node under root (root included) with this tag, depth first, or null.
-inline engine::Node* findTag(engine::Node* root, int tag) {
-    if (root->getTag() == tag) return root;
+inline engine::Node* findTag(engine::Node* root, int tag)
+{
+    if (root->getTag() == tag)
+        return root;
     for (const auto& child : root->getChildren())
-        if (engine::Node* found = findTag(child.get(), tag)) return found;
+        if (engine::Node* found = findTag(child.get(), tag))
+            return found;
     return nullptr;
 }
 
 // A node's box on screen (its content rectangle through every parent's position and scale).
-inline engine::Rect screenBox(const engine::Node* node) {
+inline engine::Rect screenBox(const engine::Node* node)
+{
     const engine::Size size = node->getContentSize();
     engine::Point a = node->convertToWorldSpace(engine::Point(0, 0));
     engine::Point b = node->convertToWorldSpace(engine::Point(size.width, size.height));
@@ -98,9 +116,10 @@ inline engine::Rect screenBox(const engine::Node* node) {
 }
 
 // Whether two boxes share more than an edge.
-inline bool overlap(const engine::Rect& a, const engine::Rect& b) {
+inline bool overlap(const engine::Rect& a, const engine::Rect& b)
+{
     return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
-           b.getMinY() < a.getMaxY();
+        b.getMinY() < a.getMaxY();
 }
 
-}  // namespace scenekit
+} // namespace scenekit

@@ -18,28 +18,35 @@ namespace {
 
 class ScoreUploadTest : public GameDataFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GameDataFixture::SetUp();
         createUserTables();
         engine::UserDefault::getInstance()->setIntegerForKey("uno", 7);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         pumpUntil([] { return !ScoreUpload::isSending(); });
         ServerRequest::setBaseUrl(ServerRequest::kDefaultBaseUrl);
         GameDataFixture::TearDown();
     }
     // is_upload of a stage's stored best, -1 when there is none.
-    int uploadMark(int world, int area, int stage) {
-        return queryInt(writable + "app.db", "SELECT is_upload FROM user_score WHERE world_no=" + std::to_string(world) +
-                                                 " AND area_no=" + std::to_string(area) +
-                                                 " AND stage_no=" + std::to_string(stage));
+    int uploadMark(int world, int area, int stage)
+    {
+        return queryInt(writable + "app.db",
+                        "SELECT is_upload FROM user_score WHERE world_no=" + std::to_string(world) +
+                            " AND area_no=" + std::to_string(area) + " AND stage_no=" + std::to_string(stage));
     }
-    void waitUntilIdle(double seconds = 5) { pumpUntil([] { return !ScoreUpload::isSending(); }, seconds); }
+    void waitUntilIdle(double seconds = 5)
+    {
+        pumpUntil([] { return !ScoreUpload::isSending(); }, seconds);
+    }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(ScoreUploadTest, NewBestReachesTheRealServerAndIsMarked) {
+TEST_F(ScoreUploadTest, NewBestReachesTheRealServerAndIsMarked)
+{
     RealServer real;
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
     int uno = static_cast<int>(server::SqliteStore(real.dbPath).registerDevice("device", "alice"));
@@ -54,7 +61,8 @@ TEST_F(ScoreUploadTest, NewBestReachesTheRealServerAndIsMarked) {
     EXPECT_NE(real.accessLog().find("/api/score_upload.php"), std::string::npos);
 }
 
-TEST_F(ScoreUploadTest, WithoutAUserNumberNothingIsSent) {
+TEST_F(ScoreUploadTest, WithoutAUserNumberNothingIsSent)
+{
     FakeServer fake;
     fake.answer("1");
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
@@ -67,7 +75,8 @@ TEST_F(ScoreUploadTest, WithoutAUserNumberNothingIsSent) {
     EXPECT_EQ(uploadMark(1, 1, 1), 0);
 }
 
-TEST_F(ScoreUploadTest, FailedUploadWaitsAndTheQueueSendsItLater) {
+TEST_F(ScoreUploadTest, FailedUploadWaitsAndTheQueueSendsItLater)
+{
     ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(testservers::unusedPort())));
     ASSERT_TRUE(Util::setUserScore(1, 1, 4, 800));
     ScoreUpload::sendBestScore(1, 1, 4, 800);
@@ -86,7 +95,8 @@ TEST_F(ScoreUploadTest, FailedUploadWaitsAndTheQueueSendsItLater) {
     EXPECT_EQ(own->score, 800);
 }
 
-TEST_F(ScoreUploadTest, QueueStopsAtTheFirstRefusal) {
+TEST_F(ScoreUploadTest, QueueStopsAtTheFirstRefusal)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     fake.answerPath("/api/score_upload.php", {{"1"}, {"0"}, {"1"}});
@@ -96,13 +106,14 @@ TEST_F(ScoreUploadTest, QueueStopsAtTheFirstRefusal) {
     ScoreUpload::uploadWaitScores();
     waitUntilIdle();
     ASSERT_EQ(fake.count("/api/score_upload.php"), 2);
-    EXPECT_EQ(fake.seen()[0].body, "uno=7&world=1&area=1&stage=1&score=100");  // a waiting score goes without appver
+    EXPECT_EQ(fake.seen()[0].body, "uno=7&world=1&area=1&stage=1&score=100"); // a waiting score goes without appver
     EXPECT_EQ(uploadMark(1, 1, 1), 1);
     EXPECT_EQ(uploadMark(1, 1, 2), 0);
     EXPECT_EQ(uploadMark(1, 1, 3), 0);
 }
 
-TEST_F(ScoreUploadTest, FailuresOfEveryKindLeaveTheScoreWaiting) {
+TEST_F(ScoreUploadTest, FailuresOfEveryKindLeaveTheScoreWaiting)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     ASSERT_TRUE(Util::setUserScore(2, 1, 1, 900));
@@ -116,14 +127,15 @@ TEST_F(ScoreUploadTest, FailuresOfEveryKindLeaveTheScoreWaiting) {
     EXPECT_EQ(fake.seen().back().body, "uno=7&world=2&area=1&stage=1&score=900&appver=2");
 }
 
-TEST_F(ScoreUploadTest, LateAcceptanceOfAnOlderBestKeepsTheNewerOneWaiting) {
+TEST_F(ScoreUploadTest, LateAcceptanceOfAnOlderBestKeepsTheNewerOneWaiting)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     fake.answer("1", 0.3);
     ASSERT_TRUE(Util::setUserScore(1, 3, 1, 1000));
     ScoreUpload::uploadWaitScores();
     pumpUntil([&] { return fake.count("/api/score_upload.php") == 1; });
-    ASSERT_TRUE(Util::setUserScore(1, 3, 1, 1500));  // a new best while the older one is on its way
+    ASSERT_TRUE(Util::setUserScore(1, 3, 1, 1500)); // a new best while the older one is on its way
     waitUntilIdle();
     EXPECT_EQ(Util::getUserScore(1, 3, 1), 1500);
     EXPECT_EQ(uploadMark(1, 3, 1), 0);
@@ -135,7 +147,8 @@ TEST_F(ScoreUploadTest, LateAcceptanceOfAnOlderBestKeepsTheNewerOneWaiting) {
     EXPECT_EQ(uploadMark(1, 3, 1), 0);
 }
 
-TEST_F(ScoreUploadTest, ScoreOnItsWayIsNotSentASecondTime) {
+TEST_F(ScoreUploadTest, ScoreOnItsWayIsNotSentASecondTime)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     fake.answer("1", 0.2);
@@ -143,12 +156,12 @@ TEST_F(ScoreUploadTest, ScoreOnItsWayIsNotSentASecondTime) {
     ASSERT_TRUE(Util::setUserScore(1, 1, 6, 600));
     ScoreUpload::sendBestScore(1, 1, 5, 700);
     ScoreUpload::uploadWaitScores();
-    ScoreUpload::uploadWaitScores();  // the map built again while the queue is still going
+    ScoreUpload::uploadWaitScores(); // the map built again while the queue is still going
     waitUntilIdle();
     EXPECT_EQ(fake.count("/api/score_upload.php"), 2);
     EXPECT_EQ(uploadMark(1, 1, 5), 1);
     EXPECT_EQ(uploadMark(1, 1, 6), 1);
-    ScoreUpload::uploadWaitScores();  // both accepted: nothing is left to send
+    ScoreUpload::uploadWaitScores(); // both accepted: nothing is left to send
     waitUntilIdle();
     EXPECT_EQ(fake.count("/api/score_upload.php"), 2);
 }

@@ -38,31 +38,35 @@ struct Seen {
     std::string body;
 };
 
-class Target : public engine::Ref {};
+class Target : public engine::Ref { };
 
-}  // namespace
+} // namespace
 
 class ServerRequestTest : public ::testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         engine::Clock::useSystemTime();
         ServerRequest::setTimeout(0);
         ServerRequest::setBaseUrl(ServerRequest::kDefaultBaseUrl);
     }
 
     // Sends one request and waits for its callback.
-    Seen exchange(const char* path, const ServerRequest::Fields& fields, const char* tag) {
+    Seen exchange(const char* path, const ServerRequest::Fields& fields, const char* tag)
+    {
         Seen seen;
         engine::RefPtr<Target> target(new Target());
         ServerRequest::send(path, fields, tag, target, [&seen](engine::HttpClient*, engine::HttpResponse* r) {
-            seen = {true, ServerRequest::succeeded(r), r->getHttpRequest()->getTag(), ServerReply::text(r->getResponseData())};
+            seen = {true, ServerRequest::succeeded(r), r->getHttpRequest()->getTag(),
+                    ServerReply::text(r->getResponseData())};
         });
         pumpUntil([&] { return seen.done; });
         return seen;
     }
 
     // Starts a real game server over a fresh database and points the helper at it.
-    void startRealServer() {
+    void startRealServer()
+    {
         dir_ = std::filesystem::temp_directory_path() / ("grumbo-talk-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         real_ = std::make_unique<server::GameServer>(server::ServerOptions{(dir_ / "s.db").string(), 4, nullptr});
@@ -72,8 +76,9 @@ protected:
         ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(port) + "/"));
     }
 
-    void stopRealServer() {
-        engine::HttpClient::getInstance()->shutdown();  // closes the kept-alive connections the server waits on
+    void stopRealServer()
+    {
+        engine::HttpClient::getInstance()->shutdown(); // closes the kept-alive connections the server waits on
         real_->stop();
         realThread_.join();
         real_.reset();
@@ -85,20 +90,22 @@ protected:
     std::thread realThread_;
 };
 
-TEST_F(ServerRequestTest, NicknameArrivesUnchangedAtTheRealServer) {
+TEST_F(ServerRequestTest, NicknameArrivesUnchangedAtTheRealServer)
+{
     startRealServer();
     const std::string name = "a+b=c d 小猪";
-    Seen registered = exchange(ServerRequest::kCreateUser, ServerRequest::createUser(name, "device-1"),
-                               ServerRequest::kTagSendName);
+    Seen registered =
+        exchange(ServerRequest::kCreateUser, ServerRequest::createUser(name, "device-1"), ServerRequest::kTagSendName);
     ASSERT_TRUE(registered.succeeded);
     EXPECT_EQ(registered.tag, "send name");
     int uno = ServerReply::parseUserNumber(registered.body);
     ASSERT_GT(uno, 0) << registered.body;
     EXPECT_EQ(exchange(ServerRequest::kScoreUpload, ServerRequest::scoreUpload(uno, 1, 3, 7, 1200, true),
-                       ServerRequest::kTagSendName).body,
+                       ServerRequest::kTagSendName)
+                  .body,
               "1");
-    Seen own = exchange(ServerRequest::kGetRanking, ServerRequest::rankingOwn(1, 3, 7, uno),
-                        ServerRequest::kTagGetRanking);
+    Seen own =
+        exchange(ServerRequest::kGetRanking, ServerRequest::rankingOwn(1, 3, 7, uno), ServerRequest::kTagGetRanking);
     auto rows = ServerReply::parseList(own.body);
     ASSERT_EQ(rows.size(), 1u) << own.body;
     EXPECT_EQ(ServerReply::member(rows[0], "name"), name);
@@ -107,7 +114,8 @@ TEST_F(ServerRequestTest, NicknameArrivesUnchangedAtTheRealServer) {
     stopRealServer();
 }
 
-TEST_F(ServerRequestTest, TimeCheckAgainstTheRealServerPasses) {
+TEST_F(ServerRequestTest, TimeCheckAgainstTheRealServerPasses)
+{
     startRealServer();
     auto checker = TimeChecker::create();
     checker->getServerTime();
@@ -118,7 +126,8 @@ TEST_F(ServerRequestTest, TimeCheckAgainstTheRealServerPasses) {
     stopRealServer();
 }
 
-TEST_F(ServerRequestTest, OnlyTheTimeIsAskedWithGetAndValuesAreEncoded) {
+TEST_F(ServerRequestTest, OnlyTheTimeIsAskedWithGetAndValuesAreEncoded)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     exchange(ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime);
@@ -131,7 +140,8 @@ TEST_F(ServerRequestTest, OnlyTheTimeIsAskedWithGetAndValuesAreEncoded) {
     EXPECT_EQ(fake.body, "world=2&area=9&stage=14&uno=5&my50=1");
 }
 
-TEST_F(ServerRequestTest, TargetIsHeldUntilTheCallbackRan) {
+TEST_F(ServerRequestTest, TargetIsHeldUntilTheCallbackRan)
+{
     FakeServer fake;
     fake.answer("1");
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
@@ -145,7 +155,8 @@ TEST_F(ServerRequestTest, TargetIsHeldUntilTheCallbackRan) {
     EXPECT_EQ(target->getReferenceCount(), 1u);
 }
 
-TEST_F(ServerRequestTest, MisbehavingRepliesReadAsFailures) {
+TEST_F(ServerRequestTest, MisbehavingRepliesReadAsFailures)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     struct Case {
@@ -154,28 +165,31 @@ TEST_F(ServerRequestTest, MisbehavingRepliesReadAsFailures) {
     } registrations[] = {{" 123", 123}, {"12a3", 0}, {"0", 0}, {"<html>oops</html>", 0}};
     for (const Case& c : registrations) {
         fake.answer(c.reply);
-        Seen seen = exchange(ServerRequest::kCreateUser, ServerRequest::createUser("bob", "d"),
-                             ServerRequest::kTagSendName);
+        Seen seen =
+            exchange(ServerRequest::kCreateUser, ServerRequest::createUser("bob", "d"), ServerRequest::kTagSendName);
         ASSERT_TRUE(seen.succeeded);
         EXPECT_EQ(ServerReply::parseUserNumber(seen.body), c.uno) << c.reply;
     }
     fake.answer("[]");
     EXPECT_TRUE(ServerReply::parseList(exchange(ServerRequest::kGetRanking, ServerRequest::rankingTop(1, 1, 1, 0),
-                                                ServerRequest::kTagGetRanking).body)
+                                                ServerRequest::kTagGetRanking)
+                                           .body)
                     .empty());
     fake.answer("Fatal error on line 3");
-    EXPECT_TRUE(ServerReply::parseList(exchange(ServerRequest::kGetOwabi, ServerRequest::owabi(1),
-                                                ServerRequest::kTagGetOwabi).body)
+    EXPECT_TRUE(ServerReply::parseList(
+                    exchange(ServerRequest::kGetOwabi, ServerRequest::owabi(1), ServerRequest::kTagGetOwabi).body)
                     .empty());
     fake.answer(R"([{"rank":"1","uno":"2","name":"n","score":1500}])");
     auto rows = ServerReply::parseList(
-        exchange(ServerRequest::kGetRanking, ServerRequest::rankingTop(1, 1, 1, 0), ServerRequest::kTagGetRanking).body);
+        exchange(ServerRequest::kGetRanking, ServerRequest::rankingTop(1, 1, 1, 0), ServerRequest::kTagGetRanking)
+            .body);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(ServerReply::memberInt(rows[0], "score"), 0);
     EXPECT_EQ(ServerReply::member(rows[0], "name"), "n");
 }
 
-TEST_F(ServerRequestTest, TimeCheckAtTheToleranceEdgeInBothDirections) {
+TEST_F(ServerRequestTest, TimeCheckAtTheToleranceEdgeInBothDirections)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     fake.answer("2024-02-29 23:59:58");
@@ -191,7 +205,7 @@ TEST_F(ServerRequestTest, TimeCheckAtTheToleranceEdgeInBothDirections) {
         {-660, TimeChecker::Outcome::ClockWrong, "Time ERROR!! past min 11"},
     };
     for (const Case& c : cases) {
-        engine::Clock::set(server + c.offset);  // game time stands still while no Director ticks
+        engine::Clock::set(server + c.offset); // game time stands still while no Director ticks
         auto checker = TimeChecker::create();
         checker->getServerTime();
         pumpUntil([&] { return checker->getBusy() == 0; });
@@ -207,7 +221,8 @@ TEST_F(ServerRequestTest, TimeCheckAtTheToleranceEdgeInBothDirections) {
     EXPECT_EQ(checker->getOutcome(), TimeChecker::Outcome::Unavailable);
 }
 
-TEST_F(ServerRequestTest, NoServerIsUnavailable) {
+TEST_F(ServerRequestTest, NoServerIsUnavailable)
+{
     int closedPort = unusedPort();
     ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(closedPort)));
     engine::LogCapture capture;
@@ -219,7 +234,8 @@ TEST_F(ServerRequestTest, NoServerIsUnavailable) {
     EXPECT_TRUE(capture.contains("error buffer : "));
 }
 
-TEST_F(ServerRequestTest, SilentServerTimesOutWhileTheLoopRuns) {
+TEST_F(ServerRequestTest, SilentServerTimesOutWhileTheLoopRuns)
+{
     FakeServer fake;
     fake.answer("2024-02-29 23:59:58", 30);
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
@@ -229,10 +245,11 @@ TEST_F(ServerRequestTest, SilentServerTimesOutWhileTheLoopRuns) {
     int turns = pumpUntil([&] { return checker->getBusy() == 0; }, 10);
     EXPECT_EQ(checker->getBusy(), 0);
     EXPECT_EQ(checker->getOutcome(), TimeChecker::Outcome::Unavailable);
-    EXPECT_GT(turns, 20);  // the main loop kept turning while the transfer waited
+    EXPECT_GT(turns, 20); // the main loop kept turning while the transfer waited
 }
 
-TEST_F(ServerRequestTest, BaseAddressMustBeHttpWithAHost) {
+TEST_F(ServerRequestTest, BaseAddressMustBeHttpWithAHost)
+{
     EXPECT_EQ(ServerRequest::urlFor(ServerRequest::kGetTime), "http://127.0.0.1:8470/api/gettime.php");
     for (const char* bad : {"ftp://x", "127.0.0.1:8470", "http://", "https:///api", ""}) {
         EXPECT_FALSE(ServerRequest::setBaseUrl(bad)) << bad;
@@ -241,7 +258,8 @@ TEST_F(ServerRequestTest, BaseAddressMustBeHttpWithAHost) {
     EXPECT_EQ(ServerRequest::urlFor(ServerRequest::kGetRanking), "https://games.example/api/get_ranking.php");
 }
 
-TEST_F(ServerRequestTest, CommonLogLinesOfACallback) {
+TEST_F(ServerRequestTest, CommonLogLinesOfACallback)
+{
     FakeServer fake;
     fake.answer("1");
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
@@ -258,13 +276,15 @@ TEST_F(ServerRequestTest, CommonLogLinesOfACallback) {
     pumpUntil([&] { return done; });
     EXPECT_EQ(fake.body, "uno=1&world=2&area=3&stage=4&score=5");
     std::vector<std::string> expected = {
-        "http request completed", "url     :" + fake.url() + "/api/score_upload.php", "tag     :send name",
-        "status  :200", "ret message => 1",
+        "http request completed", "url     :" + fake.url() + "/api/score_upload.php",
+        "tag     :send name",     "status  :200",
+        "ret message => 1",
     };
     EXPECT_EQ(lines, expected);
 }
 
-TEST_F(ServerRequestTest, AnyStatusOutside2xxIsATransportFailure) {
+TEST_F(ServerRequestTest, AnyStatusOutside2xxIsATransportFailure)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     struct Case {
@@ -280,12 +300,14 @@ TEST_F(ServerRequestTest, AnyStatusOutside2xxIsATransportFailure) {
     }
 }
 
-TEST_F(ServerRequestTest, CaptivePortalPageIsNoTimeAndNoClockError) {
+TEST_F(ServerRequestTest, CaptivePortalPageIsNoTimeAndNoClockError)
+{
     FakeServer fake;
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     const std::string portal = "<html><body>Please log in to the hotel Wi-Fi</body></html>";
     for (int status : {200, 302, 511}) {
-        fake.answer(FakeServer::Answer{status == 302 ? std::string("2024-02-29 23:59:58") : portal, status, 0, "text/html"});
+        fake.answer(
+            FakeServer::Answer{status == 302 ? std::string("2024-02-29 23:59:58") : portal, status, 0, "text/html"});
         auto checker = TimeChecker::create();
         checker->getServerTime();
         pumpUntil([&] { return checker->getBusy() == 0; });

@@ -23,7 +23,8 @@ protected:
     void SetUp() override
     {
         ExtrasTest::SetUp();
-        engine::setMessageBoxHook([this](const char* message, const char* title) { sent.emplace_back(title, message); });
+        engine::setMessageBoxHook(
+            [this](const char* message, const char* title) { sent.emplace_back(title, message); });
     }
     void TearDown() override
     {
@@ -212,4 +213,4 @@ TEST_F(SettingSceneTest, ALongNicknameIsDrawnInsideItsBox)
     box->endEditing(false);
 }
 
-}  // namespace
+} // namespace

@@ -37,7 +37,7 @@ bool hasDecorationAt(PuzzleScene* p, int z, engine::Point at)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(BoardTest, SizeFiveStageDealsTwentyFiveBlocksInCellsOneToFive)
 {
@@ -55,13 +55,13 @@ TEST_F(BoardTest, SizeFiveStageDealsTwentyFiveBlocksInCellsOneToFive)
 TEST_F(BoardTest, HoleGetsNoCellNoBlockAndFrameLinesOnItsFourSides)
 {
     startStage(StageRow{},
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  #  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  #  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  3  4  5  3\n");
     EXPECT_EQ(block(3, 3), nullptr);
     EXPECT_EQ(m_puzzle->getBoardEntry(3, 3), -1);
     EXPECT_EQ(decorations(m_puzzle, PuzzleScene::kZCell).size(), 48u);
@@ -81,7 +81,7 @@ struct LessonCase {
     bool applied;
 };
 
-class BoarLessonTest : public BoardTest, public ::testing::WithParamInterface<LessonCase> {};
+class BoarLessonTest : public BoardTest, public ::testing::WithParamInterface<LessonCase> { };
 
 TEST_P(BoarLessonTest, StageThreeLayoutOnlyUntilTheBoarWasSeen)
 {
@@ -127,15 +127,54 @@ TEST_F(BoardTest, FixedKindsLaidOverTheDealNeverOpenWithALine)
 {
     struct Case {
         int stage;
-        bool lesson;                          // the cells are the stage's lesson, else written as fixed kinds
+        bool lesson;                           // the cells are the stage's lesson, else written as fixed kinds
         std::vector<std::array<int, 3>> cells; // x, y, kind
     };
     const Case cases[] = {
-        {3, true, {{3, 2, 0}, {2, 3, 0}, {3, 4, 0}, {3, 5, 0}, {3, 3, 1}, {3, 1, 3}, {2, 2, 2}, {2, 4, 4}, {4, 4, 2}, {4, 2, 2}}},
-        {4, true, {{3, 2, 0}, {3, 3, 0}, {3, 5, 0}, {2, 4, 0}, {4, 4, 0}, {3, 4, 1}, {3, 1, 2}, {2, 5, 2}, {4, 5, 3},
-                   {2, 3, 1}, {4, 3, 1}, {2, 2, 4}, {4, 2, 1}}},
-        {5, true, {{3, 1, 0}, {3, 2, 0}, {2, 3, 0}, {3, 4, 0}, {3, 5, 0}, {3, 3, 1}, {2, 1, 2}, {2, 2, 1}, {2, 4, 2},
-                   {2, 5, 3}, {4, 1, 1}, {4, 2, 3}, {4, 3, 1}, {4, 4, 1}, {4, 5, 4}}},
+        {3,
+         true,
+         {{3, 2, 0},
+          {2, 3, 0},
+          {3, 4, 0},
+          {3, 5, 0},
+          {3, 3, 1},
+          {3, 1, 3},
+          {2, 2, 2},
+          {2, 4, 4},
+          {4, 4, 2},
+          {4, 2, 2}}},
+        {4,
+         true,
+         {{3, 2, 0},
+          {3, 3, 0},
+          {3, 5, 0},
+          {2, 4, 0},
+          {4, 4, 0},
+          {3, 4, 1},
+          {3, 1, 2},
+          {2, 5, 2},
+          {4, 5, 3},
+          {2, 3, 1},
+          {4, 3, 1},
+          {2, 2, 4},
+          {4, 2, 1}}},
+        {5,
+         true,
+         {{3, 1, 0},
+          {3, 2, 0},
+          {2, 3, 0},
+          {3, 4, 0},
+          {3, 5, 0},
+          {3, 3, 1},
+          {2, 1, 2},
+          {2, 2, 1},
+          {2, 4, 2},
+          {2, 5, 3},
+          {4, 1, 1},
+          {4, 2, 3},
+          {4, 3, 1},
+          {4, 4, 1},
+          {4, 5, 4}}},
         // Two pairs with a dealt cell between them, and a pair under a dealt cell.
         {10, false, {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}, {6, 4, 2}, {6, 5, 2}}},
     };
@@ -150,8 +189,9 @@ TEST_F(BoardTest, FixedKindsLaidOverTheDealNeverOpenWithALine)
             writeStage(row, "");
             for (const auto& cell : c.cells) {
                 if (!c.lesson) {
-                    exec("INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES(1, 1, 10, " + std::to_string(cell[0])
-                         + ", " + std::to_string(cell[1]) + ", " + std::to_string(cell[2] + 1) + ")");
+                    exec("INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES(1, 1, 10, " +
+                         std::to_string(cell[0]) + ", " + std::to_string(cell[1]) + ", " + std::to_string(cell[2] + 1) +
+                         ")");
                 }
             }
             engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
@@ -162,7 +202,7 @@ TEST_F(BoardTest, FixedKindsLaidOverTheDealNeverOpenWithALine)
             }
             expectBoardConsistent();
             if (HasFailure()) {
-                break;  // one board is enough to show what went wrong in this case
+                break; // one board is enough to show what went wrong in this case
             }
         }
     }
@@ -171,13 +211,13 @@ TEST_F(BoardTest, FixedKindsLaidOverTheDealNeverOpenWithALine)
 TEST_F(BoardTest, FixedKindOnAPoopCellLeavesAPlainPig)
 {
     writeStage(StageRow{},
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  U  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  U  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  3  4  5  3\n");
     exec("INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES(1, 1, 10, 3, 3, 2)");
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
     startScene(false, 0);
@@ -190,13 +230,13 @@ TEST_F(BoardTest, ObstaclesFromTheLayoutTables)
     StageRow row;
     row.oldpigCount = 3;
     writeStage(row,
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  F  5  3  4  5\n"
-        "3  4  5  3c 4  5  3\n"
-        "4  5  3  4  5f 3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  F  5  3  4  5\n"
+               "3  4  5  3c 4  5  3\n"
+               "4  5  3  4  5f 3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  3  4  5  3\n");
     exec("INSERT INTO oldpig(world_no, area_no, stage_no, x, y) VALUES(1, 1, 10, 6, 6)");
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
     startScene(false, 0);
@@ -218,13 +258,13 @@ TEST_F(BoardTest, GoalBoxCountsRemovedPigsOfItsKind)
     StageRow row;
     row.clearMethod = 3;
     writeStage(row,
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "1  1  2  3  4  5  3\n"
-        "4  5  1  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "1  1  2  3  4  5  3\n"
+               "4  5  1  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  3  4  5  3\n");
     exec("INSERT INTO del_pig(world_no, area_no, stage_no, kind, num) VALUES(1, 1, 10, 1, 10)");
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
     startScene(false, 0);
@@ -312,13 +352,13 @@ TEST_F(BoardTest, SameClockGivesTheSameDeal)
 TEST_F(BoardTest, DumpWritesStageScoreMovesAndKindsByColumn)
 {
     startStage(StageRow{},
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "1  1  2  3  4  5  3\n"
-        "4  5  1  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "#  4  5  3  4  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "1  1  2  3  4  5  3\n"
+               "4  5  1  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "#  4  5  3  4  5  3\n");
     drag(2, 2, 2, 3);
     ASSERT_TRUE(settle());
     std::string path = m_dir + "/dump.json";

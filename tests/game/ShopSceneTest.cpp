@@ -48,14 +48,14 @@ TEST_F(ShopSceneTest, PurchasesPayAndBookOnlyWhatTheBalanceCovers)
         bool bought;
         int pointsAfter;
         int lifeAfter;
-        int stockAfter;  // -1: no stock row
+        int stockAfter; // -1: no stock row
         const char* shown;
     } cases[] = {
         {1, 3, 500, 5, true, 380, 5, 1, "再走5步\n购入了"},
-        {2, 3, 120, 5, true, 0, 5, 1, "再走5步\n购入了"},  // exactly the price
+        {2, 3, 120, 5, true, 0, 5, 1, "再走5步\n购入了"}, // exactly the price
         {3, 3, 119, 5, false, 119, 5, -1, ShopScene::kNotEnoughPoints},
-        {4, 8, 140, 2, true, 0, 2, 1, "金罐魔法\n购入了"},  // second page
-        {5, 1, 150, 0, true, 0, 5, -1, "生命全回复\n购入了"},  // the refill sets lives, never stock
+        {4, 8, 140, 2, true, 0, 2, 1, "金罐魔法\n购入了"},    // second page
+        {5, 1, 150, 0, true, 0, 5, -1, "生命全回复\n购入了"}, // the refill sets lives, never stock
         {6, 1, 149, 0, false, 149, 0, -1, ShopScene::kNotEnoughPoints},
         {7, 2, 0, 5, false, 0, 5, -1, ShopScene::kNotEnoughPoints},
     };
@@ -202,10 +202,10 @@ TEST_F(ShopSceneTest, ReturnGoesToTheMapOfTheCurrentWorldOrTheTitleMenu)
     ASSERT_TRUE(tap(ShopScene::kTagReturn));
     EXPECT_TRUE(runningLayer<MenuScene>());
     store()->setIntegerForKey("current_world", 2);
-    store()->setIntegerForKey("clear_stage", 60);  // a map with nothing cleared would leave for the first story
+    store()->setIntegerForKey("clear_stage", 60); // a map with nothing cleared would leave for the first story
     ASSERT_TRUE(start<ShopScene>());
     ASSERT_TRUE(tap(ShopScene::kTagReturn));
     EXPECT_TRUE(runningLayer<StoryMapScene>());
 }
 
-}  // namespace
+} // namespace

@@ -14,19 +14,21 @@ namespace {
 std::string stuckBoard(const char* bottomRow)
 {
     std::string picture = "U U U U U U U\n";
-    for (int y = 5; y >= 1; y--) picture += "O O O O O O O\n";
+    for (int y = 5; y >= 1; y--)
+        picture += "O O O O O O O\n";
     return picture + bottomRow + "\n";
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(BoardTest, ShuffleKeepsObstaclesCountdownPigsAndPotsAndMovesBoarsAndBombs)
 {
     exec("INSERT INTO oldpig(world_no, area_no, stage_no, x, y) VALUES(1, 1, 10, 6, 6)");
     StageRow row;
     row.oldpigCount = 3;
-    startStage(row, with(kDiagonals, {{0, 0, "U"}, {1, 1, "F"}, {2, 2, "O"}, {3, 3, "3c"}, {4, 4, "K"},
-                                      {5, 5, "B"}, {6, 0, "X"}}));
+    startStage(
+        row,
+        with(kDiagonals, {{0, 0, "U"}, {1, 1, "F"}, {2, 2, "O"}, {3, 3, "3c"}, {4, 4, "K"}, {5, 5, "B"}, {6, 0, "X"}}));
     std::map<BlockSprite*, int> fixed;
     std::set<int> eligible;
     std::vector<engine::RefPtr<BlockSprite>> held;
@@ -35,8 +37,10 @@ TEST_F(BoardTest, ShuffleKeepsObstaclesCountdownPigsAndPotsAndMovesBoarsAndBombs
             BlockSprite* b = block(x, y);
             held.push_back(b);
             bool stays = b->getBlockType() >= kBlockKinchoki || b->getOri() || b->getOldpig();
-            if (stays) fixed[b] = b->getTag();
-            else eligible.insert(b->getTag());
+            if (stays)
+                fixed[b] = b->getTag();
+            else
+                eligible.insert(b->getTag());
         }
     }
     ASSERT_EQ(fixed.size(), 6u);
@@ -47,7 +51,8 @@ TEST_F(BoardTest, ShuffleKeepsObstaclesCountdownPigsAndPotsAndMovesBoarsAndBombs
     }
     std::set<int> after;
     for (const auto& b : held) {
-        if (!fixed.count(b.get())) after.insert(b->getTag());
+        if (!fixed.count(b.get()))
+            after.insert(b->getTag());
     }
     EXPECT_EQ(after, eligible) << "the movable blocks share out the same cells";
     EXPECT_NE(boar->getTag(), m_puzzle->getTag(5, 5));
@@ -131,7 +136,8 @@ TEST_F(BoardTest, DealWithoutAPossibleMoveIsShuffledAsPlayStarts)
         auto kinds = [this] {
             std::vector<int> all;
             for (int x = 0; x < 7; x++) {
-                for (int y = 0; y < 7; y++) all.push_back(kindAt(x, y));
+                for (int y = 0; y < 7; y++)
+                    all.push_back(kindAt(x, y));
             }
             return all;
         };
@@ -174,7 +180,8 @@ TEST_F(BoardTest, ClockOfATimedStageStandsStillWhileTheShuffleMessageShows)
         StageRow row;
         row.time = 20;
         // A stuck board is shuffled as play starts; one with a move is left alone.
-        startStage(row, c.shuffling ? stuckBoard("1 1 3 O O O O") : with(kDiagonals, {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}}));
+        startStage(
+            row, c.shuffling ? stuckBoard("1 1 3 O O O O") : with(kDiagonals, {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}}));
         run(1.9);
         EXPECT_EQ(m_puzzle->isShuffling(), c.shuffling);
         EXPECT_EQ(m_puzzle->getRemainTime(), c.left);

@@ -36,9 +36,8 @@ protected:
         std::string error;
         options.script = InputScript::load(trace, error);
         EXPECT_TRUE(options.script) << error;
-        EXPECT_EQ(runHost(std::move(options), [] {
-                      engine::Director::getInstance()->runWithScene(PuzzleScene::startedScene(false, 0));
-                  }),
+        EXPECT_EQ(runHost(std::move(options),
+                          [] { engine::Director::getInstance()->runWithScene(PuzzleScene::startedScene(false, 0)); }),
                   0);
         PlayResult result;
         PuzzleScene* puzzle = PuzzleScene::running();
@@ -110,9 +109,12 @@ TEST(StageReport, FiguresOfPlays)
         int id;
         std::vector<int> scores;
         std::vector<bool> cleared;
-        const char* row;  // stage,plays,clears,pass,mean,q1,median,q3,moves,min,mid,max,shuffles,over x3
+        const char* row; // stage,plays,clears,pass,mean,q1,median,q3,moves,min,mid,max,shuffles,over x3
     } cases[] = {
-        {1, {400, 100, 300, 200}, {true, false, true, false}, "7,4,2,0.5000,250.0,175.0,250.0,325.0,2.00,2,1,0,4,2,0,0"},
+        {1,
+         {400, 100, 300, 200},
+         {true, false, true, false},
+         "7,4,2,0.5000,250.0,175.0,250.0,325.0,2.00,2,1,0,4,2,0,0"},
         {2, {500}, {true}, "7,1,1,1.0000,500.0,500.0,500.0,500.0,2.00,1,1,1,1,0,0,0"},
         {3, {}, {}, "7,0,0,0.0000,0.0,0.0,0.0,0.0,0.00,0,0,0,0,0,0,0"},
     };
@@ -138,7 +140,8 @@ TEST(StageReport, FiguresOfPlays)
 
 TEST(StageReport, RefusesRowsThatAreNotReports)
 {
-    for (const char* line : {"", "stage,plays", "1,2,3", "1,2,3,0.5,1,2,3,4,5,6,7,8,9,10,11,x", "1,2,3,0.5,1,2,3,4,5,6,7,8,9,10,11,12,13"}) {
+    for (const char* line : {"", "stage,plays", "1,2,3", "1,2,3,0.5,1,2,3,4,5,6,7,8,9,10,11,x",
+                             "1,2,3,0.5,1,2,3,4,5,6,7,8,9,10,11,12,13"}) {
         EXPECT_FALSE(StageReport::parseCsvRow(line)) << line;
     }
     EXPECT_EQ(std::string(StageReport::csvHeader()).substr(0, 22), "stage,plays,clears,pas");
@@ -148,14 +151,13 @@ TEST(StageReport, RefusesRowsThatAreNotReports)
 TEST_F(SimulatorTest, GreedyTakesTheBiggestSwapAndBothPlayOnlyPossibleMoves)
 {
     // Moving the 1 at (2,1) up makes five 1s in row 2; every other swap makes three at most.
-    const char* board =
-        "3 4 5 3 4 5 3\n"
-        "4 5 3 4 5 3 4\n"
-        "5 3 4 5 3 4 5\n"
-        "3 4 5 3 4 5 3\n"
-        "1 1 4 1 1 5 3\n"
-        "5 3 1 4 3 4 5\n"
-        "3 4 5 3 4 5 4\n";
+    const char* board = "3 4 5 3 4 5 3\n"
+                        "4 5 3 4 5 3 4\n"
+                        "5 3 4 5 3 4 5\n"
+                        "3 4 5 3 4 5 3\n"
+                        "1 1 4 1 1 5 3\n"
+                        "5 3 1 4 3 4 5\n"
+                        "3 4 5 3 4 5 4\n";
     ASSERT_TRUE(world.startStage(boardtest::StageRow{}, board)) << world.m_error;
     PuzzleScene& puzzle = *world.m_puzzle;
     std::vector<StagePlayer::Move> moves = StagePlayer::possibleMoves(puzzle);
@@ -176,7 +178,8 @@ TEST_F(SimulatorTest, GreedyTakesTheBiggestSwapAndBothPlayOnlyPossibleMoves)
                 }
                 int a = puzzle.getTag(x, y);
                 int b = puzzle.getTag(nx, ny);
-                counted += puzzle.scanSameTypeBlockNextCheck(a, b, false) || puzzle.scanSameTypeBlockNextCheck(b, a, false);
+                counted +=
+                    puzzle.scanSameTypeBlockNextCheck(a, b, false) || puzzle.scanSameTypeBlockNextCheck(b, a, false);
             }
         }
     }
@@ -199,14 +202,13 @@ TEST_F(SimulatorTest, GreedyTakesTheBiggestSwapAndBothPlayOnlyPossibleMoves)
 
 TEST_F(SimulatorTest, NoMoveOnAStuckBoard)
 {
-    const char* stuck =
-        "3 4 1 2 3 4 1\n"
-        "2 3 4 1 2 3 4\n"
-        "1 2 3 4 1 2 3\n"
-        "4 1 2 3 4 1 2\n"
-        "3 4 1 2 3 4 1\n"
-        "2 3 4 1 2 3 4\n"
-        "1 2 3 4 1 2 3\n";
+    const char* stuck = "3 4 1 2 3 4 1\n"
+                        "2 3 4 1 2 3 4\n"
+                        "1 2 3 4 1 2 3\n"
+                        "4 1 2 3 4 1 2\n"
+                        "3 4 1 2 3 4 1\n"
+                        "2 3 4 1 2 3 4\n"
+                        "1 2 3 4 1 2 3\n";
     ASSERT_TRUE(world.startStage(boardtest::StageRow{}, stuck)) << world.m_error;
     EXPECT_TRUE(StagePlayer::possibleMoves(*world.m_puzzle).empty());
     StagePlayer greedy(StagePlayer::Kind::Greedy, 1, StagePlayer::Goal());
@@ -216,14 +218,13 @@ TEST_F(SimulatorTest, NoMoveOnAStuckBoard)
 // A pot beside a flu pig is a possible move that fires nothing and slides back; greedy takes a real line instead.
 TEST_F(SimulatorTest, GreedyPassesOverAPotThatWouldFireNothing)
 {
-    const char* board =
-        "3 4 1 2 3 4 1\n"
-        "2 3 4 1 2 3 4\n"
-        "1 2 3 4 1 2 3\n"
-        "4 1 2 3 4 1 2\n"
-        "3 4 1 2 3 4 1\n"
-        "F 3 4 1 2 1 1\n"
-        "K F 3 4 1 2 3\n";
+    const char* board = "3 4 1 2 3 4 1\n"
+                        "2 3 4 1 2 3 4\n"
+                        "1 2 3 4 1 2 3\n"
+                        "4 1 2 3 4 1 2\n"
+                        "3 4 1 2 3 4 1\n"
+                        "F 3 4 1 2 1 1\n"
+                        "K F 3 4 1 2 3\n";
     ASSERT_TRUE(world.startStage(boardtest::StageRow{}, board)) << world.m_error;
     std::vector<StagePlayer::Move> moves = StagePlayer::possibleMoves(*world.m_puzzle);
     auto isPotMove = [](const StagePlayer::Move& m) { return m.x1 == 0 && m.y1 == 0; };

@@ -20,7 +20,13 @@ struct SwapCase {
 };
 
 const std::vector<SwapCase> kSwapCases = {
-    {"boar swapped sideways clears its row", {{3, 3, "B"}}, 3, 3, 4, 3, "inoshishi",
+    {"boar swapped sideways clears its row",
+     {{3, 3, "B"}},
+     3,
+     3,
+     4,
+     3,
+     "inoshishi",
      ". . . . . . .\n"
      ". . . . . . .\n"
      ". . . . . . .\n"
@@ -28,7 +34,13 @@ const std::vector<SwapCase> kSwapCases = {
      ". . . . . . .\n"
      ". . . . . . .\n"
      ". . . . . . .\n"},
-    {"boar swapped upwards clears its column", {{3, 3, "B"}}, 3, 3, 3, 4, "inoshishi",
+    {"boar swapped upwards clears its column",
+     {{3, 3, "B"}},
+     3,
+     3,
+     3,
+     4,
+     "inoshishi",
      ". . . x . . .\n"
      ". . . x . . .\n"
      ". . . x . . .\n"
@@ -36,7 +48,13 @@ const std::vector<SwapCase> kSwapCases = {
      ". . . x . . .\n"
      ". . . x . . .\n"
      ". . . x . . .\n"},
-    {"big black pig clears the square around its new cell", {{3, 3, "X"}}, 3, 3, 4, 3, "bom",
+    {"big black pig clears the square around its new cell",
+     {{3, 3, "X"}},
+     3,
+     3,
+     4,
+     3,
+     "bom",
      ". . . . . . .\n"
      ". . . . . . .\n"
      ". . . x x x .\n"
@@ -45,7 +63,12 @@ const std::vector<SwapCase> kSwapCases = {
      ". . . . . . .\n"
      ". . . . . . .\n"},
     {"pot swapped with a pig clears every pig of its kind",
-     {{3, 3, "K"}, {4, 3, "2"}, {0, 0, "2"}, {6, 6, "2"}, {1, 5, "2"}}, 3, 3, 4, 3, "kinchoki",
+     {{3, 3, "K"}, {4, 3, "2"}, {0, 0, "2"}, {6, 6, "2"}, {1, 5, "2"}},
+     3,
+     3,
+     4,
+     3,
+     "kinchoki",
      ". . . . . . x\n"
      ". x . . . . .\n"
      ". . . . . . .\n"
@@ -53,7 +76,13 @@ const std::vector<SwapCase> kSwapCases = {
      ". . . . . . .\n"
      ". . . . . . .\n"
      "x . . . . . .\n"},
-    {"two boars clear a cross", {{3, 3, "B"}, {4, 3, "B"}}, 3, 3, 4, 3, "inoshishi",
+    {"two boars clear a cross",
+     {{3, 3, "B"}, {4, 3, "B"}},
+     3,
+     3,
+     4,
+     3,
+     "inoshishi",
      ". . . . x . .\n"
      ". . . . x . .\n"
      ". . . . x . .\n"
@@ -61,7 +90,13 @@ const std::vector<SwapCase> kSwapCases = {
      ". . . . x . .\n"
      ". . . . x . .\n"
      ". . . . x . .\n"},
-    {"boar with a big black pig clears three rows", {{3, 3, "B"}, {4, 3, "X"}}, 3, 3, 4, 3, "inoshishi",
+    {"boar with a big black pig clears three rows",
+     {{3, 3, "B"}, {4, 3, "X"}},
+     3,
+     3,
+     4,
+     3,
+     "inoshishi",
      ". . . . . . .\n"
      ". . . . . . .\n"
      "x x x x x x x\n"
@@ -69,7 +104,13 @@ const std::vector<SwapCase> kSwapCases = {
      "x x x x x x x\n"
      ". . . . . . .\n"
      ". . . . . . .\n"},
-    {"big black pig dragged onto a boar is handled by the boar", {{3, 3, "X"}, {4, 3, "B"}}, 3, 3, 4, 3, "inoshishi",
+    {"big black pig dragged onto a boar is handled by the boar",
+     {{3, 3, "X"}, {4, 3, "B"}},
+     3,
+     3,
+     4,
+     3,
+     "inoshishi",
      ". . . . . . .\n"
      ". . . . . . .\n"
      "x x x x x x x\n"
@@ -77,7 +118,12 @@ const std::vector<SwapCase> kSwapCases = {
      "x x x x x x x\n"
      ". . . . . . .\n"
      ". . . . . . .\n"},
-    {"boar with a big black pig swapped upwards clears three columns", {{3, 3, "B"}, {3, 4, "X"}}, 3, 3, 3, 4,
+    {"boar with a big black pig swapped upwards clears three columns",
+     {{3, 3, "B"}, {3, 4, "X"}},
+     3,
+     3,
+     3,
+     4,
      "inoshishi",
      ". . x x x . .\n"
      ". . x x x . .\n"
@@ -86,7 +132,13 @@ const std::vector<SwapCase> kSwapCases = {
      ". . x x x . .\n"
      ". . x x x . .\n"
      ". . x x x . .\n"},
-    {"two big black pigs clear five by five", {{3, 3, "X"}, {4, 3, "X"}}, 3, 3, 4, 3, "bom",
+    {"two big black pigs clear five by five",
+     {{3, 3, "X"}, {4, 3, "X"}},
+     3,
+     3,
+     4,
+     3,
+     "bom",
      ". . . . . . .\n"
      ". . x x x x x\n"
      ". . x x x x x\n"
@@ -96,9 +148,9 @@ const std::vector<SwapCase> kSwapCases = {
      ". . . . . . .\n"},
 };
 
-class SpecialSwap : public BoardTest, public ::testing::WithParamInterface<SwapCase> {};
+class SpecialSwap : public BoardTest, public ::testing::WithParamInterface<SwapCase> { };
 
-}  // namespace
+} // namespace
 
 TEST_P(SpecialSwap, ClearsExactlyItsCells)
 {
@@ -153,9 +205,11 @@ TEST_F(BoardTest, BoarLineReservesTheBoarItCrossesWhichThenRunsAlongItsColumn)
 
 TEST_F(BoardTest, TwoPotsHitTheWholeBoardAfterTheirShowFreeingCagesAndReservingSpecials)
 {
-    startStage(StageRow{},
-               with(kDiagonals, {{3, 3, "K"}, {4, 3, "K"}, {0, 0, "3c"}, {6, 0, "U"}, {0, 6, "B"}, {6, 6, "F"},
-                                 {1, 1, "O"}, {2, 5, "X"}}));
+    startStage(
+        StageRow{},
+        with(
+            kDiagonals,
+            {{3, 3, "K"}, {4, 3, "K"}, {0, 0, "3c"}, {6, 0, "U"}, {0, 6, "B"}, {6, 6, "F"}, {1, 1, "O"}, {2, 5, "X"}}));
     engine::RefPtr<BlockSprite> caged(block(0, 0));
     drag(3, 3, 4, 3);
     run(0.25);
@@ -248,7 +302,8 @@ TEST_F(BoardTest, PotWithABigBlackPigTurnsOneKindIntoBombsThatBlastAThirdOfASeco
     }
     std::vector<double> times;
     for (double f : fired) {
-        if (f >= 0) times.push_back(f);
+        if (f >= 0)
+            times.push_back(f);
     }
     ASSERT_GE(times.size(), 2u);
     std::sort(times.begin(), times.end());
@@ -297,7 +352,8 @@ TEST_F(BoardTest, BoarRunnerEntersFromTheSideOfItsPartner)
         run(0.3);
         engine::Sprite* runner = nullptr;
         for (const auto& child : m_puzzle->getChildren()) {
-            if (child->getTag() != PuzzleScene::kTagBackground) runner = dynamic_cast<engine::Sprite*>(child.get());
+            if (child->getTag() != PuzzleScene::kTagBackground)
+                runner = dynamic_cast<engine::Sprite*>(child.get());
         }
         ASSERT_NE(runner, nullptr);
         float before = runner->getPosition().x;
@@ -314,8 +370,9 @@ TEST_F(BoardTest, BigBlackPigSwapThatAlsoMakesALineLeavesTheNextCascadeLineAtThe
 {
     // The bomb dragged onto (1, 0) leaves its partner in a column of 1s; after the blast and the line, the pigs
     // falling into the bottom row make a row of 2s: the second removal pass, worth 200 a pig.
-    startStage(StageRow{}, with(kDiagonals, {{0, 0, "X"}, {1, 0, "1"}, {0, 1, "1"}, {0, 2, "1"}, {0, 3, "2"},
-                                             {1, 2, "2"}, {2, 2, "2"}}));
+    startStage(
+        StageRow{},
+        with(kDiagonals, {{0, 0, "X"}, {1, 0, "1"}, {0, 1, "1"}, {0, 2, "1"}, {0, 3, "2"}, {1, 2, "2"}, {2, 2, "2"}}));
     drag(0, 0, 1, 0);
     // Each removed pig floats its gain over the board; the gains in order of first appearance are the chain steps.
     engine::Node* background = m_puzzle->getChildByTag(PuzzleScene::kTagBackground);
@@ -324,7 +381,8 @@ TEST_F(BoardTest, BigBlackPigSwapThatAlsoMakesALineLeavesTheNextCascadeLineAtThe
         run(1.0 / 60);
         for (const auto& child : background->getChildren()) {
             auto* label = dynamic_cast<engine::Label*>(child.get());
-            if (!label || child->getTag() == PuzzleScene::kTagScoreLabel || child->getTag() == PuzzleScene::kTagMoveLabel) {
+            if (!label || child->getTag() == PuzzleScene::kTagScoreLabel ||
+                child->getTag() == PuzzleScene::kTagMoveLabel) {
                 continue;
             }
             if (std::find(gains.begin(), gains.end(), label->getString()) == gains.end()) {

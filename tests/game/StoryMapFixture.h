@@ -37,7 +37,7 @@
 
 class StoryMapFixture : public GameDataFixture {
 protected:
-    static constexpr int64_t kNow = 1700000000;  // 2023-11-14 22:13:20 UTC
+    static constexpr int64_t kNow = 1700000000; // 2023-11-14 22:13:20 UTC
     static constexpr int kRefillPrice = 300;
 
     void SetUp() override
@@ -113,19 +113,20 @@ protected:
             placeOf(no, &world, &area, &stage);
             int i = world == 1 ? no - 1 : no - 59;
             char row[512];
-            std::snprintf(row, sizeof row,
-                          "INSERT INTO stage VALUES(%d, '关卡%d', '%s', %d, %d, %d, %d, 2, %d, 5, 0, 0, 0, 0, 0, 0, 0, 0,"
-                          " 20, 100, 1000, 2000, 3000, %d, %d, %d);",
-                          no, no, no == 3 ? "" : "かな", world, area, stage, no % 4 == 0 ? 2 : 1, 1 + no % 4,
-                          no % 3 == 0 ? 90 : 0, 300 + (i % 5) * 400, 300 + (i / 5) * 180);
+            std::snprintf(
+                row, sizeof row,
+                "INSERT INTO stage VALUES(%d, '关卡%d', '%s', %d, %d, %d, %d, 2, %d, 5, 0, 0, 0, 0, 0, 0, 0, 0,"
+                " 20, 100, 1000, 2000, 3000, %d, %d, %d);",
+                no, no, no == 3 ? "" : "かな", world, area, stage, no % 4 == 0 ? 2 : 1, 1 + no % 4,
+                no % 3 == 0 ? 90 : 0, 300 + (i % 5) * 400, 300 + (i / 5) * 180);
             sql += row;
         }
         sql += "INSERT INTO item VALUES(1, '生命回复', 300, '生命全部回复。'), (5, '道具五', 120, '说明');";
         for (int world = 1; world <= 2; world++) {
             for (int area = 1; area <= (world == 1 ? 9 : 5); area++) {
                 int no = (world - 1) * 9 + area;
-                sql += "INSERT INTO sp_item VALUES(" + std::to_string(no) + ", " + std::to_string(world) + ", "
-                       + std::to_string(area) + ", '特别猪" + std::to_string(no) + "', 'd');";
+                sql += "INSERT INTO sp_item VALUES(" + std::to_string(no) + ", " + std::to_string(world) + ", " +
+                    std::to_string(area) + ", '特别猪" + std::to_string(no) + "', 'd');";
             }
         }
         sql += "INSERT INTO clear_item VALUES(1, 1, 1, 2, 1, '小铃铛', 'd');";
@@ -214,8 +215,7 @@ protected:
     std::string timerText() const { return barLabel(StoryMapScene::kTagRecoveryTimer)->getString(); }
 
     // The scene the running transition leads to holds a layer of class L; null when no change is under way to one.
-    template <class L>
-    L* leavingFor(engine::TransitionScene::Style* style = nullptr) const
+    template <class L> L* leavingFor(engine::TransitionScene::Style* style = nullptr) const
     {
         auto* transition = dynamic_cast<engine::TransitionScene*>(root());
         if (!transition) {

@@ -185,8 +185,8 @@ TEST_F(StoryMapNoticeTest, AreaJustCompletedIsAnnouncedBeforeTheWalk)
         bool walks;
     } cases[] = {
         {1, 1, 7, 1, 8, "北海道", "特别猪1", true},
-        {2, 1, 58, 9, 59, "冲绳", "特别猪9", false},   // the next stage lies in world 2
-        {3, 2, 99, 5, 100, "东南亚", "特别猪14", false},  // after the last stage there is no stage at all
+        {2, 1, 58, 9, 59, "冲绳", "特别猪9", false},     // the next stage lies in world 2
+        {3, 2, 99, 5, 100, "东南亚", "特别猪14", false}, // after the last stage there is no stage at all
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -201,7 +201,7 @@ TEST_F(StoryMapNoticeTest, AreaJustCompletedIsAnnouncedBeforeTheWalk)
         EXPECT_TRUE(Util::isUserSPItem(c.world, c.completeArea));
         run(0.6);
         tapScreen();
-        tapScreen();  // a second tap during the slide does not close anything twice
+        tapScreen(); // a second tap during the slide does not close anything twice
         run(0.6);
         EXPECT_EQ(m_map->isMarkerMoving(), c.walks);
         run(2.6);
@@ -266,7 +266,8 @@ TEST_F(StoryMapNoticeTest, TutorialsComeOnceBeforeTheirStagesWalk)
         int stored;
         const char* text;
     } cases[] = {
-        {1, 4, 5, "tutorial1", 1, "根据关卡，通过目标分数后可以获得战利品。\n粉色的关卡是标志。\n收集成功可以从图鉴确认哦。"},
+        {1, 4, 5, "tutorial1", 1,
+         "根据关卡，通过目标分数后可以获得战利品。\n粉色的关卡是标志。\n收集成功可以从图鉴确认哦。"},
         {2, 7, 8, "tutorial2", 2, "全猪模式可以游玩了哦！"},
     };
     for (const auto& c : cases) {
@@ -294,4 +295,4 @@ TEST_F(StoryMapNoticeTest, TutorialsComeOnceBeforeTheirStagesWalk)
     }
 }
 
-}  // namespace
+} // namespace

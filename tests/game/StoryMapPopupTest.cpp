@@ -44,8 +44,10 @@ TEST_F(StoryMapPopupTest, PopupTellsNameGoalsRewardItemAndBest)
         int no;
         std::vector<std::string> texts;
     } cases[] = {
-        {1, 2, {"かな", "关卡2", "1000", "无", "消除指定数量的猪\n通过目标分数", "初次通过奖励：100pt", "获得道具：小铃铛",
-                "高分数：1234"}},
+        {1,
+         2,
+         {"かな", "关卡2", "1000", "无", "消除指定数量的猪\n通过目标分数", "初次通过奖励：100pt", "获得道具：小铃铛",
+          "高分数：1234"}},
         {2, 3, {"关卡3", "90秒", "时间内消除全部的栅栏\n时间内通过目标分数", "获得道具：无", "高分数：0"}},
         {3, 4, {"通过目标分数", "无"}},
         {4, 9, {"90秒", "时间内放出笼子里的猪\n时间内通过目标分数"}},
@@ -94,7 +96,7 @@ TEST_F(StoryMapPopupTest, StartOfAStageWithAStoryTellsItFirst)
     engine::TransitionScene::Style style;
     EXPECT_TRUE(leavingFor<StoryScene>(&style));
     EXPECT_EQ(style, engine::TransitionScene::Style::RadialCCW);
-    EXPECT_EQ(Util::getLife(), 5);  // the puzzle takes it after the story
+    EXPECT_EQ(Util::getLife(), 5); // the puzzle takes it after the story
 }
 
 TEST_F(StoryMapPopupTest, ALifeSpentFromFullStartsItsRecoveryThen)
@@ -149,7 +151,7 @@ TEST_F(StoryMapPopupTest, RefillPaysOnceSetsFiveAndBringsTheStageBack)
         run(0.6);
         ASSERT_TRUE(tap(StoryMapScene::kBtnBuyYes));
         run(0.1);
-        ASSERT_TRUE(tap(StoryMapScene::kBtnBuyYes));  // a second press during the slide-out
+        ASSERT_TRUE(tap(StoryMapScene::kBtnBuyYes)); // a second press during the slide-out
         run(0.6);
         EXPECT_EQ(popupCount(), 1);
         EXPECT_TRUE(shows(c.verdict));
@@ -245,4 +247,4 @@ TEST_F(StoryMapPopupTest, RankingReplacesThePopupAndClosingItBringsTheStageBack)
     EXPECT_TRUE(shows("关卡4"));
 }
 
-}  // namespace
+} // namespace

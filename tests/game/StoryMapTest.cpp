@@ -96,9 +96,9 @@ TEST_F(StoryMapTest, ClearStageOpensNodesPathAndMarker)
 TEST_F(StoryMapTest, FlagColourFollowsTheBestScore)
 {
     store()->setIntegerForKey("clear_stage", 6);
-    setBest(1, 3000);  // the top score
+    setBest(1, 3000); // the top score
     setBest(2, 2999);
-    setBest(3, 2000);  // the middle score
+    setBest(3, 2000); // the middle score
     setBest(4, 1);
     setBest(6, 4000);
     buildMap(1);
@@ -124,10 +124,10 @@ TEST_F(StoryMapTest, ViewAndTitleFollowTheChosenStage)
         int shown;
         const char* title;
     } cases[] = {
-        {1, 30, 0, 31, "关西"},   // nothing chosen: the stage after the highest clear
+        {1, 30, 0, 31, "关西"}, // nothing chosen: the stage after the highest clear
         {2, 30, 9, 9, "东北"},
-        {3, 58, 80, 58, "冲绳"},  // beyond the world: its last stage
-        {4, 58, 1, 1, "北海道"},  // at the map's corner, the map still fills the view
+        {3, 58, 80, 58, "冲绳"}, // beyond the world: its last stage
+        {4, 58, 1, 1, "北海道"}, // at the map's corner, the map still fills the view
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -217,7 +217,7 @@ TEST_F(StoryMapTest, MarkerWalkTakesAtMostTwoSecondsWhateverTheDistance)
     m_map->showNewStage(4);
     run(1.5);
     EXPECT_TRUE(m_map->isMarkerMoving());
-    run(1.1);  // 0.5 s of waiting and 2 s of walking
+    run(1.1); // 0.5 s of waiting and 2 s of walking
     EXPECT_FALSE(m_map->isMarkerMoving());
     EXPECT_EQ(markerAt(), m_map->getStageNode(4)->getPosition());
     EXPECT_EQ(popupCount(), 1);
@@ -260,7 +260,7 @@ TEST_F(StoryMapTest, ReturnLeadsToTheMenuOrOnceWorldOneIsDoneTheWorldMap)
         store()->setIntegerForKey("clear_stage", c.clear);
         buildMap(c.clear > 58 ? 2 : 1);
         ASSERT_TRUE(tap(StoryMapScene::kBtnReturn));
-        ASSERT_TRUE(tap(StoryMapScene::kBtnZukan));  // swallowed by the blocker the first press put up
+        ASSERT_TRUE(tap(StoryMapScene::kBtnZukan)); // swallowed by the blocker the first press put up
         engine::Director::getInstance()->tick(0);
         EXPECT_EQ(leavingFor<WorldMapScene>() != nullptr, c.worldMap);
         EXPECT_EQ(leavingFor<MenuScene>() != nullptr, !c.worldMap);
@@ -312,9 +312,9 @@ TEST_F(StoryMapTest, PorvoButtonFlipsEveryFiveSeconds)
     run(1.0);
     EXPECT_TRUE(m_map->getChildByTag(StoryMapScene::kTagPorvoFront));
     EXPECT_FALSE(m_map->getChildByTag(StoryMapScene::kTagPorvoMenu)->isVisible());
-    run(1.0);  // four turns of 0.25 s
+    run(1.0); // four turns of 0.25 s
     EXPECT_FALSE(m_map->getChildByTag(StoryMapScene::kTagPorvoFront));
     EXPECT_TRUE(m_map->getChildByTag(StoryMapScene::kTagPorvoMenu)->isVisible());
 }
 
-}  // namespace
+} // namespace

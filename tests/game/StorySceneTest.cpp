@@ -22,13 +22,19 @@ namespace {
 // One row of a fixture script, its columns in table order.
 struct Line {
     Line(int p, int mx, int mv, int tog, int t, int fuki, std::string msg, std::string img = "")
-        : pos(p), marginX(mx), move(mv), together(tog), tag(t), fukidashi(fuki), message(std::move(msg)),
+        : pos(p),
+          marginX(mx),
+          move(mv),
+          together(tog),
+          tag(t),
+          fukidashi(fuki),
+          message(std::move(msg)),
           image(std::move(img))
     {
     }
     int pos, marginX, move, together, tag, fukidashi;
     std::string message;
-    std::string image;  // chara<tag>_1.png when empty
+    std::string image; // chara<tag>_1.png when empty
 };
 
 class StorySceneTest : public SceneFlowFixture {
@@ -103,16 +109,16 @@ protected:
 
 const char* kFirst = "第一句";
 
-}  // namespace
+} // namespace
 
 TEST_F(StorySceneTest, CharactersEnterAndLeaveOnBothSidesAndTapsWaitForTheirMoves)
 {
     writeScript(1, 1, 1, true,
-                {{0, 0, 2, 0, 1, 0, ""},              // enters from the left
-                 {1, 0, 1, 0, 2, 0, ""},              // enters from the right
+                {{0, 0, 2, 0, 1, 0, ""}, // enters from the left
+                 {1, 0, 1, 0, 2, 0, ""}, // enters from the right
                  {1, 0, 0, 0, 2, 0, "来了"},
-                 {0, 0, 4, 0, 1, 0, ""},              // leaves to the left
-                 {1, 0, 3, 0, 2, 0, ""},              // leaves to the right
+                 {0, 0, 4, 0, 1, 0, ""},                // leaves to the left
+                 {1, 0, 3, 0, 2, 0, ""},                // leaves to the right
                  {0, 30, 0, 0, 3, 0, "我一直在这里"}}); // never moved: starts where it rests
     start(1, 1, 1, true);
     const float winWidth = Director::getInstance()->getWinSize().width;
@@ -153,8 +159,9 @@ TEST_F(StorySceneTest, CharactersEnterAndLeaveOnBothSidesAndTapsWaitForTheirMove
 
 TEST_F(StorySceneTest, TheSpeakerIsLitAndEveryoneElseDimmed)
 {
-    writeScript(1, 1, 1, true,
-                {{0, 0, 0, 0, 1, 0, "一"}, {1, 0, 0, 0, 2, 0, "二"}, {1, 140, 0, 0, 11, 0, "三"}, {0, 0, 0, 0, 1, 0, ""}});
+    writeScript(
+        1, 1, 1, true,
+        {{0, 0, 0, 0, 1, 0, "一"}, {1, 0, 0, 0, 2, 0, "二"}, {1, 140, 0, 0, 11, 0, "三"}, {0, 0, 0, 0, 1, 0, ""}});
     start(1, 1, 1, true);
     struct Step {
         const char* message;
@@ -185,7 +192,7 @@ TEST_F(StorySceneTest, LinesThatGoOnTogetherPlayAtOnceThenTheSceneWaits)
                 {{0, 0, 0, 1, 1, 0, "甲"},
                  {1, 0, 0, 1, 2, 0, "乙"},
                  {1, 140, 0, 0, 11, 0, "丙"},
-                 {1, 140, 3, 1, 11, 0, ""},  // leaves while the next line is already showing
+                 {1, 140, 3, 1, 11, 0, ""}, // leaves while the next line is already showing
                  {0, 0, 0, 0, 1, 0, "丁"},
                  {0, 0, 0, 0, 1, 0, "戊"}});
     start(1, 1, 1, true);
@@ -263,7 +270,8 @@ TEST_F(StorySceneTest, SlashesBreakLinesAndStoredBreaksAndQuotesGo)
 TEST_F(StorySceneTest, ScriptsAreReadInTableOrderWithEveryColumnAndRowsNumberedZeroAreLeftOut)
 {
     execData("DELETE FROM story");
-    execData("INSERT INTO story VALUES(3, 2, 4, 6, 0, 1, -40, 12, 3, 1, 'chara05_2.png', 5, '黑豆', 1, 'fukidashi02.png')");
+    execData(
+        "INSERT INTO story VALUES(3, 2, 4, 6, 0, 1, -40, 12, 3, 1, 'chara05_2.png', 5, '黑豆', 1, 'fukidashi02.png')");
     execData("INSERT INTO story VALUES(0, 2, 4, 6, 0, 0, 0, 0, 0, 0, 'chara01_1.png', 1, '噗噗', 0, 'row zero')");
     execData("INSERT INTO story VALUES(9, 2, 4, 6, 0, 0, 0, 0, 0, 0, 'chara01_1.png', 1, '噗噗', 0, 'last')");
     LogCapture log;
@@ -365,14 +373,11 @@ TEST_F(StorySceneTest, WhereEachStoryLeads)
         int world, area, stage;
         bool isStart;
         const char* scene;
-        int movie;  // for a movie
+        int movie; // for a movie
     };
-    const Case cases[] = {{1, 1, 1, 3, true, "PuzzleScene", 0},
-                          {2, 1, 1, 6, false, "StoryMapScene", 0},
-                          {3, 2, 1, 8, false, "StoryMapScene", 0},
-                          {4, 1, 9, 6, false, "MovieScene", 2},
-                          {5, 2, 5, 9, false, "MovieScene", 3},
-                          {6, 1, 9, 6, true, "PuzzleScene", 0}};
+    const Case cases[] = {{1, 1, 1, 3, true, "PuzzleScene", 0},    {2, 1, 1, 6, false, "StoryMapScene", 0},
+                          {3, 2, 1, 8, false, "StoryMapScene", 0}, {4, 1, 9, 6, false, "MovieScene", 2},
+                          {5, 2, 5, 9, false, "MovieScene", 3},    {6, 1, 9, 6, true, "PuzzleScene", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         TearDown();
@@ -416,9 +421,9 @@ TEST_F(StorySceneTest, MissingPicturesAndAbsentSpeakersAreSkippedAndTheStoryStil
 {
     writeScript(1, 1, 1, true,
                 {{0, 0, 0, 0, 1, 0, "在"},
-                 {0, 0, 0, 0, 7, 0, "没有图", "nosuch.png"},    // no picture: never on screen
-                 {0, 0, 0, 0, 7, 0, "还是没有", "nosuch.png"},    // so its lines are passed over
-                 {0, 0, 0, 0, 1, 1, "nosuch_bubble.png"},       // a bubble without its picture
+                 {0, 0, 0, 0, 7, 0, "没有图", "nosuch.png"},     // no picture: never on screen
+                 {0, 0, 0, 0, 7, 0, "还是没有", "nosuch.png"},   // so its lines are passed over
+                 {0, 0, 0, 0, 1, 1, "nosuch_bubble.png"},        // a bubble without its picture
                  {0, 0, 0, 0, 1, 0, "换不了脸", "nosuch.png"}}); // keeps the picture it has
     LogCapture log;
     start(1, 1, 1, true);

@@ -8,25 +8,23 @@ using namespace boardtest;
 
 namespace {
 
-const char* kSlideBoard =
-    "3  4  5  3  4  5  3\n"
-    "4  5  3  4  5  3  4\n"
-    "5  3  4  5  3  4  5\n"
-    "3  4  5  3  4  5  3\n"
-    "4  5  1  2  5  3  4\n"
-    "5  3  4  5  3  4  5\n"
-    "3  4  5  3  4  5  3\n";
+const char* kSlideBoard = "3  4  5  3  4  5  3\n"
+                          "4  5  3  4  5  3  4\n"
+                          "5  3  4  5  3  4  5\n"
+                          "3  4  5  3  4  5  3\n"
+                          "4  5  1  2  5  3  4\n"
+                          "5  3  4  5  3  4  5\n"
+                          "3  4  5  3  4  5  3\n";
 
-const char* kLineBoard =
-    "3  4  5  3  4  5  3\n"
-    "4  5  3  4  5  3  4\n"
-    "5  3  4  5  3  4  5\n"
-    "1  1  2  3  4  5  3\n"
-    "4  5  1  4  5  3  4\n"
-    "5  3  4  5  3  4  5\n"
-    "3  4  5  3  4  5  3\n";
+const char* kLineBoard = "3  4  5  3  4  5  3\n"
+                         "4  5  3  4  5  3  4\n"
+                         "5  3  4  5  3  4  5\n"
+                         "1  1  2  3  4  5  3\n"
+                         "4  5  1  4  5  3  4\n"
+                         "5  3  4  5  3  4  5\n"
+                         "3  4  5  3  4  5  3\n";
 
-}  // namespace
+} // namespace
 
 TEST_F(BoardTest, SwapWithoutALineSlidesBackAndSpendsNothing)
 {
@@ -57,7 +55,7 @@ TEST_F(BoardTest, SwapThatMakesALineSpendsOneMoveAndShowsIt)
     expectBoardFull();
 }
 
-class PotPartnerTest : public BoardTest, public ::testing::WithParamInterface<const char*> {};
+class PotPartnerTest : public BoardTest, public ::testing::WithParamInterface<const char*> { };
 
 // A flu pig or an old pig gives the pot no kind to clear: the swap is like any swap without a line.
 TEST_P(PotPartnerTest, PotSwappedWithItSlidesBackAndSpendsNothing)
@@ -81,13 +79,13 @@ INSTANTIATE_TEST_SUITE_P(Partners, PotPartnerTest, ::testing::Values("F", "O"));
 TEST_F(BoardTest, RunBrokenByAHoleIsNoLine)
 {
     startStage(StageRow{},
-        "3  4  5  3  4  5  3\n"
-        "4  5  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "1  2  #  1  4  5  3\n"
-        "4  1  3  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n");
+               "3  4  5  3  4  5  3\n"
+               "4  5  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "1  2  #  1  4  5  3\n"
+               "4  1  3  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  3  4  5  3\n");
     BlockSprite* dragged = block(1, 2);
     drag(1, 2, 1, 3);
     ASSERT_TRUE(settle());
@@ -98,23 +96,23 @@ TEST_F(BoardTest, RunBrokenByAHoleIsNoLine)
 
 struct EndCase {
     const char* name;
-    int toX, toY;  // where the finger goes from (2, 2)
+    int toX, toY; // where the finger goes from (2, 2)
 };
 
-class SwapTargetTest : public BoardTest, public ::testing::WithParamInterface<EndCase> {};
+class SwapTargetTest : public BoardTest, public ::testing::WithParamInterface<EndCase> { };
 
 TEST_P(SwapTargetTest, FingerOnANonNeighbourOrObstacleEndsTheTouchWithoutASwap)
 {
     EndCase c = GetParam();
     // The 2s at the top right are a possible move, so the deal is not shuffled.
     startStage(StageRow{},
-        "3  4  5  3  2  2  3\n"
-        "4  5  3  4  5  3  2\n"
-        "5  3  4  5  3  4  5\n"
-        "1  4  2c 1  4  5  3\n"
-        "4  U  1  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n");
+               "3  4  5  3  2  2  3\n"
+               "4  5  3  4  5  3  2\n"
+               "5  3  4  5  3  4  5\n"
+               "1  4  2c 1  4  5  3\n"
+               "4  U  1  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  3  4  5  3\n");
     BlockSprite* touched = block(2, 2);
     BlockSprite* target = block(c.toX, c.toY);
     ASSERT_TRUE(touchBegin(2, 2));
@@ -130,21 +128,21 @@ TEST_P(SwapTargetTest, FingerOnANonNeighbourOrObstacleEndsTheTouchWithoutASwap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SwapTargetTest,
-                         ::testing::Values(EndCase{"diagonal", 3, 3}, EndCase{"twoAway", 4, 2},
-                                           EndCase{"caged", 2, 3}, EndCase{"poop", 1, 2}),
+                         ::testing::Values(EndCase{"diagonal", 3, 3}, EndCase{"twoAway", 4, 2}, EndCase{"caged", 2, 3},
+                                           EndCase{"poop", 1, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoardTest, TouchBeginIsRefusedOnPoopAndCagesAndBesideTheBoard)
 {
     // The 2s at the top right are a possible move, so the deal is not shuffled.
     startStage(StageRow{},
-        "3  4  5  3  2  2  3\n"
-        "4  5  3  4  5  3  2\n"
-        "5  3  4  5  3  4  5\n"
-        "1  4  2c 1  4  5  3\n"
-        "4  U  1  4  5  3  4\n"
-        "5  3  4  5  3  4  5\n"
-        "3  4  5  3  4  5  3\n");
+               "3  4  5  3  2  2  3\n"
+               "4  5  3  4  5  3  2\n"
+               "5  3  4  5  3  4  5\n"
+               "1  4  2c 1  4  5  3\n"
+               "4  U  1  4  5  3  4\n"
+               "5  3  4  5  3  4  5\n"
+               "3  4  5  3  4  5  3\n");
     EXPECT_FALSE(touchBegin(1, 2));
     touchEnd();
     EXPECT_FALSE(touchBegin(2, 3));
@@ -163,7 +161,7 @@ struct RefusalCase {
     int timeLimit = 0;
 };
 
-class TouchRefusalTest : public BoardTest, public ::testing::WithParamInterface<RefusalCase> {};
+class TouchRefusalTest : public BoardTest, public ::testing::WithParamInterface<RefusalCase> { };
 
 TEST_P(TouchRefusalTest, TouchIsRefused)
 {
@@ -177,35 +175,35 @@ TEST_P(TouchRefusalTest, TouchIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(
     BusyBoard, TouchRefusalTest,
-    ::testing::Values(
-        RefusalCase{"popupOpen",
-                    [](BoardTest&, PuzzleScene* p) {
-                        p->getChildByTag(PuzzleScene::kTagBackground)->addChild(engine::Node::create(), 23, PuzzleScene::kTagPopup);
-                    }},
-        RefusalCase{"tutorialBoxOpen",
-                    [](BoardTest&, PuzzleScene* p) {
-                        p->getChildByTag(PuzzleScene::kTagBackground)
-                            ->addChild(engine::Node::create(), 18, PuzzleScene::kTagTutorialBox);
-                    }},
-        RefusalCase{"swapUnderWay", [](BoardTest& t, PuzzleScene*) { t.drag(2, 2, 2, 3); }},
-        RefusalCase{"cascadeRunning",
-                    [](BoardTest& t, PuzzleScene*) {
-                        t.drag(2, 2, 2, 3);
-                        t.run(0.5);
-                    }},
-        RefusalCase{"timeUp",
-                    [](BoardTest& t, PuzzleScene* p) {
-                        ASSERT_TRUE(t.touchBegin(0, 0)) << "taken while the clock runs";
-                        t.touchEnd();
-                        t.run(3.5);
-                        ASSERT_EQ(p->getRemainTime(), 0);
-                    },
-                    3},
-        RefusalCase{"anotherTouchHeld",
-                    [](BoardTest& t, PuzzleScene*) {
-                        ASSERT_TRUE(t.touchBegin(0, 0));
-                        t.m_touchId++;
-                    }}),
+    ::testing::Values(RefusalCase{"popupOpen",
+                                  [](BoardTest&, PuzzleScene* p) {
+                                      p->getChildByTag(PuzzleScene::kTagBackground)
+                                          ->addChild(engine::Node::create(), 23, PuzzleScene::kTagPopup);
+                                  }},
+                      RefusalCase{"tutorialBoxOpen",
+                                  [](BoardTest&, PuzzleScene* p) {
+                                      p->getChildByTag(PuzzleScene::kTagBackground)
+                                          ->addChild(engine::Node::create(), 18, PuzzleScene::kTagTutorialBox);
+                                  }},
+                      RefusalCase{"swapUnderWay", [](BoardTest& t, PuzzleScene*) { t.drag(2, 2, 2, 3); }},
+                      RefusalCase{"cascadeRunning",
+                                  [](BoardTest& t, PuzzleScene*) {
+                                      t.drag(2, 2, 2, 3);
+                                      t.run(0.5);
+                                  }},
+                      RefusalCase{"timeUp",
+                                  [](BoardTest& t, PuzzleScene* p) {
+                                      ASSERT_TRUE(t.touchBegin(0, 0)) << "taken while the clock runs";
+                                      t.touchEnd();
+                                      t.run(3.5);
+                                      ASSERT_EQ(p->getRemainTime(), 0);
+                                  },
+                                  3},
+                      RefusalCase{"anotherTouchHeld",
+                                  [](BoardTest& t, PuzzleScene*) {
+                                      ASSERT_TRUE(t.touchBegin(0, 0));
+                                      t.m_touchId++;
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoardTest, IdleBoardHintsAMoveAndATouchStopsTheBlinking)

@@ -6,10 +6,10 @@
 
 #include "engine/Label.h"
 #include "engine/Node.h"
-#include "engine/Texture.h"
-#include "engine/TouchDispatcher.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/Texture.h"
+#include "engine/TouchDispatcher.h"
 
 namespace taptest {
 
@@ -91,4 +91,4 @@ inline void addFrames(engine::Texture* texture, const std::vector<std::string>& 
     }
 }
 
-}  // namespace taptest
+} // namespace taptest

@@ -26,7 +26,8 @@
 namespace testservers {
 
 // Runs the main-thread side of the HTTP client until `done` or `seconds` pass; answers how many loop turns ran.
-inline int pumpUntil(const std::function<bool()>& done, double seconds = 5) {
+inline int pumpUntil(const std::function<bool()>& done, double seconds = 5)
+{
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     int turns = 0;
     while (!done() && std::chrono::steady_clock::now() < deadline) {
@@ -39,7 +40,8 @@ inline int pumpUntil(const std::function<bool()>& done, double seconds = 5) {
 }
 
 // A loopback port nobody listens on: bound once to learn a free number, then closed.
-inline int unusedPort() {
+inline int unusedPort()
+{
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -64,7 +66,8 @@ public:
         std::string method, path, body;
     };
 
-    FakeServer() {
+    FakeServer()
+    {
         http_.set_tcp_nodelay(true);
         auto answer = [this](const httplib::Request& request, httplib::Response& response) {
             std::unique_lock lock(mutex_);
@@ -75,7 +78,8 @@ public:
             auto perPath = answers_.find(request.path);
             if (perPath != answers_.end() && !perPath->second.empty()) {
                 reply = perPath->second.front();
-                if (perPath->second.size() > 1) perPath->second.erase(perPath->second.begin());
+                if (perPath->second.size() > 1)
+                    perPath->second.erase(perPath->second.begin());
             }
             wake_.wait_for(lock, std::chrono::duration<double>(reply.stall), [this] { return stopping_; });
             response.status = reply.status;
@@ -86,7 +90,8 @@ public:
         port = http_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { http_.listen_after_bind(); });
     }
-    ~FakeServer() {
+    ~FakeServer()
+    {
         engine::HttpClient::getInstance()->shutdown();
         {
             std::lock_guard lock(mutex_);
@@ -98,24 +103,29 @@ public:
     }
     // Every path answers this from now on (unless it has its own answers).
     void answer(const std::string& text, double stallSeconds = 0) { answer(Answer{text, 200, stallSeconds}); }
-    void answer(const Answer& reply) {
+    void answer(const Answer& reply)
+    {
         std::lock_guard lock(mutex_);
         defaultAnswer_ = reply;
     }
     // The path answers these in turn, the last one from then on.
-    void answerPath(const std::string& path, std::vector<Answer> replies) {
+    void answerPath(const std::string& path, std::vector<Answer> replies)
+    {
         std::lock_guard lock(mutex_);
         answers_[path] = std::move(replies);
     }
     // The requests seen so far.
-    std::vector<Seen> seen() {
+    std::vector<Seen> seen()
+    {
         std::lock_guard lock(mutex_);
         return seen_;
     }
     // How many requests came for a path.
-    int count(const std::string& path) {
+    int count(const std::string& path)
+    {
         int n = 0;
-        for (const Seen& s : seen()) n += s.path == path;
+        for (const Seen& s : seen())
+            n += s.path == path;
         return n;
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
@@ -137,10 +147,11 @@ private:
 // The real game server on 127.0.0.1 and an ephemeral port, its database and access log in a fresh directory.
 class RealServer {
 public:
-    RealServer() {
+    RealServer()
+    {
         static int counter = 0;
         dir_ = std::filesystem::temp_directory_path() /
-               ("grumbo-real-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+            ("grumbo-real-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(dir_);
         dbPath = (dir_ / "server.db").string();
         logPath_ = (dir_ / "access.log").string();
@@ -150,8 +161,9 @@ public:
         port = server_->bind("127.0.0.1", 0);
         thread_ = std::thread([this] { server_->run(); });
     }
-    ~RealServer() {
-        engine::HttpClient::getInstance()->shutdown();  // closes the kept-alive connections the server waits on
+    ~RealServer()
+    {
+        engine::HttpClient::getInstance()->shutdown(); // closes the kept-alive connections the server waits on
         server_->stop();
         thread_.join();
         server_.reset();
@@ -160,12 +172,15 @@ public:
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
     // The access log so far.
-    std::string accessLog() const {
+    std::string accessLog() const
+    {
         std::FILE* in = std::fopen(logPath_.c_str(), "r");
         std::string text;
         char buffer[4096];
-        for (size_t n; in && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
-        if (in) std::fclose(in);
+        for (size_t n; in && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+            text.append(buffer, n);
+        if (in)
+            std::fclose(in);
         return text;
     }
 
@@ -180,4 +195,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace testservers
+} // namespace testservers

@@ -5,19 +5,24 @@
 #include "engine/Log.h"
 
 namespace {
-constexpr int64_t kServer = 1709251198;  // 2024-02-29 23:59:58 UTC
+constexpr int64_t kServer = 1709251198; // 2024-02-29 23:59:58 UTC
 const char* kServerText = "2024-02-29 23:59:58";
-}  // namespace
+} // namespace
 
-TEST(TimeChecker, ToleranceEndsAtElevenWholeMinutes) {
+TEST(TimeChecker, ToleranceEndsAtElevenWholeMinutes)
+{
     using O = TimeChecker::Outcome;
     struct Case {
         int64_t deviceOffset;
         O outcome;
         int minutes;
     } cases[] = {
-        {0, O::OK, 0},           {659, O::OK, 10},         {-659, O::OK, 10},
-        {660, O::ClockWrong, 11}, {-660, O::ClockWrong, 11}, {86400, O::ClockWrong, 1440},
+        {0, O::OK, 0},
+        {659, O::OK, 10},
+        {-659, O::OK, 10},
+        {660, O::ClockWrong, 11},
+        {-660, O::ClockWrong, 11},
+        {86400, O::ClockWrong, 1440},
     };
     for (const Case& c : cases) {
         auto result = TimeChecker::compareServerTime(true, kServerText, kServer + c.deviceOffset);
@@ -26,7 +31,8 @@ TEST(TimeChecker, ToleranceEndsAtElevenWholeMinutes) {
     }
 }
 
-TEST(TimeChecker, RepliesThatAreNotATime) {
+TEST(TimeChecker, RepliesThatAreNotATime)
+{
     using O = TimeChecker::Outcome;
     EXPECT_EQ(TimeChecker::compareServerTime(true, "-1", kServer).outcome, O::Unavailable);
     EXPECT_EQ(TimeChecker::compareServerTime(false, kServerText, kServer).outcome, O::Unavailable);
@@ -40,7 +46,8 @@ TEST(TimeChecker, RepliesThatAreNotATime) {
     }
 }
 
-TEST(TimeChecker, CheckTimeLogsTheVerdictOnStoredMinutes) {
+TEST(TimeChecker, CheckTimeLogsTheVerdictOnStoredMinutes)
+{
     auto checker = TimeChecker::create();
     engine::LogCapture capture;
     EXPECT_EQ(checker->checkTime(), 0);

@@ -38,7 +38,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TurnTest, ScoreStageIsJudgedOnlyWhenItsLastMoveHasPlayedOut)
 {
@@ -116,7 +116,7 @@ TEST_F(TurnTest, TimedStageThatRunsOutDuringACascadeWaitsForTheBoardToRest)
     StageRow row;
     row.time = 1;
     startWithMinScore(row, with(kDiagonals, kBottomLine), 100000);
-    run(0.4);  // the clock's only tick falls into the cascade
+    run(0.4); // the clock's only tick falls into the cascade
     drag(3, 0, 2, 0);
     for (int i = 0; i < 120 && m_puzzle->getRemainTime() > 0; i++) {
         run(1.0 / 60);
@@ -200,7 +200,8 @@ TEST_F(TurnTest, FullScoreLineOfTheGameSheetFillsTheStatusBarAndStaysInside)
         ScaleTwo() { engine::Director::getInstance()->setContentScaleFactor(2); }
         ~ScaleTwo() { engine::Director::getInstance()->setContentScaleFactor(1); }
     } scale;
-    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(assets) + "/HD/parts.plist"));
+    ASSERT_TRUE(
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(assets) + "/HD/parts.plist"));
     writeStage(StageRow{}, with(kDiagonals, kBottomLine));
     exec("UPDATE stage SET min_score = 100, middle_score = 200, max_score = 300 WHERE no = 10");
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
@@ -216,7 +217,8 @@ TEST_F(TurnTest, FullScoreLineOfTheGameSheetFillsTheStatusBarAndStaysInside)
     float foot = line->getPosition().y, top = foot + line->getContentSize().height;
     EXPECT_GT(left, 0);
     EXPECT_LT(right, barSize.width - 5) << "the full line stays off the bar's rim";
-    EXPECT_GT(right - left, (barSize.width - 10 - left) * 0.75f) << "the full line spans most of the bar right of its start";
+    EXPECT_GT(right - left, (barSize.width - 10 - left) * 0.75f)
+        << "the full line spans most of the bar right of its start";
     EXPECT_GT(foot, 0);
     EXPECT_LT(top, barSize.height);
 }
@@ -282,7 +284,8 @@ TEST_F(TurnTest, SpecialsLeftOnAClearedBoardFireOneByOneBeforeTheResult)
     for (int x = 0; x < 7; x++) {
         for (int y = 0; y < 7; y++) {
             kBlock k = kindAt(x, y);
-            EXPECT_TRUE(k != kBlockInoshishi && k != kBlockBomb && k != kBlockKinchoki) << "special left at " << x << "," << y;
+            EXPECT_TRUE(k != kBlockInoshishi && k != kBlockBomb && k != kBlockKinchoki)
+                << "special left at " << x << "," << y;
         }
     }
     expectBoardConsistent();

@@ -45,10 +45,11 @@ public:
         }
         writeStage(row, picture);
         for (const char* table : {"stage", "ori", "unchi", "infl", "fence", "blankcell", "oldpig", "pigpos"}) {
-            exec(std::string("UPDATE ") + table + " SET area_no = " + std::to_string(area)
-                 + (area == 2 ? ", stage_no = 1" : ""));
+            exec(std::string("UPDATE ") + table + " SET area_no = " + std::to_string(area) +
+                 (area == 2 ? ", stage_no = 1" : ""));
         }
-        if (!extra.empty()) exec(extra);
+        if (!extra.empty())
+            exec(extra);
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
         ASSERT_TRUE(beginScene(false, 0)) << m_error;
         // The title card is tapped away; the lesson, when due, opens as the board arrives.
@@ -174,7 +175,8 @@ TEST_F(TutorialTest, TheBoarLessonDimsTheBoardAndGuidesTheFirstSwap)
     StageRow row;
     row.no = 3;
     // The lesson's own layout, with one more line to be made at the top right.
-    begin(row, ". . . . 2 2 .\n. . . . . . 2\n. . . . . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n");
+    begin(row,
+          ". . . . 2 2 .\n. . . . . . 2\n. . . . . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n");
     ASSERT_EQ(m_puzzle->getTutorialLesson(), PuzzleScene::kLessonBoar);
     touchBox();
     EXPECT_EQ(message(), "凑齐4个同种类的猪消去后。\n会出现野猪哦。");
@@ -194,7 +196,7 @@ TEST_F(TutorialTest, TheBoarLessonDimsTheBoardAndGuidesTheFirstSwap)
     int x1, y1, x2, y2;
     ASSERT_TRUE(m_puzzle->getTutorialSwap(x1, y1, x2, y2));
     int moves = m_puzzle->getRemainMove();
-    drag(6, 5, 6, 6);  // a row of 2s anywhere else
+    drag(6, 5, 6, 6); // a row of 2s anywhere else
     ASSERT_TRUE(settle());
     EXPECT_EQ(m_puzzle->getRemainMove(), moves) << "any other swap slides back";
     EXPECT_EQ(kindAt(6, 5), kBlockPig2);
@@ -205,7 +207,8 @@ TEST_F(TutorialTest, TheBoarLessonDimsTheBoardAndGuidesTheFirstSwap)
     EXPECT_FALSE(m_puzzle->getTutorialSwap(x1, y1, x2, y2));
     int boars = 0;
     for (int x = 0; x < 7; x++)
-        for (int y = 0; y < 7; y++) boars += block(x, y) && kindAt(x, y) == kBlockInoshishi;
+        for (int y = 0; y < 7; y++)
+            boars += block(x, y) && kindAt(x, y) == kBlockInoshishi;
     EXPECT_EQ(boars, 1) << "the guided swap makes the boar the lesson told of";
 }
 
@@ -252,4 +255,4 @@ TEST_F(TutorialTest, TheStarterGiftBringsTheItemLessonOnceWithItsArrow)
     }
 }
 
-}  // namespace
+} // namespace

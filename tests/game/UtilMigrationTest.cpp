@@ -91,9 +91,9 @@ TEST_F(Migration, GameTablesLeaveThePlayerDatabaseWhileUserRowsStay)
 
 TEST_F(Migration, MigrationTableListHasFifteenNamesInOrder)
 {
-    std::vector<std::string> expected = {"stage", "ori", "infl", "unchi", "hard_block", "create_block",
-                                         "del_pig", "item", "clear_item", "sp_item", "story", "fence",
-                                         "blankcell", "oldpig", "pigpos"};
+    std::vector<std::string> expected = {"stage",        "ori",     "infl",      "unchi",      "hard_block",
+                                         "create_block", "del_pig", "item",      "clear_item", "sp_item",
+                                         "story",        "fence",   "blankcell", "oldpig",     "pigpos"};
     EXPECT_EQ(Util::migrationTables(), expected);
 }
 

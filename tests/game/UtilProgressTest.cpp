@@ -22,8 +22,8 @@ protected:
     {
         char sql[160];
         std::snprintf(sql, sizeof sql,
-                      "SELECT is_upload FROM user_score WHERE world_no=%d AND area_no=%d AND stage_no=%d", world,
-                      area, stage);
+                      "SELECT is_upload FROM user_score WHERE world_no=%d AND area_no=%d AND stage_no=%d", world, area,
+                      stage);
         return queryInt(writable + "app.db", sql);
     }
 };

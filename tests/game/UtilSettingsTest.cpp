@@ -11,10 +11,7 @@
 
 namespace {
 
-engine::UserDefault* store()
-{
-    return engine::UserDefault::getInstance();
-}
+engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
 // Local time of a calendar moment, so the day checks hold in any time zone.
 long localTime(int year, int month, int day, int hour, int minute)
@@ -67,9 +64,12 @@ TEST_F(Settings, FirstStageFlagsUseTheirOwnKeys)
         void (*set)();
         bool (*isFirst)();
     } cases[] = {
-        {"ori", Util::setOriStage, Util::isFirstOriStage},          {"delpig", Util::setDelpigStage, Util::isFirstDelpigStage},
-        {"unchi", Util::setUnchiStage, Util::isFirstUnchiStage},    {"infl", Util::setInflStage, Util::isFirstInflStage},
-        {"fence", Util::setFenceStage, Util::isFirstFenceStage},    {"oldpig", Util::setOldpigStage, Util::isFirstOldpigStage},
+        {"ori", Util::setOriStage, Util::isFirstOriStage},
+        {"delpig", Util::setDelpigStage, Util::isFirstDelpigStage},
+        {"unchi", Util::setUnchiStage, Util::isFirstUnchiStage},
+        {"infl", Util::setInflStage, Util::isFirstInflStage},
+        {"fence", Util::setFenceStage, Util::isFirstFenceStage},
+        {"oldpig", Util::setOldpigStage, Util::isFirstOldpigStage},
     };
     for (const auto& c : cases) {
         c.set();

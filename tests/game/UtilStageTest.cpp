@@ -89,8 +89,8 @@ TEST_F(StageCatalogue, StoredClearMethodMapsToTheKnownFourOrScore)
         int stored;
         kClearMethod expected;
     } cases[] = {
-        {0, kClearMethodScore}, {1, kClearMethodScore},  {2, kClearMethodOri},   {3, kClearMethodDelPig},
-        {4, kClearMethodFence}, {5, kClearMethodScore},  {9, kClearMethodScore}, {-2, kClearMethodScore},
+        {0, kClearMethodScore}, {1, kClearMethodScore}, {2, kClearMethodOri},   {3, kClearMethodDelPig},
+        {4, kClearMethodFence}, {5, kClearMethodScore}, {9, kClearMethodScore}, {-2, kClearMethodScore},
     };
     int no = 1;
     for (const auto& c : cases) {
@@ -194,11 +194,11 @@ TEST_F(StageCatalogue, EnemyTagsReadOnlyTheFourCellTables)
 
 TEST_F(StageCatalogue, DelPigKindsMapToPicturesAndLastRowWins)
 {
-    execData("INSERT INTO del_pig VALUES(1, 1, 3, 1, 1, 10);"   // kind 1 -> pig 0
-             "INSERT INTO del_pig VALUES(2, 1, 3, 1, 8, 12);"   // kind 8 -> pig 0 too, replaces 10
-             "INSERT INTO del_pig VALUES(3, 1, 3, 1, 2, 5);"    // pig2.png -> kind 1
-             "INSERT INTO del_pig VALUES(4, 1, 3, 1, 7, 6);"    // pig7.png -> kind 6
-             "INSERT INTO del_pig VALUES(5, 1, 3, 1, 2, 9);");  // replaces 5
+    execData("INSERT INTO del_pig VALUES(1, 1, 3, 1, 1, 10);"  // kind 1 -> pig 0
+             "INSERT INTO del_pig VALUES(2, 1, 3, 1, 8, 12);"  // kind 8 -> pig 0 too, replaces 10
+             "INSERT INTO del_pig VALUES(3, 1, 3, 1, 2, 5);"   // pig2.png -> kind 1
+             "INSERT INTO del_pig VALUES(4, 1, 3, 1, 7, 6);"   // pig7.png -> kind 6
+             "INSERT INTO del_pig VALUES(5, 1, 3, 1, 2, 9);"); // replaces 5
 
     engine::LogCapture log;
     std::map<kBlock, int> counts = Util::getDelPigTag(1, 3, 1);
@@ -255,9 +255,9 @@ TEST(StageNames, AreaNames)
         int world, area;
         const char* name;
     } cases[] = {
-        {1, 1, "北海道"}, {1, 2, "东北"},     {1, 9, "冲绳"},         {1, 10, "北海道"}, {1, 0, "北海道"},
-        {2, 1, "华北・东北"}, {2, 2, "华中・华南"}, {2, 5, "东南亚"}, {2, 6, "华北・东北"}, {2, 9, "华北・东北"},
-        {3, 2, ""},        {0, 1, ""},
+        {1, 1, "北海道"},     {1, 2, "东北"},       {1, 9, "冲绳"},       {1, 10, "北海道"},
+        {1, 0, "北海道"},     {2, 1, "华北・东北"}, {2, 2, "华中・华南"}, {2, 5, "东南亚"},
+        {2, 6, "华北・东北"}, {2, 9, "华北・东北"}, {3, 2, ""},           {0, 1, ""},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(Util::getAreaName(c.world, c.area), c.name) << c.world << "," << c.area;

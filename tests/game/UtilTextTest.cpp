@@ -20,10 +20,10 @@ TEST(UtilText, Utf8Length)
         {3, "猪a", 2},
         {4, "\xEF\xBB\xBF猪a", 2},
         {5, "\xEF\xBB\xBF", 0},
-        {6, "\xEF\xBB", 1},                 // too short to be a byte-order mark
+        {6, "\xEF\xBB", 1}, // too short to be a byte-order mark
         {7, "生命没有了哦。", 7},
-        {8, "\xF0\x9F\x90\xB7!", 2},         // a four-byte character
-        {9, "\x80\x80z", 3},                 // stray continuation bytes count one each
+        {8, "\xF0\x9F\x90\xB7!", 2},          // a four-byte character
+        {9, "\x80\x80z", 3},                  // stray continuation bytes count one each
         {10, "\xFC\x80\x80\x80\x80\x80x", 2}, // six-byte lead
     };
     for (const auto& c : cases)
@@ -54,9 +54,13 @@ TEST(UtilText, Trim)
         const char* text;
         const char* expected;
     } cases[] = {
-        {1, "  two words  ", "two words"}, {2, " \t \t", ""},         {3, "", ""},
-        {4, "\r\nname\v", "name"},          {5, "inner  \t gap", "inner  \t gap"}, {6, "x", "x"},
-        {7, "\xE3\x80\x80猪", "\xE3\x80\x80猪"},  // a wide blank is not trimmed
+        {1, "  two words  ", "two words"},
+        {2, " \t \t", ""},
+        {3, "", ""},
+        {4, "\r\nname\v", "name"},
+        {5, "inner  \t gap", "inner  \t gap"},
+        {6, "x", "x"},
+        {7, "\xE3\x80\x80猪", "\xE3\x80\x80猪"}, // a wide blank is not trimmed
     };
     for (const auto& c : cases)
         EXPECT_EQ(Util::trim(c.text), c.expected) << c.tn;
@@ -71,11 +75,9 @@ TEST(UtilText, StrReplace)
         const char* to;
         const char* expected;
     } cases[] = {
-        {1, "a/b/c", "/", "\n", "a\nb\nc"},
-        {2, "aaa", "a", "aa", "aaaaaa"},  // inserted text is not scanned again
-        {3, "abab", "ab", "", ""},
-        {4, "none", "x", "y", "none"},
-        {5, "xx", "", "y", "xx"},         // nothing to look for
+        {1, "a/b/c", "/", "\n", "a\nb\nc"}, {2, "aaa", "a", "aa", "aaaaaa"}, // inserted text is not scanned again
+        {3, "abab", "ab", "", ""},          {4, "none", "x", "y", "none"},
+        {5, "xx", "", "y", "xx"}, // nothing to look for
         {6, "aXbXX", "XX", "-", "aXb-"},
     };
     for (const auto& c : cases) {

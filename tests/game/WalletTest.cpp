@@ -70,20 +70,21 @@ TEST_F(WalletTest, PendingStockIsSettledOnceWhereverTheStopCame)
 {
     struct {
         int id;
-        int stockBefore;  // what the database holds when the stop came
-        int pending;      // what the store says was paid for
+        int stockBefore; // what the database holds when the stop came
+        int pending;     // what the store says was paid for
         int stockAfter;
     } cases[] = {
-        {1, 2, 3, 3},  // stopped before the database write
-        {2, 3, 3, 3},  // stopped after it, before the pending mark was cleared
-        {3, 0, 1, 1},  // first of its kind
+        {1, 2, 3, 3}, // stopped before the database write
+        {2, 3, 3, 3}, // stopped after it, before the pending mark was cleared
+        {3, 0, 1, 1}, // first of its kind
     };
     for (const auto& c : cases) {
         execUser("DELETE FROM user_item");
         if (c.stockBefore > 0) {
             Util::setUserItem(5, c.stockBefore);
         }
-        engine::UserDefault::getInstance()->setIntegersForKeys({{"pending_stock_item", 5}, {"pending_stock_sum", c.pending}});
+        engine::UserDefault::getInstance()->setIntegersForKeys(
+            {{"pending_stock_item", 5}, {"pending_stock_sum", c.pending}});
         Wallet::settle();
         Wallet::settle();
         EXPECT_EQ(Util::getUserItemSum(5), c.stockAfter) << c.id;
@@ -121,4 +122,4 @@ TEST_F(WalletTest, PrizesBookTheirEffectAndTheDayTogether)
     EXPECT_EQ(Util::getUserItemSum(Wallet::kLifeItem), 0);
 }
 
-}  // namespace
+} // namespace

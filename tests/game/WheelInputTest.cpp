@@ -53,12 +53,11 @@ TEST_F(WheelInputTest, ZoomsOnlyTheViewUnderThePointerWithinItsLimits)
         Point at;
         float leftZoom, rightZoom; // after this step
     } cases[] = {
-        {1, 1, {50, 50}, 1.1f, 1},
-        {2, -2, {250, 50}, 1.1f, 1 / 1.21f},
-        {3, 1, {150, 50}, 1.1f, 1 / 1.21f},   // between the views: nothing
-        {4, 1, {50, 150}, 1.1f, 1 / 1.21f},   // above them
-        {5, 20, {50, 50}, 2, 1 / 1.21f},      // held at the largest zoom
-        {6, -40, {250, 50}, 2, 0.5f},         // and at the smallest
+        {1, 1, {50, 50}, 1.1f, 1},          {2, -2, {250, 50}, 1.1f, 1 / 1.21f},
+        {3, 1, {150, 50}, 1.1f, 1 / 1.21f}, // between the views: nothing
+        {4, 1, {50, 150}, 1.1f, 1 / 1.21f}, // above them
+        {5, 20, {50, 50}, 2, 1 / 1.21f},    // held at the largest zoom
+        {6, -40, {250, 50}, 2, 0.5f},       // and at the smallest
     };
     for (const auto& c : cases) {
         WheelInput::apply(c.steps, c.at);

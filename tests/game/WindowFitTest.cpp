@@ -8,10 +8,10 @@ TEST(WindowFit, ShrinksToTheUsableAreaKeepingProportions)
     const struct {
         int tn, w, h, usableW, usableH, fitW, fitH;
     } cases[] = {
-        {1, 640, 960, 1920, 1040, 640, 960},  // fits: unchanged
-        {2, 640, 960, 1366, 728, 458, 688},   // a laptop screen: height decides (728 less the title bar)
-        {3, 640, 960, 400, 2000, 400, 600},   // a narrow screen: width decides
-        {4, 640, 960, 0, 0, 640, 960},        // nothing known of the screen
+        {1, 640, 960, 1920, 1040, 640, 960}, // fits: unchanged
+        {2, 640, 960, 1366, 728, 458, 688},  // a laptop screen: height decides (728 less the title bar)
+        {3, 640, 960, 400, 2000, 400, 600},  // a narrow screen: width decides
+        {4, 640, 960, 0, 0, 640, 960},       // nothing known of the screen
         {5, 640, 1136, 1280, 800, 428, 760},
     };
     for (const auto& c : cases) {

@@ -28,7 +28,7 @@ protected:
     RefPtr<WorldMapScene> map;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(WorldMapSceneTest, AWorldNotEnteredStartsItsStoryAndAnEnteredOneItsMap)
 {

@@ -23,17 +23,17 @@ protected:
         }
         // Clear item n belongs to world 1, area n, stage 1; odd numbers are objects, even ones pigs.
         for (int n = 1; n <= ZukanScene::kNormalItems; n++) {
-            execData("INSERT INTO clear_item VALUES(" + std::to_string(n) + ", 1, " + std::to_string(n) + ", 1, "
-                     + std::to_string(n % 2 ? 1 : 2) + ", 'keepsake " + std::to_string(n) + "', 'line one/line two')");
+            execData("INSERT INTO clear_item VALUES(" + std::to_string(n) + ", 1, " + std::to_string(n) + ", 1, " +
+                     std::to_string(n % 2 ? 1 : 2) + ", 'keepsake " + std::to_string(n) + "', 'line one/line two')");
         }
         for (int n = 1; n <= ZukanScene::kSpecialItems; n++) {
-            execData("INSERT INTO sp_item VALUES(" + std::to_string(n) + ", 2, " + std::to_string(n) + ", 'limited "
-                     + std::to_string(n) + "', 'limited pig')");
+            execData("INSERT INTO sp_item VALUES(" + std::to_string(n) + ", 2, " + std::to_string(n) + ", 'limited " +
+                     std::to_string(n) + "', 'limited pig')");
         }
         addStage(StageRow{1, 1, 1, 1, 3000, 1, 0, "函馆夜景"});
-        Util::setUserClearItem(1, 1, 1, true);  // item 1
-        Util::setUserClearItem(1, 4, 1, true);  // item 4
-        Util::setUserSPItem(2, 2, true);        // special item 2
+        Util::setUserClearItem(1, 1, 1, true); // item 1
+        Util::setUserClearItem(1, 4, 1, true); // item 4
+        Util::setUserSPItem(2, 2, true);       // special item 2
     }
 
     engine::Node* slot(int tag) const { return visible(tag); }
@@ -115,11 +115,10 @@ TEST_F(ZukanSceneTest, SwipesTurnTheCurrentTabWithinItsLimits)
         float dx;
         int normalPage;
     } cases[] = {
-        {1, 80, 1},   // right on page 1: no page before it
-        {2, -80, 2},  // left: forward
-        {3, -60, 3},
-        {4, 60, 2},   // right: back
-        {5, -40, 2},  // shorter than 50: a tap on an empty spot
+        {1, 80, 1},              // right on page 1: no page before it
+        {2, -80, 2},             // left: forward
+        {3, -60, 3}, {4, 60, 2}, // right: back
+        {5, -40, 2},             // shorter than 50: a tap on an empty spot
     };
     for (const auto& c : cases) {
         swipe(engine::Point(160, 60), engine::Point(160 + c.dx, 60));
@@ -173,8 +172,9 @@ TEST_F(ZukanSceneTest, CatalogueGapSkipsItsSlotWithOneLogLine)
     EXPECT_TRUE(isColour(ZukanScene::kTagNormalSlot + 1));
     EXPECT_TRUE(visible(ZukanScene::kTagNormalSlot + 3));
     auto lines = capture.lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("clear item 2 in the catalogue") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.find("clear item 2 in the catalogue") != std::string::npos; }),
               1);
     EXPECT_TRUE(capture.contains("no special item 1 in the catalogue"));
     ASSERT_TRUE(tap(ZukanScene::kTagSpecialTab));
@@ -189,4 +189,4 @@ TEST_F(ZukanSceneTest, ReturnWithoutAMapGoesToTheTitleMenu)
     EXPECT_TRUE(runningLayer<MenuScene>());
 }
 
-}  // namespace
+} // namespace

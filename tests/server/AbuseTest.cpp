@@ -7,14 +7,16 @@
 
 class WriteRates : public ServerFixture {
 protected:
-    void configure(server::ServerOptions& options) override {
+    void configure(server::ServerOptions& options) override
+    {
         options.playerWritesPerMinute = 3;
         options.addressWritesPerMinute = 6;
         options.scoreCeilings = {{1, 1, 1, 1000}};
     }
 };
 
-TEST_F(WriteRates, WritesPastThePlayersOrTheAddresssRateAreRefused) {
+TEST_F(WriteRates, WritesPastThePlayersOrTheAddresssRateAreRefused)
+{
     int alice = registerPlayer("da", "alice");
     int bob = registerPlayer("db", "bob");
     std::string a = std::to_string(alice);
@@ -46,18 +48,20 @@ TEST_F(WriteRates, WritesPastThePlayersOrTheAddresssRateAreRefused) {
               std::string::npos);
 }
 
-TEST_F(WriteRates, ScoresAboveTheStagesCeilingAreRefused) {
+TEST_F(WriteRates, ScoresAboveTheStagesCeilingAreRefused)
+{
     int uno = registerPlayer("da", "alice");
     EXPECT_EQ(upload(uno, 1, 1, 1, 1000).body, "1");
     Reply over = upload(uno, 1, 1, 1, 1001);
     EXPECT_EQ(over.status, 400);
     EXPECT_EQ(over.body, "error: score above the stage ceiling");
-    EXPECT_EQ(upload(uno, 1, 1, 2, 50'000).body, "1");  // no ceiling there
+    EXPECT_EQ(upload(uno, 1, 1, 2, 50'000).body, "1"); // no ceiling there
     EXPECT_NE(post("/api/get_ranking.php", "world=1&area=1&stage=1&uno=1").body.find("\"score\":\"1000\""),
               std::string::npos);
 }
 
-TEST(ScoreCeilings, FileLinesAreWorldAreaStageCeiling) {
+TEST(ScoreCeilings, FileLinesAreWorldAreaStageCeiling)
+{
     struct Case {
         const char* text;
         bool ok;
@@ -88,11 +92,13 @@ TEST(ScoreCeilings, FileLinesAreWorldAreaStageCeiling) {
 
 class PeerLog : public ServerFixture {
 protected:
-    std::FILE* accessLog() override {
+    std::FILE* accessLog() override
+    {
         file_ = std::tmpfile();
         return file_;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ServerFixture::TearDown();
         std::fclose(file_);
     }
@@ -100,7 +106,8 @@ protected:
 };
 
 // Refusals of the HTTP layer are logged like any request, and a quoted path keeps blanks from making columns.
-TEST_F(PeerLog, EveryLineNamesThePeerAndQuotesThePath) {
+TEST_F(PeerLog, EveryLineNamesThePeerAndQuotesThePath)
+{
     registerPlayer("da", "alice");
     post("/api/gettime.php", "");
     post("/api/create_user.php", "name=bob&uuid=" + std::string(5000, 'a'));
@@ -110,7 +117,8 @@ TEST_F(PeerLog, EveryLineNamesThePeerAndQuotesThePath) {
     std::rewind(file_);
     std::vector<std::string> lines;
     char line[512];
-    while (std::fgets(line, sizeof line, file_)) lines.push_back(line);
+    while (std::fgets(line, sizeof line, file_))
+        lines.push_back(line);
     ASSERT_EQ(lines.size(), 4u);
     const char* expected[] = {
         " 127.0.0.1 POST \"/api/create_user.php\" 200 1\n",

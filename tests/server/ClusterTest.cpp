@@ -23,57 +23,66 @@ struct Outcome {
     std::string output;
 };
 
-Outcome runCommand(const std::string& arguments) {
+Outcome runCommand(const std::string& arguments)
+{
     std::string command = std::string("'") + GRUMBO_SERVER_BIN + "' " + arguments + " 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
+    if (!pipe)
+        return outcome;
     char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) outcome.output += buffer;
+    while (fgets(buffer, sizeof buffer, pipe))
+        outcome.output += buffer;
     int status = pclose(pipe);
     outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
 }
 
-std::string post(httplib::Client& client, const std::string& path, const std::string& body) {
+std::string post(httplib::Client& client, const std::string& path, const std::string& body)
+{
     auto reply = client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
     return reply ? reply->body : "(no reply)";
 }
 
-}  // namespace
+} // namespace
 
 class Cluster : public ::testing::Test {
 protected:
     static constexpr int kProcesses = 3;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         dir_ = std::filesystem::temp_directory_path() / ("grumbo-cluster-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         database_ = std::make_unique<TestDatabase>(dir_);
         REQUIRE_TEST_DATABASE(*database_);
         for (int i = 0; i < kProcesses; ++i) {
-            servers_.push_back(std::make_unique<ServerProcess>(
-                database_->uri(), std::vector<std::string>{"--threads", "2", "--player-writes-per-minute", "0",
-                                                           "--address-writes-per-minute", "0"}));
+            servers_.push_back(
+                std::make_unique<ServerProcess>(database_->uri(),
+                                                std::vector<std::string>{"--threads", "2", "--player-writes-per-minute",
+                                                                         "0", "--address-writes-per-minute", "0"}));
             ASSERT_GT(servers_.back()->port(), 0) << "server " << i << " did not start";
             clients_.push_back(servers_.back()->client());
         }
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         clients_.clear();
         servers_.clear();
         database_.reset();
         std::filesystem::remove_all(dir_);
     }
 
-    std::string post(int server, const std::string& path, const std::string& body) {
+    std::string post(int server, const std::string& path, const std::string& body)
+    {
         return ::post(*clients_[size_t(server)], path, body);
     }
 
     // Asks one process until it answers `expected` or two seconds pass: another process's change arrives within
     // the 50 ms refresh, on a loaded machine a little later.
-    std::string postUntil(int server, const std::string& path, const std::string& body, const std::string& expected) {
+    std::string postUntil(int server, const std::string& path, const std::string& body, const std::string& expected)
+    {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         std::string reply = post(server, path, body);
         while (reply != expected && std::chrono::steady_clock::now() < deadline) {
@@ -83,7 +92,8 @@ protected:
         return reply;
     }
 
-    std::string command(const std::string& arguments) {
+    std::string command(const std::string& arguments)
+    {
         Outcome outcome = runCommand("--db '" + database_->uri() + "' " + arguments);
         EXPECT_EQ(outcome.code, 0) << arguments << ": " << outcome.output;
         return outcome.output;
@@ -95,25 +105,27 @@ protected:
     std::vector<std::unique_ptr<httplib::Client>> clients_;
 };
 
-TEST_F(Cluster, EveryProcessAnswersWhatAnyWasTold) {
+TEST_F(Cluster, EveryProcessAnswersWhatAnyWasTold)
+{
     const std::string top = "world=1&area=1&stage=1&from=0";
     std::vector<int> players;
     for (int i = 0; i < 4; ++i) {
-        players.push_back(std::atoi(post(i % kProcesses, "/api/create_user.php",
-                                         "name=p" + std::to_string(i) + "&uuid=d" + std::to_string(i)).c_str()));
+        players.push_back(std::atoi(
+            post(i % kProcesses, "/api/create_user.php", "name=p" + std::to_string(i) + "&uuid=d" + std::to_string(i))
+                .c_str()));
     }
     ASSERT_EQ(players, (std::vector<int>{1, 2, 3, 4}));
-    for (int s = 0; s < kProcesses; ++s) ASSERT_EQ(post(s, "/api/get_ranking.php", top), "[]");  // cached empty
+    for (int s = 0; s < kProcesses; ++s)
+        ASSERT_EQ(post(s, "/api/get_ranking.php", top), "[]"); // cached empty
     ASSERT_EQ(post(0, "/api/score_upload.php", "uno=1&world=1&area=1&stage=1&score=50"), "1");
     ASSERT_EQ(post(1, "/api/score_upload.php", "uno=2&world=1&area=1&stage=1&score=70"), "1");
     ASSERT_EQ(post(2, "/api/score_upload.php", "uno=3&world=1&area=1&stage=1&score=70"), "1");
     ASSERT_EQ(post(1, "/api/score_upload.php", "uno=4&world=1&area=1&stage=1&score=90"), "1");
     ASSERT_EQ(post(0, "/api/change_user.php", "name=renamed&uid=2"), "1");
-    const std::string expected =
-        "[{\"rank\":\"1\",\"uno\":\"4\",\"name\":\"p3\",\"score\":\"90\"},"
-        "{\"rank\":\"2\",\"uno\":\"2\",\"name\":\"renamed\",\"score\":\"70\"},"
-        "{\"rank\":\"2\",\"uno\":\"3\",\"name\":\"p2\",\"score\":\"70\"},"
-        "{\"rank\":\"4\",\"uno\":\"1\",\"name\":\"p0\",\"score\":\"50\"}]";
+    const std::string expected = "[{\"rank\":\"1\",\"uno\":\"4\",\"name\":\"p3\",\"score\":\"90\"},"
+                                 "{\"rank\":\"2\",\"uno\":\"2\",\"name\":\"renamed\",\"score\":\"70\"},"
+                                 "{\"rank\":\"2\",\"uno\":\"3\",\"name\":\"p2\",\"score\":\"70\"},"
+                                 "{\"rank\":\"4\",\"uno\":\"1\",\"name\":\"p0\",\"score\":\"50\"}]";
     for (int s = 0; s < kProcesses; ++s) {
         EXPECT_EQ(postUntil(s, "/api/get_ranking.php", top, expected), expected) << "server " << s;
         EXPECT_EQ(post(s, "/api/get_ranking.php", "world=1&area=1&stage=1&uno=3"),
@@ -133,7 +145,8 @@ TEST_F(Cluster, EveryProcessAnswersWhatAnyWasTold) {
     }
 }
 
-TEST_F(Cluster, GiftsGoOutOnceAndTheSwitchReachesEveryProcess) {
+TEST_F(Cluster, GiftsGoOutOnceAndTheSwitchReachesEveryProcess)
+{
     ASSERT_EQ(post(0, "/api/create_user.php", "name=alice&uuid=da"), "1");
     command("gift add --to 1 --title One --message M --points 10");
     command("gift add --to all --title All --message M --points 5");
@@ -153,7 +166,8 @@ TEST_F(Cluster, GiftsGoOutOnceAndTheSwitchReachesEveryProcess) {
                                         i < 2 ? "uno=1&ono=1" : "uno=1&ono=2");
         });
     }
-    for (auto& t : acks) t.join();
+    for (auto& t : acks)
+        t.join();
     EXPECT_EQ(answers, (std::vector<std::string>{"1", "1", "1", "1"}));
     for (int s = 0; s < kProcesses; ++s) {
         EXPECT_EQ(post(s, "/api/getowabi.php", "uno=1"), "[]") << "server " << s;
@@ -162,14 +176,17 @@ TEST_F(Cluster, GiftsGoOutOnceAndTheSwitchReachesEveryProcess) {
     EXPECT_EQ(command("stats"), "players 1\nscores 0\ngifts 2\nacknowledged 2\nmaintenance off\n");
 
     command("maintenance on");
-    for (int s = 0; s < kProcesses; ++s) EXPECT_EQ(postUntil(s, "/api/getowabi.php", "uno=1", "-999"), "-999") << s;
+    for (int s = 0; s < kProcesses; ++s)
+        EXPECT_EQ(postUntil(s, "/api/getowabi.php", "uno=1", "-999"), "-999") << s;
     command("maintenance off");
-    for (int s = 0; s < kProcesses; ++s) EXPECT_EQ(postUntil(s, "/api/getowabi.php", "uno=1", "[]"), "[]") << s;
+    for (int s = 0; s < kProcesses; ++s)
+        EXPECT_EQ(postUntil(s, "/api/getowabi.php", "uno=1", "[]"), "[]") << s;
 }
 
 // Uploads go to all three while one is killed; every upload answered "1" is in the database and in the rankings
 // of the two left.
-TEST_F(Cluster, AKilledProcessLosesNoAcknowledgedWrite) {
+TEST_F(Cluster, AKilledProcessLosesNoAcknowledgedWrite)
+{
     constexpr int kWriters = 6;
     constexpr int kPlayersEach = 20;
     constexpr int kRounds = 12;
@@ -178,7 +195,7 @@ TEST_F(Cluster, AKilledProcessLosesNoAcknowledgedWrite) {
         players.push_back(std::atoi(post(0, "/api/create_user.php", "name=p&uuid=d" + std::to_string(i)).c_str()));
     }
     std::mutex mutex;
-    std::map<int, long> acknowledged;  // player -> best score answered "1"
+    std::map<int, long> acknowledged; // player -> best score answered "1"
     std::atomic<int> answered{0};
     std::vector<std::thread> writers;
     for (int w = 0; w < kWriters; ++w) {
@@ -189,8 +206,8 @@ TEST_F(Cluster, AKilledProcessLosesNoAcknowledgedWrite) {
                     int uno = players[size_t(w * kPlayersEach + p)];
                     long score = round * 100 + p;
                     auto reply = client->Post("/api/score_upload.php",
-                                              "uno=" + std::to_string(uno) + "&world=2&area=9&stage=14&score=" +
-                                                  std::to_string(score),
+                                              "uno=" + std::to_string(uno) +
+                                                  "&world=2&area=9&stage=14&score=" + std::to_string(score),
                                               "application/x-www-form-urlencoded");
                     if (reply && reply->status == 200 && reply->body == "1") {
                         std::lock_guard lock(mutex);
@@ -201,10 +218,12 @@ TEST_F(Cluster, AKilledProcessLosesNoAcknowledgedWrite) {
             }
         });
     }
-    while (answered < kWriters * kPlayersEach * kRounds / 4) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (answered < kWriters * kPlayersEach * kRounds / 4)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     servers_[1]->killHard();
-    for (auto& t : writers) t.join();
-    ASSERT_GT(answered.load(), kWriters * kPlayersEach * kRounds / 2);  // the others went on
+    for (auto& t : writers)
+        t.join();
+    ASSERT_GT(answered.load(), kWriters * kPlayersEach * kRounds / 2); // the others went on
 
     auto store = server::openStore(database_->uri());
     for (const auto& [uno, score] : acknowledged) {
@@ -217,8 +236,8 @@ TEST_F(Cluster, AKilledProcessLosesNoAcknowledgedWrite) {
         std::string expected = "[";
         for (const auto& r : reference) {
             expected += std::string(expected.size() > 1 ? "," : "") + "{\"rank\":\"" + std::to_string(r.rank) +
-                        "\",\"uno\":\"" + std::to_string(r.uno) + "\",\"name\":\"p\",\"score\":\"" +
-                        std::to_string(r.score) + "\"}";
+                "\",\"uno\":\"" + std::to_string(r.uno) + "\",\"name\":\"p\",\"score\":\"" + std::to_string(r.score) +
+                "\"}";
         }
         expected += "]";
         EXPECT_EQ(postUntil(s, "/api/get_ranking.php", "world=2&area=9&stage=14&from=0", expected), expected) << s;

@@ -13,28 +13,33 @@ struct Outcome {
 };
 
 // Runs grumbo-server with the arguments (each already shell-quoted) and collects stdout and stderr.
-Outcome runServerCommand(const std::string& arguments) {
+Outcome runServerCommand(const std::string& arguments)
+{
     std::string command = std::string("'") + GRUMBO_SERVER_BIN + "' " + arguments + " 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
+    if (!pipe)
+        return outcome;
     char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) outcome.output += buffer;
+    while (fgets(buffer, sizeof buffer, pipe))
+        outcome.output += buffer;
     int status = pclose(pipe);
     outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
 }
 
-}  // namespace
+} // namespace
 
 class Commands : public ServerFixture {
 protected:
     Outcome run(const std::string& arguments) { return runServerCommand("--db '" + dbUri_ + "' " + arguments); }
 };
 
-TEST_F(Commands, TakeEffectOnTheRunningServer) {
+TEST_F(Commands, TakeEffectOnTheRunningServer)
+{
     int alice = registerPlayer("da", "alice");
-    Outcome added = run("gift add --to " + std::to_string(alice) + " --title 'Sorry' --message '补偿 for the outage' --points 300");
+    Outcome added =
+        run("gift add --to " + std::to_string(alice) + " --title 'Sorry' --message '补偿 for the outage' --points 300");
     ASSERT_EQ(added.code, 0) << added.output;
     EXPECT_NE(post("/api/getowabi.php", "uno=1").body.find("\"message\":\"补偿 for the outage\",\"addpoint\":\"300\""),
               std::string::npos);
@@ -44,7 +49,8 @@ TEST_F(Commands, TakeEffectOnTheRunningServer) {
     ASSERT_EQ(run("maintenance on").code, 0);
     EXPECT_EQ(postUntil("/api/getowabi.php", "uno=1", "-999").body, "-999");
     ASSERT_EQ(run("maintenance off").code, 0);
-    std::string gifts = "[{\"owabi_no\":\"1\",\"title\":\"Sorry\",\"message\":\"补偿 for the outage\",\"addpoint\":\"300\"}]";
+    std::string gifts =
+        "[{\"owabi_no\":\"1\",\"title\":\"Sorry\",\"message\":\"补偿 for the outage\",\"addpoint\":\"300\"}]";
     EXPECT_EQ(postUntil("/api/getowabi.php", "uno=1", gifts).body, gifts);
 
     Outcome stats = run("stats");
@@ -52,7 +58,8 @@ TEST_F(Commands, TakeEffectOnTheRunningServer) {
     EXPECT_EQ(stats.output, "players 1\nscores 0\ngifts 2\nacknowledged 0\nmaintenance off\n");
 }
 
-TEST_F(Commands, BadUsageChangesNothing) {
+TEST_F(Commands, BadUsageChangesNothing)
+{
     registerPlayer("da", "alice");
     struct Case {
         const char* arguments;
@@ -68,19 +75,22 @@ TEST_F(Commands, BadUsageChangesNothing) {
         {"launch", 2},
         {"stats now", 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(run(c.arguments).code, c.code) << c.arguments;
+    for (const Case& c : cases)
+        EXPECT_EQ(run(c.arguments).code, c.code) << c.arguments;
     EXPECT_EQ(run("stats").output, "players 1\nscores 0\ngifts 0\nacknowledged 0\nmaintenance off\n");
     EXPECT_EQ(runServerCommand("--listen 127.0.0.1:99999 --db x").code, 2);
 }
 
-TEST_F(Commands, PlayerScoresAreListedRemovedAndBansHold) {
+TEST_F(Commands, PlayerScoresAreListedRemovedAndBansHold)
+{
     int alice = registerPlayer("da", "alice");
     int bob = registerPlayer("db", "bob");
     ASSERT_EQ(upload(alice, 1, 2, 3, 500).body, "1");
     ASSERT_EQ(upload(alice, 2, 1, 1, 70).body, "1");
     ASSERT_EQ(upload(bob, 1, 2, 3, 400).body, "1");
     std::string a = std::to_string(alice);
-    ASSERT_EQ(post("/api/get_ranking.php", "world=1&area=2&stage=3&from=0").body.find("{\"rank\":\"1\",\"uno\":\"" + a + "\""),
+    ASSERT_EQ(post("/api/get_ranking.php", "world=1&area=2&stage=3&from=0")
+                  .body.find("{\"rank\":\"1\",\"uno\":\"" + a + "\""),
               1u);
 
     Outcome listed = run("player scores " + a);
@@ -111,26 +121,30 @@ TEST_F(Commands, PlayerScoresAreListedRemovedAndBansHold) {
         const char* arguments;
         int code;
     } cases[] = {{"player scores 99", 1}, {"player ban", 2}, {"player ban x", 2}, {"player kick 1", 2}};
-    for (const Case& c : cases) EXPECT_EQ(run(c.arguments).code, c.code) << c.arguments;
+    for (const Case& c : cases)
+        EXPECT_EQ(run(c.arguments).code, c.code) << c.arguments;
 }
 
 // A database file the server may not write is refused at start, before anything listens. Root writes any file,
 // so as root the server runs as nobody.
-TEST(StartUp, UnwritableDatabaseFileIsRefused) {
+TEST(StartUp, UnwritableDatabaseFileIsRefused)
+{
     auto dir = std::filesystem::temp_directory_path() / ("grumbo-readonly-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::permissions(dir, std::filesystem::perms::all);
     std::string path = (dir / "server.db").string();
     server::openStore(path);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                           std::filesystem::perms::others_read);
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read);
     std::string asUser = geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
     std::string command = asUser + "'" + GRUMBO_SERVER_BIN + "' --listen 127.0.0.1:0 --db '" + path + "' 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) outcome.output += buffer;
+    while (fgets(buffer, sizeof buffer, pipe))
+        outcome.output += buffer;
     int status = pclose(pipe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << outcome.output;
     EXPECT_EQ(outcome.output, "grumbo-server: cannot open " + path + ": the file is not writable\n");
@@ -138,7 +152,8 @@ TEST(StartUp, UnwritableDatabaseFileIsRefused) {
 }
 
 // A database that cannot be reached is refused at start too, and the message keeps a password in the URI to itself.
-TEST(StartUp, UnreachablePostgresIsRefused) {
+TEST(StartUp, UnreachablePostgresIsRefused)
+{
     std::string uri = "postgresql://grumbo:secret-word@/grumbo?host=/nonexistent-grumbo-socket";
     Outcome outcome = runServerCommand("--listen 127.0.0.1:0 --db '" + uri + "'");
     EXPECT_EQ(outcome.code, 1) << outcome.output;

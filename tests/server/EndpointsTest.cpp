@@ -6,9 +6,10 @@
 
 #include "ServerFixture.h"
 
-class Endpoints : public ServerFixture {};
+class Endpoints : public ServerFixture { };
 
-TEST_F(Endpoints, TimeIsUtcInTheGamesFormat) {
+TEST_F(Endpoints, TimeIsUtcInTheGamesFormat)
+{
     Reply reply = get("/api/gettime.php");
     ASSERT_EQ(reply.status, 200);
     std::tm tm{};
@@ -18,7 +19,8 @@ TEST_F(Endpoints, TimeIsUtcInTheGamesFormat) {
     EXPECT_LE(std::labs(difference), 2);
 }
 
-TEST_F(Endpoints, SameDeviceKeepsItsNumberAndTakesTheNewName) {
+TEST_F(Endpoints, SameDeviceKeepsItsNumberAndTakesTheNewName)
+{
     int first = registerPlayer("device-a", "alice");
     int second = registerPlayer("device-b", "bob");
     EXPECT_GT(first, 0);
@@ -29,7 +31,8 @@ TEST_F(Endpoints, SameDeviceKeepsItsNumberAndTakesTheNewName) {
     EXPECT_NE(own.body.find("\"alice2\""), std::string::npos) << own.body;
 }
 
-TEST_F(Endpoints, NicknameArrivesUnchanged) {
+TEST_F(Endpoints, NicknameArrivesUnchanged)
+{
     const std::string name = "a+b=c \xE5\xB0\x8F\xE7\x8C\xAA";
     int uno = registerPlayer("device-a", "a%2Bb%3Dc+%E5%B0%8F%E7%8C%AA");
     ASSERT_EQ(upload(uno, 1, 1, 1, 10).body, "1");
@@ -37,9 +40,11 @@ TEST_F(Endpoints, NicknameArrivesUnchanged) {
     EXPECT_NE(own.body.find("\"name\":\"" + name + "\""), std::string::npos) << own.body;
 }
 
-TEST_F(Endpoints, RenameTakesTheNumberInHex) {
+TEST_F(Endpoints, RenameTakesTheNumberInHex)
+{
     std::string uno;
-    for (int i = 0; i < 17; ++i) uno = std::to_string(registerPlayer("device-" + std::to_string(i), "p"));
+    for (int i = 0; i < 17; ++i)
+        uno = std::to_string(registerPlayer("device-" + std::to_string(i), "p"));
     ASSERT_EQ(uno, "17");
     EXPECT_EQ(post("/api/change_user.php", "name=renamed&uid=11").body, "1");
     EXPECT_EQ(post("/api/change_user.php", "name=renamed&uid=ff").body, "0");
@@ -47,14 +52,15 @@ TEST_F(Endpoints, RenameTakesTheNumberInHex) {
     EXPECT_NE(post("/api/get_ranking.php", "world=2&area=9&stage=14&uno=17").body.find("renamed"), std::string::npos);
 }
 
-TEST_F(Endpoints, BestScoreIsKeptPerStage) {
+TEST_F(Endpoints, BestScoreIsKeptPerStage)
+{
     int uno = registerPlayer("device-a", "alice");
-    EXPECT_EQ(post("/api/score_upload.php", "uno=" + std::to_string(uno) + "&world=1&area=1&stage=1&score=500&appver=2")
-                  .body,
-              "1");
-    EXPECT_EQ(upload(uno, 1, 1, 1, 300).body, "1");  // already holds a better one
+    EXPECT_EQ(
+        post("/api/score_upload.php", "uno=" + std::to_string(uno) + "&world=1&area=1&stage=1&score=500&appver=2").body,
+        "1");
+    EXPECT_EQ(upload(uno, 1, 1, 1, 300).body, "1"); // already holds a better one
     EXPECT_EQ(upload(uno, 1, 1, 2, 100).body, "1");
-    EXPECT_EQ(upload(uno + 1, 1, 1, 1, 100).body, "0");  // no such player
+    EXPECT_EQ(upload(uno + 1, 1, 1, 1, 100).body, "0"); // no such player
     std::string own = post("/api/get_ranking.php", "world=1&area=1&stage=1&uno=" + std::to_string(uno)).body;
     EXPECT_EQ(own, "[{\"rank\":\"1\",\"uno\":\"" + std::to_string(uno) + "\",\"name\":\"alice\",\"score\":\"500\"}]");
     EXPECT_EQ(upload(uno, 1, 1, 1, 900).body, "1");
@@ -62,7 +68,8 @@ TEST_F(Endpoints, BestScoreIsKeptPerStage) {
     EXPECT_NE(own.find("\"score\":\"900\""), std::string::npos) << own;
 }
 
-TEST_F(Endpoints, BadInputIsRejectedAndStoresNothing) {
+TEST_F(Endpoints, BadInputIsRejectedAndStoresNothing)
+{
     int uno = registerPlayer("device-a", "alice");
     std::string u = std::to_string(uno);
     struct Case {
@@ -102,24 +109,27 @@ TEST_F(Endpoints, BadInputIsRejectedAndStoresNothing) {
     }
     std::string rows = post("/api/get_ranking.php", "world=1&area=1&stage=1&from=0").body;
     EXPECT_EQ(rows, "[]");
-    EXPECT_EQ(registerPlayer("device-z", "zed"), uno + 1);  // failed registrations took no number
+    EXPECT_EQ(registerPlayer("device-z", "zed"), uno + 1); // failed registrations took no number
 }
 
-TEST_F(Endpoints, OversizedBodyIsRefused) {
+TEST_F(Endpoints, OversizedBodyIsRefused)
+{
     Reply reply = post("/api/create_user.php", "name=bob&uuid=" + std::string(5000, 'a'));
     EXPECT_EQ(reply.status, 413);
     EXPECT_EQ(registerPlayer("device-a", "alice"), 1);
 }
 
 // The load balancer's check sits outside /api/ and answers only GET.
-TEST_F(Endpoints, HealthCheckAnswersOk) {
+TEST_F(Endpoints, HealthCheckAnswersOk)
+{
     Reply health = get("/health");
     EXPECT_EQ(health.status, 200);
     EXPECT_EQ(health.body, "ok");
     EXPECT_EQ(post("/health", "").status, 405);
 }
 
-TEST_F(Endpoints, WrongMethodIsRefusedAndUnknownPathFindsNothing) {
+TEST_F(Endpoints, WrongMethodIsRefusedAndUnknownPathFindsNothing)
+{
     EXPECT_EQ(post("/api/gettime.php", "").status, 405);
     EXPECT_EQ(get("/api/create_user.php?name=a&uuid=b").status, 405);
     EXPECT_EQ(post("/api/other.php", "uno=1").status, 404);
@@ -127,26 +137,31 @@ TEST_F(Endpoints, WrongMethodIsRefusedAndUnknownPathFindsNothing) {
 
 class AccessLog : public ServerFixture {
 protected:
-    std::FILE* accessLog() override {
+    std::FILE* accessLog() override
+    {
         file_ = std::tmpfile();
         return file_;
     }
-    std::string written() {
+    std::string written()
+    {
         std::fflush(file_);
         std::rewind(file_);
         std::string text;
         char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, file_)) text.append(buffer, n);
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, file_))
+            text.append(buffer, n);
         return text;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ServerFixture::TearDown();
         std::fclose(file_);
     }
     std::FILE* file_ = nullptr;
 };
 
-TEST_F(AccessLog, NamesRequestsButNoNicknameOrDevice) {
+TEST_F(AccessLog, NamesRequestsButNoNicknameOrDevice)
+{
     int uno = registerPlayer("secret-device-42", "Zorblax");
     post("/api/change_user.php", "name=Quuxine&uid=" + std::to_string(uno));
     post("/api/create_user.php", "name=Bad%26Name&uuid=secret-device-43");
@@ -162,7 +177,8 @@ TEST_F(AccessLog, NamesRequestsButNoNicknameOrDevice) {
     }
 }
 
-TEST_F(Endpoints, ParallelPlayersGetDistinctNumbersAndKeepTheirScores) {
+TEST_F(Endpoints, ParallelPlayersGetDistinctNumbersAndKeepTheirScores)
+{
     constexpr int kThreads = 8;
     constexpr int kEach = 25;
     std::vector<std::vector<int>> numbers(kThreads);
@@ -172,20 +188,22 @@ TEST_F(Endpoints, ParallelPlayersGetDistinctNumbersAndKeepTheirScores) {
             httplib::Client client("127.0.0.1", port_);
             for (int i = 0; i < kEach; ++i) {
                 std::string device = "t" + std::to_string(t) + "-" + std::to_string(i);
-                auto registered = client.Post("/api/create_user.php", "name=p&uuid=" + device,
-                                              "application/x-www-form-urlencoded");
+                auto registered =
+                    client.Post("/api/create_user.php", "name=p&uuid=" + device, "application/x-www-form-urlencoded");
                 int uno = registered ? std::atoi(registered->body.c_str()) : 0;
-                auto uploaded = client.Post("/api/score_upload.php",
-                                            "uno=" + std::to_string(uno) + "&world=1&area=1&stage=1&score=" +
-                                                std::to_string(uno),
-                                            "application/x-www-form-urlencoded");
+                auto uploaded =
+                    client.Post("/api/score_upload.php",
+                                "uno=" + std::to_string(uno) + "&world=1&area=1&stage=1&score=" + std::to_string(uno),
+                                "application/x-www-form-urlencoded");
                 numbers[t].push_back(uploaded && uploaded->body == "1" ? uno : 0);
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     std::set<int> distinct;
-    for (auto& list : numbers) distinct.insert(list.begin(), list.end());
+    for (auto& list : numbers)
+        distinct.insert(list.begin(), list.end());
     EXPECT_EQ(distinct.size(), size_t(kThreads * kEach));
     EXPECT_EQ(distinct.count(0), 0u);
     std::string top = post("/api/get_ranking.php", "world=1&area=1&stage=1&from=0").body;
@@ -194,8 +212,10 @@ TEST_F(Endpoints, ParallelPlayersGetDistinctNumbersAndKeepTheirScores) {
 
 // Connections the database dropped (a restart, a failover) fail the requests of that moment with a 500 and are
 // opened again on the next; nothing acknowledged before is lost.
-TEST_F(Endpoints, LostDatabaseConnectionsAreOpenedAgain) {
-    if (!database_->postgres()) GTEST_SKIP() << "an SQLite file has no connection to lose";
+TEST_F(Endpoints, LostDatabaseConnectionsAreOpenedAgain)
+{
+    if (!database_->postgres())
+        GTEST_SKIP() << "an SQLite file has no connection to lose";
     int uno = registerPlayer("device-a", "alice");
     ASSERT_EQ(upload(uno, 1, 1, 1, 10).body, "1");
     ASSERT_EQ(database_->dropConnections(), "");

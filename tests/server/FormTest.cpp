@@ -8,11 +8,12 @@
 
 using server::Form;
 
-TEST(Form, DecodesEscapesAndRejectsBrokenBodies) {
+TEST(Form, DecodesEscapesAndRejectsBrokenBodies)
+{
     struct Case {
         const char* body;
         bool ok;
-        const char* name;  // expected value of field "name" when ok
+        const char* name; // expected value of field "name" when ok
     } cases[] = {
         {"name=a%2Bb%3Dc&uuid=x", true, "a+b=c"},
         {"name=two+words&uuid=x", true, "two words"},
@@ -35,7 +36,8 @@ TEST(Form, DecodesEscapesAndRejectsBrokenBodies) {
     }
 }
 
-TEST(Form, DecodesEveryByte) {
+TEST(Form, DecodesEveryByte)
+{
     std::string all;
     std::string encoded;
     for (int c = 1; c < 256; ++c) {
@@ -47,16 +49,27 @@ TEST(Form, DecodesEveryByte) {
     EXPECT_EQ(server::percentDecode(encoded), all);
 }
 
-TEST(Form, IntegersAreStrictAndRanged) {
+TEST(Form, IntegersAreStrictAndRanged)
+{
     struct Case {
         const char* value;
         bool hex;
         std::optional<int64_t> expected;
     } cases[] = {
-        {"7", false, 7},      {"0", false, std::nullopt},  {"-1", false, std::nullopt}, {"+3", false, std::nullopt},
-        {" 3", false, std::nullopt}, {"3x", false, std::nullopt}, {"", false, std::nullopt},
-        {"100", false, 100},  {"101", false, std::nullopt}, {"99999999999999999999999", false, std::nullopt},
-        {"1f", true, 31},     {"1F", true, 31},            {"0x1f", true, std::nullopt}, {"g", true, std::nullopt},
+        {"7", false, 7},
+        {"0", false, std::nullopt},
+        {"-1", false, std::nullopt},
+        {"+3", false, std::nullopt},
+        {" 3", false, std::nullopt},
+        {"3x", false, std::nullopt},
+        {"", false, std::nullopt},
+        {"100", false, 100},
+        {"101", false, std::nullopt},
+        {"99999999999999999999999", false, std::nullopt},
+        {"1f", true, 31},
+        {"1F", true, 31},
+        {"0x1f", true, std::nullopt},
+        {"g", true, std::nullopt},
     };
     for (const Case& c : cases) {
         auto form = Form::parse(std::string("n=") + c.value);
@@ -66,7 +79,8 @@ TEST(Form, IntegersAreStrictAndRanged) {
     }
 }
 
-TEST(Rules, NicknamesFollowTheEntryRules) {
+TEST(Rules, NicknamesFollowTheEntryRules)
+{
     struct Case {
         const char* name;
         bool ok;
@@ -74,20 +88,28 @@ TEST(Rules, NicknamesFollowTheEntryRules) {
         {"bob", true},
         {"\xE5\xB0\x8F\xE7\x8C\xAA\xE5\xB0\x8F\xE7\x8C\xAA\xE5\xB0\x8F\xE7\x8C\xAA\xE5\xB0\x8F\xE7\x8C\xAA"
          "\xE5\xB0\x8F\xE7\x8C\xAA",
-         true},  // ten Chinese characters
+         true}, // ten Chinese characters
         {"\xE5\xB0\x8F\xE7\x8C\xAA\xE5\xB0\x8F\xE7\x8C\xAA\xE5\xB0\x8F\xE7\x8C\xAA\xE5\xB0\x8F\xE7\x8C\xAA"
          "\xE5\xB0\x8F\xE7\x8C\xAA\xE5\xB0\x8F",
-         false},  // cut inside a character
+         false}, // cut inside a character
         {"abcdefghij", true},
         {"abcdefghijk", false},
-        {" abcdefghij", false},  // the blank counts
+        {" abcdefghij", false}, // the blank counts
         {"a+b=c d", true},
         {"", false},
         {" \t ", false},
-        {"a&b", false}, {"a%b", false}, {"a;b", false}, {"a:b", false}, {"a'b", false},
-        {"a\"b", false}, {"a?b", false}, {"a!b", false}, {"a\xC2\xA5", false},  // yen sign
+        {"a&b", false},
+        {"a%b", false},
+        {"a;b", false},
+        {"a:b", false},
+        {"a'b", false},
+        {"a\"b", false},
+        {"a?b", false},
+        {"a!b", false},
+        {"a\xC2\xA5", false}, // yen sign
         {"a\nb", false},
         {"\xFF", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(server::isValidNickname(c.name), c.ok) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(server::isValidNickname(c.name), c.ok) << c.name;
 }

@@ -30,7 +30,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr long kMemoryBoundKb = 64 * 1024;  // resident memory of the server process under any case here
+constexpr long kMemoryBoundKb = 64 * 1024; // resident memory of the server process under any case here
 constexpr double kAnswerMs = 100.0;
 constexpr int kIdleMs = 1000;
 constexpr int kDeadlineMs = 2000;
@@ -39,7 +39,8 @@ constexpr int kPerPeer = 64;
 // A raw client socket from a chosen loopback source address, so attackers and the player are different peers.
 class Raw {
 public:
-    Raw(int port, const char* source = "127.0.0.2") {
+    Raw(int port, const char* source = "127.0.0.2")
+    {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -60,24 +61,29 @@ public:
     bool connected() const { return connected_; }
 
     // Sends all of it; false once the server has closed or reset the connection.
-    bool send(const std::string& data) {
+    bool send(const std::string& data)
+    {
         size_t sent = 0;
         while (sent < data.size()) {
             ssize_t n = ::send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return false;
+            if (n <= 0)
+                return false;
             sent += size_t(n);
         }
         return true;
     }
 
     // Reads until the server closes, `until` has arrived, or the time is up.
-    std::string read(int timeoutMs, const std::string& until = "") {
+    std::string read(int timeoutMs, const std::string& until = "")
+    {
         auto end = Clock::now() + milliseconds(timeoutMs);
         while (Clock::now() < end) {
-            if (!until.empty() && received_.find(until) != std::string::npos) break;
+            if (!until.empty() && received_.find(until) != std::string::npos)
+                break;
             pollfd p{fd_, POLLIN, 0};
             int left = int(std::chrono::duration_cast<milliseconds>(end - Clock::now()).count());
-            if (::poll(&p, 1, std::max(left, 1)) <= 0) continue;
+            if (::poll(&p, 1, std::max(left, 1)) <= 0)
+                continue;
             char chunk[65536];
             ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
             if (n <= 0) {
@@ -90,7 +96,8 @@ public:
     }
 
     // True when the server has closed the connection (what arrived before is kept).
-    bool closedWithin(int timeoutMs) {
+    bool closedWithin(int timeoutMs)
+    {
         read(timeoutMs);
         return closed_;
     }
@@ -98,7 +105,8 @@ public:
     // Forgets what arrived so far.
     void clear() { received_.clear(); }
 
-    bool readable() {
+    bool readable()
+    {
         pollfd p{fd_, POLLIN, 0};
         return ::poll(&p, 1, 0) > 0;
     }
@@ -110,9 +118,10 @@ private:
     std::string received_;
 };
 
-std::string request(const std::string& path, const std::string& body, const std::string& extra = "") {
+std::string request(const std::string& path, const std::string& body, const std::string& extra = "")
+{
     return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
-           extra + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        extra + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 const std::string kTopList = request("/api/get_ranking.php", "world=1&area=1&stage=1&from=0");
@@ -123,19 +132,23 @@ struct Parsed {
     std::string body;
 };
 
-Parsed parse(const std::string& reply) {
+Parsed parse(const std::string& reply)
+{
     Parsed parsed;
-    if (reply.rfind("HTTP/1.1 ", 0) == 0) parsed.status = std::atoi(reply.c_str() + 9);
+    if (reply.rfind("HTTP/1.1 ", 0) == 0)
+        parsed.status = std::atoi(reply.c_str() + 9);
     size_t head = reply.find("\r\n\r\n");
-    if (head != std::string::npos) parsed.body = reply.substr(head + 4);
+    if (head != std::string::npos)
+        parsed.body = reply.substr(head + 4);
     return parsed;
 }
 
-}  // namespace
+} // namespace
 
 class Misbehaving : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir_ = std::filesystem::temp_directory_path() / ("grumbo-misbehaving-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         database_ = std::make_unique<TestDatabase>(dir_);
@@ -148,10 +161,10 @@ protected:
         if (pid_ == 0) {
             dup2(out[1], 1);
             ::close(out[0]);
-            execl(GRUMBO_SERVER_BIN, GRUMBO_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db.c_str(), "--threads",
-                  "4", "--access-log", "none", "--idle-timeout-ms", std::to_string(kIdleMs).c_str(),
-                  "--request-timeout-ms", std::to_string(kDeadlineMs).c_str(), "--max-per-peer",
-                  std::to_string(kPerPeer).c_str(), static_cast<char*>(nullptr));
+            execl(GRUMBO_SERVER_BIN, GRUMBO_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db.c_str(), "--threads", "4",
+                  "--access-log", "none", "--idle-timeout-ms", std::to_string(kIdleMs).c_str(), "--request-timeout-ms",
+                  std::to_string(kDeadlineMs).c_str(), "--max-per-peer", std::to_string(kPerPeer).c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         ::close(out[1]);
@@ -165,7 +178,8 @@ protected:
         ASSERT_GT(port_, 0) << line;
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
@@ -176,7 +190,8 @@ protected:
 
     bool serverUp() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
 
-    long residentKb() {
+    long residentKb()
+    {
         std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
         std::string word;
         while (status >> word) {
@@ -191,7 +206,8 @@ protected:
 
     // One player's top-list request on a fresh connection, timed from connect to the whole reply. Five are made
     // and the median is answered, so one scheduler hiccup of a loaded machine does not decide the case.
-    double playerMs() {
+    double playerMs()
+    {
         std::vector<double> times;
         for (int i = 0; i < 5; ++i) {
             auto start = Clock::now();
@@ -206,7 +222,8 @@ protected:
     }
 
     // What every case checks while its attack is on.
-    void expectServerHolds() {
+    void expectServerHolds()
+    {
         EXPECT_TRUE(serverUp());
         EXPECT_LT(playerMs(), kAnswerMs);
         long rss = residentKb();
@@ -215,7 +232,8 @@ protected:
     }
 
     // Opens `count` connections spread over loopback source addresses 127.0.0.`first` and up, `perAddress` each.
-    std::vector<std::unique_ptr<Raw>> open(int count, int perAddress = 50, int first = 2) {
+    std::vector<std::unique_ptr<Raw>> open(int count, int perAddress = 50, int first = 2)
+    {
         std::vector<std::unique_ptr<Raw>> sockets;
         for (int i = 0; i < count; ++i) {
             std::string source = "127.0.0." + std::to_string(first + i / perAddress);
@@ -232,22 +250,26 @@ protected:
 };
 
 // Headers, or a body, trickling in a byte at a time: each costs a buffer, no thread, and ends at the deadline.
-TEST_F(Misbehaving, SlowHeadersAndSlowBodiesEndAtTheRequestDeadline) {
+TEST_F(Misbehaving, SlowHeadersAndSlowBodiesEndAtTheRequestDeadline)
+{
     const std::string slowHeader = "POST /api/get_ranking.php HTTP/1.1\r\nHost: x\r\nX-Slow: ";
     std::string slowBody = request("/api/get_ranking.php", std::string(100, 'a'));
     slowBody = slowBody.substr(0, slowBody.find("\r\n\r\n") + 4 + 10);
     auto sockets = open(200);
-    for (size_t i = 0; i < sockets.size(); ++i) sockets[i]->send(i % 2 ? slowHeader : slowBody);
+    for (size_t i = 0; i < sockets.size(); ++i)
+        sockets[i]->send(i % 2 ? slowHeader : slowBody);
     auto start = Clock::now();
     std::atomic<bool> trickling{true};
     std::thread trickle([&] {
         while (trickling) {
-            for (auto& s : sockets) s->send("a");
+            for (auto& s : sockets)
+                s->send("a");
             std::this_thread::sleep_for(milliseconds(300));
         }
     });
     expectServerHolds();
-    for (auto& s : sockets) s->read(kDeadlineMs + 1500, "error: ");
+    for (auto& s : sockets)
+        s->read(kDeadlineMs + 1500, "error: ");
     trickling = false;
     trickle.join();
     double waited = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -262,13 +284,15 @@ TEST_F(Misbehaving, SlowHeadersAndSlowBodiesEndAtTheRequestDeadline) {
 
 // Connections that never send, and kept-alive ones that stop sending, are closed after the idle time-out
 // without a reply; clients that keep asking on their connection are answered every time.
-TEST_F(Misbehaving, IdleSocketsAreClosedAndKeepAliveHogsHoldNothing) {
+TEST_F(Misbehaving, IdleSocketsAreClosedAndKeepAliveHogsHoldNothing)
+{
     auto idle = open(200);
     auto hogs = open(64, 32, 10);
     expectServerHolds();
     int answered = 0;
     for (int round = 0; round < 3; ++round) {
-        for (auto& hog : hogs) hog->send(kTopList);
+        for (auto& hog : hogs)
+            hog->send(kTopList);
         for (auto& hog : hogs) {
             Parsed reply = parse(hog->read(2000, "]"));
             answered += reply.status == 200 && reply.body == "[]";
@@ -282,24 +306,30 @@ TEST_F(Misbehaving, IdleSocketsAreClosedAndKeepAliveHogsHoldNothing) {
         EXPECT_TRUE(socket->closedWithin(kIdleMs + 1000));
         EXPECT_EQ(socket->read(0), "");
     }
-    for (auto& hog : hogs) EXPECT_TRUE(hog->closedWithin(kIdleMs + 1000));  // once they stop, they are idle too
+    for (auto& hog : hogs)
+        EXPECT_TRUE(hog->closedWithin(kIdleMs + 1000)); // once they stop, they are idle too
 }
 
 // A thousand connections at once are all answered; one address past its share is refused with 429.
-TEST_F(Misbehaving, AThousandConnectionsAreServedAndOneAddressIsCapped) {
+TEST_F(Misbehaving, AThousandConnectionsAreServedAndOneAddressIsCapped)
+{
     auto sockets = open(1000);
     expectServerHolds();
-    for (auto& s : sockets) s->send(kTopList);
+    for (auto& s : sockets)
+        s->send(kTopList);
     int answered = 0;
-    for (auto& s : sockets) answered += parse(s->read(5000, "]")).status == 200;
+    for (auto& s : sockets)
+        answered += parse(s->read(5000, "]")).status == 200;
     EXPECT_EQ(answered, 1000);
     expectServerHolds();
 
     std::vector<std::unique_ptr<Raw>> crowd;
-    for (int i = 0; i < kPerPeer; ++i) crowd.push_back(std::make_unique<Raw>(port_, "127.0.0.99"));
+    for (int i = 0; i < kPerPeer; ++i)
+        crowd.push_back(std::make_unique<Raw>(port_, "127.0.0.99"));
     Raw oneTooMany(port_, "127.0.0.99");
     std::this_thread::sleep_for(milliseconds(100));
-    for (auto& s : crowd) EXPECT_FALSE(s->readable());
+    for (auto& s : crowd)
+        EXPECT_FALSE(s->readable());
     Parsed refused = parse(oneTooMany.read(2000, "address"));
     EXPECT_EQ(refused.status, 429);
     EXPECT_EQ(refused.body, "error: too many connections from this address");
@@ -307,7 +337,8 @@ TEST_F(Misbehaving, AThousandConnectionsAreServedAndOneAddressIsCapped) {
 }
 
 // Bodies over 4 KiB are refused on the bytes that arrive, however they are framed; coded bodies are not read.
-TEST_F(Misbehaving, OversizedChunkedAndCompressedBodiesAreRefused) {
+TEST_F(Misbehaving, OversizedChunkedAndCompressedBodiesAreRefused)
+{
     const std::string chunkedHead =
         "POST /api/create_user.php HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
     std::string chunk = "400\r\n" + std::string(1024, 'a') + "\r\n";
@@ -316,7 +347,8 @@ TEST_F(Misbehaving, OversizedChunkedAndCompressedBodiesAreRefused) {
     for (size_t i = 0; i < floods.size(); ++i) {
         floods[i]->send(chunkedHead);
         // A 100 MB body would be 100,000 of these; the server must stop it long before.
-        while (sent[i] < 100'000'000 && floods[i]->send(chunk) && !floods[i]->readable()) sent[i] += chunk.size();
+        while (sent[i] < 100'000'000 && floods[i]->send(chunk) && !floods[i]->readable())
+            sent[i] += chunk.size();
     }
     // What the server drops after its refusal (1 MiB) and the kernel's buffers at both ends (several MiB on
     // loopback, more when the machine is busy) take bytes the server never reads; 100 MB must not get through.
@@ -341,7 +373,8 @@ TEST_F(Misbehaving, OversizedChunkedAndCompressedBodiesAreRefused) {
     };
     for (const Case& c : cases) {
         Raw client(port_);
-        client.send(request("/api/create_user.php", "name=n&uuid=" + std::string(c.id[0] == 'i' ? "dev" : "x"), c.extra));
+        client.send(
+            request("/api/create_user.php", "name=n&uuid=" + std::string(c.id[0] == 'i' ? "dev" : "x"), c.extra));
         Parsed reply = parse(client.read(2000, std::string(c.body)));
         EXPECT_EQ(reply.status, c.status) << c.id;
         EXPECT_EQ(reply.body, c.body) << c.id;
@@ -349,15 +382,18 @@ TEST_F(Misbehaving, OversizedChunkedAndCompressedBodiesAreRefused) {
 }
 
 // Header floods end at the header limits; a pile of ranges changes nothing about the reply.
-TEST_F(Misbehaving, HeaderFloodsAreCutOffAndRangesIgnored) {
+TEST_F(Misbehaving, HeaderFloodsAreCutOffAndRangesIgnored)
+{
     std::vector<std::unique_ptr<Raw>> floods = open(20);
     for (auto& flood : floods) {
         flood->send("POST /api/get_ranking.php HTTP/1.1\r\nHost: x\r\n");
         // 300,000 header lines if the server let them in.
         for (int line = 0; line < 300'000 && !flood->readable(); line += 100) {
             std::string lines;
-            for (int i = 0; i < 100; ++i) lines += "X-" + std::to_string(line + i) + ": y\r\n";
-            if (!flood->send(lines)) break;
+            for (int i = 0; i < 100; ++i)
+                lines += "X-" + std::to_string(line + i) + ": y\r\n";
+            if (!flood->send(lines))
+                break;
         }
         Parsed reply = parse(flood->read(2000, "\n\r\n"));
         EXPECT_EQ(reply.status, 431);
@@ -368,9 +404,11 @@ TEST_F(Misbehaving, HeaderFloodsAreCutOffAndRangesIgnored) {
     expectServerHolds();
 
     std::string manyFields;
-    for (int i = 0; i < 65; ++i) manyFields += "X-" + std::to_string(i) + ": y\r\n";
+    for (int i = 0; i < 65; ++i)
+        manyFields += "X-" + std::to_string(i) + ": y\r\n";
     std::string ranges = "Range: bytes=0-0";
-    for (int i = 1; i < 2000; ++i) ranges += "," + std::to_string(i * 2) + "-" + std::to_string(i * 2);
+    for (int i = 1; i < 2000; ++i)
+        ranges += "," + std::to_string(i * 2) + "-" + std::to_string(i * 2);
     struct Case {
         const char* id;
         std::string extra;
@@ -386,7 +424,8 @@ TEST_F(Misbehaving, HeaderFloodsAreCutOffAndRangesIgnored) {
     for (const Case& c : cases) {
         Raw client(port_);
         std::string text = request("/api/get_ranking.php", "world=1&area=1&stage=1&from=0", c.extra);
-        if (c.status == 414) text = request("/api/" + std::string(3000, 'p'), "");
+        if (c.status == 414)
+            text = request("/api/" + std::string(3000, 'p'), "");
         client.send(text);
         std::string raw = client.read(2000, c.body);
         Parsed reply = parse(raw);
@@ -397,9 +436,11 @@ TEST_F(Misbehaving, HeaderFloodsAreCutOffAndRangesIgnored) {
 }
 
 // Requests sent back to back on one connection are each answered, in the order sent.
-TEST_F(Misbehaving, PipelinedRequestsAreAnsweredInOrder) {
+TEST_F(Misbehaving, PipelinedRequestsAreAnsweredInOrder)
+{
     std::string burst;
-    for (int i = 1; i <= 20; ++i) burst += request("/api/create_user.php", "name=p&uuid=dev" + std::to_string(i));
+    for (int i = 1; i <= 20; ++i)
+        burst += request("/api/create_user.php", "name=p&uuid=dev" + std::to_string(i));
     burst += request("/api/get_ranking.php", "world=1&area=1&stage=1&from=0");
     Raw client(port_);
     client.send(burst);
@@ -410,13 +451,15 @@ TEST_F(Misbehaving, PipelinedRequestsAreAnsweredInOrder) {
         bodies.push_back(replies.substr(at + 4, next == std::string::npos ? std::string::npos : next - at - 4));
     }
     ASSERT_EQ(bodies.size(), 21u) << replies;
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(bodies[size_t(i)], std::to_string(i + 1));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(bodies[size_t(i)], std::to_string(i + 1));
     EXPECT_EQ(bodies[20], "[]");
     expectServerHolds();
 }
 
 // Wrong methods, unknown paths and broken request lines: each refused with its status and an error line.
-TEST_F(Misbehaving, WrongMethodsAndBrokenRequestsGetErrorLines) {
+TEST_F(Misbehaving, WrongMethodsAndBrokenRequestsGetErrorLines)
+{
     struct Case {
         const char* id;
         std::string text;
@@ -434,10 +477,10 @@ TEST_F(Misbehaving, WrongMethodsAndBrokenRequestsGetErrorLines) {
          "error: method not allowed", "Allow: GET"},
         {"unknown path", "GET /etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n", 404, "error: not found", ""},
         {"garbage", "\x01\x02 nonsense\r\n\r\n", 400, "error: malformed request", ""},
-        {"bad length", "POST /api/getowabi.php HTTP/1.1\r\nContent-Length: -5\r\n\r\n", 400,
+        {"bad length", "POST /api/getowabi.php HTTP/1.1\r\nContent-Length: -5\r\n\r\n", 400, "error: malformed request",
+         ""},
+        {"two lengths", "POST /api/getowabi.php HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\nuno=1", 400,
          "error: malformed request", ""},
-        {"two lengths", "POST /api/getowabi.php HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\nuno=1",
-         400, "error: malformed request", ""},
     };
     for (const Case& c : cases) {
         Raw client(port_);

@@ -20,7 +20,8 @@ struct FakeStage {
     std::map<int64_t, ScoreChange> log;
     int loads = 0;
 
-    server::RankIndex index(bool logged) {
+    server::RankIndex index(bool logged)
+    {
         return server::RankIndex(
             [this](const StageKey&) {
                 ++loads;
@@ -29,7 +30,8 @@ struct FakeStage {
             [this](const StageKey&, int64_t after, int64_t upTo) -> std::optional<std::vector<ScoreChange>> {
                 std::vector<ScoreChange> found;
                 for (int64_t v = after + 1; v <= upTo; ++v) {
-                    if (!log.count(v)) return std::nullopt;
+                    if (!log.count(v))
+                        return std::nullopt;
                     found.push_back(log[v]);
                 }
                 return found;
@@ -40,23 +42,26 @@ struct FakeStage {
 
 const StageKey kStage{1, 1, 1};
 
-std::vector<int64_t> order(server::RankIndex& index) {
+std::vector<int64_t> order(server::RankIndex& index)
+{
     std::vector<int64_t> unos;
     index.read(kStage, [&](const server::StageOrder& o) {
-        for (const auto& row : o.rows(0, 100)) unos.push_back(row.uno);
+        for (const auto& row : o.rows(0, 100))
+            unos.push_back(row.uno);
     });
     return unos;
 }
 
-}  // namespace
+} // namespace
 
-TEST(RankIndex, FollowsAnotherProcesssChangesFromTheLog) {
+TEST(RankIndex, FollowsAnotherProcesssChangesFromTheLog)
+{
     FakeStage stage;
     auto index = stage.index(true);
     ASSERT_EQ(order(index), (std::vector<int64_t>{1, 2, 3}));
-    stage.log[4] = {4, ScoreRow{3, 50, 30}, ScoreRow{3, 95, 40}};  // 3 overtakes everyone
-    stage.log[5] = {5, std::nullopt, ScoreRow{4, 50, 5}};            // a newcomer who reached 50 first
-    stage.log[6] = {6, ScoreRow{1, 90, 10}, std::nullopt};          // 1's score removed
+    stage.log[4] = {4, ScoreRow{3, 50, 30}, ScoreRow{3, 95, 40}}; // 3 overtakes everyone
+    stage.log[5] = {5, std::nullopt, ScoreRow{4, 50, 5}};         // a newcomer who reached 50 first
+    stage.log[6] = {6, ScoreRow{1, 90, 10}, std::nullopt};        // 1's score removed
     EXPECT_EQ(index.follow({{kStage, 6}}).size(), 1u);
     EXPECT_EQ(order(index), (std::vector<int64_t>{3, 4, 2}));
     index.read(kStage, [](const server::StageOrder& o) {
@@ -64,17 +69,20 @@ TEST(RankIndex, FollowsAnotherProcesssChangesFromTheLog) {
         EXPECT_FALSE(o.find(1));
     });
     EXPECT_EQ(stage.loads, 1);
-    EXPECT_TRUE(index.follow({{kStage, 6}}).empty());  // nothing newer
+    EXPECT_TRUE(index.follow({{kStage, 6}}).empty()); // nothing newer
 }
 
-TEST(RankIndex, ALogThatLacksAChangeOrDoesNotFitLoadsTheStageAgain) {
+TEST(RankIndex, ALogThatLacksAChangeOrDoesNotFitLoadsTheStageAgain)
+{
     struct Case {
         const char* id;
         std::map<int64_t, ScoreChange> log;
     } cases[] = {
         {"pruned", {{5, {5, std::nullopt, ScoreRow{4, 10, 1}}}}},
-        {"another before", {{4, {4, ScoreRow{2, 49, 20}, ScoreRow{2, 60, 50}}}, {5, {5, std::nullopt, ScoreRow{4, 1, 1}}}}},
-        {"a second row of one player", {{4, {4, std::nullopt, ScoreRow{2, 70, 50}}}, {5, {5, std::nullopt, ScoreRow{4, 1, 1}}}}},
+        {"another before",
+         {{4, {4, ScoreRow{2, 49, 20}, ScoreRow{2, 60, 50}}}, {5, {5, std::nullopt, ScoreRow{4, 1, 1}}}}},
+        {"a second row of one player",
+         {{4, {4, std::nullopt, ScoreRow{2, 70, 50}}}, {5, {5, std::nullopt, ScoreRow{4, 1, 1}}}}},
     };
     for (const Case& c : cases) {
         FakeStage stage;
@@ -91,7 +99,8 @@ TEST(RankIndex, ALogThatLacksAChangeOrDoesNotFitLoadsTheStageAgain) {
 
 // With a log, writes may come back out of order: the gap is filled from the log, and a write the order already
 // holds is not applied twice.
-TEST(RankIndex, WritesOutOfOrderArePutInOrderFromTheLog) {
+TEST(RankIndex, WritesOutOfOrderArePutInOrderFromTheLog)
+{
     FakeStage stage;
     auto index = stage.index(true);
     order(index);

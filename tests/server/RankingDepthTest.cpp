@@ -12,34 +12,39 @@
 
 namespace {
 
-std::string json(const std::vector<server::RankRow>& rows) {
+std::string json(const std::vector<server::RankRow>& rows)
+{
     std::string out = "[";
     for (const auto& r : rows) {
         if (out.size() > 1) {
             out += ",";
         }
         out += "{\"rank\":\"" + std::to_string(r.rank) + "\",\"uno\":\"" + std::to_string(r.uno) + "\",\"name\":\"" +
-               r.name + "\",\"score\":\"" + std::to_string(r.score) + "\"}";
+            r.name + "\",\"score\":\"" + std::to_string(r.score) + "\"}";
     }
     return out + "]";
 }
 
-}  // namespace
+} // namespace
 
 class RankingDepth : public ServerFixture {
 protected:
     static constexpr int kPlayers = 400;
-    std::string list(const std::string& tail) { return post("/api/get_ranking.php", "world=2&area=3&stage=4&" + tail).body; }
+    std::string list(const std::string& tail)
+    {
+        return post("/api/get_ranking.php", "world=2&area=3&stage=4&" + tail).body;
+    }
 };
 
 // The reference is the store's OFFSET and COUNT queries over the same rows, with many ties.
-TEST_F(RankingDepth, PagesAroundAndOwnRankMatchTheSqlOrderingAtEveryDepth) {
+TEST_F(RankingDepth, PagesAroundAndOwnRankMatchTheSqlOrderingAtEveryDepth)
+{
     std::mt19937 random(7);
     for (int i = 1; i <= kPlayers; ++i) {
         int uno = registerPlayer("d" + std::to_string(i), "p" + std::to_string(i));
         ASSERT_EQ(upload(uno, 2, 3, 4, long(random() % 60) * 10).body, "1");
         if (i % 7 == 0) {
-            ASSERT_EQ(upload(uno, 2, 3, 4, long(random() % 60) * 10).body, "1");  // some improve
+            ASSERT_EQ(upload(uno, 2, 3, 4, long(random() % 60) * 10).body, "1"); // some improve
         }
     }
     auto reference = openStore();
@@ -55,7 +60,8 @@ TEST_F(RankingDepth, PagesAroundAndOwnRankMatchTheSqlOrderingAtEveryDepth) {
 }
 
 // A re-registration that changes nothing, and a rename of a player outside a top list, leave it cached.
-TEST_F(RankingDepth, OnlyChangesThatReachATopListRebuildIt) {
+TEST_F(RankingDepth, OnlyChangesThatReachATopListRebuildIt)
+{
     for (int i = 1; i <= 120; ++i) {
         int uno = registerPlayer("d" + std::to_string(i), "p" + std::to_string(i));
         ASSERT_EQ(upload(uno, 2, 3, 4, 10'000 - i).body, "1");
@@ -69,7 +75,7 @@ TEST_F(RankingDepth, OnlyChangesThatReachATopListRebuildIt) {
         bool rebuilds;
     } cases[] = {
         {"same name again", "/api/create_user.php", "name=p5&uuid=d5", false},
-        {"rename outside the top", "/api/change_user.php", "name=late&uid=" + std::string("6e"), false},  // 110
+        {"rename outside the top", "/api/change_user.php", "name=late&uid=" + std::string("6e"), false}, // 110
         {"re-register outside the top", "/api/create_user.php", "name=later&uuid=d111", false},
         {"score on another stage", "/api/score_upload.php", "uno=3&world=1&area=1&stage=1&score=5", false},
         {"score under the own best", "/api/score_upload.php", "uno=3&world=2&area=3&stage=4&score=5", false},
@@ -89,7 +95,8 @@ TEST_F(RankingDepth, OnlyChangesThatReachATopListRebuildIt) {
     EXPECT_EQ(top.find("{\"rank\":\"1\",\"uno\":\"119\""), 1u) << top.substr(0, 60);
 }
 
-TEST_F(RankingDepth, RequestsThatMissTogetherBuildTheListOnce) {
+TEST_F(RankingDepth, RequestsThatMissTogetherBuildTheListOnce)
+{
     int uno = registerPlayer("d1", "p1");
     ASSERT_EQ(upload(uno, 2, 3, 4, 50).body, "1");
     int64_t before = gameServer().topListBuilds();
@@ -100,18 +107,23 @@ TEST_F(RankingDepth, RequestsThatMissTogetherBuildTheListOnce) {
             httplib::Client client("127.0.0.1", port_);
             auto reply = client.Post("/api/get_ranking.php", "world=2&area=3&stage=4&from=0",
                                      "application/x-www-form-urlencoded");
-            if (reply) bodies[size_t(i)] = reply->body;
+            if (reply)
+                bodies[size_t(i)] = reply->body;
         });
     }
-    for (auto& client : clients) client.join();
+    for (auto& client : clients)
+        client.join();
     EXPECT_EQ(gameServer().topListBuilds() - before, 1);
-    for (const auto& body : bodies) EXPECT_EQ(body, "[{\"rank\":\"1\",\"uno\":\"1\",\"name\":\"p1\",\"score\":\"50\"}]");
+    for (const auto& body : bodies)
+        EXPECT_EQ(body, "[{\"rank\":\"1\",\"uno\":\"1\",\"name\":\"p1\",\"score\":\"50\"}]");
 }
 
 // Scores written by another connection (an operator command, another process) reach the lists within the
 // refresh interval.
-TEST_F(RankingDepth, ChangesFromAnotherProcessAreSeenWithinTheRefresh) {
-    for (int i = 1; i <= 3; ++i) ASSERT_EQ(upload(registerPlayer("d" + std::to_string(i), "p"), 2, 3, 4, i * 10).body, "1");
+TEST_F(RankingDepth, ChangesFromAnotherProcessAreSeenWithinTheRefresh)
+{
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_EQ(upload(registerPlayer("d" + std::to_string(i), "p"), 2, 3, 4, i * 10).body, "1");
     ASSERT_NE(list("from=0").find("\"uno\":\"3\""), std::string::npos);
     ASSERT_NE(list("uno=3&my50=1").find("\"uno\":\"3\""), std::string::npos);
     auto other = openStore();
@@ -140,13 +152,14 @@ TEST_F(RankingDepth, ChangesFromAnotherProcessAreSeenWithinTheRefresh) {
 
 // Another process's renames and registrations: on PostgreSQL, which logs whose names changed, only the top lists
 // holding those players are built again; the SQLite file keeps no such log, so there every list is.
-TEST_F(RankingDepth, AnotherProcesssRenameRebuildsOnlyTheListsItReaches) {
+TEST_F(RankingDepth, AnotherProcesssRenameRebuildsOnlyTheListsItReaches)
+{
     for (int i = 1; i <= 120; ++i) {
         int uno = registerPlayer("d" + std::to_string(i), "p" + std::to_string(i));
         ASSERT_EQ(upload(uno, 2, 3, 4, 10'000 - i).body, "1");
     }
     list("from=0");
-    ASSERT_NE(list("from=100").find("\"name\":\"p110\""), std::string::npos);  // the name is held now
+    ASSERT_NE(list("from=100").find("\"name\":\"p110\""), std::string::npos); // the name is held now
     int64_t before = gameServer().topListBuilds();
     auto other = openStore();
     ASSERT_TRUE(other->rename(110, "far"));

@@ -13,12 +13,14 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
-std::vector<Row> rows(const std::string& body) {
+std::vector<Row> rows(const std::string& body)
+{
     picojson::value value;
     std::string error = picojson::parse(value, body);
     EXPECT_TRUE(error.empty()) << body;
     std::vector<Row> out;
-    if (!value.is<picojson::array>()) return out;
+    if (!value.is<picojson::array>())
+        return out;
     for (auto& element : value.get<picojson::array>()) {
         auto& o = element.get<picojson::object>();
         out.push_back({o["rank"].get<std::string>(), o["uno"].get<std::string>(), o["name"].get<std::string>(),
@@ -27,27 +29,30 @@ std::vector<Row> rows(const std::string& body) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 class Ranking : public ServerFixture {
 protected:
     // Players p1..pN upload the scores in the order given.
-    void play(const std::vector<long>& scores) {
+    void play(const std::vector<long>& scores)
+    {
         for (size_t i = 0; i < scores.size(); ++i) {
             int uno = registerPlayer("d" + std::to_string(i + 1), "p" + std::to_string(i + 1));
             ASSERT_EQ(upload(uno, 1, 2, 3, scores[i]).body, "1");
         }
     }
-    std::vector<Row> list(const std::string& tail) {
+    std::vector<Row> list(const std::string& tail)
+    {
         return rows(post("/api/get_ranking.php", "world=1&area=2&stage=3&" + tail).body);
     }
 };
 
-TEST_F(Ranking, TiesShareARankAndTheFirstToReachLeads) {
+TEST_F(Ranking, TiesShareARankAndTheFirstToReachLeads)
+{
     play({50, 70, 90, 70, 10});
     std::vector<Row> expected = {
-        {"1", "3", "p3", "90"}, {"2", "2", "p2", "70"}, {"2", "4", "p4", "70"}, {"4", "1", "p1", "50"},
-        {"5", "5", "p5", "10"},
+        {"1", "3", "p3", "90"}, {"2", "2", "p2", "70"}, {"2", "4", "p4", "70"},
+        {"4", "1", "p1", "50"}, {"5", "5", "p5", "10"},
     };
     EXPECT_EQ(list("from=0"), expected);
     EXPECT_EQ(list("uno=4"), std::vector<Row>{expected[2]});
@@ -58,10 +63,12 @@ TEST_F(Ranking, TiesShareARankAndTheFirstToReachLeads) {
     EXPECT_TRUE(rows(post("/api/get_ranking.php", "world=1&area=2&stage=4&from=0").body).empty());
 }
 
-TEST_F(Ranking, TopListHoldsAHundredFromTheOffset) {
+TEST_F(Ranking, TopListHoldsAHundredFromTheOffset)
+{
     std::vector<long> scores;
-    for (int i = 0; i < 130; ++i) scores.push_back(1000 - i);
-    scores[102] = scores[101];  // a tie across the page start
+    for (int i = 0; i < 130; ++i)
+        scores.push_back(1000 - i);
+    scores[102] = scores[101]; // a tie across the page start
     play(scores);
     auto top = list("from=0");
     ASSERT_EQ(top.size(), 100u);
@@ -70,14 +77,16 @@ TEST_F(Ranking, TopListHoldsAHundredFromTheOffset) {
     auto page = list("from=102");
     ASSERT_EQ(page.size(), 28u);
     EXPECT_EQ(page[0].uno, "103");
-    EXPECT_EQ(page[0].rank, "102");  // shares the rank with the row before the page
+    EXPECT_EQ(page[0].rank, "102"); // shares the rank with the row before the page
     EXPECT_EQ(page[1].rank, "104");
     EXPECT_TRUE(list("from=500").empty());
 }
 
-TEST_F(Ranking, AroundThePlayerIsFiftyRowsWithThePlayerInside) {
+TEST_F(Ranking, AroundThePlayerIsFiftyRowsWithThePlayerInside)
+{
     std::vector<long> scores;
-    for (int i = 0; i < 120; ++i) scores.push_back(10000 - i);
+    for (int i = 0; i < 120; ++i)
+        scores.push_back(10000 - i);
     play(scores);
     struct Case {
         int uno;
@@ -88,7 +97,8 @@ TEST_F(Ranking, AroundThePlayerIsFiftyRowsWithThePlayerInside) {
         ASSERT_EQ(around.size(), 50u) << c.uno;
         EXPECT_EQ(around.front().rank, c.firstRank) << c.uno;
         bool inside = false;
-        for (auto& row : around) inside = inside || row.uno == std::to_string(c.uno);
+        for (auto& row : around)
+            inside = inside || row.uno == std::to_string(c.uno);
         EXPECT_TRUE(inside) << c.uno;
     }
     int stranger = registerPlayer("stranger", "s");
@@ -96,15 +106,17 @@ TEST_F(Ranking, AroundThePlayerIsFiftyRowsWithThePlayerInside) {
     EXPECT_TRUE(list("uno=" + std::to_string(stranger)).empty());
 }
 
-TEST_F(Ranking, NamesAreEscapedAsJsonStrings) {
-    int uno = registerPlayer("d1", "a%5Cb%09c");  // backslash and tab
+TEST_F(Ranking, NamesAreEscapedAsJsonStrings)
+{
+    int uno = registerPlayer("d1", "a%5Cb%09c"); // backslash and tab
     ASSERT_EQ(upload(uno, 1, 2, 3, 5).body, "1");
     auto own = list("uno=" + std::to_string(uno));
     ASSERT_EQ(own.size(), 1u);
     EXPECT_EQ(own[0].name, "a\\b\tc");
 }
 
-TEST_F(Ranking, TopListFollowsEveryChangeOfNameOrScore) {
+TEST_F(Ranking, TopListFollowsEveryChangeOfNameOrScore)
+{
     play({50, 70});
     ASSERT_EQ(list("from=0")[1].name, "p1");
     ASSERT_EQ(post("/api/change_user.php", "name=renamed&uid=1").body, "1");
@@ -113,12 +125,13 @@ TEST_F(Ranking, TopListFollowsEveryChangeOfNameOrScore) {
     EXPECT_EQ(list("from=0")[1].name, "again");
     ASSERT_EQ(upload(1, 1, 2, 3, 80).body, "1");
     EXPECT_EQ(list("from=0")[0], (Row{"1", "1", "again", "80"}));
-    ASSERT_EQ(upload(2, 1, 2, 4, 99).body, "1");  // another stage leaves this one as it was
+    ASSERT_EQ(upload(2, 1, 2, 4, 99).body, "1"); // another stage leaves this one as it was
     EXPECT_EQ(list("from=0")[0], (Row{"1", "1", "again", "80"}));
 }
 
 // An unregistered game still asks for its own entry and the list around it; both are plain answers.
-TEST_F(Ranking, UnregisteredPlayerGetsEmptyListsOrMaintenance) {
+TEST_F(Ranking, UnregisteredPlayerGetsEmptyListsOrMaintenance)
+{
     play({50});
     for (const char* tail : {"uno=0", "uno=0&my50=1"}) {
         Reply reply = post("/api/get_ranking.php", std::string("world=1&area=2&stage=3&") + tail);

@@ -22,9 +22,10 @@ protected:
         std::string body;
     };
 
-    void SetUp() override {
+    void SetUp() override
+    {
         dir_ = std::filesystem::temp_directory_path() /
-               ("grumbo-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+            ("grumbo-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::create_directories(dir_);
         database_ = std::make_unique<TestDatabase>(dir_);
         REQUIRE_TEST_DATABASE(*database_);
@@ -40,41 +41,50 @@ protected:
     }
 
     // Settings of the server under test beyond the defaults.
-    virtual void configure(server::ServerOptions&) {}
+    virtual void configure(server::ServerOptions&) { }
 
     // Where the server under test writes its access log; none unless a test wants to read it.
     virtual std::FILE* accessLog() { return nullptr; }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         stopServer();
         database_.reset();
         std::filesystem::remove_all(dir_);
     }
 
     // Stops the server and waits until every request it took is finished, its log line included.
-    void stopServer() {
+    void stopServer()
+    {
         client_.reset();
-        if (server_) server_->stop();
-        if (thread_.joinable()) thread_.join();
+        if (server_)
+            server_->stop();
+        if (thread_.joinable())
+            thread_.join();
         server_.reset();
     }
 
     // POSTs a form body exactly as given.
-    Reply post(const std::string& path, const std::string& body) {
+    Reply post(const std::string& path, const std::string& body)
+    {
         auto result = client_->Post(path.c_str(), body, "application/x-www-form-urlencoded");
-        if (!result) return {-1, ""};
+        if (!result)
+            return {-1, ""};
         return {result->status, result->body};
     }
 
-    Reply get(const std::string& path) {
+    Reply get(const std::string& path)
+    {
         auto result = client_->Get(path.c_str());
-        if (!result) return {-1, ""};
+        if (!result)
+            return {-1, ""};
         return {result->status, result->body};
     }
 
     // POSTs until the reply body is `expected` or two seconds pass: operator switches reach the server
     // within its refresh interval, not on the very next request.
-    Reply postUntil(const std::string& path, const std::string& body, const std::string& expected) {
+    Reply postUntil(const std::string& path, const std::string& body, const std::string& expected)
+    {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         Reply reply = post(path, body);
         while (reply.body != expected && std::chrono::steady_clock::now() < deadline) {
@@ -85,16 +95,18 @@ protected:
     }
 
     // Registers a device and answers its user number.
-    int registerPlayer(const std::string& device, const std::string& name) {
+    int registerPlayer(const std::string& device, const std::string& name)
+    {
         Reply reply = post("/api/create_user.php", "name=" + name + "&uuid=" + device);
         EXPECT_EQ(reply.status, 200) << reply.body;
         return std::atoi(reply.body.c_str());
     }
 
-    Reply upload(int uno, int world, int area, int stage, long score) {
-        return post("/api/score_upload.php", "uno=" + std::to_string(uno) + "&world=" + std::to_string(world) +
-                                                 "&area=" + std::to_string(area) + "&stage=" +
-                                                 std::to_string(stage) + "&score=" + std::to_string(score));
+    Reply upload(int uno, int world, int area, int stage, long score)
+    {
+        return post("/api/score_upload.php",
+                    "uno=" + std::to_string(uno) + "&world=" + std::to_string(world) + "&area=" + std::to_string(area) +
+                        "&stage=" + std::to_string(stage) + "&score=" + std::to_string(score));
     }
 
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -110,7 +122,8 @@ protected:
     int port_ = 0;
 
 private:
-    static int& counter() {
+    static int& counter()
+    {
         static int value = 0;
         return value;
     }

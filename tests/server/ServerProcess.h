@@ -17,17 +17,21 @@
 class ServerProcess {
 public:
     // Starts the binary with --listen 127.0.0.1:0 --db `db` and the extra arguments; port() is 0 when it failed.
-    ServerProcess(const std::string& db, const std::vector<std::string>& extra) {
-        std::vector<std::string> words = {GRUMBO_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db, "--access-log", "none"};
+    ServerProcess(const std::string& db, const std::vector<std::string>& extra)
+    {
+        std::vector<std::string> words = {GRUMBO_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db,
+                                          "--access-log",    "none"};
         words.insert(words.end(), extra.begin(), extra.end());
         int out[2];
-        if (pipe(out) != 0) return;
+        if (pipe(out) != 0)
+            return;
         pid_ = fork();
         if (pid_ == 0) {
             dup2(out[1], 1);
             ::close(out[0]);
             std::vector<char*> argv;
-            for (std::string& word : words) argv.push_back(word.data());
+            for (std::string& word : words)
+                argv.push_back(word.data());
             argv.push_back(nullptr);
             execv(GRUMBO_SERVER_BIN, argv.data());
             _exit(127);
@@ -41,12 +45,14 @@ public:
         char line[256] = {};
         if (fgets(line, sizeof line, lines)) {
             const char* colon = std::strrchr(line, ':');
-            if (colon) port_ = std::atoi(colon + 1);
+            if (colon)
+                port_ = std::atoi(colon + 1);
         }
         fclose(lines);
     }
 
-    ~ServerProcess() {
+    ~ServerProcess()
+    {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
@@ -59,15 +65,18 @@ public:
     int port() const { return port_; }
 
     // Ends the process at once, as a crash or a power cut of its machine would.
-    void killHard() {
-        if (pid_ <= 0) return;
+    void killHard()
+    {
+        if (pid_ <= 0)
+            return;
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
 
     // A keep-alive client of this process.
-    std::unique_ptr<httplib::Client> client() const {
+    std::unique_ptr<httplib::Client> client() const
+    {
         auto c = std::make_unique<httplib::Client>("127.0.0.1", port_);
         c->set_read_timeout(5, 0);
         c->set_connection_timeout(2, 0);

@@ -12,7 +12,8 @@
 #include "server/Sha256.h"
 #include "server/Store.h"
 
-TEST(Sha256, KnownDigests) {
+TEST(Sha256, KnownDigests)
+{
     struct Case {
         std::string input;
         const char* digest;
@@ -23,18 +24,21 @@ TEST(Sha256, KnownDigests) {
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(server::sha256Hex(c.input), c.digest) << c.input.substr(0, 10);
+    for (const Case& c : cases)
+        EXPECT_EQ(server::sha256Hex(c.input), c.digest) << c.input.substr(0, 10);
 }
 
 namespace {
 
 // Every stored device, read past the storage's own code.
-std::vector<std::string> storedDevices(const TestDatabase& database) {
+std::vector<std::string> storedDevices(const TestDatabase& database)
+{
     std::vector<std::string> devices;
     if (database.postgres()) {
         PGconn* conn = PQconnectdb(database.uri().c_str());
         PGresult* result = PQexec(conn, "SELECT device FROM players ORDER BY uno");
-        for (int i = 0; i < PQntuples(result); ++i) devices.push_back(PQgetvalue(result, i, 0));
+        for (int i = 0; i < PQntuples(result); ++i)
+            devices.push_back(PQgetvalue(result, i, 0));
         PQclear(result);
         PQfinish(conn);
         return devices;
@@ -52,9 +56,10 @@ std::vector<std::string> storedDevices(const TestDatabase& database) {
     return devices;
 }
 
-}  // namespace
+} // namespace
 
-TEST(Store, DeviceIdentifierIsStoredOnlyAsDigest) {
+TEST(Store, DeviceIdentifierIsStoredOnlyAsDigest)
+{
     auto dir = std::filesystem::temp_directory_path() / ("grumbo-store-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
@@ -76,7 +81,8 @@ TEST(Store, DeviceIdentifierIsStoredOnlyAsDigest) {
 namespace {
 
 // One value read past the storage's own code.
-std::string readOne(const TestDatabase& database, const char* sql) {
+std::string readOne(const TestDatabase& database, const char* sql)
+{
     PGconn* conn = PQconnectdb(database.uri().c_str());
     PGresult* result = PQexec(conn, sql);
     std::string value = PQntuples(result) > 0 ? PQgetvalue(result, 0, 0) : "";
@@ -85,10 +91,11 @@ std::string readOne(const TestDatabase& database, const char* sql) {
     return value;
 }
 
-}  // namespace
+} // namespace
 
 // Servers starting together on a new database create its schema once and all start.
-TEST(Store, ServersStartingTogetherCreateTheSchemaOnce) {
+TEST(Store, ServersStartingTogetherCreateTheSchemaOnce)
+{
     auto dir = std::filesystem::temp_directory_path() / ("grumbo-store-together-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
@@ -106,7 +113,8 @@ TEST(Store, ServersStartingTogetherCreateTheSchemaOnce) {
                 }
             });
         }
-        for (auto& t : starts) t.join();
+        for (auto& t : starts)
+            t.join();
         EXPECT_EQ(started.load(), 6);
         EXPECT_EQ(server::openStore(database.uri())->registerDevice("d", "n"), 1);
         if (database.postgres()) {
@@ -117,13 +125,15 @@ TEST(Store, ServersStartingTogetherCreateTheSchemaOnce) {
 }
 
 // A database of the first PostgreSQL schema is brought to the current one at start, its data kept.
-TEST(Store, AnOlderPostgresSchemaIsUpgraded) {
+TEST(Store, AnOlderPostgresSchemaIsUpgraded)
+{
     auto dir = std::filesystem::temp_directory_path() / ("grumbo-store-upgrade-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
         TestDatabase database(dir);
         REQUIRE_TEST_DATABASE(database);
-        if (!database.postgres()) GTEST_SKIP() << "the PostgreSQL schema only";
+        if (!database.postgres())
+            GTEST_SKIP() << "the PostgreSQL schema only";
         EXPECT_EQ(server::openStore(database.uri())->registerDevice("d", "before"), 1);
         readOne(database, "DROP TABLE name_changes; UPDATE grumbo_schema SET version = 1");
         auto store = server::openStore(database.uri());

@@ -15,7 +15,8 @@
 class TestDatabase {
 public:
     // `dir` holds the SQLite file; it is the caller's to make and remove.
-    explicit TestDatabase(const std::filesystem::path& dir) {
+    explicit TestDatabase(const std::filesystem::path& dir)
+    {
         const char* file = std::getenv("GRUMBO_TEST_PG");
         if (!file) {
             uri_ = (dir / "server.db").string();
@@ -39,8 +40,10 @@ public:
         uri_ = withSchema(base_, schema_);
     }
 
-    ~TestDatabase() {
-        if (!schema_.empty()) admin("DROP SCHEMA " + schema_ + " CASCADE");
+    ~TestDatabase()
+    {
+        if (!schema_.empty())
+            admin("DROP SCHEMA " + schema_ + " CASCADE");
     }
 
     TestDatabase(const TestDatabase&) = delete;
@@ -54,18 +57,22 @@ public:
     const std::string& unavailable() const { return unavailable_; }
 
     // A URI that works in the given schema of the cluster.
-    static std::string withSchema(const std::string& base, const std::string& schema) {
+    static std::string withSchema(const std::string& base, const std::string& schema)
+    {
         return base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema +
-               "&application_name=" + schema;
+            "&application_name=" + schema;
     }
 
     // Ends every connection to this test's schema, as a restart of the database would.
-    std::string dropConnections() const {
-        return admin("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" + schema_ + "'");
+    std::string dropConnections() const
+    {
+        return admin("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" + schema_ +
+                     "'");
     }
 
     // Runs one statement on the cluster (outside any test schema); answers the error, empty when it worked.
-    std::string admin(const std::string& sql) const {
+    std::string admin(const std::string& sql) const
+    {
         PGconn* conn = PQconnectdb(base_.c_str());
         std::string error;
         if (PQstatus(conn) != CONNECTION_OK) {
@@ -91,11 +98,12 @@ private:
 
 // Ends the test when its database could not be made: loudly under CI, where the cluster must run, with a skip and
 // the reason elsewhere.
-#define REQUIRE_TEST_DATABASE(database)                                                              \
-    do {                                                                                             \
-        if (!(database).unavailable().empty()) {                                                     \
-            const char* ci = std::getenv("CI");                                                      \
-            if (ci && std::string(ci) == "true") FAIL() << (database).unavailable();                 \
-            GTEST_SKIP() << (database).unavailable();                                                \
-        }                                                                                            \
+#define REQUIRE_TEST_DATABASE(database)                                                                                \
+    do {                                                                                                               \
+        if (!(database).unavailable().empty()) {                                                                       \
+            const char* ci = std::getenv("CI");                                                                        \
+            if (ci && std::string(ci) == "true")                                                                       \
+                FAIL() << (database).unavailable();                                                                    \
+            GTEST_SKIP() << (database).unavailable();                                                                  \
+        }                                                                                                              \
     } while (0)

@@ -24,8 +24,8 @@ const Picture* Catalog::find(const std::string& name) const
 const std::vector<std::string>& sheetNames()
 {
     static const std::vector<std::string> names = {
-        "popup_frame.plist", "popup_parts.plist", "parts.plist", "parts2.plist", "movie.plist",
-        "items.plist", "clear_items.plist", "sp_items.plist", "charas.plist", "pigfront.plist"};
+        "popup_frame.plist", "popup_parts.plist", "parts.plist",    "parts2.plist", "movie.plist",
+        "items.plist",       "clear_items.plist", "sp_items.plist", "charas.plist", "pigfront.plist"};
     return names;
 }
 

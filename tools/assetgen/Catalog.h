@@ -18,8 +18,8 @@ using DrawFn = std::function<void(cairo_t* cr, double w, double h)>;
 inline const std::string kStandalone = "";
 
 struct Picture {
-    std::string name;  // frame name or file name, e.g. "pig1.png"
-    int width = 0;     // points; HD pixels are twice this
+    std::string name; // frame name or file name, e.g. "pig1.png"
+    int width = 0;    // points; HD pixels are twice this
     int height = 0;
     std::string sheet; // e.g. "parts.plist", or kStandalone
     DrawFn draw;

@@ -65,7 +65,7 @@ void textSize(cairo_t* cr, const std::string& s, const TextStyle& style, double*
 // A repeatable pseudo-random stream so that pictures come out the same on every run.
 class Random {
 public:
-    explicit Random(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    explicit Random(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) { }
     // A number in [0, 1).
     double next();
     // A number in [lo, hi).

@@ -33,7 +33,7 @@ void writeIcon(const std::string& file, int size)
         throw std::runtime_error("cannot write " + file);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Job> iconJobs(const std::string& root)
 {
@@ -48,4 +48,4 @@ std::vector<Job> iconJobs(const std::string& root)
     return jobs;
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -11,4 +11,4 @@ namespace assetgen {
 // The icon at 48, 128 and 256 pixels into `root`/icons/NxN/grumbo.png.
 std::vector<Job> iconJobs(const std::string& root);
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -7,8 +7,8 @@
 namespace assetgen {
 
 struct Emitter {
-    std::string name;     // e.g. "Bom01.plist"
-    std::string texture;  // a standalone picture of the names table
+    std::string name;    // e.g. "Bom01.plist"
+    std::string texture; // a standalone picture of the names table
     int maxParticles = 40;
     double duration = 0.2; // seconds; -1 emits until removed
     double angle = 90, angleVariance = 360;

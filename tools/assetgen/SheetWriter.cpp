@@ -42,15 +42,13 @@ void saveText(const std::string& path, const std::string& text)
 
 std::string rect(int x, int y, int w, int h)
 {
-    return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," + std::to_string(h) + "}}";
+    return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," + std::to_string(h) +
+        "}}";
 }
 
 } // namespace
 
-std::string textureFileOf(const std::string& sheet)
-{
-    return sheet.substr(0, sheet.rfind('.')) + ".png";
-}
+std::string textureFileOf(const std::string& sheet) { return sheet.substr(0, sheet.rfind('.')) + ".png"; }
 
 std::string sheetPlist(const PackResult& packed, const std::string& textureFile)
 {

@@ -21,7 +21,7 @@ double midiFreq(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0);
 
 class Mixer {
 public:
-    explicit Mixer(double seconds) : out_(size_t(seconds * kSampleRate), 0.0f) {}
+    explicit Mixer(double seconds) : out_(size_t(seconds * kSampleRate), 0.0f) { }
 
     // A note from `f0` sliding to `f1`, with a quick attack and an exponential fade.
     void voice(double at, double dur, double f0, double f1, Wave wave, double gain, double decay = 4,
@@ -36,11 +36,21 @@ public:
             phase += f / kSampleRate;
             double p = phase - std::floor(phase), s = 0;
             switch (wave) {
-            case Wave::Sine: s = std::sin(2 * M_PI * p); break;
-            case Wave::Square: s = p < 0.5 ? 0.6 : -0.6; break;
-            case Wave::Triangle: s = 4 * std::fabs(p - 0.5) - 1; break;
-            case Wave::Saw: s = (2 * p - 1) * 0.6; break;
-            case Wave::Noise: s = noise.next() * 2 - 1; break;
+            case Wave::Sine:
+                s = std::sin(2 * M_PI * p);
+                break;
+            case Wave::Square:
+                s = p < 0.5 ? 0.6 : -0.6;
+                break;
+            case Wave::Triangle:
+                s = 4 * std::fabs(p - 0.5) - 1;
+                break;
+            case Wave::Saw:
+                s = (2 * p - 1) * 0.6;
+                break;
+            case Wave::Noise:
+                s = noise.next() * 2 - 1;
+                break;
             }
             double env = std::min(1.0, t / attack) * std::exp(-decay * t) * std::min(1.0, (1 - k) * 40);
             add(start + i, s * env * gain);
@@ -75,9 +85,9 @@ private:
 
 struct Song {
     double bpm;
-    int root;                      // MIDI note of the key
-    std::vector<int> chords;       // chord root degree per bar, in semitones from the key
-    std::vector<int> melody;       // scale steps per eighth note, -99 = rest
+    int root;                // MIDI note of the key
+    std::vector<int> chords; // chord root degree per bar, in semitones from the key
+    std::vector<int> melody; // scale steps per eighth note, -99 = rest
     Wave lead;
     bool drums;
 };
@@ -131,37 +141,55 @@ const std::map<std::string, Song>& songs()
 {
     const int R = -99, H = -98; // rest, hold
     static const std::map<std::string, Song> list = {
-        {"menu.mp3", {112, 60, {0, 5, 7, 0, 9, 5, 7, 0},
-                      {0, 2, 4, 2, 4, H, 7, H, 5, 4, 2, 4, 0, H, R, R, 3, 4, 5, 7, 8, H, 7, H,
-                       6, 5, 4, 2, 4, H, R, R, 5, 4, 5, 7, 9, H, 7, H, 5, 4, 3, 4, 5, H, R, R,
-                       4, 2, 1, 2, 4, H, 4, 5, 4, 2, 1, 2, 0, H, H, R},
-                      Wave::Square, true}},
-        {"game.mp3", {132, 62, {0, 0, 5, 7, 0, 0, 9, 7},
-                      {4, 4, 7, 4, 5, 4, 2, 0, 4, 4, 7, 9, 7, H, R, R, 5, 5, 9, 5, 7, 5, 4, 2,
-                       4, 5, 4, 2, 1, H, R, R, 4, 4, 7, 4, 5, 4, 2, 0, 4, 7, 9, 11, 10, H, 9, R,
-                       7, 5, 4, 5, 7, H, 5, 4, 2, 1, 2, 4, 0, H, R, R},
-                      Wave::Square, true}},
-        {"map2.mp3", {100, 65, {0, 7, 9, 5, 0, 7, 5, 7},
-                      {0, H, 4, H, 7, H, 9, 7, 5, H, 4, H, 2, H, R, R, 1, H, 4, H, 6, H, 8, 6,
-                       4, H, 2, 4, 1, H, R, R, 0, H, 4, H, 7, H, 9, 7, 10, H, 9, H, 7, H, 5, 4,
-                       3, H, 5, 4, 2, H, 1, 2, 0, H, H, H, R, R, R, R},
-                      Wave::Triangle, true}},
-        {"story2.mp3", {84, 57, {0, 5, 9, 7, 0, 5, 7, 0},
-                        {4, H, 2, H, 0, H, H, R, 3, H, 4, H, 5, H, H, R, 6, H, 5, H, 4, H, 2, H,
-                         1, H, H, H, R, R, R, R, 4, H, 2, H, 0, H, H, R, 3, H, 4, H, 5, H, 7, H,
-                         6, H, 4, H, 1, H, 2, H, 0, H, H, H, R, R, R, R},
-                        Wave::Sine, false}},
-        {"opening_Short.mp3", {92, 55, {0, 9, 5, 7, 0, 9, 5, 7, 5, 7, 0, 0},
-                               {0, H, 2, 4, 7, H, 6, 4, 5, H, 4, 2, 4, H, R, R, 5, H, 7, 9, 11, H, 9, 7,
-                                8, H, 7, 5, 7, H, R, R, 0, H, 2, 4, 7, H, 9, 10, 11, H, 9, 7, 8, H, 9, H,
-                                10, H, 9, 7, 6, H, 4, H, 5, 4, 2, 1, 2, H, H, R, 4, H, 5, H, 7, H, 9, H,
-                                7, H, H, H, R, R, R, R, 0, H, H, H, H, H, H, H},
-                               Wave::Triangle, false}},
-        {"piglet_Short.mp3", {144, 67, {0, 5, 0, 7, 0, 5, 7, 0},
-                              {0, 2, 4, 0, 4, 5, 7, R, 7, 9, 7, 5, 4, H, 2, R, 3, 5, 7, 3, 7, 8, 9, R,
-                               9, 8, 7, 5, 4, H, R, R, 0, 2, 4, 0, 4, 5, 7, R, 7, 9, 10, 11, 10, 9, 7, R,
-                               4, 5, 4, 2, 1, 2, 0, R, 7, R, 4, R, 0, H, R, R},
-                              Wave::Square, true}},
+        {"menu.mp3",
+         {112,
+          60,
+          {0, 5, 7, 0, 9, 5, 7, 0},
+          {0, 2, 4, 2, 4, H, 7, H, 5, 4, 2, 4, 0, H, R, R, 3, 4, 5, 7, 8, H, 7, H, 6, 5, 4, 2, 4, H, R, R,
+           5, 4, 5, 7, 9, H, 7, H, 5, 4, 3, 4, 5, H, R, R, 4, 2, 1, 2, 4, H, 4, 5, 4, 2, 1, 2, 0, H, H, R},
+          Wave::Square,
+          true}},
+        {"game.mp3",
+         {132,
+          62,
+          {0, 0, 5, 7, 0, 0, 9, 7},
+          {4, 4, 7, 4, 5, 4, 2, 0, 4, 4, 7, 9,  7,  H, R, R, 5, 5, 9, 5, 7, 5, 4, 2, 4, 5, 4, 2, 1, H, R, R,
+           4, 4, 7, 4, 5, 4, 2, 0, 4, 7, 9, 11, 10, H, 9, R, 7, 5, 4, 5, 7, H, 5, 4, 2, 1, 2, 4, 0, H, R, R},
+          Wave::Square,
+          true}},
+        {"map2.mp3",
+         {100,
+          65,
+          {0, 7, 9, 5, 0, 7, 5, 7},
+          {0, H, 4, H, 7, H, 9, 7, 5,  H, 4, H, 2, H, R, R, 1, H, 4, H, 6, H, 8, 6, 4, H, 2, 4, 1, H, R, R,
+           0, H, 4, H, 7, H, 9, 7, 10, H, 9, H, 7, H, 5, 4, 3, H, 5, 4, 2, H, 1, 2, 0, H, H, H, R, R, R, R},
+          Wave::Triangle,
+          true}},
+        {"story2.mp3",
+         {84,
+          57,
+          {0, 5, 9, 7, 0, 5, 7, 0},
+          {4, H, 2, H, 0, H, H, R, 3, H, 4, H, 5, H, H, R, 6, H, 5, H, 4, H, 2, H, 1, H, H, H, R, R, R, R,
+           4, H, 2, H, 0, H, H, R, 3, H, 4, H, 5, H, 7, H, 6, H, 4, H, 1, H, 2, H, 0, H, H, H, R, R, R, R},
+          Wave::Sine,
+          false}},
+        {"opening_Short.mp3",
+         {92,
+          55,
+          {0, 9, 5, 7, 0, 9, 5, 7, 5, 7, 0, 0},
+          {0, H, 2, 4, 7, H, 6, 4, 5, H,  4,  2, 4, H, R, R, 5, H, 7,  9, 11, H, 9, 7, 8, H, 7, 5, 7, H,
+           R, R, 0, H, 2, 4, 7, H, 9, 10, 11, H, 9, 7, 8, H, 9, H, 10, H, 9,  7, 6, H, 4, H, 5, 4, 2, 1,
+           2, H, H, R, 4, H, 5, H, 7, H,  9,  H, 7, H, H, H, R, R, R,  R, 0,  H, H, H, H, H, H, H},
+          Wave::Triangle,
+          false}},
+        {"piglet_Short.mp3",
+         {144,
+          67,
+          {0, 5, 0, 7, 0, 5, 7, 0},
+          {0, 2, 4, 0, 4, 5, 7, R, 7, 9, 7,  5,  4,  H, 2, R, 3, 5, 7, 3, 7, 8, 9, R, 9, 8, 7, 5, 4, H, R, R,
+           0, 2, 4, 0, 4, 5, 7, R, 7, 9, 10, 11, 10, 9, 7, R, 4, 5, 4, 2, 1, 2, 0, R, 7, R, 4, R, 0, H, R, R},
+          Wave::Square,
+          true}},
     };
     return list;
 }
@@ -183,81 +211,98 @@ std::vector<float> effect(const std::string& name)
     std::map<std::string, std::function<void(Mixer&)>> recipes = {
         {"click.mp3", [](Mixer& m) { m.voice(0, 0.06, 1800, 900, Wave::Square, 0.6, 40); }},
         {"spo.mp3", [](Mixer& m) { m.voice(0, 0.12, 420, 1400, Wave::Sine, 1, 20); }},
-        {"bom.mp3", [](Mixer& m) {
+        {"bom.mp3",
+         [](Mixer& m) {
              m.voice(0, 0.6, 1, 1, Wave::Noise, 1, 6);
              m.voice(0, 0.5, 120, 30, Wave::Sine, 1, 5);
          }},
-        {"drum1.mp3", [](Mixer& m) {
+        {"drum1.mp3",
+         [](Mixer& m) {
              for (int i = 0; i < 4; ++i)
                  m.voice(i * 0.09, 0.12, 160, 60, Wave::Sine, 1 - i * 0.15, 18);
          }},
-        {"shine01.mp3", [](Mixer& m) {
+        {"shine01.mp3",
+         [](Mixer& m) {
              for (int i = 0; i < 5; ++i)
                  m.voice(i * 0.05, 0.5, midiFreq(84 + i * 3), midiFreq(84 + i * 3), Wave::Sine, 0.4, 6);
          }},
-        {"shine03.mp3", [](Mixer& m) {
+        {"shine03.mp3",
+         [](Mixer& m) {
              for (int i = 0; i < 8; ++i)
                  m.voice(i * 0.06, 0.6, midiFreq(79 + kMajor[i % 7] + 12 * (i / 7)), midiFreq(79 + kMajor[i % 7]),
                          Wave::Triangle, 0.35, 5);
          }},
-        {"TrainSmokeLR.mp3", [](Mixer& m) {
+        {"TrainSmokeLR.mp3",
+         [](Mixer& m) {
              m.voice(0, 0.5, 1, 1, Wave::Noise, 0.5, 5, 0.08);
              m.voice(0.05, 0.4, 880, 880, Wave::Square, 0.2, 6);
              m.voice(0.05, 0.4, 1108, 1108, Wave::Square, 0.2, 6);
          }},
-        {"Inosisi.mp3", [](Mixer& m) {
+        {"Inosisi.mp3",
+         [](Mixer& m) {
              for (int i = 0; i < 6; ++i)
                  m.voice(i * 0.12, 0.1, 90, 60, Wave::Sine, 0.9, 20);
              m.voice(0, 0.35, 220, 140, Wave::Saw, 0.5, 6);
          }},
-        {"chokichoki.mp3", [](Mixer& m) {
+        {"chokichoki.mp3",
+         [](Mixer& m) {
              for (int i = 0; i < 6; ++i)
                  m.voice(i * 0.16, 0.08, 2400, 3200, Wave::Square, 0.35, 40);
              m.voice(0, 1.2, midiFreq(88), midiFreq(88), Wave::Sine, 0.3, 2);
          }},
-        {"jail-door-close.mp3", [](Mixer& m) {
+        {"jail-door-close.mp3",
+         [](Mixer& m) {
              m.voice(0, 0.3, 620, 580, Wave::Square, 0.5, 12);
              m.voice(0, 0.08, 1, 1, Wave::Noise, 0.6, 40);
              m.voice(0.12, 0.25, 930, 900, Wave::Triangle, 0.3, 14);
          }},
-        {"ori_koware.mp3", [](Mixer& m) {
+        {"ori_koware.mp3",
+         [](Mixer& m) {
              for (int i = 0; i < 5; ++i)
                  m.voice(i * 0.04, 0.2, 1400 - i * 120, 900, Wave::Triangle, 0.5, 14);
              m.voice(0, 0.15, 1, 1, Wave::Noise, 0.4, 25);
          }},
-        {"fence_break.mp3", [](Mixer& m) {
+        {"fence_break.mp3",
+         [](Mixer& m) {
              m.voice(0, 0.25, 1, 1, Wave::Noise, 0.8, 14);
              m.voice(0, 0.2, 260, 120, Wave::Square, 0.5, 16);
              m.voice(0.08, 0.2, 200, 90, Wave::Square, 0.4, 16);
          }},
-        {"poison.mp3", [](Mixer& m) {
+        {"poison.mp3",
+         [](Mixer& m) {
              for (int i = 0; i < 4; ++i)
                  m.voice(i * 0.1, 0.15, 300 + i * 80, 500 + i * 80, Wave::Sine, 0.6, 10);
          }},
-        {"solemnity1.mp3", [](Mixer& m) {
+        {"solemnity1.mp3",
+         [](Mixer& m) {
              for (int note : {48, 55, 60, 63})
                  m.voice(0, 1.4, midiFreq(note), midiFreq(note), Wave::Triangle, 0.35, 2, 0.05);
          }},
-        {"waa.mp3", [](Mixer& m) {
+        {"waa.mp3",
+         [](Mixer& m) {
              m.voice(0, 1.2, 1, 1, Wave::Noise, 0.35, 2, 0.2);
              for (int note : {72, 76, 79, 84})
                  m.voice(0.05, 1.0, midiFreq(note), midiFreq(note + 0.3), Wave::Saw, 0.15, 2, 0.05);
          }},
-        {"jyaan2.mp3", [](Mixer& m) {
+        {"jyaan2.mp3",
+         [](Mixer& m) {
              m.voice(0, 0.1, midiFreq(72), midiFreq(72), Wave::Square, 0.4, 8);
              for (int note : {72, 76, 79, 84})
                  m.voice(0.12, 1.0, midiFreq(note), midiFreq(note), Wave::Square, 0.3, 2.5);
          }},
-        {"buzzer.mp3", [](Mixer& m) {
+        {"buzzer.mp3",
+         [](Mixer& m) {
              m.voice(0, 0.3, 150, 150, Wave::Square, 0.6, 1);
              m.voice(0.35, 0.6, 140, 120, Wave::Square, 0.6, 2);
          }},
         {"pageturn.mp3", [](Mixer& m) { m.voice(0, 0.25, 1, 1, Wave::Noise, 0.5, 14, 0.06); }},
-        {"dona3.mp3", [](Mixer& m) {
+        {"dona3.mp3",
+         [](Mixer& m) {
              m.voice(0, 0.2, 300, 700, Wave::Triangle, 0.6, 10);
              m.voice(0.15, 0.3, 700, 1050, Wave::Triangle, 0.5, 8);
          }},
-        {"Small_car_engine1.mp3", [](Mixer& m) {
+        {"Small_car_engine1.mp3",
+         [](Mixer& m) {
              for (int i = 0; i < 14; ++i)
                  m.voice(i * 0.07, 0.07, 70 + i * 2, 60 + i * 2, Wave::Saw, 0.6, 10);
              m.voice(0.9, 0.2, 660, 660, Wave::Square, 0.3, 10);
@@ -309,10 +354,11 @@ std::vector<std::string> soundNames()
     std::vector<std::string> names;
     for (const auto& [name, song] : songs())
         names.push_back(name);
-    for (const char* n : {"click.mp3", "spo.mp3", "bom.mp3", "drum1.mp3", "shine01.mp3", "shine03.mp3",
-                          "TrainSmokeLR.mp3", "Inosisi.mp3", "chokichoki.mp3", "jail-door-close.mp3", "ori_koware.mp3",
-                          "fence_break.mp3", "poison.mp3", "solemnity1.mp3", "waa.mp3", "jyaan2.mp3", "buzzer.mp3",
-                          "pageturn.mp3", "dona3.mp3", "Small_car_engine1.mp3"})
+    for (const char* n :
+         {"click.mp3",      "spo.mp3",          "bom.mp3",      "drum1.mp3",      "shine01.mp3",
+          "shine03.mp3",    "TrainSmokeLR.mp3", "Inosisi.mp3",  "chokichoki.mp3", "jail-door-close.mp3",
+          "ori_koware.mp3", "fence_break.mp3",  "poison.mp3",   "solemnity1.mp3", "waa.mp3",
+          "jyaan2.mp3",     "buzzer.mp3",       "pageturn.mp3", "dona3.mp3",      "Small_car_engine1.mp3"})
         names.push_back(n);
     return names;
 }

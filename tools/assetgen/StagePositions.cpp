@@ -14,7 +14,7 @@ std::vector<StagePosition> g_positions;
 // A small reader over SQL text that skips blanks and "--" comments between tokens.
 class SqlReader {
 public:
-    explicit SqlReader(const std::string& s) : s_(s) {}
+    explicit SqlReader(const std::string& s) : s_(s) { }
 
     void skipBlank()
     {
@@ -55,8 +55,9 @@ public:
             }
             throw std::runtime_error("unterminated string in the stage rows");
         }
-        while (at_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[at_])) || s_[at_] == '_' ||
-                                   s_[at_] == '-' || s_[at_] == '.'))
+        while (
+            at_ < s_.size() &&
+            (std::isalnum(static_cast<unsigned char>(s_[at_])) || s_[at_] == '_' || s_[at_] == '-' || s_[at_] == '.'))
             out += s_[at_++];
         return out;
     }

@@ -7,9 +7,9 @@
 namespace assetgen {
 
 struct StagePosition {
-    int no = 0;    // global stage number
+    int no = 0; // global stage number
     int world = 0;
-    double x = 0;  // design units; the map shows them at half size, y running up from the map's bottom
+    double x = 0; // design units; the map shows them at half size, y running up from the map's bottom
     double y = 0;
 };
 

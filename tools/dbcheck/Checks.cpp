@@ -30,8 +30,8 @@ CREATE TEMP VIEW IF NOT EXISTS area AS
 )sql";
 
 struct SqlCheck {
-    const char* what;  // shown when the query itself fails
-    const char* sql;   // each row's first column is one violation
+    const char* what; // shown when the query itself fails
+    const char* sql;  // each row's first column is one violation
 };
 
 const SqlCheck kChecks[] = {
@@ -61,7 +61,8 @@ const SqlCheck kChecks[] = {
                  WHERE stage_size NOT IN (5, 7))"},
     {"kinds", R"(SELECT label || ': ' || block_kind || ' pig kinds, expected 3 to 6' FROM st
                  WHERE block_kind NOT BETWEEN 3 AND 6)"},
-    {"clear methods", R"(SELECT label || ': clear method ' || clear_method FROM st WHERE clear_method NOT BETWEEN 1 AND 4)"},
+    {"clear methods",
+     R"(SELECT label || ': clear method ' || clear_method FROM st WHERE clear_method NOT BETWEEN 1 AND 4)"},
     {"stage kinds", R"(SELECT label || ': stage_kind ' || stage_kind || ', expected 1 or 2' FROM st
                        WHERE stage_kind NOT IN (1, 2))"},
     {"flags", R"(SELECT label || ': flag columns must hold 0 or 1 (hard_block 0)' FROM st
@@ -96,10 +97,12 @@ const SqlCheck kChecks[] = {
                         WHERE c.world_no = s.world_no AND c.area_no = s.area_no AND c.stage_no = s.stage_no))"},
     {"map range", R"(SELECT label || printf(': map position (%d,%d) outside 0..2560', pos_x, pos_y) FROM st
                      WHERE pos_x NOT BETWEEN 0 AND 2560 OR pos_y NOT BETWEEN 0 AND 2560)"},
-    {"map spacing", R"(SELECT a.label || ' and ' || b.label || printf(': nodes (%d,%d) and (%d,%d) are closer than 90 on the map', a.pos_x, a.pos_y, b.pos_x, b.pos_y)
+    {"map spacing",
+     R"(SELECT a.label || ' and ' || b.label || printf(': nodes (%d,%d) and (%d,%d) are closer than 90 on the map', a.pos_x, a.pos_y, b.pos_x, b.pos_y)
                        FROM st a JOIN st b ON a.world_no = b.world_no AND a.no < b.no
                        WHERE (a.pos_x - b.pos_x) * (a.pos_x - b.pos_x) + (a.pos_y - b.pos_y) * (a.pos_y - b.pos_y) < 8100)"},
-    {"map direction", R"(SELECT printf('world %d: the path must start at the bottom of the map and end near the top', world_no)
+    {"map direction",
+     R"(SELECT printf('world %d: the path must start at the bottom of the map and end near the top', world_no)
                          FROM stage GROUP BY world_no
                          HAVING min(CASE WHEN no IN (1, 59) THEN pos_y END) > min(pos_y) + 100
                              OR max(CASE WHEN no IN (58, 99) THEN pos_y END) < max(pos_y) - 300
@@ -157,7 +160,8 @@ const SqlCheck kChecks[] = {
                                    (SELECT count(*) FROM blankcell f WHERE f.world_no = s.world_no AND f.area_no = s.area_no AND f.stage_no = s.stage_no) FROM stage s
                                ) f USING (world_no, area_no, stage_no)
                                WHERE (f.value = 1) != (f.n > 0))"},
-    {"countdown settings", R"(SELECT s.label || ': countdown rows or a fall limit need oldpig_count above 0, and a count needs either'
+    {"countdown settings",
+     R"(SELECT s.label || ': countdown rows or a fall limit need oldpig_count above 0, and a count needs either'
                               FROM st s WHERE (oldpig_count > 0) != (oldpig_fall_limit > 0 OR EXISTS (SELECT 1 FROM oldpig o
                                 WHERE o.world_no = s.world_no AND o.area_no = s.area_no AND o.stage_no = s.stage_no))
                                 OR oldpig_count < 0 OR oldpig_fall_limit < 0)"},
@@ -183,7 +187,8 @@ const SqlCheck kChecks[] = {
                          UNION ALL SELECT 'create_block: must stay empty' WHERE EXISTS (SELECT 1 FROM create_block))"},
 
     // ---- catalogues ----
-    {"items", R"(SELECT printf('item %d: missing', value) FROM nums WHERE value <= 9 AND  value NOT IN (SELECT no FROM item)
+    {"items",
+     R"(SELECT printf('item %d: missing', value) FROM nums WHERE value <= 9 AND  value NOT IN (SELECT no FROM item)
                  UNION ALL SELECT printf('item %d: not one of 1..9', no) FROM item WHERE no NOT BETWEEN 1 AND 9
                  UNION ALL SELECT printf('item %d: needs a name, a detail and (below 9) a price', no) FROM item
                  WHERE name IS NULL OR name = '' OR detail IS NULL OR detail = '' OR (no < 9 AND price <= 0))"},
@@ -223,7 +228,8 @@ const SqlCheck kChecks[] = {
                         FROM area a WHERE NOT EXISTS (SELECT 1 FROM story t WHERE t.world_no = a.world_no
                           AND t.area_no = a.area_no AND t.isStart = 0 AND t.stage_no =
                           (SELECT max(stage_no) FROM stage s WHERE s.world_no = a.world_no AND s.area_no = a.area_no)))"},
-    {"story stages", R"(SELECT printf('story %d: no stage (%d-%d-%d)', t.no, t.world_no, t.area_no, t.stage_no) FROM story t
+    {"story stages",
+     R"(SELECT printf('story %d: no stage (%d-%d-%d)', t.no, t.world_no, t.area_no, t.stage_no) FROM story t
                         WHERE NOT EXISTS (SELECT 1 FROM stage s WHERE s.world_no = t.world_no AND s.area_no = t.area_no
                                           AND s.stage_no = t.stage_no))"},
     {"story columns", R"(SELECT printf('story %d: %s', no,

@@ -64,8 +64,8 @@ TEST_F(DbCheck, ShippedContentPassesEveryCheck)
 
 struct Fault {
     const char* id;
-    const char* sql;       // breaks the copy
-    const char* expected;  // a violation line must contain this
+    const char* sql;      // breaks the copy
+    const char* expected; // a violation line must contain this
 };
 
 const Fault kFaults[] = {
@@ -77,44 +77,66 @@ const Fault kFaults[] = {
     {"1.6", "UPDATE stage SET middle_score = max_score WHERE no = 30", "stage 30 (1-5-4): scores"},
     {"1.7", "UPDATE stage SET time = 60, move_count = 0 WHERE no = 1", "stage 1 (1-1-1): the first stage must be"},
     {"1.8", "UPDATE stage SET block_kind = 4 WHERE no = 4", "stage 4 (1-1-4): tutorial stage"},
-    {"1.9", "INSERT INTO unchi(world_no, area_no, stage_no, x, y) VALUES (1, 1, 3, 2, 2)", "stage 3: unchi rows would spoil"},
+    {"1.9", "INSERT INTO unchi(world_no, area_no, stage_no, x, y) VALUES (1, 1, 3, 2, 2)",
+     "stage 3: unchi rows would spoil"},
     {"1.10", "UPDATE stage SET time = 90 WHERE no = 91", "stage 91 (2-5-1): must be timed 120 s"},
     {"1.11", "UPDATE stage SET block_kind = 3 WHERE no = 35", "stage 35 (1-6-2): must be timed with at least 4 kinds"},
-    {"1.12", "UPDATE stage SET stage_kind = 1 WHERE no = 5", "stage 5 (1-1-5): has a clear item but is not a pink node"},
+    {"1.12", "UPDATE stage SET stage_kind = 1 WHERE no = 5",
+     "stage 5 (1-1-5): has a clear item but is not a pink node"},
     {"1.13", "UPDATE stage SET stage_kind = 2 WHERE no = 7", "stage 7 (1-2-1): pink node without a clear item"},
-    {"1.14", "UPDATE stage SET pos_x = (SELECT pos_x FROM stage WHERE no = 2) + 30, pos_y = (SELECT pos_y FROM stage WHERE no = 2)"
-             " WHERE no = 3", "stage 2 (1-1-2) and stage 3 (1-1-3): nodes"},
+    {"1.14",
+     "UPDATE stage SET pos_x = (SELECT pos_x FROM stage WHERE no = 2) + 30, pos_y = (SELECT pos_y FROM stage WHERE no "
+     "= 2)"
+     " WHERE no = 3",
+     "stage 2 (1-1-2) and stage 3 (1-1-3): nodes"},
     {"1.15", "UPDATE stage SET pos_y = 2600 WHERE no = 70", "stage 70 (2-2-4): map position"},
-    {"1.16", "UPDATE stage SET stage_no = stage_no + 1 WHERE world_no = 1 AND area_no = 2", "world 1 area 2: no stage 1"},
-    {"1.17", "UPDATE stage SET unchi = 1 WHERE no = 8; INSERT INTO unchi(world_no, area_no, stage_no, x, y) VALUES (1, 2, 2, 3, 3)",
-             "stage 8: introduces both caged pigs and poop"},
-    {"1.18", "UPDATE stage SET clear_method = 1 WHERE world_no = 2 AND clear_method = 3; DELETE FROM del_pig WHERE world_no = 2",
-             "world 2: never uses clear method 3"},
+    {"1.16", "UPDATE stage SET stage_no = stage_no + 1 WHERE world_no = 1 AND area_no = 2",
+     "world 1 area 2: no stage 1"},
+    {"1.17",
+     "UPDATE stage SET unchi = 1 WHERE no = 8; INSERT INTO unchi(world_no, area_no, stage_no, x, y) VALUES (1, 2, 2, "
+     "3, 3)",
+     "stage 8: introduces both caged pigs and poop"},
+    {"1.18",
+     "UPDATE stage SET clear_method = 1 WHERE world_no = 2 AND clear_method = 3; DELETE FROM del_pig WHERE world_no = "
+     "2",
+     "world 2: never uses clear method 3"},
     // layouts
-    {"2.1", "INSERT INTO ori(world_no, area_no, stage_no, x, y) VALUES (1, 2, 3, 0, 3)", "stage 9 (1-2-3) ori (0,3): outside the 5x5 board"},
-    {"2.2", "INSERT INTO fence(world_no, area_no, stage_no, x, y) VALUES (1, 8, 2, 0, 6)", "stage 47 (1-8-2) fence (0,6): on a hole"},
-    {"2.3", "INSERT INTO ori(world_no, area_no, stage_no, x, y) VALUES (1, 2, 2, 1, 0)", "stage 8 (1-2-2) ori (1,0): 2 rows for one cell"},
-    {"2.4", "INSERT INTO unchi(world_no, area_no, stage_no, x, y) SELECT world_no, area_no, stage_no, x, y FROM ori"
-            " WHERE world_no = 1 AND area_no = 2 AND stage_no = 2 LIMIT 1", "stage 8 (1-2-2) (1,0): both ori and unchi"},
-    {"2.5", "UPDATE stage SET unchi = 1 WHERE no = 8", "stage 8 (1-2-2): flag unchi is 1 but the stage has 0 unchi rows"},
-    {"2.6", "DELETE FROM fence WHERE world_no = 1 AND area_no = 6 AND stage_no = 3", "stage 36 (1-6-3): flag fence is 1"},
+    {"2.1", "INSERT INTO ori(world_no, area_no, stage_no, x, y) VALUES (1, 2, 3, 0, 3)",
+     "stage 9 (1-2-3) ori (0,3): outside the 5x5 board"},
+    {"2.2", "INSERT INTO fence(world_no, area_no, stage_no, x, y) VALUES (1, 8, 2, 0, 6)",
+     "stage 47 (1-8-2) fence (0,6): on a hole"},
+    {"2.3", "INSERT INTO ori(world_no, area_no, stage_no, x, y) VALUES (1, 2, 2, 1, 0)",
+     "stage 8 (1-2-2) ori (1,0): 2 rows for one cell"},
+    {"2.4",
+     "INSERT INTO unchi(world_no, area_no, stage_no, x, y) SELECT world_no, area_no, stage_no, x, y FROM ori"
+     " WHERE world_no = 1 AND area_no = 2 AND stage_no = 2 LIMIT 1",
+     "stage 8 (1-2-2) (1,0): both ori and unchi"},
+    {"2.5", "UPDATE stage SET unchi = 1 WHERE no = 8",
+     "stage 8 (1-2-2): flag unchi is 1 but the stage has 0 unchi rows"},
+    {"2.6", "DELETE FROM fence WHERE world_no = 1 AND area_no = 6 AND stage_no = 3",
+     "stage 36 (1-6-3): flag fence is 1"},
     {"2.7", "UPDATE stage SET clear_method = 2 WHERE no = 13", "stage 13 (1-3-1): frees cages but has none"},
     {"2.8", "UPDATE del_pig SET kind = 6 WHERE world_no = 1 AND area_no = 5 AND stage_no = 2 AND kind = 2",
-            "stage 28 (1-5-2) del_pig kind 6: the stage does not deal this kind"},
+     "stage 28 (1-5-2) del_pig kind 6: the stage does not deal this kind"},
     {"2.9", "UPDATE del_pig SET num = 200 WHERE world_no = 1 AND area_no = 5 AND stage_no = 2 AND kind = 1",
-            "stage 28 (1-5-2) del_pig: 215 pigs to remove"},
+     "stage 28 (1-5-2) del_pig: 215 pigs to remove"},
     {"2.10", "INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES (1, 1, 6, 3, 3, 5)",
-             "stage 6 (1-1-6) pigpos (3,3): kind 5 is not dealt here"},
+     "stage 6 (1-1-6) pigpos (3,3): kind 5 is not dealt here"},
     {"2.11", "UPDATE stage SET oldpig_count = 0 WHERE no = 41", "stage 41 (1-7-2): countdown rows"},
-    {"2.12", "INSERT INTO unchi(world_no, area_no, stage_no, x, y) VALUES (1,3,1,0,3),(1,3,1,1,3),(1,3,1,2,3),(1,3,1,3,3),"
-             "(1,3,1,4,3),(1,3,1,5,3),(1,3,1,6,3); UPDATE stage SET unchi = 1 WHERE no = 13",
-             "stage 13 (1-3-1) row y=3: every cell is poop"},
+    {"2.12",
+     "INSERT INTO unchi(world_no, area_no, stage_no, x, y) VALUES (1,3,1,0,3),(1,3,1,1,3),(1,3,1,2,3),(1,3,1,3,3),"
+     "(1,3,1,4,3),(1,3,1,5,3),(1,3,1,6,3); UPDATE stage SET unchi = 1 WHERE no = 13",
+     "stage 13 (1-3-1) row y=3: every cell is poop"},
     {"2.13", "INSERT INTO ori(world_no, area_no, stage_no, x, y) VALUES (1,2,2,0,6),(1,2,2,1,6),(1,2,2,0,5)",
-             "stage 8 (1-2-2) ori (0,6): no line of three can reach this cage"},
-    {"2.14", "INSERT INTO unchi(world_no, area_no, stage_no, x, y) VALUES (1,2,2,0,6),(1,2,2,1,6),(1,2,2,0,5);"
-             " UPDATE stage SET unchi = 1 WHERE no = 8", "stage 8 (1-2-2) unchi (0,6): walled in"},
-    {"2.15", "INSERT INTO fence(world_no, area_no, stage_no, x, y) VALUES (1,8,2,1,6); INSERT INTO blankcell(world_no, area_no,"
-             " stage_no, x, y) VALUES (1,8,2,2,6),(1,8,2,1,5)", "stage 47 (1-8-2) fence (1,6): no line of three"},
+     "stage 8 (1-2-2) ori (0,6): no line of three can reach this cage"},
+    {"2.14",
+     "INSERT INTO unchi(world_no, area_no, stage_no, x, y) VALUES (1,2,2,0,6),(1,2,2,1,6),(1,2,2,0,5);"
+     " UPDATE stage SET unchi = 1 WHERE no = 8",
+     "stage 8 (1-2-2) unchi (0,6): walled in"},
+    {"2.15",
+     "INSERT INTO fence(world_no, area_no, stage_no, x, y) VALUES (1,8,2,1,6); INSERT INTO blankcell(world_no, area_no,"
+     " stage_no, x, y) VALUES (1,8,2,2,6),(1,8,2,1,5)",
+     "stage 47 (1-8-2) fence (1,6): no line of three"},
     // catalogues
     {"3.1", "DELETE FROM item WHERE no = 9", "item 9: missing"},
     {"3.2", "UPDATE item SET price = 0 WHERE no = 3", "item 3: needs a name"},
@@ -123,27 +145,33 @@ const Fault kFaults[] = {
     {"3.5", "UPDATE clear_item SET kind = 1", "both pictures families"},
     {"3.6", "DELETE FROM sp_item WHERE no = 12", "world 2 area 3: no special item"},
     {"3.7", "UPDATE clear_item SET world_no = 1, area_no = 1, stage_no = 5 WHERE no = 2",
-            "clear_item (1-1-5): 2 items for one stage"},
+     "clear_item (1-1-5): 2 items for one stage"},
     // stories
     {"5.1", "DELETE FROM story WHERE world_no = 2 AND area_no = 3 AND stage_no = 1 AND isStart = 1",
-            "world 2 area 3: no story before stage 1"},
-    {"5.2", "DELETE FROM story WHERE world_no = 1 AND area_no = 9 AND isStart = 0", "world 1 area 9: no story after its last stage 6"},
+     "world 2 area 3: no story before stage 1"},
+    {"5.2", "DELETE FROM story WHERE world_no = 1 AND area_no = 9 AND isStart = 0",
+     "world 1 area 9: no story after its last stage 6"},
     {"5.3", "UPDATE story SET name = '小黑' WHERE tag = 5", "character 5 is called 黑豆, not 小黑"},
-    {"5.4", "UPDATE story SET image_file = 'chara02_1.png' WHERE no = 2", "story 2: image_file chara02_1.png is not a picture of character 1"},
+    {"5.4", "UPDATE story SET image_file = 'chara02_1.png' WHERE no = 2",
+     "story 2: image_file chara02_1.png is not a picture of character 1"},
     {"5.5", "UPDATE story SET image_file = 'chara01_4.png' WHERE no = 2", "story 2: image_file chara01_4.png"},
-    {"5.6", "UPDATE story SET message = 'fukidashi13.png' WHERE fukidashi = 1 AND no = (SELECT min(no) FROM story WHERE fukidashi = 1)",
-            "bubble fukidashi13.png"},
+    {"5.6",
+     "UPDATE story SET message = 'fukidashi13.png' WHERE fukidashi = 1 AND no = (SELECT min(no) FROM story WHERE "
+     "fukidashi = 1)",
+     "bubble fukidashi13.png"},
     {"5.7", "UPDATE story SET message = '这一行故事文字写得实在是太长太长太长了啊' WHERE no = 2", "at most 18"},
     {"5.8", "UPDATE story SET message = '一/二/三/四' WHERE no = 2", "story 2: 4 lines"},
     {"5.9", "UPDATE story SET move_type = 3, message = '' WHERE no = 4", "story 9 (猪妈妈): speaks while off screen"},
-    {"5.10", "UPDATE story SET move_type = 1 WHERE no = (SELECT max(no) FROM story WHERE tag = 11 AND world_no = 1 AND area_no = 1)",
-             "(乌鸦): enters while already on screen"},
+    {"5.10",
+     "UPDATE story SET move_type = 1 WHERE no = (SELECT max(no) FROM story WHERE tag = 11 AND world_no = 1 AND area_no "
+     "= 1)",
+     "(乌鸦): enters while already on screen"},
     {"5.11", "UPDATE story SET margin_x = 0 WHERE tag = 4", "(小白): stands on top of 噗噗"},
     {"5.12", "UPDATE story SET tag = 25 WHERE no = 2", "story 2: tag must be a character"},
     {"5.13", "UPDATE story SET next_together = 0", "the scripts must use next_together lines"},
 };
 
-class DbCheckFault : public DbCheck, public ::testing::WithParamInterface<Fault> {};
+class DbCheckFault : public DbCheck, public ::testing::WithParamInterface<Fault> { };
 
 TEST_P(DbCheckFault, IsReported)
 {
@@ -151,7 +179,8 @@ TEST_P(DbCheckFault, IsReported)
     exec(fault.sql);
     CheckReport report = runAll();
     EXPECT_NE(joined(report).find(fault.expected), std::string::npos)
-        << "case " << fault.id << ": expected a line with \"" << fault.expected << "\", got:\n" << joined(report);
+        << "case " << fault.id << ": expected a line with \"" << fault.expected << "\", got:\n"
+        << joined(report);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DbCheckFault, ::testing::ValuesIn(kFaults), [](const auto& info) {
@@ -186,7 +215,8 @@ TEST_F(DbCheck, PicturesMustBeInTheGallery)
     };
     add("SELECT image_file FROM story UNION SELECT message FROM story WHERE fukidashi = 1");
     add("SELECT printf('clearitem_%d.png', no) FROM clear_item WHERE kind = 1");
-    add("SELECT printf('clearitem_pig%d_%d.png', no, n) FROM clear_item, (SELECT 1 AS n UNION SELECT 2) WHERE kind != 1");
+    add("SELECT printf('clearitem_pig%d_%d.png', no, n) FROM clear_item, (SELECT 1 AS n UNION SELECT 2) WHERE kind != "
+        "1");
     add("SELECT printf('lmt_pig%02d_%d.png', no, n) FROM sp_item, (SELECT 1 AS n UNION SELECT 2)");
     gallery["clear_items.plist"];
     gallery["sp_items.plist"];
@@ -213,7 +243,8 @@ TEST_F(DbCheck, PicturesMustBeInTheGallery)
 
 TEST(DbCheckGallery, ReadsSheetAndFrameColumns)
 {
-    Gallery gallery = parseGallery("charas.plist chara01_1.png\r\ncharas.plist\tfukidashi01.png\n\nfile bg1_1.png\nlone.png\n");
+    Gallery gallery =
+        parseGallery("charas.plist chara01_1.png\r\ncharas.plist\tfukidashi01.png\n\nfile bg1_1.png\nlone.png\n");
     EXPECT_EQ(gallery["charas.plist"], (std::set<std::string>{"chara01_1.png", "fukidashi01.png"}));
     EXPECT_EQ(gallery["file"], (std::set<std::string>{"bg1_1.png"}));
     EXPECT_EQ(gallery[""], (std::set<std::string>{"lone.png"}));

@@ -53,7 +53,7 @@ int utf8Length(const std::string& s)
 struct Board {
     std::string label;
     int lo = 0, hi = 6;
-    std::array<std::array<char, 7>, 7> cell{};  // '.', '#' hole, 'U' poop, 'C' cage, 'F' flu, 'O' countdown
+    std::array<std::array<char, 7>, 7> cell{}; // '.', '#' hole, 'U' poop, 'C' cage, 'F' flu, 'O' countdown
     std::array<std::array<bool, 7>, 7> fence{};
 
     bool inside(int x, int y) const { return x >= lo && x <= hi && y >= lo && y <= hi; }
@@ -78,15 +78,15 @@ std::map<StageKey, Board> loadBoards(sqlite3* db, CheckReport& report)
             column.fill('.');
         boards[{sqlite3_column_int(s, 0), sqlite3_column_int(s, 1), sqlite3_column_int(s, 2)}] = b;
     });
-    const std::pair<const char*, char> tables[] = {{"blankcell", '#'}, {"unchi", 'U'}, {"ori", 'C'},
-                                                   {"infl", 'F'}, {"oldpig", 'O'}, {"fence", '='}};
+    const std::pair<const char*, char> tables[] = {{"blankcell", '#'}, {"unchi", 'U'},  {"ori", 'C'},
+                                                   {"infl", 'F'},      {"oldpig", 'O'}, {"fence", '='}};
     for (auto [table, mark] : tables) {
         std::string sql = std::string("SELECT world_no, area_no, stage_no, x, y FROM ") + table;
         eachRow(db, sql.c_str(), report, [&](sqlite3_stmt* s) {
             auto it = boards.find({sqlite3_column_int(s, 0), sqlite3_column_int(s, 1), sqlite3_column_int(s, 2)});
             int x = sqlite3_column_int(s, 3), y = sqlite3_column_int(s, 4);
             if (it == boards.end() || !it->second.inside(x, y))
-                return;  // the SQL checks report these
+                return; // the SQL checks report these
             if (mark == '=')
                 it->second.fence[x][y] = true;
             else
@@ -121,7 +121,8 @@ void checkBoard(const Board& b, CheckReport& report)
         for (int x = b.lo; x <= b.hi; ++x)
             open += b.playable(x, y) && !b.stuck(x, y);
         if (open == 0)
-            report.add(format("%s row y=%d: every cell is poop, a cage or a hole; nothing can fall past it", b.label.c_str(), y));
+            report.add(format("%s row y=%d: every cell is poop, a cage or a hole; nothing can fall past it",
+                              b.label.c_str(), y));
     }
     for (int x = b.lo; x <= b.hi; ++x) {
         for (int y = b.lo; y <= b.hi; ++y) {
@@ -134,7 +135,8 @@ void checkBoard(const Board& b, CheckReport& report)
                 for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
                     reachable = reachable || (b.playable(x + dx, y + dy) && b.cell[x + dx][y + dy] != 'U');
                 if (!reachable)
-                    report.add(format("%s unchi (%d,%d): walled in, no neighbouring line can clear it", b.label.c_str(), x, y));
+                    report.add(format("%s unchi (%d,%d): walled in, no neighbouring line can clear it", b.label.c_str(),
+                                      x, y));
             }
         }
     }
@@ -142,9 +144,9 @@ void checkBoard(const Board& b, CheckReport& report)
 
 // ---- stories ----
 
-const char* const kCharacterNames[20] = {"",       "噗噗", "猪妈妈", "猪爸爸", "小白", "黑豆", "野猪大叔",
-                                         "金猪爷爷", "农场主", "狐狸", "大灰狼", "乌鸦", "熊猫", "大象",
-                                         "老虎",   "骆驼", "猴子", "仙鹤", "小鸡", "乌龟"};
+const char* const kCharacterNames[20] = {"",         "噗噗",   "猪妈妈", "猪爸爸", "小白", "黑豆", "野猪大叔",
+                                         "金猪爷爷", "农场主", "狐狸",   "大灰狼", "乌鸦", "熊猫", "大象",
+                                         "老虎",     "骆驼",   "猴子",   "仙鹤",   "小鸡", "乌龟"};
 
 struct StoryLine {
     int no, pos, marginX, moveType, tag, fukidashi;
@@ -166,7 +168,8 @@ void checkScript(const std::string& label, const std::vector<StoryLine>& lines, 
         auto found = cast.find(line.tag);
         if (found == cast.end()) {
             // The first line of a character places it: off screen for an entrance, at rest otherwise.
-            found = cast.emplace(line.tag, OnStage{line.moveType != 1 && line.moveType != 2, line.pos, line.marginX}).first;
+            found =
+                cast.emplace(line.tag, OnStage{line.moveType != 1 && line.moveType != 2, line.pos, line.marginX}).first;
         }
         OnStage& who = found->second;
         if (line.moveType == 1 || line.moveType == 2) {
@@ -202,9 +205,8 @@ struct MovieShape {
     std::vector<size_t> blanks;
 };
 
-const MovieShape kMovies[] = {{1, 23, {8, 14, 16, 18, 20}},
-                              {2, 25, {2, 10, 17, 18, 19, 22}},
-                              {3, 26, {3, 10, 16, 19, 20, 24, 25}}};
+const MovieShape kMovies[] = {
+    {1, 23, {8, 14, 16, 18, 20}}, {2, 25, {2, 10, 17, 18, 19, 22}}, {3, 26, {3, 10, 16, 19, 20, 24, 25}}};
 
 } // namespace
 
@@ -222,10 +224,16 @@ void checkStories(sqlite3* db, CheckReport& report)
             " FROM story ORDER BY no",
             report, [&](sqlite3_stmt* s) {
                 int tag = sqlite3_column_int(s, 8);
-                StoryLine line{sqlite3_column_int(s, 4), sqlite3_column_int(s, 5), sqlite3_column_int(s, 6),
-                               sqlite3_column_int(s, 7), tag, sqlite3_column_int(s, 9), text(s, 10), text(s, 11)};
+                StoryLine line{sqlite3_column_int(s, 4),
+                               sqlite3_column_int(s, 5),
+                               sqlite3_column_int(s, 6),
+                               sqlite3_column_int(s, 7),
+                               tag,
+                               sqlite3_column_int(s, 9),
+                               text(s, 10),
+                               text(s, 11)};
                 if (tag < 1 || tag > 19)
-                    return;  // the SQL checks report these
+                    return; // the SQL checks report these
                 if (line.name != kCharacterNames[tag])
                     report.add(format("story %d: character %d is called %s, not %s", line.no, tag, kCharacterNames[tag],
                                       line.name.c_str()));
@@ -253,9 +261,11 @@ void checkMovies(const MovieTexts& movies, CheckReport& report)
         for (size_t i = 0; i < lines.size(); ++i) {
             bool blank = std::find(shape.blanks.begin(), shape.blanks.end(), i) != shape.blanks.end();
             if (blank != lines[i].empty())
-                report.add(format("movie %d line %zu: %s", shape.movie, i, blank ? "must be a blank spacer" : "is blank"));
+                report.add(
+                    format("movie %d line %zu: %s", shape.movie, i, blank ? "must be a blank spacer" : "is blank"));
             if (utf8Length(lines[i]) > 16)
-                report.add(format("movie %d line %zu: %d characters, at most 16", shape.movie, i, utf8Length(lines[i])));
+                report.add(
+                    format("movie %d line %zu: %d characters, at most 16", shape.movie, i, utf8Length(lines[i])));
         }
     }
     for (const auto& [movie, lines] : movies)

@@ -55,25 +55,35 @@ std::string label(int no) { return "stage " + std::to_string(no) + " through Uti
 
 void compareRecord(const StageInfo& info, NamedRow& row, CheckReport& report)
 {
-    const std::pair<const char*, long long> fields[] = {
-        {"world_no", info.getWorldNo()},        {"area_no", info.getAreaNo()},
-        {"stage_no", info.getStageNo()},        {"stage_kind", info.getStageKind()},
-        {"stage_size", info.getStageSize()},    {"clear_method", info.getClearMethod()},
-        {"block_kind", info.getBlockKind()},    {"fence", info.getFence()},
-        {"unchi", info.getUnchi()},             {"ori", info.getOri()},
-        {"hard_block", info.getHardBlock()},    {"infl", info.getInfl()},
-        {"blank_cell", info.getBlankCell()},    {"oldpig_count", info.getOldpigCount()},
-        {"oldpig_fall_limit", info.getOldpigFallLimit()}, {"move_count", info.getMoveCount()},
-        {"bonus_point", info.getBonusPoint()},  {"min_score", info.getMinScore()},
-        {"middle_score", info.getMiddleScore()}, {"max_score", info.getMaxScore()},
-        {"time", info.getTime()},               {"pos_x", info.getPosX()},
-        {"pos_y", info.getPosY()}};
+    const std::pair<const char*, long long> fields[] = {{"world_no", info.getWorldNo()},
+                                                        {"area_no", info.getAreaNo()},
+                                                        {"stage_no", info.getStageNo()},
+                                                        {"stage_kind", info.getStageKind()},
+                                                        {"stage_size", info.getStageSize()},
+                                                        {"clear_method", info.getClearMethod()},
+                                                        {"block_kind", info.getBlockKind()},
+                                                        {"fence", info.getFence()},
+                                                        {"unchi", info.getUnchi()},
+                                                        {"ori", info.getOri()},
+                                                        {"hard_block", info.getHardBlock()},
+                                                        {"infl", info.getInfl()},
+                                                        {"blank_cell", info.getBlankCell()},
+                                                        {"oldpig_count", info.getOldpigCount()},
+                                                        {"oldpig_fall_limit", info.getOldpigFallLimit()},
+                                                        {"move_count", info.getMoveCount()},
+                                                        {"bonus_point", info.getBonusPoint()},
+                                                        {"min_score", info.getMinScore()},
+                                                        {"middle_score", info.getMiddleScore()},
+                                                        {"max_score", info.getMaxScore()},
+                                                        {"time", info.getTime()},
+                                                        {"pos_x", info.getPosX()},
+                                                        {"pos_y", info.getPosY()}};
     for (auto [column, value] : fields) {
         if (!row.count(column))
             report.add(label(info.getNo()) + ": the stage table has no column " + column);
         else if (row[column] != value)
-            report.add(label(info.getNo()) + ": reads " + column + " as " + std::to_string(value) + ", the table holds " +
-                       std::to_string(row[column]));
+            report.add(label(info.getNo()) + ": reads " + column + " as " + std::to_string(value) +
+                       ", the table holds " + std::to_string(row[column]));
     }
     if (info.getName().empty())
         report.add(label(info.getNo()) + ": reads an empty name");
@@ -95,7 +105,8 @@ void compareLayouts(sqlite3* db, const StageInfo& info, CheckReport& report)
         report.add(label(info.getNo()) + ": pigpos rows read differently");
     bool pink = info.getStageKind() == 2;
     if (pink != (Util::getClearItemInfoByStageNo(w, a, s) != nullptr))
-        report.add(label(info.getNo()) + (pink ? ": pink node, but no clear item reads back" : ": a clear item reads back on a plain node"));
+        report.add(label(info.getNo()) +
+                   (pink ? ": pink node, but no clear item reads back" : ": a clear item reads back on a plain node"));
 }
 
 void checkCatalogues(CheckReport& report)
@@ -153,7 +164,8 @@ void checkThroughUtil(const std::string& dataDbPath, CheckReport& report)
                 report.add(label(no) + ": no record");
                 continue;
             }
-            engine::RefPtr<StageInfo> again = Util::getStageInfo(info->getWorldNo(), info->getAreaNo(), info->getStageNo());
+            engine::RefPtr<StageInfo> again =
+                Util::getStageInfo(info->getWorldNo(), info->getAreaNo(), info->getStageNo());
             if (!again || again->getNo() != no)
                 report.add(label(no) + ": its world, area and stage numbers lead to another stage");
             compareRecord(*info, rows[no], report);

@@ -25,12 +25,13 @@ size_t coloursIn(SDL_Surface* rgba, int x0, int y0, int w, int h)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: shotcheck FILE.png MIN_COLOURS [X Y W H MIN_COLOURS]...\n"
-                         "  X Y W H are fractions of the picture's width and height (0 to 1)\n");
+    std::fprintf(stderr,
+                 "usage: shotcheck FILE.png MIN_COLOURS [X Y W H MIN_COLOURS]...\n"
+                 "  X Y W H are fractions of the picture's width and height (0 to 1)\n");
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

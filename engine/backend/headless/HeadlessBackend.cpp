@@ -32,10 +32,7 @@ void HeadlessBackend::queueTap(double time, const Point& location, double hold)
     queueTouch(time + hold, Phase::Ended, 1, location);
 }
 
-void HeadlessBackend::run(double seconds, double step)
-{
-    Director::getInstance()->runFor(seconds, step);
-}
+void HeadlessBackend::run(double seconds, double step) { Director::getInstance()->runFor(seconds, step); }
 
 void HeadlessBackend::deliverDueEvents()
 {
@@ -46,10 +43,18 @@ void HeadlessBackend::deliverDueEvents()
         TouchEvent e = events_.front();
         events_.pop_front();
         switch (e.phase) {
-        case Phase::Began: dispatcher->touchBegan(e.id, e.location); break;
-        case Phase::Moved: dispatcher->touchMoved(e.id, e.location); break;
-        case Phase::Ended: dispatcher->touchEnded(e.id, e.location); break;
-        case Phase::Cancelled: dispatcher->touchCancelled(e.id, e.location); break;
+        case Phase::Began:
+            dispatcher->touchBegan(e.id, e.location);
+            break;
+        case Phase::Moved:
+            dispatcher->touchMoved(e.id, e.location);
+            break;
+        case Phase::Ended:
+            dispatcher->touchEnded(e.id, e.location);
+            break;
+        case Phase::Cancelled:
+            dispatcher->touchCancelled(e.id, e.location);
+            break;
         }
     }
 }

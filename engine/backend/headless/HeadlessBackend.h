@@ -13,7 +13,7 @@ class HeadlessBackend {
 public:
     enum class Phase { Began, Moved, Ended, Cancelled };
     struct TouchEvent {
-        double time;   // game seconds since the director started
+        double time; // game seconds since the director started
         Phase phase;
         int id;
         Point location; // design points

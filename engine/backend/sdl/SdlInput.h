@@ -21,7 +21,8 @@ public:
     // Called with the wheel's steps (up positive) and the pointer in design points, for zooming views.
     void setWheelHandler(std::function<void(float steps, Point at)> handler) { wheel_ = std::move(handler); }
     // Called with typed text and with the composition under way (IME), for text boxes.
-    void setTextHandlers(std::function<void(const std::string&)> typed, std::function<void(const std::string&)> composing);
+    void setTextHandlers(std::function<void(const std::string&)> typed,
+                         std::function<void(const std::string&)> composing);
     // Called for keys a text box needs (backspace, return, escape) while text input is on.
     void setEditKeyHandler(std::function<void(int sdlKey)> handler) { editKey_ = std::move(handler); }
     // Called when the window's picture was lost (uncovered, resized) and must be drawn again.

@@ -90,7 +90,8 @@ bool isOpaque(SDL_Surface* surface)
         return false;
     const Uint32 mask = format->Amask;
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x)
             if ((row[x] & mask) != mask)
                 return false;
@@ -353,7 +354,7 @@ void SdlRenderer::redraw(const std::vector<PixelRect>& rects)
             }
             runIndices_.clear();
             for (; d < draws_.size() && draws_[d].texture == first.texture && draws_[d].additive == first.additive &&
-                   draws_[d].blit < 0;
+                 draws_[d].blit < 0;
                  ++d)
                 if (intersects(draws_[d].bounds, inside))
                     runIndices_.insert(runIndices_.end(), indices_.begin() + draws_[d].firstIndex,
@@ -446,8 +447,8 @@ void SdlRenderer::writeScreenshot()
     screenshotPaths_.clear();
     screenshotOk_ = false;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, outputW_, outputH_, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!shot || SDL_RenderReadPixels(context_->renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels,
-                                      shot->pitch) != 0) {
+    if (!shot ||
+        SDL_RenderReadPixels(context_->renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) != 0) {
         log("screenshot %s failed: %s", paths.front().c_str(), SDL_GetError());
         if (shot)
             SDL_FreeSurface(shot);
@@ -575,8 +576,8 @@ void SdlRenderer::drawBlit(const Draw& draw) const
     SDL_Rect from = toSdl(blit.from);
     // An opaque picture copied texel for texel at full strength replaces what lies below: the blend would give
     // the same pixels at several times the cost (a background is the whole window).
-    if (blit.opaque && !draw.additive && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 &&
-        from.w == to.w && from.h == to.h && !blit.flipX && !blit.flipY)
+    if (blit.opaque && !draw.additive && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && from.w == to.w &&
+        from.h == to.h && !blit.flipX && !blit.flipY)
         mode = SDL_BLENDMODE_NONE;
     SDL_SetTextureBlendMode(draw.texture, mode);
     SDL_SetTextureColorMod(draw.texture, c.r, c.g, c.b);

@@ -75,8 +75,8 @@ public:
 
     void beginFrame(Color4B clear) override;
     void endFrame() override;
-    void drawTexturedQuad(Texture* texture, const Rect& srcPixels, bool rotated, const Point corners[4],
-                          Color4B tint, bool flipX, bool flipY) override;
+    void drawTexturedQuad(Texture* texture, const Rect& srcPixels, bool rotated, const Point corners[4], Color4B tint,
+                          bool flipX, bool flipY) override;
     void fillPolygon(const Point* points, int count, Color4B color) override;
     void drawSegment(Point from, Point to, float radius, Color4B color) override;
     void drawText(const TextBlock& text, const AffineTransform& world, Color4B color) override;
@@ -93,13 +93,13 @@ private:
         int firstIndex, indexCount;
         PixelRect bounds;
         uint64_t hash;
-        int blit = -1;      // index into blitList_ when the polygon is drawn as a blit
-        int pending = -1;   // index into uploads_ until the texture is uploaded
+        int blit = -1;    // index into blitList_ when the polygon is drawn as a blit
+        int pending = -1; // index into uploads_ until the texture is uploaded
     };
     // A polygon that is a straight rectangle of output pixels showing a straight rectangle of its texture.
     struct Blit {
         PixelRect to;
-        PixelRect from;     // texels; unused for a fill
+        PixelRect from; // texels; unused for a fill
         bool flipX, flipY;
         Color4B color;
         bool opaque = false; // the texture has no see-through texel
@@ -113,7 +113,7 @@ private:
     struct Image {
         SDL_Texture* texture = nullptr;
         uint64_t serial = 0;
-        int pending = -1;       // index into uploads_ while the picture waits to be decoded at the frame's end
+        int pending = -1; // index into uploads_ while the picture waits to be decoded at the frame's end
         int width = 0, height = 0;
         bool opaque = false;
     };
@@ -155,7 +155,7 @@ private:
     std::vector<PixelRect> redrawn_;
     std::vector<int> runIndices_;
     Color4B clear_;
-    uint64_t frameSettings_ = 0;   // hash of the clear colour and the mapping
+    uint64_t frameSettings_ = 0; // hash of the clear colour and the mapping
     uint64_t shownSettings_ = 0;
     bool keepsPicture_ = false;
     bool alwaysFull_ = false;
@@ -168,8 +168,8 @@ private:
     std::vector<std::string> screenshotPaths_;
     bool screenshotOk_ = false;
     bool presents_ = true;
-    float scaleX_ = 1, scaleY_ = 1;     // output pixels per design point
-    float originX_ = 0, originY_ = 0;   // output pixel of the design origin (y grows downwards)
+    float scaleX_ = 1, scaleY_ = 1;   // output pixels per design point
+    float originX_ = 0, originY_ = 0; // output pixel of the design origin (y grows downwards)
     int outputW_ = 0, outputH_ = 0;
 };
 

@@ -19,7 +19,7 @@ namespace engine::sdl {
 namespace {
 // The longest single sleep, in frames: a minute.
 constexpr uint64_t kMaxIdleFrames = 3600;
-}
+} // namespace
 
 bool parseRendererChoice(const std::string& text, RendererChoice& out)
 {

@@ -17,9 +17,8 @@ struct PigKind {
 
 // Colour and mark both differ, so the kinds stay apart for colour-blind players.
 const PigKind kPigKinds[7] = {
-    {0xffa0c4, PigMark::Heart}, {0x74c8ff, PigMark::Star},    {0xffd54a, PigMark::Moon},
-    {0x86d95a, PigMark::Clover}, {0xb995f2, PigMark::Diamond}, {0xff9a45, PigMark::Bolt},
-    {0xd9c9b6, PigMark::Drop},
+    {0xffa0c4, PigMark::Heart},   {0x74c8ff, PigMark::Star}, {0xffd54a, PigMark::Moon}, {0x86d95a, PigMark::Clover},
+    {0xb995f2, PigMark::Diamond}, {0xff9a45, PigMark::Bolt}, {0xd9c9b6, PigMark::Drop},
 };
 
 void drawBoarFace(cairo_t* cr)

@@ -65,7 +65,7 @@ void tube(cairo_t* cr, Pt a, Pt c1, Pt c2, Pt b, double r0, double r1, Rgb colou
     auto at = [&](double t) {
         double u = 1 - t;
         return Pt{u * u * u * a.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * b.x,
-                     u * u * u * a.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * b.y};
+                  u * u * u * a.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * b.y};
     };
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i <= steps; ++i) {
@@ -246,14 +246,19 @@ void drawExtrasBehind(cairo_t* cr, const std::string& extra, double cx, double b
         cairo_close_path(cr);
         outlined(cr, tail, cx - bw * 1.2, by - bw * 0.4, bw * 1.2);
         cairo_move_to(cr, cx - bw * 1.2, by - bw * 1.1); // pale tip
-        cairo_curve_to(cr, cx - bw * 1.45, by - bw * 0.85, cx - bw * 1.5, by - bw * 0.6, cx - bw * 1.45, by - bw * 0.45);
+        cairo_curve_to(cr, cx - bw * 1.45, by - bw * 0.85, cx - bw * 1.5, by - bw * 0.6, cx - bw * 1.45,
+                       by - bw * 0.45);
         cairo_curve_to(cr, cx - bw * 1.3, by - bw * 0.6, cx - bw * 1.2, by - bw * 0.8, cx - bw * 1.2, by - bw * 1.1);
         fill(cr, hex(extra == "fox" ? 0xfff4e8 : 0xd0d0d8));
     }
     if (extra == "tiger" || extra == "monkey") {
         cairo_move_to(cr, cx - bw * 0.4, by + bw * 0.2);
         cairo_curve_to(cr, cx - bw * 1.0, by, cx - bw * 0.9, by - bw * 0.7, cx - bw * 0.6, by - bw * 0.8);
-        stroke(cr, extra == "fox" ? hex(0xff9a3a) : extra == "wolf" ? hex(0x7a7a8a) : extra == "tiger" ? hex(0xffa030) : hex(0xa86a3a),
+        stroke(cr,
+               extra == "fox"         ? hex(0xff9a3a)
+                   : extra == "wolf"  ? hex(0x7a7a8a)
+                   : extra == "tiger" ? hex(0xffa030)
+                                      : hex(0xa86a3a),
                bw * 0.22);
     }
     if (extra == "crow" || extra == "chick") {
@@ -268,8 +273,10 @@ void drawExtrasBehind(cairo_t* cr, const std::string& extra, double cx, double b
         for (int pass = 0; pass < 2; ++pass) {
             cairo_move_to(cr, tx + bw * 0.2, ty);
             cairo_curve_to(cr, tx - bw * 0.1, ty, tx - bw * 0.35, ty - bw * 0.25, tx - bw * 0.15, ty - bw * 0.4);
-            cairo_curve_to(cr, tx + bw * 0.02, ty - bw * 0.5, tx + bw * 0.05, ty - bw * 0.22, tx - bw * 0.12, ty - bw * 0.24);
-            cairo_curve_to(cr, tx - bw * 0.25, ty - bw * 0.25, tx - bw * 0.3, ty - bw * 0.45, tx - bw * 0.4, ty - bw * 0.45);
+            cairo_curve_to(cr, tx + bw * 0.02, ty - bw * 0.5, tx + bw * 0.05, ty - bw * 0.22, tx - bw * 0.12,
+                           ty - bw * 0.24);
+            cairo_curve_to(cr, tx - bw * 0.25, ty - bw * 0.25, tx - bw * 0.3, ty - bw * 0.45, tx - bw * 0.4,
+                           ty - bw * 0.45);
             stroke(cr, pass == 0 ? tone(fur, -0.65) : fur, pass == 0 ? bw * 0.14 : bw * 0.08);
         }
     }
@@ -316,8 +323,8 @@ void drawExtrasFront(cairo_t* cr, const std::string& extra, double cx, double cy
     } else if (extra == "tusks") {
         for (double side : {-1.0, 1.0}) {
             cairo_move_to(cr, cx + r * 0.2 + side * r * 0.28, cy + r * 0.45);
-            cairo_curve_to(cr, cx + r * 0.2 + side * r * 0.42, cy + r * 0.4, cx + r * 0.2 + side * r * 0.45, cy + r * 0.2,
-                           cx + r * 0.2 + side * r * 0.42, cy + r * 0.1);
+            cairo_curve_to(cr, cx + r * 0.2 + side * r * 0.42, cy + r * 0.4, cx + r * 0.2 + side * r * 0.45,
+                           cy + r * 0.2, cx + r * 0.2 + side * r * 0.42, cy + r * 0.1);
             stroke(cr, hex(0xfff8e8), r * 0.1);
         }
     } else if (extra == "beard") {
@@ -430,17 +437,17 @@ void drawCamel(cairo_t* cr, double w, double h, int mood)
     silhouette(
         cr,
         [cr] {
-            ellipse(cr, 72, 112, 48, 22);  // body
-            ellipse(cr, 54, 90, 22, 22);   // back hump
-            ellipse(cr, 86, 92, 20, 18);   // front hump
-            cairo_new_sub_path(cr);         // neck
+            ellipse(cr, 72, 112, 48, 22); // body
+            ellipse(cr, 54, 90, 22, 22);  // back hump
+            ellipse(cr, 86, 92, 20, 18);  // front hump
+            cairo_new_sub_path(cr);       // neck
             cairo_move_to(cr, 98, 114);
             cairo_curve_to(cr, 114, 104, 110, 74, 120, 56);
             cairo_line_to(cr, 138, 58);
             cairo_curve_to(cr, 128, 80, 128, 108, 116, 124);
             cairo_close_path(cr);
-            ellipse(cr, 130, 48, 17, 13);  // head
-            ellipse(cr, 147, 55, 13, 10);  // long muzzle
+            ellipse(cr, 130, 48, 17, 13); // head
+            ellipse(cr, 147, 55, 13, 10); // long muzzle
         },
         fur, 60, 70, 110);
     for (int i = 0; i < 5; ++i) { // shaggy tufts on the humps
@@ -488,7 +495,8 @@ void drawCrane(cairo_t* cr, double w, double h, int mood)
     cairo_curve_to(cr, 36, 124, 42, 124, 50, 118);
     cairo_close_path(cr);
     outlined(cr, ink, 30, 110, 30);
-    silhouette(cr, [cr] { ellipse(cr, 72, 108, 36, 20); }, white, 70, 96, 44);
+    silhouette(
+        cr, [cr] { ellipse(cr, 72, 108, 36, 20); }, white, 70, 96, 44);
     cairo_move_to(cr, 50, 100); // the folded wing
     cairo_curve_to(cr, 70, 92, 94, 98, 100, 106);
     cairo_curve_to(cr, 88, 118, 62, 120, 44, 112);
@@ -503,7 +511,8 @@ void drawCrane(cairo_t* cr, double w, double h, int mood)
     }
     tube(cr, {96, 104}, {110, 96}, {110, 82}, {103, 72}, 6.5, 5.5, white, false);
     tube(cr, {103, 72}, {97, 62}, {101, 48}, {111, 42}, 5.5, 5, ink, false);
-    silhouette(cr, [cr] { ellipse(cr, 114, 38, 11, 10); }, white, 110, 32, 14);
+    silhouette(
+        cr, [cr] { ellipse(cr, 114, 38, 11, 10); }, white, 110, 32, 14);
     ellipse(cr, 108, 42, 5, 5); // dark cheek
     fill(cr, ink);
     ellipse(cr, 114, 29.5, 6, 3.5); // red crown
@@ -566,7 +575,8 @@ void drawCharacter(cairo_t* cr, double w, double h, const Character& ch, int moo
             for (double side : {-1.0, 1.0}) {
                 double y = bodyTop + bodyH * (0.3 + i * 0.22);
                 cairo_move_to(cr, cx + side * bw * 0.98, y);
-                cairo_curve_to(cr, cx + side * bw * 0.8, y + 2, cx + side * bw * 0.7, y + 6, cx + side * bw * 0.62, y + 10);
+                cairo_curve_to(cr, cx + side * bw * 0.8, y + 2, cx + side * bw * 0.7, y + 6, cx + side * bw * 0.62,
+                               y + 10);
                 stroke(cr, hex(0x3a2a1a), bw * 0.1);
             }
     // Arms: the forward one raised when happy or surprised, pointing the way the character faces.
@@ -602,8 +612,9 @@ void drawCharacter(cairo_t* cr, double w, double h, const Character& ch, int moo
         heart(cr, cx + r * 0.16, cy + r * 0.12, r * 1.45);
         fill(cr, hex(0xf4d0a8));
     }
-    drawEyes(cr, cx, cy, r, mood, ch.extra == std::string("wolf") || ch.extra == std::string("fox") ||
-                                      ch.extra == std::string("beard") || ch.extra == std::string("overalls"));
+    drawEyes(cr, cx, cy, r, mood,
+             ch.extra == std::string("wolf") || ch.extra == std::string("fox") || ch.extra == std::string("beard") ||
+                 ch.extra == std::string("overalls"));
     for (double side : {-1.0, 1.0}) {
         ellipse(cr, cx + r * 0.12 + side * r * 0.55, cy + r * 0.25, r * 0.13, r * 0.08);
         fill(cr, hex(0xff6f8f, mood == 2 ? 0.55 : 0.35));
@@ -655,14 +666,20 @@ void drawBubble(cairo_t* cr, double w, double h, int n)
     t.fill = hex(0xe0303a);
     t.outline = hex(0xffffff);
     switch (n) {
-    case 1: text(cr, "!", cx, cy, t); break;
-    case 2: t.fill = hex(0x3a7ae0), text(cr, "?", cx, cy, t); break;
+    case 1:
+        text(cr, "!", cx, cy, t);
+        break;
+    case 2:
+        t.fill = hex(0x3a7ae0), text(cr, "?", cx, cy, t);
+        break;
     case 3:
         heart(cr, cx, cy, h * 0.42);
         fillRadial(cr, cx - 6, cy - 6, h * 0.4, hex(0xffa0b0), hex(0xe0203a));
         cairo_new_path(cr);
         break;
-    case 4: t.fill = hex(0x5a3a2a), text(cr, "...", cx, cy, t); break;
+    case 4:
+        t.fill = hex(0x5a3a2a), text(cr, "...", cx, cy, t);
+        break;
     case 5:
         for (int i = 0; i < 4; ++i) { // the crossed vein of anger
             cairo_save(cr);
@@ -681,15 +698,21 @@ void drawBubble(cairo_t* cr, double w, double h, int n)
         fillRadial(cr, cx - 3, cy, h * 0.25, hex(0xd0f0ff), hex(0x3a9ae0));
         cairo_new_path(cr);
         break;
-    case 7: t.fill = hex(0xa05ae0), text(cr, "♪♫", cx, cy, t); break;
-    case 8: t.fill = hex(0x3a5aa0), t.size = h * 0.32, text(cr, "zzz", cx, cy, t); break;
+    case 7:
+        t.fill = hex(0xa05ae0), text(cr, "♪♫", cx, cy, t);
+        break;
+    case 8:
+        t.fill = hex(0x3a5aa0), t.size = h * 0.32, text(cr, "zzz", cx, cy, t);
+        break;
     case 9:
         for (int i = 0; i < 3; ++i) {
             star(cr, cx - 12 + i * 12, cy + (i == 1 ? -6 : 6), i == 1 ? 10 : 7, i == 1 ? 3 : 2, 4);
             fill(cr, hex(0xffc020));
         }
         break;
-    case 10: text(cr, "!?", cx, cy, t); break;
+    case 10:
+        text(cr, "!?", cx, cy, t);
+        break;
     case 11:
         for (double side : {-1.0, 1.0}) {
             double x = cx + side * 10;
@@ -722,9 +745,8 @@ void addCharacterPictures(Catalog& c)
 {
     for (int who = 1; who <= 19; ++who)
         for (int mood = 1; mood <= 3; ++mood)
-            c.add(format("chara%02d_%d.png", who, mood), 160, 200, kCharas, [who, mood](cairo_t* cr, double w, double h) {
-                drawCharacter(cr, w, h, kCast[who - 1], mood);
-            });
+            c.add(format("chara%02d_%d.png", who, mood), 160, 200, kCharas,
+                  [who, mood](cairo_t* cr, double w, double h) { drawCharacter(cr, w, h, kCast[who - 1], mood); });
     for (int n = 1; n <= 12; ++n)
         c.add(format("fukidashi%02d.png", n), 80, 70, kCharas,
               [n](cairo_t* cr, double w, double h) { drawBubble(cr, w, h, n); });

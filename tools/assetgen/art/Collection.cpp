@@ -13,7 +13,8 @@ const char* kSpecial = "sp_items.plist";
 
 Rgb hue(int n)
 {
-    const uint32_t palette[9] = {0xff5a6a, 0xffa030, 0xffd83a, 0x5ac85a, 0x3ab0e0, 0x6a7ae8, 0xb06ae0, 0xff7ab8, 0x3ac0a8};
+    const uint32_t palette[9] = {0xff5a6a, 0xffa030, 0xffd83a, 0x5ac85a, 0x3ab0e0,
+                                 0x6a7ae8, 0xb06ae0, 0xff7ab8, 0x3ac0a8};
     return hex(palette[n % 9]);
 }
 
@@ -178,8 +179,27 @@ void drawObject(cairo_t* cr, int n)
     }
 }
 
-enum class Wear { StrawHat, Crown, Bow, Beret, Headband, Flower, Glasses, Scarf, PartyHat, ChefHat, Leaf, Earmuffs,
-                  Towel, Topknot, PandaEars, ThaiCrown, Turban, Headscarf, StarCrown };
+enum class Wear {
+    StrawHat,
+    Crown,
+    Bow,
+    Beret,
+    Headband,
+    Flower,
+    Glasses,
+    Scarf,
+    PartyHat,
+    ChefHat,
+    Leaf,
+    Earmuffs,
+    Towel,
+    Topknot,
+    PandaEars,
+    ThaiCrown,
+    Turban,
+    Headscarf,
+    StarCrown
+};
 
 void drawWear(cairo_t* cr, Wear wear, Rgb c)
 {
@@ -376,8 +396,9 @@ DrawFn boxed(std::function<void(cairo_t*)> body)
 
 void addCollectionPictures(Catalog& c)
 {
-    const Wear everyday[12] = {Wear::StrawHat, Wear::Crown,  Wear::Bow,      Wear::Beret,   Wear::Headband, Wear::Flower,
-                               Wear::Glasses,  Wear::Scarf,  Wear::PartyHat, Wear::ChefHat, Wear::Leaf,     Wear::Earmuffs};
+    const Wear everyday[12] = {Wear::StrawHat, Wear::Crown,   Wear::Bow,     Wear::Beret,
+                               Wear::Headband, Wear::Flower,  Wear::Glasses, Wear::Scarf,
+                               Wear::PartyHat, Wear::ChefHat, Wear::Leaf,    Wear::Earmuffs};
     for (int n = 1; n <= 41; ++n) {
         c.add(format("clearitem_%d.png", n), 80, 80, kClear, boxed([n](cairo_t* cr) { drawObject(cr, n - 1); }));
         uint32_t skin = kSkins[(n - 1) % 7];
@@ -388,8 +409,8 @@ void addCollectionPictures(Catalog& c)
         c.add(format("clearitem_pig%d_2.png", n), 60, 60, kClear, boxed(pig));
     }
     // One limited pig per area, dressed for its place.
-    const Wear regional[14] = {Wear::StrawHat, Wear::Leaf,      Wear::Flower,    Wear::Beret,  Wear::Headband,
-                               Wear::Leaf,     Wear::Earmuffs,  Wear::Towel,     Wear::Topknot, Wear::PandaEars,
+    const Wear regional[14] = {Wear::StrawHat,  Wear::Leaf,     Wear::Flower,    Wear::Beret,    Wear::Headband,
+                               Wear::Leaf,      Wear::Earmuffs, Wear::Towel,     Wear::Topknot,  Wear::PandaEars,
                                Wear::ThaiCrown, Wear::Turban,   Wear::Headscarf, Wear::StarCrown};
     const uint32_t colours[14] = {0xe02a2a, 0x4ab040, 0xff8ab0, 0x2a5ae0, 0xe02a2a, 0xe0602a, 0xffffff,
                                   0xffffff, 0x2a2a2a, 0x2a2a2a, 0xffc928, 0xff7a2a, 0x3ab0a0, 0xff5a8a};

@@ -260,7 +260,8 @@ void addHudPictures(Catalog& c)
         c.add(f.name, 24, 28, kParts2, boxed([colour](cairo_t* cr) { drawMapFlag(cr, colour); }));
     }
     for (int world = 1; world <= 2; ++world)
-        c.add(format("world_icon_%d.png", world), 90, 90, kParts2, boxed([world](cairo_t* cr) { drawWorldIcon(cr, world); }));
+        c.add(format("world_icon_%d.png", world), 90, 90, kParts2,
+              boxed([world](cairo_t* cr) { drawWorldIcon(cr, world); }));
     c.add("lifebar.png", 130, 30, kParts2, [](cairo_t* cr, double w, double h) {
         drawBar(cr, w, h, hex(0xff7a9a), h * 1.1);
         drawHeartIcon(cr, h * 0.55, h / 2, h * 0.8);
@@ -302,7 +303,9 @@ void addHudPictures(Catalog& c)
         const char* stem;
         uint32_t colour;
         const char* caption;
-    } round[] = {{"menu_zukan_btn", 0x3ab08a, "图鉴"}, {"menu_shop_btn", 0xff8a3a, "商店"}, {"menu_option_btn", 0x8a7ae0, "选项"}};
+    } round[] = {{"menu_zukan_btn", 0x3ab08a, "图鉴"},
+                 {"menu_shop_btn", 0xff8a3a, "商店"},
+                 {"menu_option_btn", 0x8a7ae0, "选项"}};
     for (const auto& b : round) {
         std::string caption = b.caption;
         addRoundPair(c, kParts2, b.stem, "_select", 50, hex(b.colour),

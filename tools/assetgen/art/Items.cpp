@@ -168,13 +168,27 @@ void coins(cairo_t* cr)
 void drawItem(cairo_t* cr, int item)
 {
     switch (item) {
-    case 1: bigHeart(cr, ""); break;
-    case 2: scoop(cr); break;
-    case 3: shoe(cr); break;
-    case 4: watch(cr); break;
-    case 5: truck(cr, 1); break;
-    case 9: coins(cr); break;
-    default: specialPig(cr, item); break;
+    case 1:
+        bigHeart(cr, "");
+        break;
+    case 2:
+        scoop(cr);
+        break;
+    case 3:
+        shoe(cr);
+        break;
+    case 4:
+        watch(cr);
+        break;
+    case 5:
+        truck(cr, 1);
+        break;
+    case 9:
+        coins(cr);
+        break;
+    default:
+        specialPig(cr, item);
+        break;
     }
 }
 

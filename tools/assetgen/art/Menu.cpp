@@ -33,8 +33,9 @@ void addMenuButton(Catalog& c, const std::string& stem, int w, int h, uint32_t c
                    PigLook badge)
 {
     for (bool pressed : {false, true})
-        c.add(stem + (pressed ? "_select" : "") + ".png", w, h, kParts2,
-              [=](cairo_t* cr, double pw, double ph) { drawMenuButton(cr, pw, ph, hex(colour), caption, pressed, badge); });
+        c.add(stem + (pressed ? "_select" : "") + ".png", w, h, kParts2, [=](cairo_t* cr, double pw, double ph) {
+            drawMenuButton(cr, pw, ph, hex(colour), caption, pressed, badge);
+        });
 }
 
 void drawBook(cairo_t* cr, double w, double h)
@@ -135,8 +136,8 @@ void addMenuPictures(Catalog& c)
         const char* stem;
         uint32_t colour;
         const char* caption;
-    } options[] = {{"menu_ranking", 0xa06ae0, "排行榜"}, {"menu_setting", 0x5a9ae0, "设定"},
-                   {"menu_howto", 0x3ab08a, "玩法说明"},  {"menu_support", 0xff8a3a, "支持"},
+    } options[] = {{"menu_ranking", 0xa06ae0, "排行榜"},   {"menu_setting", 0x5a9ae0, "设定"},
+                   {"menu_howto", 0x3ab08a, "玩法说明"},   {"menu_support", 0xff8a3a, "支持"},
                    {"menu_osusume", 0xff6a8a, "推荐应用"}, {"menu_kiyaku", 0x8a8aa0, "使用条款"},
                    {"menu_credit", 0xc0a030, "制作人员"}};
     for (const auto& o : options)
@@ -152,9 +153,10 @@ void addMenuPictures(Catalog& c)
           [](cairo_t* cr, double w, double h) { drawTab(cr, w, h, hex(0xa06ae0), "限定"); });
     for (int kind = 1; kind <= 5; ++kind)
         for (int frame = 1; frame <= 3; ++frame)
-            c.add(format("piglet%d_%d.png", kind, frame), 50, 56, kPigfront, [kind, frame](cairo_t* cr, double w, double h) {
-                inBox(cr, w, h, [&] { drawPiglet(cr, kind, frame); });
-            });
+            c.add(format("piglet%d_%d.png", kind, frame), 50, 56, kPigfront,
+                  [kind, frame](cairo_t* cr, double w, double h) {
+                      inBox(cr, w, h, [&] { drawPiglet(cr, kind, frame); });
+                  });
 }
 
 } // namespace assetgen

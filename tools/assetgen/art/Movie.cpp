@@ -175,7 +175,8 @@ void drawPlane(cairo_t* cr, double w, double h)
 void addMoviePictures(Catalog& c)
 {
     for (int i = 1; i <= 3; ++i) {
-        c.add(format("opening%d.png", i), 280, 280, kMovie, [i](cairo_t* cr, double w, double h) { drawPanel(cr, w, h, i); });
+        c.add(format("opening%d.png", i), 280, 280, kMovie,
+              [i](cairo_t* cr, double w, double h) { drawPanel(cr, w, h, i); });
         c.add(format("ending%d.png", i), 280, 280, kMovie,
               [i](cairo_t* cr, double w, double h) { drawPanel(cr, w, h, 3 + i); });
     }

@@ -21,8 +21,7 @@ void drawPigFace(cairo_t* cr, const PigLook& look);
 // Draws a forehead mark centred on (cx, cy), `size` wide.
 void drawPigMark(cairo_t* cr, PigMark mark, double cx, double cy, double size, Rgb outline);
 // Scales the context so a 100 x 100 design box fills w x h, and calls `body` inside.
-template <class F>
-void inBox(cairo_t* cr, double w, double h, F body)
+template <class F> void inBox(cairo_t* cr, double w, double h, F body)
 {
     cairo_save(cr);
     cairo_scale(cr, w / 100.0, h / 100.0);

@@ -188,7 +188,10 @@ void drawResult(cairo_t* cr, int rank, int frame)
     cairo_save(cr);
     cairo_translate(cr, 12, 14);
     cairo_scale(cr, 0.76, 0.76);
-    PigMood mood = rank == 4 ? PigMood::Sick : rank == 1 ? PigMood::Calm : rank == 2 ? PigMood::Happy : PigMood::Surprised;
+    PigMood mood = rank == 4 ? PigMood::Sick
+        : rank == 1          ? PigMood::Calm
+        : rank == 2          ? PigMood::Happy
+                             : PigMood::Surprised;
     drawHeroPig(cr, mood, hop, rank == 4);
     cairo_restore(cr);
 }
@@ -324,13 +327,16 @@ void addFrames(Catalog& c)
         const char* name;
         uint32_t colour;
         const char* caption;
-    } ribbons[] = {{"ribbon_stageclear.png", 0xff5a7a, "关卡通过"}, {"ribbon_gameover.png", 0x6a7a9a, "游戏结束"},
-                   {"ribbon_getclearitem.png", 0xff8a2a, "获得过关物品"}, {"ribbon_getlimitpig.png", 0xb05ae0, "获得限定猪"},
+    } ribbons[] = {{"ribbon_stageclear.png", 0xff5a7a, "关卡通过"},
+                   {"ribbon_gameover.png", 0x6a7a9a, "游戏结束"},
+                   {"ribbon_getclearitem.png", 0xff8a2a, "获得过关物品"},
+                   {"ribbon_getlimitpig.png", 0xb05ae0, "获得限定猪"},
                    {"ribbon_howto.png", 0x3aa86a, "玩法说明"}};
     for (const auto& r : ribbons) {
         Rgb colour = hex(r.colour);
         std::string caption = r.caption;
-        c.add(r.name, 240, 50, kFrames, [=](cairo_t* cr, double w, double h) { drawRibbon(cr, w, h, colour, caption); });
+        c.add(r.name, 240, 50, kFrames,
+              [=](cairo_t* cr, double w, double h) { drawRibbon(cr, w, h, colour, caption); });
     }
     c.add("line2.png", 240, 4, kFrames, drawSeparator);
     c.add("nyuryoku.png", 60, 40, kFrames, drawInputBox);
@@ -342,10 +348,10 @@ void addButtons(Catalog& c)
         const char* stem;
         uint32_t colour;
         const char* caption;
-    } buttons[] = {{"popup_button_ok", 0x4ac05a, "OK"},     {"popup_button_yes", 0xff8a3a, "是"},
-                   {"popup_button_no", 0x5a9ae0, "否"},     {"popup_button_next", 0x4ac05a, "下一页"},
+    } buttons[] = {{"popup_button_ok", 0x4ac05a, "OK"},      {"popup_button_yes", 0xff8a3a, "是"},
+                   {"popup_button_no", 0x5a9ae0, "否"},      {"popup_button_next", 0x4ac05a, "下一页"},
                    {"popup_button_start", 0xff6a5a, "开始"}, {"popup_button_on", 0x4ac05a, "开"},
-                   {"popup_button_off", 0xe05a5a, "关"},    {"popup_button_change", 0xff9a2a, "变更"}};
+                   {"popup_button_off", 0xe05a5a, "关"},     {"popup_button_change", 0xff9a2a, "变更"}};
     for (const auto& b : buttons)
         addButtonPair(c, kParts, b.stem, "_", 110, 44, hex(b.colour), b.caption);
     const struct {
@@ -361,9 +367,8 @@ void addButtons(Catalog& c)
     addButtonPair(c, kParts, "rank_my50", "_select", 100, 36, hex(0x4ab0e0), "我的50名");
     addButtonPair(c, kParts, "rank_top100", "_select", 100, 36, hex(0xff9a2a), "前100名");
     for (int state = 1; state <= 2; ++state)
-        c.add(format("skip_%d.png", state), 80, 34, kParts, [state](cairo_t* cr, double w, double h) {
-            drawButton(cr, w, h, hex(0x8a8aa0), "跳过", state == 2);
-        });
+        c.add(format("skip_%d.png", state), 80, 34, kParts,
+              [state](cairo_t* cr, double w, double h) { drawButton(cr, w, h, hex(0x8a8aa0), "跳过", state == 2); });
 
     auto cross = [](cairo_t* cr) {
         for (double s : {1.0, -1.0}) {
@@ -422,7 +427,8 @@ void addMarks(Catalog& c)
     const struct {
         const char* name;
         uint32_t colour;
-    } flags[] = {{"result_flag_green.png", 0x3ac05a}, {"result_flag_yellow.png", 0xffc020}, {"result_flag_red.png", 0xf03a3a}};
+    } flags[] = {
+        {"result_flag_green.png", 0x3ac05a}, {"result_flag_yellow.png", 0xffc020}, {"result_flag_red.png", 0xf03a3a}};
     for (const auto& f : flags) {
         Rgb colour = hex(f.colour);
         c.add(f.name, 40, 44, kParts, boxed([colour](cairo_t* cr) { drawFlag(cr, colour); }));

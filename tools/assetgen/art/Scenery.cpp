@@ -14,7 +14,8 @@ void drawSky(cairo_t* cr, double w, double h, Rgb top, Rgb bottom)
 
 void drawCloud(cairo_t* cr, double cx, double cy, double s)
 {
-    const double puffs[5][3] = {{-0.5, 0.1, 0.3}, {-0.15, -0.15, 0.38}, {0.25, -0.05, 0.34}, {0.55, 0.12, 0.25}, {0, 0.15, 0.35}};
+    const double puffs[5][3] = {
+        {-0.5, 0.1, 0.3}, {-0.15, -0.15, 0.38}, {0.25, -0.05, 0.34}, {0.55, 0.12, 0.25}, {0, 0.15, 0.35}};
     for (const auto& p : puffs)
         ellipse(cr, cx + p[0] * s, cy + p[1] * s, p[2] * s, p[2] * s * 0.85);
     fillVertical(cr, cy - s * 0.5, cy + s * 0.4, hex(0xffffff, 0.95), hex(0xe8f0ff, 0.9));
@@ -25,8 +26,9 @@ void drawHills(cairo_t* cr, double w, double y, double bottom, double amplitude,
 {
     cairo_move_to(cr, 0, bottom);
     for (double x = 0; x <= w + 4; x += 4)
-        cairo_line_to(cr, x, y + std::sin(x / w * 2 * M_PI * 1.3 + phase) * amplitude +
-                                 std::sin(x / w * 2 * M_PI * 3.1 + phase * 2) * amplitude * 0.35);
+        cairo_line_to(cr, x,
+                      y + std::sin(x / w * 2 * M_PI * 1.3 + phase) * amplitude +
+                          std::sin(x / w * 2 * M_PI * 3.1 + phase * 2) * amplitude * 0.35);
     cairo_line_to(cr, w, bottom);
     cairo_close_path(cr);
     fillVertical(cr, y - amplitude, bottom, tone(colour, 0.15), tone(colour, -0.2));

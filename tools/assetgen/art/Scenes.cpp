@@ -350,8 +350,21 @@ void drawWorldMap(cairo_t* cr, double vx, double vy, double vw, double vh)
     };
     cairo_translate(cr, 0, north);
     // Asia: a wide continent on the left reaching far north; Japan: a chain of islands to its right.
-    land({{0, -north + 40}, {200, -north + 10}, {420, -north + 70}, {540, -150}, {600, -40}, {560, 70}, {640, 160}, {620, 260}, {560, 330}, {600, 420}, {520, 520},
-          {400, 560}, {300, 520}, {200, 600}, {0, 620}},
+    land({{0, -north + 40},
+          {200, -north + 10},
+          {420, -north + 70},
+          {540, -150},
+          {600, -40},
+          {560, 70},
+          {640, 160},
+          {620, 260},
+          {560, 330},
+          {600, 420},
+          {520, 520},
+          {400, 560},
+          {300, 520},
+          {200, 600},
+          {0, 620}},
          hex(0x9ad06a));
     land({{380, 300}, {480, 280}, {540, 360}, {500, 460}, {400, 500}, {340, 420}}, hex(0xe8c878));
     land({{800, 120}, {850, 100}, {870, 150}, {840, 190}, {800, 170}}, hex(0x8ad06a));

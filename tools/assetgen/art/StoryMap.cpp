@@ -14,8 +14,8 @@ namespace assetgen {
 namespace {
 
 constexpr double S = kStoryMapSize;
-constexpr double kRoadHalf = 12;   // wide enough for a node and the white cleared-path line along it
-constexpr double kRoadWobble = 6;  // keeps the straight cleared-path line on the road
+constexpr double kRoadHalf = 12;  // wide enough for a node and the white cleared-path line along it
+constexpr double kRoadWobble = 6; // keeps the straight cleared-path line on the road
 const Rgb kRoadEdge = hex(0xb08850);
 const Rgb kWood = hex(0x9a6a3a);
 
@@ -69,8 +69,8 @@ double distanceTo(const std::vector<Pt>& line, Pt p)
     for (size_t i = 1; i < line.size(); ++i) {
         Pt d = line[i] - line[i - 1];
         double len2 = d.x * d.x + d.y * d.y;
-        double t = len2 > 0 ? std::clamp(((p.x - line[i - 1].x) * d.x + (p.y - line[i - 1].y) * d.y) / len2, 0.0, 1.0)
-                            : 0.0;
+        double t =
+            len2 > 0 ? std::clamp(((p.x - line[i - 1].x) * d.x + (p.y - line[i - 1].y) * d.y) / len2, 0.0, 1.0) : 0.0;
         best = std::min(best, length(p - (line[i - 1] + d * t)));
     }
     return best;
@@ -162,7 +162,8 @@ std::vector<Crossing> bridgesOver(const std::vector<Pt>& road, const std::vector
             Pt hit;
             if (!intersect(road[i - 1], road[i], river[j - 1], river[j], &hit))
                 continue;
-            bool known = std::any_of(out.begin(), out.end(), [&](const Crossing& c) { return length(c.at - hit) < 40; });
+            bool known =
+                std::any_of(out.begin(), out.end(), [&](const Crossing& c) { return length(c.at - hit) < 40; });
             Pt d = road[i] - road[i - 1];
             if (!known)
                 out.push_back({hit, d * (1 / std::max(1e-9, length(d)))});
@@ -322,7 +323,7 @@ void drawScenery(cairo_t* cr, int world, const Layout& l, Random& r, const cairo
 {
     auto visible = [&](double x, double y, double margin) {
         return x + margin > view.x && x - margin < view.x + view.width && y + margin > view.y &&
-               y - margin < view.y + view.height;
+            y - margin < view.y + view.height;
     };
     for (int i = 0; i < 8; ++i) { // a mountain range along the top edge, behind the last stages
         double x = 80 + i * 160 + r.range(-30, 30), height = r.range(60, 90);

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -48,7 +48,7 @@ bool pngSize(const std::string& path, int* w, int* h)
         return false;
     auto be32 = [&](size_t at) {
         return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
-               (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+            (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
     };
     *w = int(be32(16));
     *h = int(be32(20));
@@ -156,7 +156,7 @@ bool pixelAt(const std::string& path, int x, int y, assetgen::Rgb* out)
 {
     cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
     bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && x >= 0 && y >= 0 &&
-              x < cairo_image_surface_get_width(s) && y < cairo_image_surface_get_height(s);
+        x < cairo_image_surface_get_width(s) && y < cairo_image_surface_get_height(s);
     if (ok) {
         cairo_surface_flush(s);
         const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);

@@ -38,7 +38,8 @@ TEST(StagePositions, FaultsAreNamed)
     } cases[] = {
         {1, "CREATE TABLE stage(no integer);", "no stage rows"},
         {2, "INSERT INTO stage(no, world_no, pos_x) VALUES (1, 1, 2);", "no column pos_y"},
-        {3, "INSERT INTO stage(no, world_no, pos_x, pos_y) VALUES (1, 1, 2);", "stage row 1 has 3 values for 4 columns"},
+        {3, "INSERT INTO stage(no, world_no, pos_x, pos_y) VALUES (1, 1, 2);",
+         "stage row 1 has 3 values for 4 columns"},
         {4, "INSERT INTO stage(no, world_no, pos_x, pos_y) VALUES (1, 1, 'left', 3);", "pos_x is not a number"},
         {5, "INSERT INTO stage(no, world_no, pos_x, pos_y) VALUES (1, 1, 2, 3), 4;", "stage row 2 does not start"},
         {6, "INSERT INTO stage(no, world_no, pos_x, pos_y) VALUES (1, 'open, 2, 3);", "unterminated string"},
@@ -48,8 +49,7 @@ TEST(StagePositions, FaultsAreNamed)
             parseStagePositions(c.sql);
             ADD_FAILURE() << "case " << c.id << " was accepted";
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-                << "case " << c.id << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << "case " << c.id << ": " << e.what();
         }
     }
 }
