@@ -3,6 +3,7 @@
 
 #include "Classes/SceneChange.h"
 #include "Classes/StoryMapScene.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -38,7 +39,7 @@ bool LoadStoryMapScene::init()
         box = Sprite::create();
     box->setPosition(bg.width / 2, bg.height / 2);
     m_background->addChild(box, 1);
-    RefPtr<Label> text = Label::create("读取中....", "Helvetica-Bold", 40 * m_scale);
+    RefPtr<Label> text = Label::create(tr("读取中...."), "Helvetica-Bold", 40 * m_scale);
     text->setVerticalAlignment(VerticalTextAlignment::Center);
     text->setPosition(box->getContentSize().width / 2, box->getContentSize().height / 2);
     box->addChild(text, 1);

@@ -18,6 +18,7 @@
 #include "Classes/ServerReply.h"
 #include "Classes/ServerRequest.h"
 #include "Classes/TimeChecker.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -141,7 +142,7 @@ bool LoadingScene::init()
     const Size bg = background_->getContentSize();
     popup->setPosition(bg.width / 2, bg.height / 2);
     background_->addChild(popup, 1, kTagLoadingPopup);
-    RefPtr<Label> loading = Label::create("读取中....", "Helvetica-Bold", 40 * scale_);
+    RefPtr<Label> loading = Label::create(tr("读取中...."), "Helvetica-Bold", 40 * scale_);
     loading->setColor(kOnDarkPanel);
     loading->setPosition(popup->getContentSize().width / 2, popup->getContentSize().height / 2);
     popup->addChild(loading, 1, kTagLoadingLabel);
@@ -215,7 +216,7 @@ void LoadingScene::showInputUserName(float)
     frame->setTag(kTagNameFrame);
     const Size size = frame->getContentSize();
 
-    RefPtr<Label> title = Label::create("登录昵称", "Helvetica", 35 * s);
+    RefPtr<Label> title = Label::create(tr("登录昵称"), "Helvetica", 35 * s);
     title->setColor(kBrown);
     title->setPosition(size.width / 2, size.height - 100 * s);
     frame->addChild(title);
@@ -236,7 +237,7 @@ void LoadingScene::showInputUserName(float)
         EditBox::create(Size(250 * s, 100 * s), Scale9Sprite::createWithSpriteFrameName("nyuryoku.png"));
     box->setPosition(win.width / 2, win.height / 2 + 20 * s);
     box->setMaxLength(NicknameRules::kMaxInputLength);
-    box->setPlaceHolder("输入到这里");
+    box->setPlaceHolder(tr("输入到这里"));
     box->setFont("arial", 40 * s);
     box->setFontColor(Color3B(0, 0, 0));
     box->setTouchPriority(ModalLayer::kMenuTouchPriority);
@@ -314,7 +315,7 @@ void LoadingScene::registUserNameCB(HttpClient*, HttpResponse* response)
         // The stored nickname is cleared again so the next start asks once more; the user number is left alone.
         store()->setStringForKey("name", "");
         store()->flush();
-        setNameMessage(ServerRequest::succeeded(response) ? "发生了错误。" : "圈外");
+        setNameMessage(ServerRequest::succeeded(response) ? tr("发生了错误。") : tr("圈外"));
         showGoOn();
         return;
     }

@@ -1,6 +1,7 @@
 // The nickname rules: blank, forbidden marks (compared as whole characters), length.
 #include "Classes/NicknameRules.h"
 
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 
 namespace {
@@ -24,15 +25,15 @@ std::string NicknameRules::check(const std::string& entered)
 {
     std::string trimmed = Util::trim(entered);
     if (trimmed.empty()) {
-        return "昵称空着";
+        return tr("昵称空着");
     }
     for (const char* mark : kForbidden) {
         if (containsCharacter(trimmed, mark)) {
-            return "无法使用特殊记号";
+            return tr("无法使用特殊记号");
         }
     }
     if (Util::strlen_utf8(entered.c_str()) > kMaxLength) {
-        return "文字上限10";
+        return tr("文字上限10");
     }
     return "";
 }

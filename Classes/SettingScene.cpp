@@ -10,6 +10,7 @@
 #include "Classes/ServerReply.h"
 #include "Classes/ServerRequest.h"
 #include "Classes/SoundSwitch.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -62,7 +63,7 @@ bool SettingScene::init()
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background.get(), 0, kTagBackground);
     m_background = background.get();
-    Node* bar = ExtrasUi::addTitleBar(this, 3, "设定", 48 * s, 20 * s, kTagReturn, this,
+    Node* bar = ExtrasUi::addTitleBar(this, 3, tr("设定"), 48 * s, 20 * s, kTagReturn, this,
                                       static_cast<SEL_MenuHandler>(&SettingScene::menuBtnCB));
 
     RefPtr<Sprite> panel = ExtrasUi::picture("popupD.png");
@@ -74,8 +75,8 @@ bool SettingScene::init()
 
     // From the top: nickname heading, entry box, change button, message, ID, separator, sound.
     float y = size.height * 0.92f;
-    RefPtr<Label> heading = caption("昵称", "Helvetica-Bold", 40 * s);
-    RefPtr<Label> note = caption("(※10文字以内)", "Helvetica", 30 * s);
+    RefPtr<Label> heading = caption(tr("昵称"), "Helvetica-Bold", 40 * s);
+    RefPtr<Label> note = caption(tr("(※10文字以内)"), "Helvetica", 30 * s);
     float headingWidth = heading->getContentSize().width + 10 * s + note->getContentSize().width;
     heading->setAnchorPoint(Point(0, 0.5f));
     note->setAnchorPoint(Point(0, 0.5f));
@@ -88,7 +89,7 @@ bool SettingScene::init()
     RefPtr<Scale9Sprite> field = Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
     RefPtr<EditBox> box = EditBox::create(Size(400 * s, 100 * s), field.get());
     box->setMaxLength(NicknameRules::kMaxInputLength);
-    box->setPlaceHolder("输入到这里");
+    box->setPlaceHolder(tr("输入到这里"));
     box->setFont("arial", 40 * s);
     box->setFontColor(Color3B(0, 0, 0));
     box->setReturnType(EditBox::ReturnType::Done);
@@ -115,7 +116,7 @@ bool SettingScene::init()
     id->setPosition(size.width / 2, y);
     panel->addChild(id.get(), 1, kTagUserId);
     y = size.height * 0.445f;
-    RefPtr<Label> copyNote = caption("(点击可以复制ID)", "Helvetica", 20 * s);
+    RefPtr<Label> copyNote = caption(tr("(点击可以复制ID)"), "Helvetica", 20 * s);
     copyNote->setPosition(size.width / 2, y);
     panel->addChild(copyNote.get());
 
@@ -129,7 +130,7 @@ bool SettingScene::init()
     RefPtr<Sprite> speaker = ExtrasUi::picture(Util::isSound() ? "speaker_on_btn.png" : "speaker_off_btn.png");
     speaker->setPosition(size.width * 0.2f, y);
     panel->addChild(speaker.get(), 1, kTagSpeaker);
-    RefPtr<Label> soundHeading = caption("声音", "Helvetica-Bold", 35 * s);
+    RefPtr<Label> soundHeading = caption(tr("声音"), "Helvetica-Bold", 35 * s);
     soundHeading->setPosition(size.width * 0.4f, y);
     panel->addChild(soundHeading.get());
     RefPtr<MenuItemSprite> on = ExtrasUi::button("popup_button_on.png", kTagSoundOn, this, handler, "_");
@@ -247,16 +248,16 @@ void SettingScene::registUserNameCB(HttpClient*, HttpResponse* response)
     std::string body = ServerRequest::logResponse(response);
     if (!ServerRequest::succeeded(response)) {
         // The old nickname stays: the player is still registered under it.
-        setMessage("圈外");
+        setMessage(tr("圈外"));
         return;
     }
     if (body == "1") {
-        setMessage("变更了");
+        setMessage(tr("变更了"));
         UserDefault::getInstance()->setStringForKey("name", pending);
         UserDefault::getInstance()->flush();
         return;
     }
-    setMessage("发生了错误。");
+    setMessage(tr("发生了错误。"));
 }
 
 void SettingScene::removeModal(Node*) { }

@@ -15,6 +15,7 @@
 #include "Classes/StageInfo.h"
 #include "Classes/StoryInfo.h"
 #include "Classes/StoryScene.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -56,13 +57,13 @@ const char* conditionText(kClearMethod method, bool timed)
 {
     switch (method) {
     case kClearMethodOri:
-        return timed ? "时间内放出笼子里的猪\n时间内通过目标分数" : "放出笼子里的猪\n通过目标分数";
+        return timed ? tr("时间内放出笼子里的猪\n时间内通过目标分数") : tr("放出笼子里的猪\n通过目标分数");
     case kClearMethodDelPig:
-        return timed ? "时间内消除指定数量的猪\n时间内通过目标分数" : "消除指定数量的猪\n通过目标分数";
+        return timed ? tr("时间内消除指定数量的猪\n时间内通过目标分数") : tr("消除指定数量的猪\n通过目标分数");
     case kClearMethodFence:
-        return timed ? "时间内消除全部的栅栏\n时间内通过目标分数" : "消除全部的栅栏\n通过目标分数";
+        return timed ? tr("时间内消除全部的栅栏\n时间内通过目标分数") : tr("消除全部的栅栏\n通过目标分数");
     default:
-        return timed ? "时间内通过目标分数" : "通过目标分数";
+        return timed ? tr("时间内通过目标分数") : tr("通过目标分数");
     }
 }
 
@@ -158,17 +159,18 @@ void StoryMapScene::showStagePopup(int no)
         RefPtr<Sprite> icon = spriteOrBlank(side == 0 ? "flag_green.png" : "stopwatch.png");
         icon->setPosition((left + 30) * s, fromTop(rowTop + 45));
         frame->addChild(icon, 1);
-        addLabel(frame, side == 0 ? "目标分数" : "制限时间", "Helvetica", 25 * s, kBrown,
+        addLabel(frame, side == 0 ? tr("目标分数") : tr("制限时间"), "Helvetica", 25 * s, kBrown,
                  Point((left + 70) * s, fromTop(rowTop + 20)), Point(0, 0.5f));
-        std::string value = side == 0 ? format("%d", info->getMinScore())
-                                      : (info->getTime() < 1 ? std::string("无") : format("%d秒", info->getTime()));
+        std::string value = side == 0
+            ? format("%d", info->getMinScore())
+            : (info->getTime() < 1 ? std::string(tr("无")) : trn("%d秒", "%d秒", info->getTime(), info->getTime()));
         addLabel(frame, value, "Helvetica-Bold", 40 * s, kRed, Point((left + 70) * s, fromTop(rowTop + 62)),
                  Point(0, 0.5f));
     }
     y = rowTop + 105;
     addLine(y);
 
-    addLabel(frame, "通过条件", "Helvetica-Bold", 28 * s, kBrown, Point(mid, fromTop(y + 30)));
+    addLabel(frame, tr("通过条件"), "Helvetica-Bold", 28 * s, kBrown, Point(mid, fromTop(y + 30)));
     Label* condition = addLabel(frame, conditionText(info->getClearMethod(), info->getTime() >= 1), "Helvetica-Bold",
                                 30 * s, kRed, Point(mid, fromTop(y + 55)), Point(0.5f, 1));
     y += 55 + condition->getContentSize().height / s + 20;
@@ -176,10 +178,9 @@ void StoryMapScene::showStagePopup(int no)
 
     RefPtr<ClearItem> clearItem =
         Util::getClearItemInfoByStageNo(info->getWorldNo(), info->getAreaNo(), info->getStageNo());
-    std::string itemLine = "获得道具：" + (clearItem ? clearItem->getName() : std::string("无"));
+    std::string itemLine = trf("获得道具：%s", clearItem ? clearItem->getName().c_str() : tr("无"));
     int best = Util::getUserScore(info->getWorldNo(), info->getAreaNo(), info->getStageNo());
-    const std::string lines[3] = {format("初次通过奖励：%dpt", info->getBonusPoint()), itemLine,
-                                  format("高分数：%d", best)};
+    const std::string lines[3] = {trf("初次通过奖励：%dpt", info->getBonusPoint()), itemLine, trf("高分数：%d", best)};
     auto handler = static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
     auto* layer = static_cast<ModalLayer*>(frame->getParent());
     RefPtr<MenuItemSprite> start = Popup::button("popup_button_start.png", kBtnStart, this, handler);
@@ -356,7 +357,7 @@ void StoryMapScene::showBuyPopup(int item)
     description->setAnchorPoint(Point(0.5f, 1));
     description->setPosition(size.width / 2, size.height - 230 * s);
     frame->addChild(description, 1);
-    addLabel(frame, "要购入吗？", "Helvetica-Bold", 32 * s, kBrown, Point(size.width / 2, 175 * s));
+    addLabel(frame, tr("要购入吗？"), "Helvetica-Bold", 32 * s, kBrown, Point(size.width / 2, 175 * s));
 
     auto handler = static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
     RefPtr<MenuItemSprite> yes = Popup::button("popup_button_yes.png", kBtnBuyYes, this, handler);
@@ -382,8 +383,9 @@ void StoryMapScene::showBuyItemResult(int item)
     frame->addChild(picture, 1);
     addLabel(frame, name, "Helvetica-Bold", 36 * s, kBrown, Point(size.width / 2, size.height - 270 * s));
 
-    std::string verdict = "点数不足";
-    if (balance >= price) {
+    bool bought = balance >= price;
+    std::string verdict = bought ? tr("购入了") : tr("点数不足");
+    if (bought) {
         Util::setPoint(balance - price);
         if (item == 1) {
             refillLives();
@@ -391,10 +393,8 @@ void StoryMapScene::showBuyItemResult(int item)
             Util::setUserItem(item, 1);
         }
         updatePointCount();
-        verdict = "购入了";
     }
-    addLabel(frame, verdict, "Helvetica-Bold", 40 * s, verdict == "购入了" ? kBrown : kRed,
-             Point(size.width / 2, 190 * s));
+    addLabel(frame, verdict, "Helvetica-Bold", 40 * s, bought ? kBrown : kRed, Point(size.width / 2, 190 * s));
 
     RefPtr<MenuItemSprite> ok = Popup::button("popup_button_yes.png", kBtnResultOk, this,
                                               static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB));

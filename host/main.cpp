@@ -4,6 +4,7 @@
 #include "Classes/LoadingScene.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/ServerRequest.h"
+#include "Classes/Translation.h"
 #include "engine/Clock.h"
 #include "engine/DemoScene.h"
 #include "engine/Director.h"
@@ -45,6 +46,7 @@ struct Options {
     bool windowSizeChosen = false;
     engine::sdl::RendererChoice renderer = engine::sdl::RendererChoice::Auto;
     std::optional<SimulateRequest> simulate;
+    std::string language; // --lang: wins over the stored choice and the locale
 };
 
 // The value of a whole-number option within [low, high].
@@ -150,6 +152,11 @@ const std::vector<OptionRow>& optionTable()
          }},
         {"--renderer", "gl|software|auto", "how the window draws (default auto: software when GL would be)",
          [](Options& o, const std::string& v) { return engine::sdl::parseRendererChoice(v, o.renderer); }},
+        {"--lang", "en|zh", "the language of the texts (default: the settings' choice, else the locale's)",
+         [](Options& o, const std::string& v) {
+             o.language = v;
+             return Translation::isKnown(v);
+         }},
         {"--screenshot", "FILE", "save the last frame as a PNG (works headless)",
          [](Options& o, const std::string& v) {
              o.screenshot = v;
@@ -356,6 +363,27 @@ void setAssetRoot(const std::string& assets)
         engine::FileUtils::getInstance()->setAssetRoot(std::filesystem::absolute(assets).string());
 }
 
+// The catalogues beside the asset folder (build/locale beside build/assets, share/locale beside share/grumbo),
+// else those of the prefix the binary was configured for.
+std::string findLocaleDir(const std::string& assets)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path root = fs::absolute(assets, ec).lexically_normal();
+    if (!root.has_filename())
+        root = root.parent_path();
+    fs::path beside = root.parent_path() / "locale";
+    return fs::is_directory(beside, ec) ? beside.string() : std::string(GRUMBO_INSTALL_LOCALEDIR);
+}
+
+// The texts' language for this start; an unreadable catalogue leaves the game in Chinese with a log line.
+void chooseLanguage(const Options& options)
+{
+    Translation::setLocaleDir(findLocaleDir(options.assets));
+    Translation::setLanguage(
+        Translation::chooseLanguage(options.language, [](const char* name) { return std::getenv(name); }));
+}
+
 // Simulated plays never touch the player's own data: without --data-dir they run in a directory of their own.
 int simulate(Options& options)
 {
@@ -419,6 +447,7 @@ int main(int argc, char** argv)
     if (!prepareDataDir(options.dataDir.empty() ? defaultDataDir() : options.dataDir))
         return 1;
     setAssetRoot(options.assets);
+    chooseLanguage(options);
     if (options.clock)
         engine::Clock::set(*options.clock);
 

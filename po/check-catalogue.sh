@@ -1,0 +1,27 @@
+#!/bin/sh
+# Checks a catalogue against the code: every text marked in Classes/ has a translation (none fuzzy), no
+# translation is left over from a text the code no longer has.
+# usage: check-catalogue.sh SOURCE_ROOT CATALOGUE.po
+set -u
+root=$1
+po=$2
+cd "$root" || exit 1
+out=${TMPDIR:-/tmp}/grumbo-catalogue-check.$$
+mkdir -p "$out"
+trap 'rm -rf "$out"' EXIT
+files=$(ls Classes/*.cpp Classes/*.h)
+xgettext --from-code=UTF-8 --language=C++ -k -ktr -ktrf -ktrn:1,2 -ktrMark --no-location --force-po -o "$out/marked.pot" $files || exit 1
+status=0
+if ! msgcmp "$po" "$out/marked.pot" 2>"$out/missing.txt"; then
+    echo "texts of the code without a translation in $po:"
+    cat "$out/missing.txt"
+    status=1
+fi
+msgmerge --quiet --no-fuzzy-matching -o "$out/merged.po" "$po" "$out/marked.pot" || exit 1
+msgattrib --only-obsolete --no-wrap -o "$out/stale.po" "$out/merged.po" || exit 1
+if [ -s "$out/stale.po" ]; then
+    echo "translations in $po of texts the code no longer has:"
+    grep '^#~ msgid' "$out/stale.po"
+    status=1
+fi
+exit $status
