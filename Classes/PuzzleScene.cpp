@@ -685,7 +685,9 @@ void PuzzleScene::stopBlink()
     for (int x = 0; x < 7; x++) {
         for (int y = 0; y < 7; y++) {
             if (BlockSprite* block = blockAt(x, y)) {
-                block->stopActionByTag(kActionTagBlink);
+                while (block->getActionByTag(kActionTagBlink)) {
+                    block->stopActionByTag(kActionTagBlink);
+                }
                 block->setVisible(true);
             }
         }

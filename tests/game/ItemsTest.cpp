@@ -271,6 +271,26 @@ TEST_F(ItemsTest, ItemFiveWaitsForItsButtonThenTakesTheNextTappedPlainPig)
     expectBoardFull();
 }
 
+TEST_F(ItemsTest, ItemsAreTakenWheneverTheBoardRestsHoweverLongTheHintHasBlinked)
+{
+    // The idle hint comes back every few seconds on the same pair; none of that may count as a busy board.
+    struct {
+        int id;
+        double rest;
+    } cases[] = {{1, 0.5}, {2, 7}, {3, 13}, {4, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        stopScene();
+        setStock(6, 1);
+        start(kPlayable);
+        run(c.rest);
+        ASSERT_TRUE(confirm(6)) << "after " << c.rest << " s at rest";
+        ASSERT_TRUE(tap(PuzzleScene::kTagItemYes));
+        run(0.6 + 0.5 + 1.0 + 0.5 + 0.8);
+        EXPECT_EQ(countKind(kBlockInoshishi), 1);
+    }
+}
+
 TEST_F(ItemsTest, NotEnoughPointsIsSaidAndNothingIsPaid)
 {
     setStock(7, 0);
