@@ -3,6 +3,7 @@
 
 #include "engine/Director.h"
 #include "engine/Layer.h"
+#include "engine/Menu.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -23,7 +24,43 @@ void findTopmost(Node* node, Layer*& found)
         findTopmost(children[i].get(), found);
 }
 
+void findButtonIn(Node* node, Layer* scope, MenuItem::KeyRole role, MenuItem*& found)
+{
+    if (!node->isVisible())
+        return;
+    if (auto* layer = dynamic_cast<Layer*>(node); layer && layer != scope && layer->isKeypadEnabled())
+        return; // a popup of its own answers its own keys
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
+        findButtonIn(children[i].get(), scope, role, found);
+    if (auto* item = dynamic_cast<MenuItem*>(node); item && item->getKeyRole() == role && item->isRunning())
+        found = item;
+    for (; i < children.size(); ++i)
+        findButtonIn(children[i].get(), scope, role, found);
+}
+
 } // namespace
+
+MenuItem* BackKey::findButton(Layer* scope, MenuItem::KeyRole role)
+{
+    MenuItem* found = nullptr;
+    if (scope)
+        findButtonIn(scope, scope, role, found);
+    return found;
+}
+
+bool BackKey::pressButton(Layer* scope, MenuItem::KeyRole role)
+{
+    MenuItem* item = findButton(scope, role);
+    if (!item || !item->isEnabled())
+        return false;
+    if (auto* menu = dynamic_cast<Menu*>(item->getParent()); menu && !menu->isEnabled())
+        return false;
+    RefPtr<MenuItem> keep(item);
+    item->activate();
+    return true;
+}
 
 Layer* BackKey::target()
 {

@@ -1,7 +1,9 @@
 // Layers and their touch registration.
 #include "engine/Layer.h"
 
+#include "engine/BackKey.h"
 #include "engine/Director.h"
+#include "engine/MenuItem.h"
 
 namespace engine {
 
@@ -19,6 +21,15 @@ bool Layer::init()
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(Director::getInstance()->getWinSize());
     return true;
+}
+
+void Layer::keyBackClicked() { BackKey::pressButton(this, MenuItem::KeyRole::Back); }
+
+bool Layer::keyPressed(const KeyPress& press)
+{
+    if (press.is(Key::Return))
+        return BackKey::pressButton(this, MenuItem::KeyRole::Default);
+    return false;
 }
 
 void Layer::setTouchEnabled(bool on)

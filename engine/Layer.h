@@ -4,6 +4,8 @@
 #include "engine/Node.h"
 #include "engine/TouchDispatcher.h"
 
+#include "engine/Keyboard.h"
+
 namespace engine {
 
 class Layer : public Node, public TouchDelegate {
@@ -22,8 +24,12 @@ public:
     bool isSwallowsTouches() const { return swallows_; }
     // Registers with the dispatcher; override to register differently.
     virtual void registerWithTouchDispatcher();
-    // The back key (Escape on the desktop) reached this layer: the topmost running one with keypad enabled.
-    virtual void keyBackClicked() { }
+    // The back key (Escape on the desktop) reached this layer, the topmost running one with keypad enabled; by
+    // default it presses the layer's back button (BackKey::pressButton).
+    virtual void keyBackClicked();
+    // Any other key reached this layer; answers whether it was used. By default Return presses the layer's
+    // default button.
+    virtual bool keyPressed(const KeyPress& press);
     void setKeypadEnabled(bool on) { keypadEnabled_ = on; }
     bool isKeypadEnabled() const { return keypadEnabled_; }
 

@@ -26,6 +26,11 @@ public:
     // The member function (`&Scene::menuBtnCB`) of `target` to call, or a function.
     void setTarget(Ref* target, SEL_MenuHandler sel);
     void setCallback(Callback cb) { callback_ = std::move(cb); }
+    // Which key presses the item as a finger would: Escape its layer's back button (close, No, cancel,
+    // return, skip), Return its default button (OK, Yes, Start).
+    enum class KeyRole { None, Back, Default };
+    void setKeyRole(KeyRole role) { keyRole_ = role; }
+    KeyRole getKeyRole() const { return keyRole_; }
 
 protected:
     MenuItem();
@@ -36,6 +41,7 @@ private:
     Callback callback_;
     bool selected_ = false;
     bool enabled_ = true;
+    KeyRole keyRole_ = KeyRole::None;
 };
 
 class MenuItemSprite : public MenuItem {

@@ -12,11 +12,11 @@
 #include "host/WheelInput.h"
 
 #include "engine/AudioEngine.h"
-#include "engine/BackKey.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
 #include "engine/HttpClient.h"
+#include "engine/Keyboard.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
@@ -136,11 +136,13 @@ InputScript::Actions scriptActions(std::function<void(const std::string&)> scree
     InputScript::Actions a;
     a.play = [](int moves) { autoPlay().start(static_cast<uint64_t>(engine::Clock::now()), moves); };
     a.touch = scriptTouch;
-    a.backKey = [] {
-        if (EditBox* box = EditBox::getEditing())
-            box->endEditing(false);
+    a.key = [](const KeyPress& press) {
+        // A typing box takes Escape and Return as the keyboard's edit keys do.
+        EditBox* box = EditBox::getEditing();
+        if (box && (press.is(Key::Escape) || press.is(Key::Return)))
+            box->endEditing(press.is(Key::Return));
         else
-            BackKey::press();
+            Keyboard::press(press);
     };
     a.screenshot = std::move(screenshot);
     a.dump = writeDump;

@@ -91,10 +91,14 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                 return bad("quit takes nothing");
             script.add({time, Step::Kind::Quit, {}, {}});
         } else if (word == "key") {
-            std::string key;
-            if (!(in >> key) || key != "escape" || !nothingLeft(in))
-                return bad("key takes escape");
-            script.add({time, Step::Kind::BackKey, {}, {}});
+            std::string name;
+            std::optional<engine::KeyPress> press;
+            if (!(in >> name) || !(press = engine::parseKeyPress(name)) || !nothingLeft(in))
+                return bad("key takes a NAME: escape, return, space, tab, left, right, up, down, f1 to f12, a letter "
+                           "or digit, after modifiers such as ctrl+ alt+ shift+");
+            Step step{time, Step::Kind::Key, {}, {}};
+            step.key = *press;
+            script.add(step);
         } else if (word == "tap") {
             long tag = 0;
             if (!(in >> tag) || !nothingLeft(in))
@@ -221,9 +225,9 @@ void InputScript::playDue(double now, const Actions& actions)
             if (actions.touch)
                 actions.touch(kScriptTouch, s.at, s.kind);
             break;
-        case Step::Kind::BackKey:
-            if (actions.backKey)
-                actions.backKey();
+        case Step::Kind::Key:
+            if (actions.key)
+                actions.key(s.key);
             break;
         case Step::Kind::Screenshot:
             if (actions.screenshot)

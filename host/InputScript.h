@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Geometry.h"
+#include "engine/Keyboard.h"
 
 #include <functional>
 #include <optional>
@@ -12,16 +13,18 @@ class InputScript {
 public:
     // One step at a game time. Touch points are window pixels (origin top left).
     struct Step {
-        enum class Kind { Down, Move, Up, BackKey, Screenshot, Dump, Tap, Text, WaitFor, WaitScene, Play, Quit, Sleep };
+        enum class Kind { Down, Move, Up, Key, Screenshot, Dump, Tap, Text, WaitFor, WaitScene, Play, Quit, Sleep };
         double time = 0;
         Kind kind = Kind::Down;
         engine::Point at;
-        std::string file;   // screenshot and dump; the typed text of a text step; the scene of waitscene
-        int tag = 0;        // tap, waitfor; the moves of play (0: to the stage's end)
-        double timeout = 0; // waitfor: game seconds it may hold the script; sleep: real seconds
+        std::string file;     // screenshot and dump; the typed text of a text step; the scene of waitscene
+        int tag = 0;          // tap, waitfor; the moves of play (0: to the stage's end)
+        double timeout = 0;   // waitfor: game seconds it may hold the script; sleep: real seconds
+        engine::KeyPress key; // key
     };
 
-    // Reads a script: "1.5 touch 160 240", "2.0 drag 100 100 140 100 0.2", "3.0 key escape",
+    // Reads a script: "1.5 touch 160 240", "2.0 drag 100 100 140 100 0.2", "3.0 key escape" (any key name of
+    // engine::parseKeyPress, with modifiers: "3.1 key ctrl+s", "3.2 key alt+return"),
     // "4.0 screenshot shot.png", "5.0 dump tree.txt", "6.0 tap 24", "7.0 text 小猪" (the rest of the line),
     // "8.0 waitfor 24 60" (holds every later step until a node with tag 24 is on screen, for at most 60 s),
     // "8.5 waitscene PuzzleScene 30" (the same, until the running scene's main layer is of that class),
@@ -41,7 +44,7 @@ public:
     // What playing a step does; the host fills these.
     struct Actions {
         std::function<void(int id, engine::Point windowPixel, Step::Kind phase)> touch;
-        std::function<void()> backKey;
+        std::function<void(const engine::KeyPress& press)> key;
         std::function<void(const std::string& file)> screenshot;
         std::function<void(const std::string& file)> dump;
         // The window pixel at the centre of the topmost visible node with this tag, or nothing.

@@ -3,8 +3,14 @@
 
 #include "EngineFixture.h"
 
+#include "engine/Keyboard.h"
 #include "engine/Layer.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Sprite.h"
 #include "engine/Transition.h"
+
+#include <map>
 
 using namespace engine;
 
@@ -83,4 +89,71 @@ TEST_F(BackKeyTest, NobodyGetsThePressWhileTheSceneIsChanging)
     EXPECT_TRUE(BackKey::press());
     EXPECT_EQ(nextLayer->presses, 1);
     EXPECT_EQ(base->presses, 0);
+}
+
+namespace {
+
+// A layer of buttons with key roles, each counting its presses.
+struct ButtonLayer {
+    RefPtr<Layer> layer = Layer::create();
+    RefPtr<Menu> menu;
+    std::map<std::string, int> pressed;
+
+    RefPtr<MenuItemSprite> add(const std::string& name, MenuItem::KeyRole role)
+    {
+        RefPtr<MenuItemSprite> item =
+            MenuItemSprite::create(Sprite::create().get(), nullptr, [this, name](Ref*) { ++pressed[name]; });
+        item->setKeyRole(role);
+        if (!menu) {
+            menu = Menu::create();
+            layer->addChild(menu.get());
+        }
+        menu->addChild(item.get());
+        return item;
+    }
+};
+
+} // namespace
+
+TEST_F(BackKeyTest, EscapeAndReturnPressTheTopmostLayersBackAndDefaultButtons)
+{
+    ButtonLayer base;
+    base.layer->setKeypadEnabled(true);
+    base.add("return", MenuItem::KeyRole::Back);
+    base.add("play", MenuItem::KeyRole::None);
+    scene->addChild(base.layer.get());
+
+    EXPECT_TRUE(Keyboard::press(*parseKeyPress("escape")));
+    EXPECT_FALSE(Keyboard::press(*parseKeyPress("return"))); // no default button here
+    EXPECT_EQ(base.pressed, (std::map<std::string, int>{{"return", 1}}));
+
+    // A popup over the scene answers its keys itself, even a popup without buttons.
+    ButtonLayer popup;
+    popup.layer->setKeypadEnabled(true);
+    scene->addChild(popup.layer.get(), 10);
+    Keyboard::press(*parseKeyPress("escape"));
+    EXPECT_EQ(base.pressed, (std::map<std::string, int>{{"return", 1}}));
+    RefPtr<MenuItemSprite> no = popup.add("no", MenuItem::KeyRole::Back);
+    popup.add("yes", MenuItem::KeyRole::Default);
+    EXPECT_TRUE(Keyboard::press(*parseKeyPress("escape")));
+    EXPECT_TRUE(Keyboard::press(*parseKeyPress("return")));
+    EXPECT_FALSE(Keyboard::press(*parseKeyPress("alt+return"))); // not the bare key
+    EXPECT_EQ(popup.pressed, (std::map<std::string, int>{{"no", 1}, {"yes", 1}}));
+
+    // Refused as a tap would be: a disabled button, a menu shut by its first press, a hidden button.
+    no->setEnabled(false);
+    Keyboard::press(*parseKeyPress("escape"));
+    no->setEnabled(true);
+    popup.menu->setEnabled(false);
+    Keyboard::press(*parseKeyPress("escape"));
+    popup.menu->setEnabled(true);
+    no->setVisible(false);
+    Keyboard::press(*parseKeyPress("escape"));
+    EXPECT_EQ(popup.pressed, (std::map<std::string, int>{{"no", 1}, {"yes", 1}}));
+    EXPECT_EQ(base.pressed, (std::map<std::string, int>{{"return", 1}}));
+
+    // Once the popup is gone the scene's button answers again.
+    popup.layer->removeFromParent();
+    EXPECT_TRUE(Keyboard::press(*parseKeyPress("escape")));
+    EXPECT_EQ(base.pressed, (std::map<std::string, int>{{"return", 2}}));
 }

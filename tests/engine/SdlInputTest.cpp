@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 
 #include "engine/Application.h"
+#include "engine/Keyboard.h"
 #include "engine/Layer.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
@@ -33,7 +34,13 @@ public:
 class BackLayer : public Layer {
 public:
     void keyBackClicked() override { ++presses; }
+    bool keyPressed(const KeyPress& press) override
+    {
+        keys.push_back(keyPressName(press));
+        return true;
+    }
     int presses = 0;
+    std::vector<std::string> keys;
 };
 
 SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT)
@@ -67,11 +74,13 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y)
     return e;
 }
 
-SDL_Event key(SDL_Keycode sym)
+SDL_Event key(SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false)
 {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat ? 1 : 0;
     return e;
 }
 
@@ -138,8 +147,35 @@ TEST_F(SdlInputTest, EscapeIsTheBackKeyUnlessATextBoxIsTyping)
     input.handle(key(SDLK_ESCAPE));
     input.handle(key(SDLK_BACKSPACE));
     input.handle(key(SDLK_a)); // letters arrive as text, not keys
+    input.handle(key(SDLK_LEFT));
     EXPECT_EQ(layer->presses, 1);
+    EXPECT_TRUE(layer->keys.empty());
     EXPECT_EQ(editKeys, (std::vector<int>{SDLK_ESCAPE, SDLK_BACKSPACE}));
+}
+
+TEST_F(SdlInputTest, KeysReachTheLayerWithTheirModifiersAndTheWindowSeesThemFirst)
+{
+    RefPtr<BackLayer> layer = makeRef<BackLayer>();
+    layer->init();
+    layer->setKeypadEnabled(true);
+    scene->addChild(layer.get());
+    std::vector<std::string> window;
+    Keyboard::setWindowHandler([&](const KeyPress& k) {
+        window.push_back(keyPressName(k));
+        return k.is(Key::F11);
+    });
+    input.handle(key(SDLK_s, KMOD_LCTRL));
+    input.handle(key(SDLK_RETURN, KMOD_RALT));
+    input.handle(key(SDLK_z, KMOD_LCTRL | KMOD_LSHIFT));
+    input.handle(key(SDLK_KP_ENTER));
+    input.handle(key(SDLK_F11));
+    input.handle(key(SDLK_LEFT, KMOD_NONE, true));   // a held arrow walks on
+    input.handle(key(SDLK_RETURN, KMOD_NONE, true)); // a held Return does not press again
+    input.handle(key(SDLK_CAPSLOCK));                // no use to the game
+    Keyboard::setWindowHandler(nullptr);
+    EXPECT_EQ(window, (std::vector<std::string>{"ctrl+s", "alt+return", "ctrl+shift+z", "return", "f11", "left"}));
+    EXPECT_EQ(layer->keys, (std::vector<std::string>{"ctrl+s", "alt+return", "ctrl+shift+z", "return", "left"}));
+    EXPECT_EQ(layer->presses, 0);
 }
 
 TEST_F(SdlInputTest, ClosingEndsTheDirectorAndResizingMovesTheLetterbox)

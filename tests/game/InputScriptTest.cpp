@@ -23,7 +23,8 @@ TEST(InputScript, EachLineFormBecomesItsSteps)
     EXPECT_EQ(s[0].at, engine::Point(160, 240));
     EXPECT_EQ(s[1].kind, Kind::Up);
     EXPECT_GT(s[1].time, 1.5);
-    EXPECT_EQ(s[2].kind, Kind::BackKey);
+    EXPECT_EQ(s[2].kind, Kind::Key);
+    EXPECT_TRUE(s[2].key.is(engine::Key::Escape));
     EXPECT_EQ(s[3].kind, Kind::Screenshot);
     EXPECT_EQ(s[3].file, "shot.png");
     EXPECT_EQ(s[4].kind, Kind::Dump); // same time: the written order holds
@@ -50,8 +51,41 @@ TEST(InputScript, DragMovesEveryFrameAndEndsAtItsGoal)
     EXPECT_NEAR(s.back().time, 2.2, 1e-9);
 }
 
+TEST(InputScript, KeyStepsNameAKeyWithItsModifiers)
+{
+    using engine::Key;
+    const struct {
+        const char* name;
+        Key key;
+        bool ctrl, alt, shift;
+    } cases[] = {
+        {"escape", Key::Escape, false, false, false},  {"return", Key::Return, false, false, false},
+        {"space", Key::Space, false, false, false},    {"tab", Key::Tab, false, false, false},
+        {"left", Key::Left, false, false, false},      {"right", Key::Right, false, false, false},
+        {"up", Key::Up, false, false, false},          {"down", Key::Down, false, false, false},
+        {"f11", Key::F11, false, false, false},        {"ctrl+s", Key('s'), true, false, false},
+        {"ctrl+z", Key('z'), true, false, false},      {"alt+return", Key::Return, false, true, false},
+        {"ctrl+shift+z", Key('z'), true, false, true}, {"shift+ctrl+7", Key('7'), true, false, true},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto script = InputScript::parse(std::string("1 key ") + c.name + "\n", error);
+        ASSERT_TRUE(script) << c.name << ": " << error;
+        ASSERT_EQ(script->steps().size(), 1u);
+        const engine::KeyPress& k = script->steps()[0].key;
+        EXPECT_EQ(k.key, c.key) << c.name;
+        EXPECT_EQ(k.ctrl, c.ctrl) << c.name;
+        EXPECT_EQ(k.alt, c.alt) << c.name;
+        EXPECT_EQ(k.shift, c.shift) << c.name;
+        // The name read back parses to the same press, so a dumped press can be replayed.
+        EXPECT_EQ(engine::parseKeyPress(engine::keyPressName(k)), k) << c.name;
+    }
+}
+
 TEST(InputScript, BadLinesAreRejectedWithTheirNumber)
 {
+    const char* kKeyError = "line 1: key takes a NAME: escape, return, space, tab, left, right, up, down, f1 to f12, "
+                            "a letter or digit, after modifiers such as ctrl+ alt+ shift+";
     const struct {
         const char* text;
         const char* error;
@@ -63,7 +97,12 @@ TEST(InputScript, BadLinesAreRejectedWithTheirNumber)
         {"1.0 touch 1 2 3\n", "line 1: touch takes X Y"},
         {"\n1.0 drag 1 2 3 4\n", "line 2: drag takes X1 Y1 X2 Y2 SECONDS"},
         {"1.0 drag 1 2 3 4 -1\n", "line 1: drag takes X1 Y1 X2 Y2 SECONDS"},
-        {"1.0 key enter\n", "line 1: key takes escape"},
+        {"1.0 key enter\n", kKeyError},
+        {"1.0 key\n", kKeyError},
+        {"1.0 key ctrl+\n", kKeyError},
+        {"1.0 key super+s\n", kKeyError},
+        {"1.0 key f13\n", kKeyError},
+        {"1.0 key ctrl+s x\n", kKeyError},
         {"1.0 screenshot\n", "line 1: screenshot takes a FILE"},
         {"1 touch 1 2\n2 jump\n", "line 2: unknown word 'jump'"},
         {"nan touch 1 2\n", "line 1: expected a time and a word"},
@@ -101,7 +140,7 @@ TEST(InputScript, PlaybackDeliversEachStepOnceWhenItsTimeComes)
     actions.touch = [&](int, engine::Point at, Kind k) {
         log.push_back((k == Kind::Down ? "down " : "up ") + std::to_string(int(at.x)));
     };
-    actions.backKey = [&] { log.push_back("back"); };
+    actions.key = [&](const engine::KeyPress& k) { log.push_back(engine::keyPressName(k)); };
     actions.screenshot = [&](const std::string& f) { log.push_back("shot " + f); };
     script->playDue(0.4, actions);
     EXPECT_TRUE(log.empty());
@@ -111,7 +150,7 @@ TEST(InputScript, PlaybackDeliversEachStepOnceWhenItsTimeComes)
     EXPECT_TRUE(script->screenshotDue(1.0));
     script->playDue(1.0, actions);
     script->playDue(1.0, actions);
-    EXPECT_EQ(log, (std::vector<std::string>{"down 10", "up 10", "back", "shot a.png"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"down 10", "up 10", "escape", "shot a.png"}));
     EXPECT_TRUE(script->finished());
 }
 
@@ -162,7 +201,7 @@ TEST(InputScript, AStepThatCannotBePlayedStopsThePlaybackWithItsReason)
         InputScript::Actions actions;
         actions.locate = [](int) { return std::optional<engine::Point>(); };
         actions.type = [](const std::string&) { return false; };
-        actions.backKey = [&] { ++backs; };
+        actions.key = [&](const engine::KeyPress&) { ++backs; };
         script->playDue(5, actions);
         EXPECT_EQ(script->error(), c.error) << c.text;
         EXPECT_EQ(backs, 0) << c.text;
@@ -213,7 +252,7 @@ TEST(InputScript, WaitsGiveUpAfterTheirTimeout)
         InputScript::Actions actions;
         actions.locate = [](int) { return std::optional<engine::Point>(); };
         actions.sceneName = [] { return std::string("PuzzleScene"); };
-        actions.backKey = [&] { ++backs; };
+        actions.key = [&](const engine::KeyPress&) { ++backs; };
         for (double now = 2; now < 7.6; now += 0.5)
             script->playDue(now, actions);
         EXPECT_EQ(script->error(), c.error);
@@ -230,7 +269,7 @@ TEST(InputScript, WaitSceneGoesOnOnceThatSceneRuns)
     int backs = 0;
     InputScript::Actions actions;
     actions.sceneName = [&] { return scene; };
-    actions.backKey = [&] { ++backs; };
+    actions.key = [&](const engine::KeyPress&) { ++backs; };
     script->playDue(1, actions);
     script->playDue(5, actions);
     EXPECT_EQ(backs, 0);

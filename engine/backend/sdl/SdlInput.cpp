@@ -3,8 +3,8 @@
 #include "engine/backend/sdl/SdlInput.h"
 
 #include "engine/Application.h"
-#include "engine/BackKey.h"
 #include "engine/Director.h"
+#include "engine/Keyboard.h"
 #include "engine/TouchDispatcher.h"
 
 #include <SDL.h>
@@ -25,7 +25,60 @@ bool isEditKey(SDL_Keycode key)
     return key == SDLK_BACKSPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE;
 }
 
+// The engine's name for an SDL key; None for keys the game has no use for.
+Key engineKey(SDL_Keycode key)
+{
+    if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9))
+        return static_cast<Key>(key);
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (key - SDLK_F1));
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    case SDLK_PAGEUP:
+        return Key::PageUp;
+    case SDLK_PAGEDOWN:
+        return Key::PageDown;
+    default:
+        return Key::None;
+    }
+}
+
 } // namespace
+
+KeyPress keyPressOf(int sdlKey, int sdlModifiers)
+{
+    KeyPress press;
+    press.key = engineKey(sdlKey);
+    press.ctrl = (sdlModifiers & KMOD_CTRL) != 0;
+    press.alt = (sdlModifiers & KMOD_ALT) != 0;
+    press.shift = (sdlModifiers & KMOD_SHIFT) != 0;
+    return press;
+}
 
 void SdlInput::setTextHandlers(std::function<void(const std::string&)> typed,
                                std::function<void(const std::string&)> composing)
@@ -79,12 +132,17 @@ void SdlInput::handleKey(const SDL_Event& e)
 {
     SDL_Keycode key = e.key.keysym.sym;
     bool editing = textInputActive_ ? textInputActive_() : SDL_IsTextInputActive() == SDL_TRUE;
-    if (editing && editKey_ && isEditKey(key)) {
-        editKey_(key);
+    if (editing) {
+        // Everything else a typing box gets arrives as text.
+        if (editKey_ && isEditKey(key))
+            editKey_(key);
         return;
     }
-    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK)
-        BackKey::press();
+    KeyPress press = keyPressOf(key, e.key.keysym.mod);
+    // A held arrow walks on; a held button key presses once.
+    bool walks = press.key == Key::Left || press.key == Key::Right || press.key == Key::Up || press.key == Key::Down;
+    if (press.key != Key::None && (!e.key.repeat || walks))
+        Keyboard::press(press);
 }
 
 void SdlInput::handle(const SDL_Event& e)

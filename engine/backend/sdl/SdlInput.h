@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Geometry.h"
+#include "engine/Keyboard.h"
 
 #include <functional>
 #include <string>
@@ -10,6 +11,9 @@
 union SDL_Event;
 
 namespace engine::sdl {
+
+// The press an SDL key code with its modifier bits stands for (key None for keys the game does not use).
+KeyPress keyPressOf(int sdlKey, int sdlModifiers);
 
 class SdlInput {
 public:
