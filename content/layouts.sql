@@ -1,5 +1,6 @@
 -- Board layouts of the stages that need them. Each stage's block starts with its board drawn
--- top row first: C cage, U poop, F flu pig, O countdown pig, = fence, c fenced cage, # hole.
+-- top row first: C cage, U poop, F flu pig, O countdown pig, = fence, # hole, 1-7 a pig of that fixed kind;
+-- an obstacle under a fence is its letter in lower case (c fenced cage).
 -- x is the column from the left, y the row from the bottom: 0..6 on 7 x 7, 1..5 on 5 x 5.
 
 -- 8 松岛海湾 (1-2-2)

@@ -8,3 +8,5 @@ target_link_libraries(game_tests PRIVATE desktop_host)
 # The server-talk tests' misbehaving servers are cpp-httplib ones.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 target_link_libraries(game_tests PRIVATE PkgConfig::HTTPLIB)
+# The stage editor's tests read the committed content files.
+target_compile_definitions(game_tests PRIVATE GRUMBO_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")

@@ -1,6 +1,8 @@
 // Stage, layout and catalogue invariants, each a query whose every row is one violation.
 #include "tools/dbcheck/Checks.h"
 
+#include "tools/dbcheck/StageBounds.h"
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -57,26 +59,10 @@ const SqlCheck kChecks[] = {
                       FROM stage GROUP BY world_no, area_no HAVING count(*) > 14)"},
     {"first area", R"(SELECT printf('world 1 area 1: %d stages, the tutorials need at least 5', count(*))
                       FROM stage WHERE world_no = 1 AND area_no = 1 HAVING count(*) < 5)"},
-    {"sizes", R"(SELECT label || ': board size ' || stage_size || ', expected 5 or 7' FROM st
-                 WHERE stage_size NOT IN (5, 7))"},
-    {"kinds", R"(SELECT label || ': ' || block_kind || ' pig kinds, expected 3 to 6' FROM st
-                 WHERE block_kind NOT BETWEEN 3 AND 6)"},
-    {"clear methods",
-     R"(SELECT label || ': clear method ' || clear_method FROM st WHERE clear_method NOT BETWEEN 1 AND 4)"},
-    {"stage kinds", R"(SELECT label || ': stage_kind ' || stage_kind || ', expected 1 or 2' FROM st
-                       WHERE stage_kind NOT IN (1, 2))"},
     {"flags", R"(SELECT label || ': flag columns must hold 0 or 1 (hard_block 0)' FROM st
                  WHERE fence NOT IN (0, 1) OR unchi NOT IN (0, 1) OR ori NOT IN (0, 1) OR infl NOT IN (0, 1)
                     OR blank_cell NOT IN (0, 1) OR hard_block != 0)"},
-    {"names", R"(SELECT label || ': no name' FROM st WHERE name IS NULL OR name = '' OR name_kana IS NULL)"},
-    {"limits", R"(SELECT label || CASE WHEN time > 0 THEN ': timed stage must have move_count 0 and 30..300 s'
-                                       ELSE ': move_count must be 5..50' END
-                  FROM st WHERE (time > 0 AND (move_count != 0 OR time NOT BETWEEN 30 AND 300))
-                             OR (time <= 0 AND move_count NOT BETWEEN 5 AND 50) OR time < 0)"},
-    {"thresholds", R"(SELECT label || printf(': scores %d < %d < %d must rise strictly from above 0',
-                                             min_score, middle_score, max_score)
-                      FROM st WHERE NOT (0 < min_score AND min_score < middle_score AND middle_score < max_score))"},
-    {"bonus", R"(SELECT label || ': no first-clear points' FROM st WHERE bonus_point <= 0)"},
+    {"names", R"(SELECT label || ': no name' FROM st WHERE name_kana IS NULL AND name IS NOT NULL AND name != '')"},
     {"gentle start", R"(SELECT label || ': the first stage must be a move-limited score stage' FROM st
                         WHERE no = 1 AND (time != 0 OR clear_method != 1 OR move_count < 15))"},
     {"tutorial stages", R"(SELECT label || ': tutorial stage must be 7x7, at least 5 kinds, no obstacles, no time limit'
@@ -164,7 +150,7 @@ const SqlCheck kChecks[] = {
      R"(SELECT s.label || ': countdown rows or a fall limit need oldpig_count above 0, and a count needs either'
                               FROM st s WHERE (oldpig_count > 0) != (oldpig_fall_limit > 0 OR EXISTS (SELECT 1 FROM oldpig o
                                 WHERE o.world_no = s.world_no AND o.area_no = s.area_no AND o.stage_no = s.stage_no))
-                                OR oldpig_count < 0 OR oldpig_fall_limit < 0)"},
+                                )"},
     {"clear method needs", R"(SELECT s.label || CASE s.clear_method WHEN 2 THEN ': frees cages but has none'
                                                                      WHEN 4 THEN ': breaks fences but has none'
                                                                      ELSE ': pig targets and clear method disagree' END
@@ -288,6 +274,36 @@ void runQuery(sqlite3* db, const SqlCheck& check, CheckReport& report)
     sqlite3_finalize(stmt);
 }
 
+// Each stage row against the bounds it must keep on its own, the ones the editor holds typed values to.
+void checkStageRows(sqlite3* db, CheckReport& report)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql = "SELECT label, coalesce(name, ''), stage_kind, stage_size, clear_method, block_kind, move_count, "
+                      "time, bonus_point, min_score, middle_score, max_score, oldpig_count, oldpig_fall_limit "
+                      "FROM st ORDER BY no";
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        report.add(std::string("check 'stage rows' could not run: ") + sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        return;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        auto text = [&](int column) {
+            const unsigned char* value = sqlite3_column_text(stmt, column);
+            return std::string(value ? reinterpret_cast<const char*>(value) : "");
+        };
+        StageRowValues row;
+        row.name = text(1);
+        int* const fields[] = {&row.stageKind,   &row.stageSize, &row.clearMethod, &row.blockKind,
+                               &row.moveCount,   &row.time,      &row.bonusPoint,  &row.minScore,
+                               &row.middleScore, &row.maxScore,  &row.oldpigCount, &row.oldpigFallLimit};
+        for (int i = 0; i < 12; i++)
+            *fields[i] = sqlite3_column_int(stmt, i + 2);
+        for (const std::string& problem : stageRowProblems(row))
+            report.add(text(0) + ": " + problem);
+    }
+    sqlite3_finalize(stmt);
+}
+
 } // namespace
 
 void checkWithSql(sqlite3* db, CheckReport& report)
@@ -298,6 +314,7 @@ void checkWithSql(sqlite3* db, CheckReport& report)
         sqlite3_free(error);
         return;
     }
+    checkStageRows(db, report);
     for (const SqlCheck& check : kChecks)
         runQuery(db, check, report);
 }

@@ -1,0 +1,134 @@
+// The stages as the content files hold them (content/stages.sql and content/layouts.sql): read, changed one stage
+// at a time, and written back in the committed format so that only the changed stages' lines differ.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/dbcheck/StageBounds.h"
+
+// One row of the stage table, its columns in table order.
+struct StageRecord {
+    int no = 0;
+    std::string name;
+    std::string nameKana;
+    int worldNo = 0;
+    int areaNo = 0;
+    int stageNo = 0;
+    int stageKind = 1;
+    int stageSize = 7;
+    int clearMethod = 1;
+    int blockKind = 5;
+    int fence = 0;
+    int unchi = 0;
+    int ori = 0;
+    int hardBlock = 0;
+    int infl = 0;
+    int blankCell = 0;
+    int oldpigCount = 0;
+    int oldpigFallLimit = 0;
+    int moveCount = 20;
+    int bonusPoint = 50;
+    int minScore = 0;
+    int middleScore = 0;
+    int maxScore = 0;
+    int time = 0;
+    int posX = 0;
+    int posY = 0;
+
+    // The values the row bounds look at.
+    StageRowValues boundValues() const;
+    bool operator==(const StageRecord&) const = default;
+};
+
+// What stands in one cell of a stage's board besides the dealt pig.
+struct CellLayers {
+    enum class Obstacle { None, Cage, Poop, Flu, Countdown };
+    Obstacle obstacle = Obstacle::None;
+    bool fence = false;
+    bool hole = false;
+    int kind = 0; // a fixed pig kind as its picture number 1..7; 0 = dealt at random
+
+    bool empty() const { return obstacle == Obstacle::None && !fence && !hole && kind == 0; }
+    bool operator==(const CellLayers&) const = default;
+};
+
+// A stage's layout tables: the cells with something on them, and the pigs to remove.
+struct StageLayout {
+    std::map<std::pair<int, int>, CellLayers> cells; // (x, y) -> layers; no empty entries
+    std::map<int, int> goals;                        // pig picture number -> how many to remove
+
+    // The layers of a cell (empty ones when nothing is there).
+    CellLayers at(int x, int y) const;
+    // Replaces a cell's layers; empty layers remove the entry.
+    void set(int x, int y, const CellLayers& layers);
+    bool hasAny(CellLayers::Obstacle obstacle) const;
+    bool hasFence() const;
+    bool hasHole() const;
+    bool empty() const { return cells.empty() && goals.empty(); }
+    bool operator==(const StageLayout&) const = default;
+};
+
+// A stage as the editor changes it.
+struct EditedStage {
+    StageRecord record;
+    StageLayout layout;
+    bool operator==(const EditedStage&) const = default;
+};
+
+class StageContent {
+public:
+    // Reads DIR/stages.sql and DIR/layouts.sql; nothing (and `error` says why) when either cannot be read or parsed.
+    static std::optional<StageContent> load(const std::string& dir, std::string& error);
+    // Parses the two files' texts.
+    static std::optional<StageContent> parse(const std::string& stagesSql, const std::string& layoutsSql,
+                                             std::string& error);
+
+    // The stage numbers in file order.
+    std::vector<int> stageNumbers() const;
+    // A stage as the files hold it now (with this object's changes); nothing for an unknown number.
+    std::optional<EditedStage> stage(int no) const;
+    // Replaces a stage; its flag columns follow its layout. False for an unknown number.
+    bool setStage(const EditedStage& stage);
+
+    // The two files' texts: the lines of stages nobody changed are the ones read, byte for byte.
+    std::string stagesSql() const;
+    std::string layoutsSql() const;
+    // The same with every stage written out afresh from its values (what a change of every stage would write).
+    std::string stagesSqlRewritten() const;
+    std::string layoutsSqlRewritten() const;
+
+    // A stage row as the committed format writes it (no trailing comma or semicolon).
+    static std::string formatStageRow(const StageRecord& record);
+    // A stage's block of layouts.sql: its heading (with `note` after it), its board drawn, its insert lines; "" for
+    // an empty layout.
+    static std::string formatLayoutBlock(const StageRecord& record, const StageLayout& layout,
+                                         const std::string& note = "");
+
+    // The number of the stage in the board's row (the first playable cell and one past the last).
+    static int boardLow(int stageSize) { return stageSize == 5 ? 1 : 0; }
+    static int boardHigh(int stageSize) { return stageSize == 5 ? 6 : 7; }
+
+private:
+    struct StageEntry {
+        EditedStage stage;
+        size_t line = 0;         // its row's line in stages.sql
+        std::string originalRow; // the row's text without its trailing comma or semicolon
+        std::string originalBlock;
+        std::string headingNote; // what a maker wrote after the heading's stage position
+        bool changed = false;
+    };
+
+    std::string stagesText(bool rewriteAll) const;
+    std::string layoutsText(bool rewriteAll) const;
+    StageEntry* find(int no);
+    const StageEntry* find(int no) const;
+
+    std::vector<std::string> stageLines_; // stages.sql split into lines (without their newlines)
+    bool stagesEndWithNewline_ = true;
+    std::string layoutsPreamble_; // what precedes the first stage's block, the blank line after it included
+    std::vector<StageEntry> stages_;
+};
