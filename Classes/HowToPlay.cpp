@@ -7,6 +7,7 @@
 
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -23,16 +24,17 @@
 using namespace engine;
 
 const HowToPlay::Look HowToPlay::kOptionsLook = {
-    3, 4, 16, 17, 12, 13, 15, 4, "3头同种类的猪\n竖向或横向凑齐后\n会消除哦！"};
+    3, 4, 16, 17, 12, 13, 15, 4, trMark("3头同种类的猪\n竖向或横向凑齐后\n会消除哦！")};
 const HowToPlay::Look HowToPlay::kPuzzleLook = {
-    18, 47, 67, 68, 63, 64, 66, 23, "同种类的猪3头\n竖着或横着凑齐后\n会消除哦！"};
+    18, 47, 67, 68, 63, 64, 66, 23, trMark("同种类的猪3头\n竖着或横着凑齐后\n会消除哦！")};
 
 namespace {
 
 const Color3B& kCaptionBrown = GameColors::kCaption;
 
 // Pages 2 and 3 read the same on every screen.
-const char* const kLaterPages[] = {"凑齐4头同种类的猪后\n会出现特别的猪哦！", "然后交换\n同为特别的猪后试试看吧！"};
+const char* const kLaterPages[] = {trMark("凑齐4头同种类的猪后\n会出现特别的猪哦！"),
+                                   trMark("然后交换\n同为特别的猪后试试看吧！")};
 
 RefPtr<Sprite> pictureOrBlank(const std::string& name)
 {
@@ -67,7 +69,7 @@ public:
         RefPtr<Sprite> picture = pictureOrBlank("popup_rule1.png");
         picture->setPosition(size.width / 2, size.height / 2);
         frame_->addChild(picture.get(), 1, look_.pictureTag);
-        RefPtr<Label> text = Label::create(look_.firstPage, "Helvetica-Bold", 30 * scale_,
+        RefPtr<Label> text = Label::create(tr(look_.firstPage), "Helvetica-Bold", 30 * scale_,
                                            Size(size.width - 100 * scale_, 0), TextAlignment::Center);
         text->setColor(kCaptionBrown);
         text->setAnchorPoint(Point(0.5f, 1));
@@ -121,7 +123,7 @@ private:
             }
         }
         if (auto* text = dynamic_cast<Label*>(frame_->getChildByTag(look_.textTag))) {
-            text->setString(kLaterPages[page - 2]);
+            text->setString(tr(kLaterPages[page - 2]));
             text->setPosition(frame_->getContentSize().width / 2, textTop());
         }
     }

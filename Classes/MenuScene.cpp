@@ -9,6 +9,7 @@
 #include "Classes/PuzzleScene.h"
 #include "Classes/SceneChange.h"
 #include "Classes/StoryScene.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "Classes/WorldMapScene.h"
 #include "engine/ActionEase.h"
@@ -34,10 +35,10 @@ constexpr int kPageDepth = 3;
 const Color3B& kBrown = GameColors::kCaption;
 const Color3B kLocked(120, 120, 120);
 constexpr float kSlideTime = 0.5f;
-const char* const kModeText = "请选择游戏模式。\n全猪模式可以尽情地练习哦。";
-const char* const kEndlessText = "进行大量练习掌握特别的猪的发动与连锁的窍门吧。\n猪的种类越多越困难哦。";
-const char* const kLockedText = "全猪模式还不能游玩。\n加油进行旅行模式后就可以玩了。";
-const char* const kWorldOpenText = "地图「世界」开放了哦。\n这之后的舞台是世界。";
+const char* const kModeText = trMark("请选择游戏模式。\n全猪模式可以尽情地练习哦。");
+const char* const kEndlessText = trMark("进行大量练习掌握特别的猪的发动与连锁的窍门吧。\n猪的种类越多越困难哦。");
+const char* const kLockedText = trMark("全猪模式还不能游玩。\n加油进行旅行模式后就可以玩了。");
+const char* const kWorldOpenText = trMark("地图「世界」开放了哦。\n这之后的舞台是世界。");
 
 RefPtr<Sprite> frameOrBlank(const std::string& name)
 {
@@ -125,7 +126,8 @@ RefPtr<Layer> MenuScene::createMenuLayer(kMenuType type)
     const Size& barSize = bar->getContentSize();
     bar->setPosition(win.width / 2, win.height - barSize.height - 50 * m_scale);
     page->addChild(bar, 1);
-    RefPtr<Label> title = Label::create(type == kMenuMode ? "选择模式" : "全猪模式", "Helvetica-Bold", 48 * m_scale);
+    RefPtr<Label> title =
+        Label::create(type == kMenuMode ? tr("选择模式") : tr("全猪模式"), "Helvetica-Bold", 48 * m_scale);
     title->setColor(kBrown);
     title->setVerticalAlignment(VerticalTextAlignment::Center);
     title->setPosition(barSize.width / 2, barSize.height / 2);
@@ -163,7 +165,7 @@ RefPtr<Layer> MenuScene::createMenuLayer(kMenuType type)
 
 void MenuScene::showMenuAfter(Node*, bool endless)
 {
-    setNarratorText(endless ? kEndlessText : kModeText);
+    setNarratorText(tr(endless ? kEndlessText : kModeText));
     if (Util::getClearStageNo() >= Util::getLastStageNo(1) &&
         !UserDefault::getInstance()->getBoolForKey("isReleaseWorld", false))
         showKobboMessage(1);
@@ -205,7 +207,7 @@ void MenuScene::showKobboMessage(int type)
         UserDefault::getInstance()->flush();
     }
     RefPtr<Label> text =
-        Label::create(kWorldOpenText, "Helvetica-Bold", 27 * m_scale, Size(size.width - 60 * m_scale, 0),
+        Label::create(tr(kWorldOpenText), "Helvetica-Bold", 27 * m_scale, Size(size.width - 60 * m_scale, 0),
                       TextAlignment::Left, VerticalTextAlignment::Center);
     text->setColor(kBrown);
     text->setPosition(size.width / 2, size.height / 2);
@@ -231,7 +233,7 @@ void MenuScene::menuBtnCB(Ref* sender)
     case kTagEndless:
     case kTagReturn: {
         if (item->getTag() == kTagEndless && !Util::isFirstAreaClear()) {
-            setNarratorText(kLockedText);
+            setNarratorText(tr(kLockedText));
             break;
         }
         m_background->getChildByTag(kTagNarratorBox)->removeAllChildrenWithCleanup(true);

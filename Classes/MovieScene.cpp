@@ -7,6 +7,7 @@
 #include "Classes/AppPlatform.h"
 #include "Classes/MenuScene.h"
 #include "Classes/SceneChange.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -199,7 +200,7 @@ void MovieScene::startMenu(float)
     if (Node* menu = m_blackLayer ? m_blackLayer->getChildByTag(kTagSkipMenu) : nullptr)
         static_cast<Menu*>(menu)->setEnabled(false);
     if (m_movie == 2) {
-        RefPtr<Label> title = Label::create("向世界!!", "Helvetica-Bold", 45 * m_scale);
+        RefPtr<Label> title = Label::create(tr("向世界!!"), "Helvetica-Bold", 45 * m_scale);
         float height = title->getContentSize().height;
         title->setPosition(onBackground(Point(m_winSize.width / 2, m_winSize.height + height)));
         m_background->addChild(title, 3, kTagTitleDrop);

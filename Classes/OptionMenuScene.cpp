@@ -8,6 +8,7 @@
 #include "Classes/RankingScene.h"
 #include "Classes/SceneChange.h"
 #include "Classes/SettingScene.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
@@ -42,7 +43,7 @@ bool OptionMenuScene::init()
     addChild(background.get(), 0);
     m_background = background.get();
     auto handler = static_cast<SEL_MenuHandler>(&OptionMenuScene::menuBtnCB);
-    Node* bar = ExtrasUi::addTitleBar(this, 3, "设定", 48 * m_scale, 10 * m_scale, kTagReturn, this, handler);
+    Node* bar = ExtrasUi::addTitleBar(this, 3, tr("设定"), 48 * m_scale, 10 * m_scale, kTagReturn, this, handler);
 
     const struct {
         const char* picture;

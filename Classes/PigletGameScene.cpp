@@ -14,6 +14,7 @@
 #include "Classes/Popup.h"
 #include "Classes/ServerRequest.h"
 #include "Classes/TimeChecker.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "Classes/Wallet.h"
 #include "engine/Action.h"
@@ -38,11 +39,11 @@ const int kWalkAction = 77;
 const float kLegTime = 1.5f;
 const float kOthersTime = 2.0f;
 
-const char* const kOpeningText = "选择1头猪\n获得道具。\n1日1回挑战可能。";
-const char* const kPlayedText = "明天再加油吧！\n1日1回挑战可能。";
-const char* const kNoTimeText = "通信失败。\n请在信号良好的地方试试";
-const char* const kClockText = "手机的时间设定很奇怪哦。\n请正确设置手机的时间。";
-const char* const kEndText = "想获得道具？\n明天再来吧！";
+const char* const kOpeningText = trMark("选择1头猪\n获得道具。\n1日1回挑战可能。");
+const char* const kPlayedText = trMark("明天再加油吧！\n1日1回挑战可能。");
+const char* const kNoTimeText = trMark("通信失败。\n请在信号良好的地方试试");
+const char* const kClockText = trMark("手机的时间设定很奇怪哦。\n请正确设置手机的时间。");
+const char* const kEndText = trMark("想获得道具？\n明天再来吧！");
 
 Color3B brown() { return GameColors::kCaption; }
 
@@ -79,7 +80,7 @@ bool PigletGameScene::init()
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background.get(), 0, kTagBackground);
     m_background = background.get();
-    ExtrasUi::addTitleBar(this, 4, "每日奖励", 48 * m_scale, 20 * m_scale, kTagReturn, this,
+    ExtrasUi::addTitleBar(this, 4, tr("每日奖励"), 48 * m_scale, 20 * m_scale, kTagReturn, this,
                           static_cast<SEL_MenuHandler>(&PigletGameScene::menuBtnCB));
 
     srand48(static_cast<long>(Util::getSystemCurrentTimeSec()));
@@ -114,7 +115,7 @@ bool PigletGameScene::init()
         arrow->runAction(RepeatForever::create(Blink::create(1.5f, 2)));
         guide->addChild(arrow.get());
     }
-    RefPtr<Label> hint = Label::create("选择1个猪点击！", "Helvetica-Bold", 40 * m_scale);
+    RefPtr<Label> hint = Label::create(tr("选择1个猪点击！"), "Helvetica-Bold", 40 * m_scale);
     hint->setColor(brown());
     hint->setPosition(onBackground(Point(win.width / 2, win.height / 2)));
     guide->addChild(hint.get());
@@ -154,7 +155,7 @@ void PigletGameScene::checkServerTime()
 {
     RefPtr<ModalLayer> waiting = Popup::createLayer();
     Sprite* frame = Popup::addFrame(waiting, "popupF.png");
-    RefPtr<Label> text = Label::create("通信中...", "Helvetica-Bold", 25 * m_scale);
+    RefPtr<Label> text = Label::create(tr("通信中..."), "Helvetica-Bold", 25 * m_scale);
     text->setColor(brown());
     text->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
     frame->addChild(text.get());
@@ -210,14 +211,14 @@ void PigletGameScene::addPopup(const std::string& text, bool leftAligned)
 void PigletGameScene::showTimerError(int kind)
 {
     m_playable = false;
-    addPopup(kind == 2 ? kClockText : kNoTimeText, true);
+    addPopup(tr(kind == 2 ? kClockText : kNoTimeText), true);
 }
 
 // Only now, with the server's clock behind the device's, is the calendar date believed.
 void PigletGameScene::showTutorial()
 {
     m_playable = Util::isPigletCheck();
-    addPopup(m_playable ? kOpeningText : kPlayedText, false);
+    addPopup(tr(m_playable ? kOpeningText : kPlayedText), false);
 }
 
 void PigletGameScene::popupGone(Node* node)
@@ -379,7 +380,7 @@ void PigletGameScene::itemMoveAfter()
         ExtrasUi::picture(item == Wallet::kLifeItem ? "item_1_2.png" : format("item_%d.png", item));
     picture->setPosition(size.width / 2, size.height * 0.62f);
     frame->addChild(picture.get());
-    RefPtr<Label> text = Label::create((item == Wallet::kLifeItem ? std::string("生命MAX") : name) + "\n获得了！",
+    RefPtr<Label> text = Label::create(trf("%s\n获得了！", item == Wallet::kLifeItem ? tr("生命MAX") : name.c_str()),
                                        "Helvetica", 30 * m_scale, Size(), TextAlignment::Center);
     text->setColor(brown());
     text->setPosition(size.width / 2, size.height * 0.28f);
@@ -451,5 +452,5 @@ void PigletGameScene::other_pigletMoveAfter(Node* node)
 void PigletGameScene::showEndPopup(float)
 {
     m_playable = false;
-    addPopup(kEndText, false);
+    addPopup(tr(kEndText), false);
 }

@@ -11,6 +11,7 @@
 #include "Classes/ServerReply.h"
 #include "Classes/ServerRequest.h"
 #include "Classes/StageInfo.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -107,11 +108,11 @@ public:
         if (closed_)
             return;
         if (!ServerRequest::succeeded(response)) {
-            RankingPopup::showMessage(scroll_, RankingPopup::kTransportFailed, scale_);
+            RankingPopup::showMessage(scroll_, tr(RankingPopup::kTransportFailed), scale_);
         } else if (ServerReply::isMaintenance(body)) {
-            RankingPopup::showMessage(scroll_, RankingPopup::kMaintenance, scale_);
+            RankingPopup::showMessage(scroll_, tr(RankingPopup::kMaintenance), scale_);
         } else {
-            RankingPopup::showRows(scroll_, RankingInfo::fromReply(body), {scale_, "%7d】", 25}, storedUno());
+            RankingPopup::showRows(scroll_, RankingInfo::fromReply(body), {scale_, trMark("%7d】"), 25}, storedUno());
         }
     }
 
@@ -169,8 +170,9 @@ private:
         const float s = scale_;
 
         std::string name = UserDefault::getInstance()->getStringForKey("name", "");
-        RefPtr<Label> title = label(ServerReply::displayText(name, ServerReply::kMaxNameChars, false) + "顺位",
-                                    "Helvetica", 35 * s, kBrown);
+        RefPtr<Label> title =
+            label(trf("%s顺位", ServerReply::displayText(name, ServerReply::kMaxNameChars, false).c_str()), "Helvetica",
+                  35 * s, kBrown);
         title->setAnchorPoint(Point(0.5f, 1));
         title->setPosition(size.width / 2, size.height - 20 * s);
         frame_->addChild(title, 1, RankingPopup::kTagTitle);
@@ -291,12 +293,10 @@ void RankingPopup::showRows(ScrollView* view, const std::vector<RefPtr<RankingIn
     float height = 50 * s;
     for (const auto& row : rows) {
         const Color3B& color = myUno > 0 && row->getUno() == myUno ? kRed : kBrown;
-        char rank[32];
-        std::snprintf(rank, sizeof rank, "%d位", row->getRank());
-        char score[48];
-        std::snprintf(score, sizeof score, style.scoreFormat, row->getScore());
+        std::string rank = trf("%d位", row->getRank());
+        std::string score = Translation::format(tr(style.scoreFormat), row->getScore());
         RefPtr<Label> rankLabel = label(rank, "Helvetica", style.fontSize * s, color);
-        RefPtr<Label> bracket = label("【", "Helvetica", style.fontSize * s, color);
+        RefPtr<Label> bracket = label(tr("【"), "Helvetica", style.fontSize * s, color);
         RefPtr<Label> scoreLabel = label(score, "Helvetica", style.fontSize * s, color);
         RefPtr<Label> name = label(row->getName(), "Helvetica", style.fontSize * s, color);
         laidOut.push_back({height, {rankLabel, bracket, scoreLabel, name}});
@@ -355,7 +355,5 @@ Point RankingPopup::togglePosition(const Size& frame, const Size& button, float 
 
 std::string RankingPopup::ownEntryLine(const RankingInfo& row)
 {
-    char rank[32];
-    std::snprintf(rank, sizeof rank, "%2d", row.getRank());
-    return std::string(rank) + "位【" + std::to_string(row.getScore()) + "】";
+    return trf("%2d位【%d】", row.getRank(), row.getScore());
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Translation.h"
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
 
@@ -37,8 +38,8 @@ public:
     static constexpr int kTagBlocker = 5;
 
     // The two texts a list shows instead of rows.
-    static constexpr const char* kTransportFailed = "通信失败了。\n请在信号良好的地方\n试试。";
-    static constexpr const char* kMaintenance = "维护中。\n请稍作等待。";
+    static constexpr const char* kTransportFailed = trMark("通信失败了。\n请在信号良好的地方\n试试。");
+    static constexpr const char* kMaintenance = trMark("维护中。\n请稍作等待。");
 
     // Builds the popup on parent, slides it in and requests the lists; onClose runs once, after the close button
     // has taken the popup away. Answers the popup's modal layer, or null when it could not be built.
@@ -48,7 +49,7 @@ public:
     // units, and what the name keeps free at the list's right edge.
     struct ListStyle {
         float scale = 1;
-        const char* scoreFormat = "%7d】";
+        const char* scoreFormat = trMark("%7d】"); // translated where it is used
         float fontSize = 25;
         float rankLeft = 50;
         float bracketLeft = 130;

@@ -13,6 +13,7 @@
 #include "Classes/ServerReply.h"
 #include "Classes/ServerRequest.h"
 #include "Classes/StageInfo.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -77,7 +78,7 @@ bool RankingScene::init()
     const Size barSize = bar->getContentSize();
     bar->setPosition(win.width / 2, win.height - barSize.height / 2);
     addChild(bar, 1);
-    RefPtr<Label> title = Label::create("榜单", "Helvetica-Bold", 43 * s);
+    RefPtr<Label> title = Label::create(tr("榜单"), "Helvetica-Bold", 43 * s);
     title->setColor(kBrown);
     title->setPosition(barSize.width / 2, barSize.height / 2);
     bar->addChild(title, 1, kTagTitle);
@@ -96,7 +97,7 @@ bool RankingScene::init()
     panel->setVisible(false);
     addChild(panel, 1, kTagOwnPanel);
     ownPanel_ = panel.get();
-    RefPtr<Label> yours = Label::create("你的顺位", "Helvetica-Bold", 25 * s);
+    RefPtr<Label> yours = Label::create(tr("你的顺位"), "Helvetica-Bold", 25 * s);
     yours->setColor(kBrown);
     yours->setPosition(panelSize.width / 2, panelSize.height * 0.72f);
     panel->addChild(yours);
@@ -186,13 +187,13 @@ void RankingScene::addRow(Node* content, Menu* menu, int index, float rowHeight,
 void RankingScene::createWorldLayer()
 {
     level_ = Level::World;
-    setTitleLabel("榜单");
+    setTitleLabel(tr("榜单"));
     const float rowHeight = 80 * scale_;
     Node* content = newListContent(2, rowHeight);
     auto* menu = static_cast<Menu*>(content->getChildByTag(kTagRowMenu));
     for (int world = 1; world <= 2; ++world) {
         bool open = clearStage_ > 0 && clearStage_ >= Util::getFirstStageNo(world);
-        addRow(content, menu, world - 1, rowHeight, open ? Util::getWorldName(world) : "？？？", 30, kBrown,
+        addRow(content, menu, world - 1, rowHeight, open ? Util::getWorldName(world) : tr("？？？"), 30, kBrown,
                open ? kTagWorldArrow + world : 0);
     }
 }
@@ -213,7 +214,7 @@ void RankingScene::createAreaLayer(int world)
     int index = 0;
     for (const auto& [area, first] : areas) {
         bool open = clearStage_ > 0 && clearStage_ >= first->getNo();
-        addRow(content, menu, index++, rowHeight, open ? Util::getAreaName(world, area) : "？？？", 30, kBrown,
+        addRow(content, menu, index++, rowHeight, open ? Util::getAreaName(world, area) : tr("？？？"), 30, kBrown,
                open ? kTagAreaArrow + area : 0);
     }
 }
@@ -235,7 +236,7 @@ void RankingScene::createStageLayer(int world, int area)
     int index = 0;
     for (const auto& info : stages) {
         bool open = clearStage_ > 0 && clearStage_ >= info->getNo();
-        addRow(content, menu, index++, rowHeight, open ? info->getName() : "？？？", 25, kBlack,
+        addRow(content, menu, index++, rowHeight, open ? info->getName() : tr("？？？"), 25, kBlack,
                open ? kTagStageArrow + info->getStageNo() : 0);
     }
 }
@@ -360,12 +361,12 @@ void RankingScene::get_rankingCB(HttpClient*, HttpResponse* response)
     if (level_ != Level::Ranking)
         return;
     if (!ServerRequest::succeeded(response)) {
-        RankingPopup::showMessage(scroll_, RankingPopup::kTransportFailed, scale_);
+        RankingPopup::showMessage(scroll_, tr(RankingPopup::kTransportFailed), scale_);
     } else if (ServerReply::isMaintenance(body)) {
-        RankingPopup::showMessage(scroll_, RankingPopup::kMaintenance, scale_);
+        RankingPopup::showMessage(scroll_, tr(RankingPopup::kMaintenance), scale_);
     } else {
         // The larger type needs the columns further left than the popup's, or a score runs into its bracket.
-        RankingPopup::ListStyle style{scale_, "%8d】", 30};
+        RankingPopup::ListStyle style{scale_, trMark("%8d】"), 30};
         style.rankLeft = 40;
         style.rightMargin = 45;
         style.bracketLeft = 110;

@@ -8,6 +8,7 @@
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
 #include "Classes/SceneChange.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "Classes/Wallet.h"
 #include "engine/ActionEase.h"
@@ -66,7 +67,7 @@ bool ShopScene::init()
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background.get(), 0, kTagBackground);
     m_background = background.get();
-    ExtrasUi::addTitleBar(this, 3, "购买", 48 * m_scale, 20 * m_scale, kTagReturn, this,
+    ExtrasUi::addTitleBar(this, 3, tr("购买"), 48 * m_scale, 20 * m_scale, kTagReturn, this,
                           static_cast<SEL_MenuHandler>(&ShopScene::menuBtnCB));
 
     RefPtr<Sprite> bar = ExtrasUi::picture("pig_titlebar.png");
@@ -270,7 +271,7 @@ void ShopScene::createBuyPopup(int itemNo)
     about->setColor(brown());
     about->setPosition(size.width / 2, size.height * 0.42f);
     frame->addChild(about.get());
-    RefPtr<Label> question = textLabel("要购入吗？", "Helvetica-Bold", 40 * m_scale, brown());
+    RefPtr<Label> question = textLabel(tr("要购入吗？"), "Helvetica-Bold", 40 * m_scale, brown());
     question->setPosition(size.width / 2, size.height * 0.29f);
     frame->addChild(question.get());
     RefPtr<Label> message = textLabel("", "Helvetica-Bold", 30 * m_scale, Color3B(255, 0, 0));
@@ -297,7 +298,7 @@ void ShopScene::buySelected()
         // Refused: the popup stays, with the reason, and nothing was written.
         Node* frame = popup->getChildren().empty() ? nullptr : popup->getChildren().front().get();
         if (auto* message = frame ? dynamic_cast<Label*>(frame->getChildByTag(kTagMessage)) : nullptr) {
-            message->setString(kNotEnoughPoints);
+            message->setString(tr(kNotEnoughPoints));
         }
         return;
     }
@@ -348,7 +349,7 @@ void ShopScene::createBuyItemResult(int itemNo)
     Size size = frame->getContentSize();
     RefPtr<Sprite> icon = ExtrasUi::picture(itemPicture("item_%d.png", itemNo));
     RefPtr<Label> text =
-        Label::create(name + "\n购入了", "Helvetica-Bold", 34 * m_scale, Size(), TextAlignment::Center);
+        Label::create(trf("%s\n购入了", name.c_str()), "Helvetica-Bold", 34 * m_scale, Size(), TextAlignment::Center);
     text->setColor(brown());
     // Picture and text are centred on the frame as one group.
     float gap = 10 * m_scale;
@@ -382,8 +383,8 @@ void ShopScene::showLifeRemainWarning()
     RefPtr<ModalLayer> layer = Popup::createLayer();
     Sprite* frame = Popup::addFrame(layer, "popupF.png");
     Size size = frame->getContentSize();
-    RefPtr<Label> text = Label::create("生命还有剩余哟\n(生命变为0后可以购入)", "Helvetica-Bold", 30 * m_scale, Size(),
-                                       TextAlignment::Center);
+    RefPtr<Label> text = Label::create(tr("生命还有剩余哟\n(生命变为0后可以购入)"), "Helvetica-Bold", 30 * m_scale,
+                                       Size(), TextAlignment::Center);
     text->setColor(brown());
     text->setPosition(size.width / 2, size.height / 2);
     frame->addChild(text.get());

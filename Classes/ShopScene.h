@@ -1,6 +1,7 @@
 // The item shop: eight items for points, two pages of four.
 #pragma once
 
+#include "Classes/Translation.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 

@@ -12,6 +12,7 @@
 #include "Classes/ServerRequest.h"
 #include "Classes/StageInfo.h"
 #include "Classes/TimeChecker.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -49,8 +50,8 @@ Label* addText(Node* parent, const std::string& text, const char* font, float si
 }
 
 const char* const kTutorialTexts[2] = {
-    "根据关卡，通过目标分数后可以获得战利品。\n粉色的关卡是标志。\n收集成功可以从图鉴确认哦。",
-    "全猪模式可以游玩了哦！",
+    trMark("根据关卡，通过目标分数后可以获得战利品。\n粉色的关卡是标志。\n收集成功可以从图鉴确认哦。"),
+    trMark("全猪模式可以游玩了哦！"),
 };
 
 } // namespace
@@ -133,9 +134,10 @@ void StoryMapScene::showTimeError(int kind)
     m_timeErrorShown = true;
     Sprite* frame = openPopup("popupF.png", kTagTimeError, kZTimeError);
     const Size& size = frame->getContentSize();
-    const char* first = kind == 2 ? "手机时间没有设置正确。" : "没能从服务器取得时间\n请在信号良好的地方再试试";
+    const char* first = kind == 2 ? tr("手机时间没有设置正确。") : tr("没能从服务器取得时间\n请在信号良好的地方再试试");
     addText(frame, first, "Helvetica-Bold", 28 * m_scale, Point(size.width / 2, size.height * 0.62f));
-    addText(frame, "(生命恢复计时不运作)", "Helvetica-Bold", 24 * m_scale, Point(size.width / 2, size.height * 0.22f));
+    addText(frame, tr("(生命恢复计时不运作)"), "Helvetica-Bold", 24 * m_scale,
+            Point(size.width / 2, size.height * 0.22f));
     // Its own tag: a tap takes exactly this popup away, never a notice that is still to lead on.
     static_cast<ModalLayer*>(frame->getParent())->setIsTouchEnd(true);
 }
@@ -223,7 +225,7 @@ void StoryMapScene::showTutorial(int n)
     const float s = m_scale;
     RefPtr<Sprite> face = spriteOrBlank("menu_ojisan.png");
     frame->addChild(face, 1);
-    Label* text = addText(frame, kTutorialTexts[n == 1 ? 0 : 1], "Helvetica-Bold", 30 * s, Point(size.width / 2, 0),
+    Label* text = addText(frame, tr(kTutorialTexts[n == 1 ? 0 : 1]), "Helvetica-Bold", 30 * s, Point(size.width / 2, 0),
                           size.width - 80 * s, TextAlignment::Left);
     // The face and the text stand together in the middle of the frame, however short the text.
     const float gap = 30 * s;

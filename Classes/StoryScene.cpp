@@ -11,6 +11,7 @@
 #include "Classes/StageInfo.h"
 #include "Classes/StoryInfo.h"
 #include "Classes/StoryMapScene.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -303,7 +304,7 @@ bool StoryScene::playSpeech(const StoryInfo& line, Sprite* character)
         return line.getNextTogether();
     }
     auto* label = static_cast<Label*>(box->getChildByTag(kTagMessageLabel));
-    label->setString(line.getName() + "：\n" + line.getMessage());
+    label->setString(trf("%s：\n%s", line.getName().c_str(), line.getMessage().c_str()));
     setMessageShown(true);
     return line.getNextTogether();
 }

@@ -5,6 +5,7 @@
 #include "Classes/SqlDatabase.h"
 #include "Classes/SqlStatement.h"
 #include "Classes/StageInfo.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/Log.h"
 
@@ -164,27 +165,30 @@ int Util::getFirstStageNo(int world) { return world == 2 ? 59 : 1; }
 
 int Util::getLastStageNo(int world) { return world == 2 ? 99 : 58; }
 
-const char* Util::getWorldName(int world) { return world == 2 ? "亚洲" : "日本"; }
+const char* Util::getWorldName(int world) { return world == 2 ? tr("亚洲") : tr("日本"); }
 
 const char* Util::getCountoryName(int country)
 {
     switch (country) {
     case 2:
-        return "亚洲";
+        return tr("亚洲");
     case 3:
-        return "欧洲";
+        return tr("欧洲");
     default:
-        return "日本";
+        return tr("日本");
     }
 }
 
 const char* Util::getAreaName(int world, int area)
 {
-    static const char* const kWorld1[] = {"北海道", "东北", "关东", "中部", "关西", "中国", "四国", "九州", "冲绳"};
-    static const char* const kWorld2[] = {"华北・东北", "华中・华南", "西北・西南", "南亚", "东南亚"};
+    static const char* const kWorld1[] = {trMark("北海道"), trMark("东北"), trMark("关东"),
+                                          trMark("中部"),   trMark("关西"), trMark("中国"),
+                                          trMark("四国"),   trMark("九州"), trMark("冲绳")};
+    static const char* const kWorld2[] = {trMark("华北・东北"), trMark("华中・华南"), trMark("西北・西南"),
+                                          trMark("南亚"), trMark("东南亚")};
     if (world == 1)
-        return area >= 2 && area <= 9 ? kWorld1[area - 1] : kWorld1[0];
+        return tr(area >= 2 && area <= 9 ? kWorld1[area - 1] : kWorld1[0]);
     if (world == 2)
-        return area >= 2 && area <= 5 ? kWorld2[area - 1] : kWorld2[0];
+        return tr(area >= 2 && area <= 5 ? kWorld2[area - 1] : kWorld2[0]);
     return "";
 }

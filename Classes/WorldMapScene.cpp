@@ -10,6 +10,7 @@
 #include "Classes/Popup.h"
 #include "Classes/SceneChange.h"
 #include "Classes/StoryScene.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -92,7 +93,7 @@ bool WorldMapScene::init()
     const Size& barSize = bar->getContentSize();
     bar->setPosition(win.width / 2, win.height - barSize.height);
     addChild(bar, 5, kTagTitleBar);
-    RefPtr<Label> title = Label::create("世界", "Helvetica-Bold", 48 * m_scale);
+    RefPtr<Label> title = Label::create(tr("世界"), "Helvetica-Bold", 48 * m_scale);
     title->setColor(kBrown);
     title->setVerticalAlignment(VerticalTextAlignment::Center);
     title->setPosition(barSize.width / 2, barSize.height / 2);

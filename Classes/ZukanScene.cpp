@@ -13,6 +13,7 @@
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
 #include "Classes/StageInfo.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -85,7 +86,7 @@ bool ZukanScene::init()
     RefPtr<Sprite> background = ExtrasUi::backgroundFile("menu_background.png");
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background.get(), 0, kTagBackground);
-    Node* bar = ExtrasUi::addTitleBar(this, 3, "图鉴", 48 * m_scale, 20 * m_scale, kTagReturn, this,
+    Node* bar = ExtrasUi::addTitleBar(this, 3, tr("图鉴"), 48 * m_scale, 20 * m_scale, kTagReturn, this,
                                       static_cast<SEL_MenuHandler>(&ZukanScene::menuBtnCB));
 
     // The book fills the room under the title bar, its tab standing on its top edge.
@@ -396,16 +397,12 @@ void ZukanScene::showItemBox(int itemNo, bool special)
     frame->addChild(detail.get());
 
     std::vector<std::string> facts;
-    char line[160];
-    std::snprintf(line, sizeof line, "地域：%s", Util::getCountoryName(item->getWorldNo()));
-    facts.push_back(line);
-    std::snprintf(line, sizeof line, "区域：%s", Util::getAreaName(item->getWorldNo(), item->getAreaNo()));
-    facts.push_back(line);
+    facts.push_back(trf("地域：%s", Util::getCountoryName(item->getWorldNo())));
+    facts.push_back(trf("区域：%s", Util::getAreaName(item->getWorldNo(), item->getAreaNo())));
     if (!special) {
         RefPtr<StageInfo> stage = Util::getStageInfo(item->getWorldNo(), item->getAreaNo(), item->getStageNo());
         if (stage) {
-            std::snprintf(line, sizeof line, "关卡：%s", stage->getName().c_str());
-            facts.push_back(line);
+            facts.push_back(trf("关卡：%s", stage->getName().c_str()));
         } else {
             log("no stage %d-%d-%d for clear item %d", item->getWorldNo(), item->getAreaNo(), item->getStageNo(),
                 itemNo);
