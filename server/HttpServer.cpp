@@ -376,6 +376,8 @@ private:
     void readRequest()
     {
         parser_.emplace(server_.limits);
+        headerScanned_ = 0;
+        headerLines_ = 0;
         continueSent_ = false;
         requestStarted_ = buffer_.size() > 0;
         if (requestStarted_) {
@@ -421,9 +423,17 @@ private:
     void parse()
     {
         error_code ec;
+        if (!parser_->is_header_done())
+            countHeaderLines();
         size_t used = parser_->put(buffer_.data(), ec);
         buffer_.consume(used);
+        headerScanned_ -= std::min(used, headerScanned_);
         if (ec == http::error::need_more || (!ec && !parser_->is_done())) {
+            if (!parser_->is_header_done() && headerLines_ > server_.limits.maxHeaderFields + 1) {
+                disarm();
+                refuse(errorReply(431, "too many header fields"));
+                return;
+            }
             if (parser_->is_header_done() && parser_->expectContinue && !continueSent_) {
                 continueSent_ = true;
                 sendContinue();
@@ -448,6 +458,16 @@ private:
         method_ = std::move(request.method);
         path_ = std::move(request.path);
         send(reply, parser_->keep_alive());
+    }
+
+    // The parser counts a field only once the line after it has come, and folded lines not at all, so a flood of
+    // short lines would only meet the size limit: every line of the header is counted as it arrives (the request
+    // line is one of them).
+    void countHeaderLines()
+    {
+        auto held = static_cast<const char*>(buffer_.data().data());
+        for (; headerScanned_ < buffer_.size(); ++headerScanned_)
+            headerLines_ += held[headerScanned_] == '\n';
     }
 
     void sendContinue()
@@ -538,6 +558,8 @@ private:
     Clock::time_point deadline_;
     uint64_t timerGeneration_ = 0;
     size_t drained_ = 0;
+    size_t headerScanned_ = 0;
+    size_t headerLines_ = 0;
     bool timedOut_ = false;
     bool requestStarted_ = false;
     bool continueSent_ = false;

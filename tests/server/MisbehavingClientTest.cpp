@@ -397,15 +397,24 @@ TEST_F(Misbehaving, HeaderFloodsAreCutOffAndRangesIgnored)
         }
         Parsed reply = parse(flood->read(2000, "\n\r\n"));
         EXPECT_EQ(reply.status, 431);
-        // Whichever limit the lines reach first, field count or header size.
-        EXPECT_TRUE(reply.body == "error: too many header fields" || reply.body == "error: header too large")
-            << reply.body;
+        // Short lines pass the field count long before the header size.
+        EXPECT_EQ(reply.body, "error: too many header fields");
     }
     expectServerHolds();
 
-    std::string manyFields;
-    for (int i = 0; i < 65; ++i)
-        manyFields += "X-" + std::to_string(i) + ": y\r\n";
+    auto fieldsOf = [](int count) {
+        std::string fields;
+        for (int i = 0; i < count; ++i)
+            fields += "X-" + std::to_string(i) + ": y\r\n";
+        return fields;
+    };
+    std::string manyFields = fieldsOf(65);
+    auto repeat = [](const std::string& line, int count) {
+        std::string lines;
+        for (int i = 0; i < count; ++i)
+            lines += line;
+        return lines;
+    };
     std::string ranges = "Range: bytes=0-0";
     for (int i = 1; i < 2000; ++i)
         ranges += "," + std::to_string(i * 2) + "-" + std::to_string(i * 2);
@@ -419,6 +428,9 @@ TEST_F(Misbehaving, HeaderFloodsAreCutOffAndRangesIgnored)
         {"2000 ranges", ranges + "\r\n", 431, "error: header too large"},
         {"a few ranges", "Range: bytes=0-0,2-2,4-4\r\n", 200, "[]"},
         {"65 fields", manyFields, 431, "error: too many header fields"},
+        {"64 fields with the request's own 3", fieldsOf(61), 200, "[]"},
+        {"65 fields with no blank line yet", fieldsOf(65), 431, "error: too many header fields"},
+        {"3000 folded lines", "X-Folded: a\r\n" + repeat(" a\r\n", 3000), 431, "error: too many header fields"},
         {"long path", "", 414, "error: path too long"},
     };
     for (const Case& c : cases) {
@@ -426,6 +438,8 @@ TEST_F(Misbehaving, HeaderFloodsAreCutOffAndRangesIgnored)
         std::string text = request("/api/get_ranking.php", "world=1&area=1&stage=1&from=0", c.extra);
         if (c.status == 414)
             text = request("/api/" + std::string(3000, 'p'), "");
+        if (std::string(c.id).find("no blank line") != std::string::npos)
+            text = "POST /api/get_ranking.php HTTP/1.1\r\n" + c.extra; // the request deadline is not waited for
         client.send(text);
         std::string raw = client.read(2000, c.body);
         Parsed reply = parse(raw);
