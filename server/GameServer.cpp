@@ -113,15 +113,24 @@ std::string giftJson(const std::vector<Gift>& gifts)
     return jsonList(objects);
 }
 
-// A decoded path can hold line breaks and quotes; the log keeps one request per line and the path in one
-// quoted column.
-std::string printable(std::string text)
+// A decoded path can hold line breaks, quotes and blanks; percent-escaping them (and '%' itself, so the escape
+// reads back) keeps one request per line and one whitespace-free field per column.
+std::string escaped(const std::string& text)
 {
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"')
-            c = '?';
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7F || c == '"' || c == '%') {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
     }
-    return text;
+    return out;
 }
 
 // Each worker thread keeps its own connection: neither storage's connections are shared between threads.
@@ -319,8 +328,8 @@ void GameServer::logAccess(const HttpLogEntry& entry)
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    std::string line = std::string(stamp) + " " + entry.peer + " " + printable(entry.method) + " \"" +
-        printable(entry.path) + "\" " + std::to_string(entry.status) + " " + std::to_string(entry.bodyBytes) + "\n";
+    std::string line = std::string(stamp) + " " + entry.peer + " " + escaped(entry.method) + " \"" +
+        escaped(entry.path) + "\" " + std::to_string(entry.status) + " " + std::to_string(entry.bodyBytes) + "\n";
     std::fputs(line.c_str(), options_.accessLog);
     std::fflush(options_.accessLog);
 }

@@ -124,7 +124,7 @@ TEST_F(PeerLog, EveryLineNamesThePeerAndQuotesThePath)
         " 127.0.0.1 POST \"/api/create_user.php\" 200 1\n",
         " 127.0.0.1 POST \"/api/gettime.php\" 405 25\n",
         " 127.0.0.1 POST \"/api/create_user.php\" 413 21\n",
-        " 127.0.0.1 POST \"/api/a?b c\" 404 16\n",
+        " 127.0.0.1 POST \"/api/a%22b%20c\" 404 16\n",
     };
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].substr(20), expected[i]) << lines[i];

@@ -1,6 +1,8 @@
 // Every endpoint's main path and its rejections, against a running server.
 #include <ctime>
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -166,12 +168,22 @@ TEST_F(AccessLog, NamesRequestsButNoNicknameOrDevice)
     post("/api/change_user.php", "name=Quuxine&uid=" + std::to_string(uno));
     post("/api/create_user.php", "name=Bad%26Name&uuid=secret-device-43");
     post("/api/x%0Aforged%20line", "");
+    post("/api/a%20%22%20200%209%09%C3%A9%25", "");
     stopServer();
     std::string log = written();
     EXPECT_NE(log.find("POST \"/api/create_user.php\" 200"), std::string::npos) << log;
     EXPECT_NE(log.find("POST \"/api/change_user.php\" 200"), std::string::npos) << log;
     EXPECT_NE(log.find("POST \"/api/create_user.php\" 400"), std::string::npos) << log;
-    EXPECT_NE(log.find("POST \"/api/x?forged line\" 404"), std::string::npos) << log;
+    EXPECT_NE(log.find("POST \"/api/x%0Aforged%20line\" 404"), std::string::npos) << log;
+    EXPECT_NE(log.find("POST \"/api/a%20%22%20200%209%09%C3%A9%25\" 404"), std::string::npos) << log;
+    // A tool that splits on whitespace finds the status in the same column on every line.
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+        ASSERT_EQ(words.size(), 6u) << line;
+        EXPECT_TRUE(words[4] == "200" || words[4] == "400" || words[4] == "404") << line;
+    }
     for (const char* secret : {"secret-device", "Zorblax", "Quuxine", "Bad"}) {
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
     }
