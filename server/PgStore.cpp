@@ -297,10 +297,15 @@ private:
     PGresult* result_;
 };
 
-// BEGIN on construction, ROLLBACK unless commit() was called.
+// BEGIN on construction (through the reconnecting path, like every statement), ROLLBACK unless commit() was called.
 class PgStore::Transaction {
 public:
-    Transaction(pg_conn* conn, const char* begin) : conn_(conn) { Result(PQexec(conn_, begin)); }
+    Transaction(PgStore& store, const char* begin)
+    {
+        store.reopenIfLost();
+        conn_ = store.conn_;
+        Result(PQexec(conn_, begin));
+    }
     ~Transaction()
     {
         if (!done_)
@@ -313,7 +318,7 @@ public:
     }
 
 private:
-    pg_conn* conn_;
+    pg_conn* conn_ = nullptr;
     bool done_ = false;
 };
 
@@ -366,7 +371,7 @@ void PgStore::exec(const char* sql) { Result(PQexec(conn_, sql)); }
 // leaves the schema as it was.
 void PgStore::prepareSchema()
 {
-    Transaction upgrade(conn_, "BEGIN");
+    Transaction upgrade(*this, "BEGIN");
     exec(kSchemaLock);
     exec("CREATE TABLE IF NOT EXISTS grumbo_schema(version INTEGER NOT NULL)");
     Result found(PQexec(conn_, "SELECT version FROM grumbo_schema"));
@@ -398,15 +403,20 @@ void PgStore::prepareStatements()
 
 // A connection lost (a restarted database, a failover) is opened again on the next call; the call that found it
 // lost fails, since whether its write was done cannot be known.
+void PgStore::reopenIfLost()
+{
+    if (PQstatus(conn_) == CONNECTION_OK)
+        return;
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        throw std::runtime_error("database connection lost");
+    configureSession();
+    prepareStatements();
+}
+
 PgStore::Result PgStore::run(int statement, const std::vector<std::string>& parameters)
 {
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        PQreset(conn_);
-        if (PQstatus(conn_) != CONNECTION_OK)
-            throw std::runtime_error("database connection lost");
-        configureSession();
-        prepareStatements();
-    }
+    reopenIfLost();
     std::vector<const char*> values;
     values.reserve(parameters.size());
     for (const std::string& p : parameters)
@@ -486,7 +496,7 @@ StageRows PgStore::stageRows(const StageKey& stage)
 {
     StageRows out;
     std::vector<std::string> key = {text(stage.world), text(stage.area), text(stage.stage)};
-    Transaction snapshot(conn_, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    Transaction snapshot(*this, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     {
         Result v = run(StageVersionOf, key);
         if (v.rows() > 0)

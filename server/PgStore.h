@@ -61,6 +61,7 @@ private:
     Result run(int statement, const std::vector<std::string>& parameters);
     void exec(const char* sql);
     void connect();
+    void reopenIfLost();
     void configureSession();
     void prepareSchema();
     void prepareStatements();

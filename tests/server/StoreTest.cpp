@@ -145,3 +145,30 @@ TEST(Store, AnOlderPostgresSchemaIsUpgraded)
     }
     std::filesystem::remove_all(dir);
 }
+
+// After the database dropped the connection, a call that opens a transaction first (loading a stage) reconnects
+// as every other call does: at most the call that found the connection lost fails.
+TEST(Store, AStageLoadAfterALostConnectionReconnects)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("grumbo-store-reconnect-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        TestDatabase database(dir);
+        REQUIRE_TEST_DATABASE(database);
+        if (!database.postgres())
+            GTEST_SKIP() << "PostgreSQL connections only";
+        auto store = server::openStore(database.uri());
+        int64_t uno = store->registerDevice("d", "n");
+        ASSERT_EQ(store->submitScore(uno, {1, 1, 1}, 42), server::Upload::Stored);
+        ASSERT_EQ(database.dropConnections(), "");
+        try {
+            store->stageRows({1, 1, 1});
+        } catch (const std::runtime_error&) {
+            // the call that finds the connection lost may fail
+        }
+        server::StageRows rows = store->stageRows({1, 1, 1});
+        ASSERT_EQ(rows.rows.size(), 1u);
+        EXPECT_EQ(rows.rows[0].score, 42);
+    }
+    std::filesystem::remove_all(dir);
+}
