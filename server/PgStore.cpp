@@ -14,7 +14,7 @@ namespace server {
 namespace {
 
 // The schema's version, kept in grumbo_schema; each step below brings it one further.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 // Held while the schema is checked and upgraded, so servers starting together upgrade it once.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(720417)";
@@ -181,6 +181,21 @@ BEGIN
 END $$ LANGUAGE plpgsql;
 )SQL";
 
+// 4: gifts to all go by the order of registration, a sequence of the server's own, not by user numbers, which a
+// restored or merged database may hold above those given since. Players and gifts so far keep their order.
+constexpr const char* kSchemaV4 = R"SQL(
+CREATE SEQUENCE grumbo_joined;
+ALTER TABLE players ADD COLUMN joined BIGINT;
+UPDATE players SET joined = uno;
+SELECT setval('grumbo_joined', COALESCE((SELECT MAX(joined) FROM players), 0) + 1, false);
+ALTER TABLE players ALTER COLUMN joined SET DEFAULT nextval('grumbo_joined');
+ALTER TABLE players ALTER COLUMN joined SET NOT NULL;
+CREATE INDEX players_joined ON players(joined);
+ALTER TABLE gifts ADD COLUMN last_joined BIGINT;
+UPDATE gifts SET last_joined = last_uno;
+ALTER TABLE gifts ALTER COLUMN last_joined SET NOT NULL;
+)SQL";
+
 enum Statement {
     FindDevice,
     Register,
@@ -242,13 +257,15 @@ constexpr const char* kStatements[StatementCount] = {
     "SELECT COUNT(*) + 1 FROM scores WHERE world = $1 AND area = $2 AND stage = $3 AND score > $4",
     "SELECT ono, title, message, points FROM gifts g WHERE to_uno = $1 "
     "AND NOT EXISTS (SELECT 1 FROM acks a WHERE a.uno = $1 AND a.ono = g.ono) ORDER BY ono",
-    "SELECT ono, title, message, points FROM gifts g WHERE to_uno = 0 AND last_uno >= $1 "
+    "SELECT ono, title, message, points FROM gifts g WHERE to_uno = 0 "
+    "AND last_joined >= (SELECT joined FROM players WHERE uno = $1) "
     "AND NOT EXISTS (SELECT 1 FROM acks a WHERE a.uno = $1 AND a.ono = g.ono) ORDER BY ono",
     "SELECT 1 FROM gifts WHERE ono = $2 AND to_uno = $1",
-    "SELECT 1 FROM gifts WHERE ono = $2 AND to_uno = 0 AND last_uno >= $1",
+    "SELECT 1 FROM gifts WHERE ono = $2 AND to_uno = 0 AND last_joined >= (SELECT joined FROM players WHERE uno = $1)",
     "INSERT INTO acks(uno, ono) VALUES($1, $2) ON CONFLICT DO NOTHING",
-    "INSERT INTO gifts(to_uno, last_uno, title, message, points, created) "
-    "VALUES($1, (SELECT COALESCE(MAX(uno), 0) FROM players), $2, $3, $4, $5) RETURNING ono",
+    "INSERT INTO gifts(to_uno, last_uno, last_joined, title, message, points, created) "
+    "VALUES($1, (SELECT COALESCE(MAX(uno), 0) FROM players), (SELECT COALESCE(MAX(joined), 0) FROM players), "
+    "$2, $3, $4, $5) RETURNING ono",
     "SELECT value FROM switches WHERE name = 'maintenance'",
     "INSERT INTO switches(name, value) VALUES('maintenance', $1) "
     "ON CONFLICT(name) DO UPDATE SET value = excluded.value",
@@ -386,6 +403,8 @@ void PgStore::prepareSchema()
         exec(kSchemaV2);
     if (version < 3)
         exec(kSchemaV3);
+    if (version < 4)
+        exec(kSchemaV4);
     std::string value = std::to_string(kSchemaVersion);
     const char* values[] = {value.c_str()};
     exec("DELETE FROM grumbo_schema");

@@ -78,8 +78,8 @@ private:
 namespace {
 
 // The schema's version (PRAGMA user_version): 0 is the first one, without bans, the score index by player and
-// the stage versions.
-constexpr int kSchemaVersion = 2;
+// the stage versions; 2 gives gifts to all by user numbers, 3 by the order of registration.
+constexpr int kSchemaVersion = 3;
 
 constexpr const char* kSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS players(
@@ -142,7 +142,8 @@ SqliteStore::SqliteStore(const std::string& path)
     createSchema();
     upgradeSchema();
 
-    registerDevice_ = prepare("INSERT INTO players(device, name, created) VALUES(?1, ?2, ?3) "
+    registerDevice_ = prepare("INSERT INTO players(device, name, created, joined) "
+                              "VALUES(?1, ?2, ?3, (SELECT IFNULL(MAX(joined), 0) + 1 FROM players)) "
                               "ON CONFLICT(device) DO UPDATE SET name = excluded.name RETURNING uno");
     findDevice_ = prepare("SELECT uno, name FROM players WHERE device = ?1");
     playerBanned_ = prepare("SELECT banned FROM players WHERE uno = ?1");
@@ -176,13 +177,16 @@ SqliteStore::SqliteStore(const std::string& path)
         prepare("SELECT COUNT(*) + 1 FROM scores WHERE world = ?1 AND area = ?2 AND stage = ?3 AND score > ?4");
     ownGifts_ = prepare("SELECT ono, title, message, points FROM gifts g WHERE to_uno = ?1 "
                         "AND NOT EXISTS (SELECT 1 FROM acks a WHERE a.uno = ?1 AND a.ono = g.ono) ORDER BY ono");
-    giftsToAll_ = prepare("SELECT ono, title, message, points FROM gifts g WHERE to_uno = 0 AND last_uno >= ?1 "
+    giftsToAll_ = prepare("SELECT ono, title, message, points FROM gifts g WHERE to_uno = 0 "
+                          "AND last_joined >= (SELECT joined FROM players WHERE uno = ?1) "
                           "AND NOT EXISTS (SELECT 1 FROM acks a WHERE a.uno = ?1 AND a.ono = g.ono) ORDER BY ono");
     checkOwnGift_ = prepare("SELECT 1 FROM gifts WHERE ono = ?2 AND to_uno = ?1");
-    checkGiftToAll_ = prepare("SELECT 1 FROM gifts WHERE ono = ?2 AND to_uno = 0 AND last_uno >= ?1");
+    checkGiftToAll_ = prepare("SELECT 1 FROM gifts WHERE ono = ?2 AND to_uno = 0 "
+                              "AND last_joined >= (SELECT joined FROM players WHERE uno = ?1)");
     acknowledge_ = prepare("INSERT OR IGNORE INTO acks(uno, ono) VALUES(?1, ?2)");
-    addGift_ = prepare("INSERT INTO gifts(to_uno, last_uno, title, message, points, created) "
-                       "VALUES(?1, (SELECT IFNULL(MAX(uno), 0) FROM players), ?2, ?3, ?4, ?5) RETURNING ono");
+    addGift_ = prepare("INSERT INTO gifts(to_uno, last_uno, last_joined, title, message, points, created) "
+                       "VALUES(?1, (SELECT IFNULL(MAX(uno), 0) FROM players), "
+                       "(SELECT IFNULL(MAX(joined), 0) FROM players), ?2, ?3, ?4, ?5) RETURNING ono");
     maintenance_ = prepare("SELECT value FROM switches WHERE name = 'maintenance'");
     setMaintenance_ = prepare("INSERT INTO switches(name, value) VALUES('maintenance', ?1) "
                               "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
@@ -243,6 +247,15 @@ void SqliteStore::upgradeSchema()
         exec("CREATE TABLE IF NOT EXISTS stage_versions("
              "world INTEGER NOT NULL, area INTEGER NOT NULL, stage INTEGER NOT NULL, version INTEGER NOT NULL, "
              "PRIMARY KEY(world, area, stage)) WITHOUT ROWID");
+    }
+    // User numbers say nothing of when a player came once a restored or merged file holds some above those given
+    // since; gifts to all go by the order of registration. Players and gifts so far keep their order.
+    if (version() < 3) {
+        exec("ALTER TABLE players ADD COLUMN joined INTEGER NOT NULL DEFAULT 0");
+        exec("UPDATE players SET joined = uno");
+        exec("CREATE INDEX IF NOT EXISTS players_joined ON players(joined)");
+        exec("ALTER TABLE gifts ADD COLUMN last_joined INTEGER NOT NULL DEFAULT 0");
+        exec("UPDATE gifts SET last_joined = last_uno");
     }
     exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
     upgrade.commit();

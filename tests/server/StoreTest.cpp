@@ -118,7 +118,7 @@ TEST(Store, ServersStartingTogetherCreateTheSchemaOnce)
         EXPECT_EQ(started.load(), 6);
         EXPECT_EQ(server::openStore(database.uri())->registerDevice("d", "n"), 1);
         if (database.postgres()) {
-            EXPECT_EQ(readOne(database, "SELECT COUNT(*) || ' ' || MAX(version) FROM grumbo_schema"), "1 3");
+            EXPECT_EQ(readOne(database, "SELECT COUNT(*) || ' ' || MAX(version) FROM grumbo_schema"), "1 4");
         }
     }
     std::filesystem::remove_all(dir);
@@ -135,9 +135,12 @@ TEST(Store, AnOlderPostgresSchemaIsUpgraded)
         if (!database.postgres())
             GTEST_SKIP() << "the PostgreSQL schema only";
         EXPECT_EQ(server::openStore(database.uri())->registerDevice("d", "before"), 1);
-        readOne(database, "DROP TABLE name_changes; UPDATE grumbo_schema SET version = 1");
+        readOne(database,
+                "DROP TABLE name_changes; ALTER TABLE players DROP COLUMN joined; "
+                "ALTER TABLE gifts DROP COLUMN last_joined; DROP SEQUENCE grumbo_joined; "
+                "UPDATE grumbo_schema SET version = 1");
         auto store = server::openStore(database.uri());
-        EXPECT_EQ(readOne(database, "SELECT version FROM grumbo_schema"), "3");
+        EXPECT_EQ(readOne(database, "SELECT version FROM grumbo_schema"), "4");
         int64_t version = 0;
         ASSERT_TRUE(store->rename(1, "after", &version));
         EXPECT_EQ(store->renamedSince(version - 1, version), std::vector<int64_t>{1});
@@ -169,6 +172,75 @@ TEST(Store, AStageLoadAfterALostConnectionReconnects)
         server::StageRows rows = store->stageRows({1, 1, 1});
         ASSERT_EQ(rows.rows.size(), 1u);
         EXPECT_EQ(rows.rows[0].score, 42);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// Runs SQL on the test's database past the storage's own code.
+void rawSql(const TestDatabase& database, const std::string& sql)
+{
+    if (database.postgres()) {
+        PGconn* conn = PQconnectdb(database.uri().c_str());
+        PGresult* result = PQexec(conn, sql.c_str());
+        EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQresultErrorMessage(result);
+        PQclear(result);
+        PQfinish(conn);
+        return;
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.uri().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::vector<int64_t> giftNumbers(const std::vector<server::Gift>& gifts)
+{
+    std::vector<int64_t> numbers;
+    for (const server::Gift& gift : gifts)
+        numbers.push_back(gift.ono);
+    return numbers;
+}
+
+} // namespace
+
+// A database whose gifts to all went by user numbers keeps who gets each of them; players registered after the
+// upgrade get none of the older gifts.
+TEST(Store, GiftsToAllKeepTheirPlayersAcrossTheUpgrade)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("grumbo-store-gifts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        TestDatabase database(dir);
+        REQUIRE_TEST_DATABASE(database);
+        int64_t alice = 0, bob = 0, first = 0, second = 0;
+        {
+            auto store = server::openStore(database.uri());
+            alice = store->registerDevice("da", "alice");
+            first = store->addGift(0, "first", "m", 1);
+            bob = store->registerDevice("db", "bob");
+            second = store->addGift(0, "second", "m", 2);
+        }
+        if (database.postgres()) {
+            rawSql(database,
+                   "ALTER TABLE players DROP COLUMN joined; ALTER TABLE gifts DROP COLUMN last_joined; "
+                   "DROP SEQUENCE grumbo_joined; UPDATE grumbo_schema SET version = 3");
+        } else {
+            rawSql(database,
+                   "DROP INDEX players_joined; ALTER TABLE players DROP COLUMN joined; "
+                   "ALTER TABLE gifts DROP COLUMN last_joined; PRAGMA user_version = 2");
+        }
+        auto store = server::openStore(database.uri());
+        int64_t carol = store->registerDevice("dc", "carol");
+        int64_t third = store->addGift(0, "third", "m", 3);
+        int64_t dave = store->registerDevice("dd", "dave");
+        EXPECT_EQ(giftNumbers(store->giftsToAll(alice)), (std::vector<int64_t>{first, second, third}));
+        EXPECT_EQ(giftNumbers(store->giftsToAll(bob)), (std::vector<int64_t>{second, third}));
+        EXPECT_EQ(giftNumbers(store->giftsToAll(carol)), (std::vector<int64_t>{third}));
+        EXPECT_EQ(giftNumbers(store->giftsToAll(dave)), (std::vector<int64_t>{}));
+        EXPECT_FALSE(store->acknowledgeGiftToAll(carol, second));
+        EXPECT_TRUE(store->acknowledgeGiftToAll(carol, third));
     }
     std::filesystem::remove_all(dir);
 }
