@@ -16,47 +16,45 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 
-using namespace engine;
-
 namespace ExtrasUi {
 
-RefPtr<Sprite> picture(const std::string& frameName)
+engine::RefPtr<engine::Sprite> picture(const std::string& frameName)
 {
-    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : Sprite::create();
+    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+    return sprite ? sprite : engine::Sprite::create();
 }
 
-RefPtr<Sprite> backgroundFile(const std::string& file)
+engine::RefPtr<engine::Sprite> backgroundFile(const std::string& file)
 {
-    RefPtr<Sprite> sprite = Sprite::create(file);
+    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::create(file);
     if (!sprite) {
-        sprite = Sprite::create();
-        sprite->setContentSize(Director::getInstance()->getWinSize());
+        sprite = engine::Sprite::create();
+        sprite->setContentSize(engine::Director::getInstance()->getWinSize());
     }
     return sprite;
 }
 
-RefPtr<MenuItemSprite> button(const std::string& pictureName, int tag, Ref* target, SEL_MenuHandler handler,
-                              const std::string& pressedSuffix)
+engine::RefPtr<engine::MenuItemSprite> button(const std::string& pictureName, int tag, engine::Ref* target,
+                                              engine::SEL_MenuHandler handler, const std::string& pressedSuffix)
 {
     return Popup::button(pictureName, tag, target, handler, pressedSuffix);
 }
 
-Node* addTitleBar(Node* parent, int z, const std::string& title, float fontSize, float inset, int returnTag,
-                  Ref* target, SEL_MenuHandler handler)
+engine::Node* addTitleBar(engine::Node* parent, int z, const std::string& title, float fontSize, float inset,
+                          int returnTag, engine::Ref* target, engine::SEL_MenuHandler handler)
 {
-    const Size& win = Director::getInstance()->getWinSize();
-    RefPtr<Sprite> bar = picture("menu_titlebar.png");
-    Size size = bar->getContentSize();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    engine::RefPtr<engine::Sprite> bar = picture("menu_titlebar.png");
+    engine::Size size = bar->getContentSize();
     bar->setPosition(win.width / 2, win.height - size.height / 2);
     parent->addChild(bar.get(), z);
-    RefPtr<Label> label = Label::create(title, "Helvetica-Bold", fontSize);
+    engine::RefPtr<engine::Label> label = engine::Label::create(title, "Helvetica-Bold", fontSize);
     label->setColor(GameColors::kCaption);
     label->setPosition(size.width / 2, size.height / 2);
     bar->addChild(label.get(), 1);
-    RefPtr<MenuItemSprite> back = button("returnbutton.png", returnTag, target, handler, "_select");
-    RefPtr<Menu> menu = Menu::create(back.get());
-    menu->setPosition(Point(inset + back->getContentSize().width / 2, size.height / 2));
+    engine::RefPtr<engine::MenuItemSprite> back = button("returnbutton.png", returnTag, target, handler, "_select");
+    engine::RefPtr<engine::Menu> menu = engine::Menu::create(back.get());
+    menu->setPosition(engine::Point(inset + back->getContentSize().width / 2, size.height / 2));
     bar->addChild(menu.get(), 2);
     return bar.get();
 }
@@ -66,35 +64,35 @@ void playClick() { playEffect("click.mp3"); }
 void playEffect(const char* name)
 {
     if (Util::isSound()) {
-        AudioEngine::getInstance()->playEffect(name);
+        engine::AudioEngine::getInstance()->playEffect(name);
     }
 }
 
 void playMusic(const char* name)
 {
     if (Util::isSound()) {
-        AudioEngine::getInstance()->playBackgroundMusic(name, true);
+        engine::AudioEngine::getInstance()->playBackgroundMusic(name, true);
     }
 }
 
 void stopMusic()
 {
     if (Util::isSound()) {
-        AudioEngine::getInstance()->stopBackgroundMusic();
+        engine::AudioEngine::getInstance()->stopBackgroundMusic();
     }
 }
 
-void blockInput(Node* parent, int z)
+void blockInput(engine::Node* parent, int z)
 {
-    RefPtr<ModalLayer> blocker = ModalLayer::create();
-    const Size& win = Director::getInstance()->getWinSize();
-    blocker->setPosition(parent->convertToNodeSpace(Point(win.width / 2, win.height / 2)));
+    engine::RefPtr<ModalLayer> blocker = ModalLayer::create();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    blocker->setPosition(parent->convertToNodeSpace(engine::Point(win.width / 2, win.height / 2)));
     parent->addChild(blocker.get(), z);
 }
 
 void returnToMap()
 {
-    int world = UserDefault::getInstance()->getIntegerForKey("current_world", 0);
+    int world = engine::UserDefault::getInstance()->getIntegerForKey("current_world", 0);
     if (world == 0) {
         replaceSceneWith<MenuScene>(SceneTransition::MoveInL);
         return;

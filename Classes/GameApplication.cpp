@@ -16,8 +16,6 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Transition.h"
 
-using namespace engine;
-
 namespace {
 
 const float kTitleFadeTime = 0.3f;
@@ -49,7 +47,7 @@ bool GameApplication::applicationDidFinishLaunching()
     loadSpriteSheets();
     Util::setShowStoryMap(false);
     SoundSwitch::applyStored();
-    Director::getInstance()->runWithScene(createFirstScene());
+    engine::Director::getInstance()->runWithScene(createFirstScene());
     AppPlatform::initAdview();
     AppPlatform::hideAdView();
     return true;
@@ -57,51 +55,51 @@ bool GameApplication::applicationDidFinishLaunching()
 
 void GameApplication::applicationDidEnterBackground()
 {
-    Director::getInstance()->stopAnimation();
-    AudioEngine::getInstance()->pauseBackgroundMusic();
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
 }
 
 void GameApplication::applicationWillEnterForeground()
 {
-    Director::getInstance()->startAnimation();
-    AudioEngine::getInstance()->resumeBackgroundMusic();
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
     if (Util::isShowStoryMap())
         returnToTitleMenu();
 }
 
 void GameApplication::setUpDisplay()
 {
-    Director* director = Director::getInstance();
+    engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(1.0 / 60);
     director->setDisplayStats(false);
-    const Size& window = director->getFrameSize();
+    const engine::Size& window = director->getFrameSize();
     DisplaySetup setup =
         DisplaySetup::choose(static_cast<int>(window.width), static_cast<int>(window.height), AppPlatform::getOSVer());
     for (const std::string& line : setup.logs)
-        log("%s", line.c_str());
-    FileUtils::getInstance()->setSearchResolutionsOrder({setup.folder});
+        engine::log("%s", line.c_str());
+    engine::FileUtils::getInstance()->setSearchResolutionsOrder({setup.folder});
     director->setContentScaleFactor(setup.contentScale);
-    director->setDesignResolutionSize(setup.designWidth, setup.designHeight, ResolutionPolicy::ShowAll);
+    director->setDesignResolutionSize(setup.designWidth, setup.designHeight, engine::ResolutionPolicy::ShowAll);
 }
 
 void GameApplication::loadSpriteSheets()
 {
     for (const char* sheet : kSpriteSheets)
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 }
 
 // The loading scene takes this step over: it installs the game database once and then shows itself.
-RefPtr<Scene> GameApplication::createFirstScene()
+engine::RefPtr<engine::Scene> GameApplication::createFirstScene()
 {
     Util::initDbOnFirstStart();
     Wallet::settle();
-    RefPtr<Scene> scene = firstSceneFactory() ? firstSceneFactory()() : LoadingScene::scene();
-    return scene ? scene : Scene::create();
+    engine::RefPtr<engine::Scene> scene = firstSceneFactory() ? firstSceneFactory()() : LoadingScene::scene();
+    return scene ? scene : engine::Scene::create();
 }
 
 void GameApplication::returnToTitleMenu()
 {
-    RefPtr<Scene> title = titleSceneFactory() ? titleSceneFactory()() : MenuScene::scene();
+    engine::RefPtr<engine::Scene> title = titleSceneFactory() ? titleSceneFactory()() : MenuScene::scene();
     if (title)
-        Director::getInstance()->replaceScene(TransitionFade::create(kTitleFadeTime, title));
+        engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kTitleFadeTime, title));
 }

@@ -11,36 +11,34 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 
-using namespace engine;
+engine::RefPtr<engine::Scene> LoadStoryMapScene::scene() { return sceneWithLayer<LoadStoryMapScene>(); }
 
-RefPtr<Scene> LoadStoryMapScene::scene() { return sceneWithLayer<LoadStoryMapScene>(); }
-
-RefPtr<LoadStoryMapScene> LoadStoryMapScene::create() { return createLayer<LoadStoryMapScene>(); }
+engine::RefPtr<LoadStoryMapScene> LoadStoryMapScene::create() { return createLayer<LoadStoryMapScene>(); }
 
 bool LoadStoryMapScene::init()
 {
-    if (!Layer::init())
+    if (!engine::Layer::init())
         return false;
     Util::setShowStoryMap(false);
-    const Size& win = Director::getInstance()->getWinSize();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
     m_scale = win.width / 640.0f;
-    RefPtr<Sprite> background = Sprite::create("bg_tokoton.png");
+    engine::RefPtr<engine::Sprite> background = engine::Sprite::create("bg_tokoton.png");
     if (!background) {
-        background = Sprite::create();
+        background = engine::Sprite::create();
         background->setContentSize(win);
     }
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background, 0, kTagBackground);
     m_background = background.get();
 
-    const Size& bg = m_background->getContentSize();
-    RefPtr<Sprite> box = Sprite::createWithSpriteFrameName("popupH.png");
+    const engine::Size& bg = m_background->getContentSize();
+    engine::RefPtr<engine::Sprite> box = engine::Sprite::createWithSpriteFrameName("popupH.png");
     if (!box)
-        box = Sprite::create();
+        box = engine::Sprite::create();
     box->setPosition(bg.width / 2, bg.height / 2);
     m_background->addChild(box, 1);
-    RefPtr<Label> text = Label::create(tr("读取中...."), "Helvetica-Bold", 40 * m_scale);
-    text->setVerticalAlignment(VerticalTextAlignment::Center);
+    engine::RefPtr<engine::Label> text = engine::Label::create(tr("读取中...."), "Helvetica-Bold", 40 * m_scale);
+    text->setVerticalAlignment(engine::VerticalTextAlignment::Center);
     text->setPosition(box->getContentSize().width / 2, box->getContentSize().height / 2);
     box->addChild(text, 1);
     m_world = 1;

@@ -36,19 +36,17 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
 
-using namespace engine;
-
 namespace {
 
-const Color3B& kBrown = GameColors::kCaption;
+const engine::Color3B& kBrown = GameColors::kCaption;
 // The loading box is the dark story panel: brown would vanish on it.
-const Color3B kOnDarkPanel(255, 255, 255);
-const Color3B& kRed = GameColors::kWarning;
+const engine::Color3B kOnDarkPanel(255, 255, 255);
+const engine::Color3B& kRed = GameColors::kWarning;
 const char* const kSheets[] = {"items.plist", "clear_items.plist", "sp_items.plist", "charas.plist", "pigfront.plist"};
 // Most credited gift numbers remembered per kind; the server never sends an acknowledged gift again.
 constexpr size_t kMaxCredited = 200;
 
-UserDefault* store() { return UserDefault::getInstance(); }
+engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
 int storedUno() { return store()->getIntegerForKey("uno", 0); }
 
@@ -88,24 +86,24 @@ void creditGift(const char* key, int number, int points)
 }
 
 // The height of a popup's frame (the layer's first child).
-float frameHeight(Node* modal)
+float frameHeight(engine::Node* modal)
 {
     return modal->getChildren().empty() ? 0 : modal->getChildren().front()->getContentSize().height;
 }
 
-RefPtr<Sprite> spriteFrameOrBlank(const std::string& name)
+engine::RefPtr<engine::Sprite> spriteFrameOrBlank(const std::string& name)
 {
-    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : Sprite::create();
+    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(name);
+    return sprite ? sprite : engine::Sprite::create();
 }
 
 } // namespace
 
-RefPtr<Scene> LoadingScene::scene() { return sceneWithLayer<LoadingScene>(); }
+engine::RefPtr<engine::Scene> LoadingScene::scene() { return sceneWithLayer<LoadingScene>(); }
 
-RefPtr<LoadingScene> LoadingScene::create()
+engine::RefPtr<LoadingScene> LoadingScene::create()
 {
-    RefPtr<LoadingScene> layer(new LoadingScene());
+    engine::RefPtr<LoadingScene> layer(new LoadingScene());
     if (!layer->init())
         return nullptr;
     return layer;
@@ -113,36 +111,36 @@ RefPtr<LoadingScene> LoadingScene::create()
 
 bool LoadingScene::init()
 {
-    if (!Layer::init())
+    if (!engine::Layer::init())
         return false;
     Util::setShowStoryMap(false);
-    const Size win = Director::getInstance()->getWinSize();
-    scale_ = win.width / 640.0f;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    m_scale = win.width / 640.0f;
 
-    RefPtr<Sprite> background = Sprite::create("bg_tokoton.png");
+    engine::RefPtr<engine::Sprite> background = engine::Sprite::create("bg_tokoton.png");
     if (!background)
-        background = Sprite::create();
+        background = engine::Sprite::create();
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background, 0, kTagBackground);
-    background_ = background.get();
+    m_background = background.get();
 
-    loaded_ = false;
-    registering_ = false;
+    m_loaded = false;
+    m_registering = false;
     // A nickname without a user number is a registration that never finished (the game was killed meanwhile).
     if (!store()->getStringForKey("name", "").empty() && storedUno() > 0) {
         checkOwabi();
     } else {
-        registering_ = true;
+        m_registering = true;
         scheduleOnce(&LoadingScene::showInputUserName, 1.0f);
     }
     scheduleOnce(&LoadingScene::loadData, 0.03f);
     schedule(&LoadingScene::startGame, 1.0f);
 
-    RefPtr<Sprite> popup = spriteFrameOrBlank("popupH.png");
-    const Size bg = background_->getContentSize();
+    engine::RefPtr<engine::Sprite> popup = spriteFrameOrBlank("popupH.png");
+    const engine::Size bg = m_background->getContentSize();
     popup->setPosition(bg.width / 2, bg.height / 2);
-    background_->addChild(popup, 1, kTagLoadingPopup);
-    RefPtr<Label> loading = Label::create(tr("读取中...."), "Helvetica-Bold", 40 * scale_);
+    m_background->addChild(popup, 1, kTagLoadingPopup);
+    engine::RefPtr<engine::Label> loading = engine::Label::create(tr("读取中...."), "Helvetica-Bold", 40 * m_scale);
     loading->setColor(kOnDarkPanel);
     loading->setPosition(popup->getContentSize().width / 2, popup->getContentSize().height / 2);
     popup->addChild(loading, 1, kTagLoadingLabel);
@@ -154,130 +152,131 @@ bool LoadingScene::init()
 void LoadingScene::loadSheets()
 {
     for (const char* sheet : kSheets)
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 }
 
 void LoadingScene::loadData(float)
 {
     Util::initDbOnFirstStart();
     loadSheets();
-    loaded_ = true;
-    if (Node* popup = background_->getChildByTag(kTagLoadingPopup))
+    m_loaded = true;
+    if (engine::Node* popup = m_background->getChildByTag(kTagLoadingPopup))
         popup->removeChildByTag(kTagLoadingLabel);
 }
 
 void LoadingScene::startGame(float)
 {
-    if (!loaded_ || owabiBusy_ || registering_ || handedOver_)
+    if (!m_loaded || m_owabiBusy || m_registering || m_handedOver)
         return;
-    handedOver_ = true;
+    m_handedOver = true;
     unschedule(&LoadingScene::startGame);
-    RefPtr<ModalLayer> blocker = ModalLayer::create();
+    engine::RefPtr<ModalLayer> blocker = ModalLayer::create();
     blocker->setPosition(Popup::centre());
     addChild(blocker, 200000);
-    AudioEngine::getInstance()->stopBackgroundMusic();
+    engine::AudioEngine::getInstance()->stopBackgroundMusic();
     if (MovieScene* movie = replaceSceneWith<MovieScene>(SceneTransition::Fade))
         movie->showMovie(1);
 }
 
-void LoadingScene::menuBtnCB(Ref* sender)
+void LoadingScene::menuBtnCB(engine::Ref* sender)
 {
     if (Util::isSound())
-        AudioEngine::getInstance()->playEffect("click.mp3");
-    int tag = static_cast<Node*>(sender)->getTag();
+        engine::AudioEngine::getInstance()->playEffect("click.mp3");
+    int tag = static_cast<engine::Node*>(sender)->getTag();
     if (tag == kTagOk) {
         nickNameInput();
-    } else if (tag == kTagGoOn && !nameRequestInFlight_ && registering_) {
+    } else if (tag == kTagGoOn && !m_nameRequestInFlight && m_registering) {
         // Played without a user number: the nickname stays empty, so the next start asks again.
-        if (Node* modal = getChildByTag(kTagNameModal)) {
-            Node* frame = modal->getChildByTag(kTagNameFrame);
-            if (auto* menu = frame ? dynamic_cast<Menu*>(frame->getChildByTag(kTagNameMenu)) : nullptr) {
+        if (engine::Node* modal = getChildByTag(kTagNameModal)) {
+            engine::Node* frame = modal->getChildByTag(kTagNameFrame);
+            if (auto* menu = frame ? dynamic_cast<engine::Menu*>(frame->getChildByTag(kTagNameMenu)) : nullptr) {
                 menu->setEnabled(false);
             }
             Popup::slideOut(modal);
         }
-        if (Node* box = getChildByTag(kTagEditBox))
+        if (engine::Node* box = getChildByTag(kTagEditBox))
             box->setVisible(false);
-        registering_ = false;
+        m_registering = false;
     }
 }
 
 void LoadingScene::showInputUserName(float)
 {
-    if (!loaded_) {
+    if (!m_loaded) {
         scheduleOnce(&LoadingScene::showInputUserName, 0.3f);
         return;
     }
-    registering_ = true;
-    const Size win = Director::getInstance()->getWinSize();
-    const float s = scale_;
-    RefPtr<ModalLayer> modal = ModalLayer::create();
-    Sprite* frame = Popup::addFrame(modal, "popupA.png");
+    m_registering = true;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const float s = m_scale;
+    engine::RefPtr<ModalLayer> modal = ModalLayer::create();
+    engine::Sprite* frame = Popup::addFrame(modal, "popupA.png");
     frame->setTag(kTagNameFrame);
-    const Size size = frame->getContentSize();
+    const engine::Size size = frame->getContentSize();
 
-    RefPtr<Label> title = Label::create(tr("登录昵称"), "Helvetica", 35 * s);
+    engine::RefPtr<engine::Label> title = engine::Label::create(tr("登录昵称"), "Helvetica", 35 * s);
     title->setColor(kBrown);
     title->setPosition(size.width / 2, size.height - 100 * s);
     frame->addChild(title);
 
-    RefPtr<Label> message = Label::create("", "arial", 35 * s);
+    engine::RefPtr<engine::Label> message = engine::Label::create("", "arial", 35 * s);
     message->setColor(kRed);
     message->setPosition(size.width / 2, 150 * s);
     frame->addChild(message, 1, kTagNameMessage);
 
-    RefPtr<MenuItemSprite> ok = Popup::button("popup_button_ok.png", kTagOk, this, &LoadingScene::menuBtnCB);
-    ok->getSelectedImage()->setColor(Color3B(102, 102, 102));
-    RefPtr<Menu> menu = Menu::createWithArray({ok.get()});
+    engine::RefPtr<engine::MenuItemSprite> ok =
+        Popup::button("popup_button_ok.png", kTagOk, this, &LoadingScene::menuBtnCB);
+    ok->getSelectedImage()->setColor(engine::Color3B(102, 102, 102));
+    engine::RefPtr<engine::Menu> menu = engine::Menu::createWithArray({ok.get()});
     menu->setPosition(size.width / 2, 80 * s);
     menu->setTag(kTagNameMenu);
     modal->addMenu(menu, frame);
 
-    RefPtr<EditBox> box =
-        EditBox::create(Size(250 * s, 100 * s), Scale9Sprite::createWithSpriteFrameName("nyuryoku.png"));
+    engine::RefPtr<engine::EditBox> box = engine::EditBox::create(
+        engine::Size(250 * s, 100 * s), engine::Scale9Sprite::createWithSpriteFrameName("nyuryoku.png"));
     box->setPosition(win.width / 2, win.height / 2 + 20 * s);
     box->setMaxLength(NicknameRules::kMaxInputLength);
     box->setPlaceHolder(tr("输入到这里"));
     box->setFont("arial", 40 * s);
-    box->setFontColor(Color3B(0, 0, 0));
+    box->setFontColor(engine::Color3B(0, 0, 0));
     box->setTouchPriority(ModalLayer::kMenuTouchPriority);
-    box->setReturnType(EditBox::ReturnType::Done);
+    box->setReturnType(engine::EditBox::ReturnType::Done);
     box->setDelegate(this);
     box->setVisible(false);
     addChild(box, 100000, kTagEditBox);
 
     addChild(modal, 3, kTagNameModal);
     modal->setPosition(win.width / 2, win.height + size.height);
-    RefPtr<LoadingScene> keep(this);
+    engine::RefPtr<LoadingScene> keep(this);
     ModalLayer* shown = modal.get();
     Popup::slideIn(modal, [keep, shown] { keep->showInputUserNameAfter(shown); });
 }
 
-void LoadingScene::showInputUserNameAfter(Node*)
+void LoadingScene::showInputUserNameAfter(engine::Node*)
 {
-    if (Node* box = getChildByTag(kTagEditBox))
-        box->setVisible(registering_);
+    if (engine::Node* box = getChildByTag(kTagEditBox))
+        box->setVisible(m_registering);
 }
 
 void LoadingScene::nickNameInput()
 {
-    Node* modal = getChildByTag(kTagNameModal);
+    engine::Node* modal = getChildByTag(kTagNameModal);
     if (!modal) {
-        log("modal is nothing");
+        engine::log("modal is nothing");
         return;
     }
-    Node* frame = modal->getChildByTag(kTagNameFrame);
+    engine::Node* frame = modal->getChildByTag(kTagNameFrame);
     if (!frame) {
-        log("modal back is nothing");
+        engine::log("modal back is nothing");
         return;
     }
-    auto* box = dynamic_cast<EditBox*>(getChildByTag(kTagEditBox));
+    auto* box = dynamic_cast<engine::EditBox*>(getChildByTag(kTagEditBox));
     if (!box) {
-        log("editBox is nothing");
+        engine::log("editBox is nothing");
         return;
     }
     // One registration at a time: presses while it is on its way are not a second request.
-    if (nameRequestInFlight_)
+    if (m_nameRequestInFlight)
         return;
     std::string entered = box->getText();
     std::string problem = NicknameRules::check(entered);
@@ -285,7 +284,7 @@ void LoadingScene::nickNameInput()
         setNameMessage(problem);
         return;
     }
-    log("ok name => %s", Util::trim(entered).c_str());
+    engine::log("ok name => %s", Util::trim(entered).c_str());
     setNameMessage("");
     store()->setStringForKey("name", entered);
     store()->flush();
@@ -294,21 +293,22 @@ void LoadingScene::nickNameInput()
 
 void LoadingScene::registUserName(const std::string& name)
 {
-    nameRequestInFlight_ = true;
+    m_nameRequestInFlight = true;
     std::string uuid = AppPlatform::getUUID().value_or("");
-    RefPtr<LoadingScene> keep(this);
-    ServerRequest::send(
-        ServerRequest::kCreateUser, ServerRequest::createUser(name, uuid), ServerRequest::kTagSendName, this,
-        [keep](HttpClient* client, HttpResponse* response) { keep->registUserNameCB(client, response); });
+    engine::RefPtr<LoadingScene> keep(this);
+    ServerRequest::send(ServerRequest::kCreateUser, ServerRequest::createUser(name, uuid), ServerRequest::kTagSendName,
+                        this, [keep](engine::HttpClient* client, engine::HttpResponse* response) {
+                            keep->registUserNameCB(client, response);
+                        });
 }
 
-void LoadingScene::registUserNameCB(HttpClient*, HttpResponse* response)
+void LoadingScene::registUserNameCB(engine::HttpClient*, engine::HttpResponse* response)
 {
     std::string body = ServerRequest::logResponse(response);
-    nameRequestInFlight_ = false;
-    Node* modal = getChildByTag(kTagNameModal);
-    Node* frame = modal ? modal->getChildByTag(kTagNameFrame) : nullptr;
-    if (!frame || !frame->getChildByTag(kTagNameMessage) || !registering_)
+    m_nameRequestInFlight = false;
+    engine::Node* modal = getChildByTag(kTagNameModal);
+    engine::Node* frame = modal ? modal->getChildByTag(kTagNameFrame) : nullptr;
+    if (!frame || !frame->getChildByTag(kTagNameMessage) || !m_registering)
         return;
     int uno = ServerRequest::succeeded(response) ? ServerReply::parseUserNumber(body) : 0;
     if (uno <= 0) {
@@ -319,23 +319,23 @@ void LoadingScene::registUserNameCB(HttpClient*, HttpResponse* response)
         showGoOn();
         return;
     }
-    if (auto* menu = dynamic_cast<Menu*>(frame->getChildByTag(kTagNameMenu)))
+    if (auto* menu = dynamic_cast<engine::Menu*>(frame->getChildByTag(kTagNameMenu)))
         menu->setEnabled(false);
     Popup::slideOut(modal);
-    if (Node* box = getChildByTag(kTagEditBox))
+    if (engine::Node* box = getChildByTag(kTagEditBox))
         box->setVisible(false);
     store()->setIntegerForKey("uno", uno);
     store()->flush();
-    registering_ = false;
+    m_registering = false;
 }
 
-void LoadingScene::removeModal(Node*) { removeChildByTag(kTagNameModal); }
+void LoadingScene::removeModal(engine::Node*) { removeChildByTag(kTagNameModal); }
 
 void LoadingScene::setNameMessage(const std::string& text)
 {
-    Node* modal = getChildByTag(kTagNameModal);
-    Node* frame = modal ? modal->getChildByTag(kTagNameFrame) : nullptr;
-    if (auto* label = frame ? dynamic_cast<Label*>(frame->getChildByTag(kTagNameMessage)) : nullptr) {
+    engine::Node* modal = getChildByTag(kTagNameModal);
+    engine::Node* frame = modal ? modal->getChildByTag(kTagNameFrame) : nullptr;
+    if (auto* label = frame ? dynamic_cast<engine::Label*>(frame->getChildByTag(kTagNameMessage)) : nullptr) {
         label->setString(text);
     }
 }
@@ -343,61 +343,64 @@ void LoadingScene::setNameMessage(const std::string& text)
 // After a failure the popup offers both: OK tries again, start goes on to the game without a user number.
 void LoadingScene::showGoOn()
 {
-    Node* modal = getChildByTag(kTagNameModal);
-    Node* frame = modal ? modal->getChildByTag(kTagNameFrame) : nullptr;
-    auto* menu = frame ? dynamic_cast<Menu*>(frame->getChildByTag(kTagNameMenu)) : nullptr;
+    engine::Node* modal = getChildByTag(kTagNameModal);
+    engine::Node* frame = modal ? modal->getChildByTag(kTagNameFrame) : nullptr;
+    auto* menu = frame ? dynamic_cast<engine::Menu*>(frame->getChildByTag(kTagNameMenu)) : nullptr;
     if (!menu || menu->getChildByTag(kTagGoOn))
         return;
-    RefPtr<MenuItemSprite> goOn = Popup::button("popup_button_start.png", kTagGoOn, this, &LoadingScene::menuBtnCB);
+    engine::RefPtr<engine::MenuItemSprite> goOn =
+        Popup::button("popup_button_start.png", kTagGoOn, this, &LoadingScene::menuBtnCB);
     menu->addChild(goOn);
     menu->alignItemsHorizontallyWithPadding(Popup::kButtonGap);
 }
 
 void LoadingScene::checkOwabi()
 {
-    owabiBusy_ = true;
+    m_owabiBusy = true;
     if (storedUno() <= 0) {
-        owabiBusy_ = false;
+        m_owabiBusy = false;
         return;
     }
-    RefPtr<LoadingScene> keep(this);
-    ServerRequest::send(ServerRequest::kGetOwabi, ServerRequest::owabi(storedUno()), ServerRequest::kTagGetOwabi, this,
-                        [keep](HttpClient* client, HttpResponse* response) { keep->checkOwabiCB(client, response); });
+    engine::RefPtr<LoadingScene> keep(this);
+    ServerRequest::send(
+        ServerRequest::kGetOwabi, ServerRequest::owabi(storedUno()), ServerRequest::kTagGetOwabi, this,
+        [keep](engine::HttpClient* client, engine::HttpResponse* response) { keep->checkOwabiCB(client, response); });
 }
 
-void LoadingScene::checkOwabiCB(HttpClient*, HttpResponse* response) { takeOwabi(false, response); }
+void LoadingScene::checkOwabiCB(engine::HttpClient*, engine::HttpResponse* response) { takeOwabi(false, response); }
 
 void LoadingScene::checkAllOwabi()
 {
     if (storedUno() <= 0) {
-        owabiBusy_ = false;
+        m_owabiBusy = false;
         return;
     }
-    RefPtr<LoadingScene> keep(this);
-    ServerRequest::send(
-        ServerRequest::kGetAllOwabi, ServerRequest::owabi(storedUno()), ServerRequest::kTagGetAllOwabi, this,
-        [keep](HttpClient* client, HttpResponse* response) { keep->checkAllOwabiCB(client, response); });
+    engine::RefPtr<LoadingScene> keep(this);
+    ServerRequest::send(ServerRequest::kGetAllOwabi, ServerRequest::owabi(storedUno()), ServerRequest::kTagGetAllOwabi,
+                        this, [keep](engine::HttpClient* client, engine::HttpResponse* response) {
+                            keep->checkAllOwabiCB(client, response);
+                        });
 }
 
-void LoadingScene::checkAllOwabiCB(HttpClient*, HttpResponse* response) { takeOwabi(true, response); }
+void LoadingScene::checkAllOwabiCB(engine::HttpClient*, engine::HttpResponse* response) { takeOwabi(true, response); }
 
-void LoadingScene::takeOwabi(bool toAll, HttpResponse* response)
+void LoadingScene::takeOwabi(bool toAll, engine::HttpResponse* response)
 {
     std::string body = ServerRequest::logResponse(response);
     if (!ServerRequest::succeeded(response)) {
-        owabiBusy_ = false;
+        m_owabiBusy = false;
         return;
     }
     if (ServerReply::isMaintenance(body)) {
-        log("now maintenance");
-        owabiBusy_ = false;
+        engine::log("now maintenance");
+        m_owabiBusy = false;
         return;
     }
     std::optional<ServerReply::Gift> gift = ServerReply::parseGift(body);
     if (!gift) {
-        log("no owabi");
+        engine::log("no owabi");
         if (toAll) {
-            owabiBusy_ = false;
+            m_owabiBusy = false;
         } else {
             checkAllOwabi();
         }
@@ -405,21 +408,21 @@ void LoadingScene::takeOwabi(bool toAll, HttpResponse* response)
     }
     // A gift without a number can be neither acknowledged nor remembered: it would come back for ever.
     if (gift->number <= 0) {
-        log("owabi without a number");
-        owabiBusy_ = false;
+        engine::log("owabi without a number");
+        m_owabiBusy = false;
         return;
     }
-    std::set<int>& seen = toAll ? seenAll_ : seenOwn_;
+    std::set<int>& seen = toAll ? m_seenAll : m_seenOwn;
     if (!seen.insert(gift->number).second) {
         // Back again in the same chain: its acknowledgement did not take. Try once more and go on to the game.
         sendOwabiAck(toAll, gift->number);
-        owabiBusy_ = false;
+        m_owabiBusy = false;
         return;
     }
     const char* key = toAll ? kCreditedAllKey : kCreditedOwnKey;
     if (isCredited(key, gift->number)) {
         // Paid at an earlier start whose acknowledgement was lost: acknowledged again, never paid twice.
-        log("owabi %d already credited", gift->number);
+        engine::log("owabi %d already credited", gift->number);
         sendOwabiAck(toAll, gift->number);
         checkOwabi();
         return;
@@ -431,31 +434,37 @@ void LoadingScene::takeOwabi(bool toAll, HttpResponse* response)
 
 void LoadingScene::sendOwabiAck(bool toAll, int number)
 {
-    RefPtr<LoadingScene> keep(this);
-    ServerRequest::send(toAll ? ServerRequest::kRetAllOwabi : ServerRequest::kRetOwabi,
-                        ServerRequest::retOwabi(storedUno(), number), ServerRequest::kTagRetOwabi, this,
-                        [keep](HttpClient* client, HttpResponse* response) { keep->sendOwabiCB(client, response); });
+    engine::RefPtr<LoadingScene> keep(this);
+    ServerRequest::send(
+        toAll ? ServerRequest::kRetAllOwabi : ServerRequest::kRetOwabi, ServerRequest::retOwabi(storedUno(), number),
+        ServerRequest::kTagRetOwabi, this,
+        [keep](engine::HttpClient* client, engine::HttpResponse* response) { keep->sendOwabiCB(client, response); });
 }
 
-void LoadingScene::sendOwabiCB(HttpClient*, HttpResponse* response) { ServerRequest::logResponse(response); }
+void LoadingScene::sendOwabiCB(engine::HttpClient*, engine::HttpResponse* response)
+{
+    ServerRequest::logResponse(response);
+}
 
 void LoadingScene::showOwabiPopup(const char* title, const char* message)
 {
-    const float s = scale_;
-    RefPtr<ModalLayer> modal = ModalLayer::create();
-    Sprite* frame = Popup::addFrame(modal, "popupD.png");
-    const Size size = frame->getContentSize();
+    const float s = m_scale;
+    engine::RefPtr<ModalLayer> modal = ModalLayer::create();
+    engine::Sprite* frame = Popup::addFrame(modal, "popupD.png");
+    const engine::Size size = frame->getContentSize();
     const float wrap = size.width - 100 * s;
 
-    RefPtr<Label> titleLabel = Label::create(title, "Helvetica-Bold", 25 * s, Size(wrap, 0), TextAlignment::Center,
-                                             VerticalTextAlignment::Top);
+    engine::RefPtr<engine::Label> titleLabel =
+        engine::Label::create(title, "Helvetica-Bold", 25 * s, engine::Size(wrap, 0), engine::TextAlignment::Center,
+                              engine::VerticalTextAlignment::Top);
     titleLabel->setColor(kBrown);
     const float titleHeight = titleLabel->getContentSize().height;
     titleLabel->setPosition(size.width / 2, size.height - titleHeight / 2 - 50 * s);
     frame->addChild(titleLabel);
 
-    RefPtr<Label> messageLabel = Label::create(message, "Helvetica-Bold", 25 * s, Size(wrap, 0), TextAlignment::Left,
-                                               VerticalTextAlignment::Center);
+    engine::RefPtr<engine::Label> messageLabel =
+        engine::Label::create(message, "Helvetica-Bold", 25 * s, engine::Size(wrap, 0), engine::TextAlignment::Left,
+                              engine::VerticalTextAlignment::Center);
     messageLabel->setColor(kBrown);
     const float messageHeight = messageLabel->getContentSize().height;
     messageLabel->setPosition(size.width / 2,
@@ -463,29 +472,31 @@ void LoadingScene::showOwabiPopup(const char* title, const char* message)
     frame->addChild(messageLabel);
 
     modal->setTouchCB(this, &LoadingScene::owabiPopupGone);
-    const Size bg = background_->getContentSize();
+    const engine::Size bg = m_background->getContentSize();
     modal->setPosition(bg.width / 2, bg.height + size.height);
-    background_->addChild(modal, 3, kTagOwabiModal);
-    modal->runAction(EaseBackOut::create(MoveTo::create(Popup::kSlideTime, Point(bg.width / 2, bg.height / 2))));
+    m_background->addChild(modal, 3, kTagOwabiModal);
+    modal->runAction(engine::EaseBackOut::create(
+        engine::MoveTo::create(Popup::kSlideTime, engine::Point(bg.width / 2, bg.height / 2))));
 }
 
-void LoadingScene::owabiPopupGone(Node* node)
+void LoadingScene::owabiPopupGone(engine::Node* node)
 {
     auto* modal = dynamic_cast<ModalLayer*>(node);
     if (!modal)
         return;
     modal->setTouchCB(nullptr, nullptr); // one dismissal per popup
-    const Size bg = background_->getContentSize();
-    RefPtr<LoadingScene> keep(this);
+    const engine::Size bg = m_background->getContentSize();
+    engine::RefPtr<LoadingScene> keep(this);
     modal->stopAllActions();
-    modal->runAction(Sequence::create(
-        EaseBackIn::create(MoveTo::create(Popup::kSlideTime, Point(bg.width / 2, bg.height + frameHeight(modal)))),
-        CallFuncN::create([keep](Node* gone) { keep->removeOwabiPopup(gone); })));
+    modal->runAction(engine::Sequence::create(
+        engine::EaseBackIn::create(
+            engine::MoveTo::create(Popup::kSlideTime, engine::Point(bg.width / 2, bg.height + frameHeight(modal)))),
+        engine::CallFuncN::create([keep](engine::Node* gone) { keep->removeOwabiPopup(gone); })));
 }
 
-void LoadingScene::removeOwabiPopup(Node* node)
+void LoadingScene::removeOwabiPopup(engine::Node* node)
 {
-    RefPtr<Node> keep(node);
+    engine::RefPtr<engine::Node> keep(node);
     node->removeFromParentAndCleanup(true);
     checkOwabi();
 }

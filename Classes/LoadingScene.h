@@ -83,9 +83,9 @@ public:
     void editBoxTextChanged(engine::EditBox*, const std::string&) override { }
     void editBoxReturn(engine::EditBox*) override { }
 
-    bool isLoaded() const { return loaded_; }
-    bool isRegistering() const { return registering_; }
-    bool isOwabiBusy() const { return owabiBusy_; }
+    bool isLoaded() const { return m_loaded; }
+    bool isRegistering() const { return m_registering; }
+    bool isOwabiBusy() const { return m_owabiBusy; }
 
 private:
     // A gift reply of either kind: pay it once, show it, acknowledge it; or end the chain.
@@ -94,14 +94,14 @@ private:
     void setNameMessage(const std::string& text);
     void showGoOn();
 
-    float scale_ = 1;
-    engine::Node* background_ = nullptr;
-    bool loaded_ = false;
-    bool registering_ = false;
-    bool owabiBusy_ = false;
-    bool nameRequestInFlight_ = false;
-    bool handedOver_ = false;
+    float m_scale = 1;
+    engine::Node* m_background = nullptr;
+    bool m_loaded = false;
+    bool m_registering = false;
+    bool m_owabiBusy = false;
+    bool m_nameRequestInFlight = false;
+    bool m_handedOver = false;
     // Gift numbers met in this chain, by kind: one coming back means its acknowledgement did not take.
-    std::set<int> seenOwn_;
-    std::set<int> seenAll_;
+    std::set<int> m_seenOwn;
+    std::set<int> m_seenAll;
 };

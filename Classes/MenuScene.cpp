@@ -25,59 +25,57 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 
-using namespace engine;
-
 namespace {
 
 // The narrator box is at depth 2, the notice and the leaving blocker at 3 (added later, so above a page).
 constexpr int kPageDepth = 3;
 
-const Color3B& kBrown = GameColors::kCaption;
-const Color3B kLocked(120, 120, 120);
+const engine::Color3B& kBrown = GameColors::kCaption;
+const engine::Color3B kLocked(120, 120, 120);
 constexpr float kSlideTime = 0.5f;
 const char* const kModeText = trMark("请选择游戏模式。\n全猪模式可以尽情地练习哦。");
 const char* const kEndlessText = trMark("进行大量练习掌握特别的猪的发动与连锁的窍门吧。\n猪的种类越多越困难哦。");
 const char* const kLockedText = trMark("全猪模式还不能游玩。\n加油进行旅行模式后就可以玩了。");
 const char* const kWorldOpenText = trMark("地图「世界」开放了哦。\n这之后的舞台是世界。");
 
-RefPtr<Sprite> frameOrBlank(const std::string& name)
+engine::RefPtr<engine::Sprite> frameOrBlank(const std::string& name)
 {
-    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : Sprite::create();
+    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(name);
+    return sprite ? sprite : engine::Sprite::create();
 }
 
 // A menu button: its pressed picture has "_select" before ".png".
-RefPtr<MenuItemSprite> menuButton(const std::string& picture, int tag, MenuScene* scene)
+engine::RefPtr<engine::MenuItemSprite> menuButton(const std::string& picture, int tag, MenuScene* scene)
 {
-    return Popup::button(picture, tag, scene, static_cast<SEL_MenuHandler>(&MenuScene::menuBtnCB), "_select");
+    return Popup::button(picture, tag, scene, static_cast<engine::SEL_MenuHandler>(&MenuScene::menuBtnCB), "_select");
 }
 
 void playClick()
 {
     if (Util::isSound())
-        AudioEngine::getInstance()->playEffect("click.mp3");
+        engine::AudioEngine::getInstance()->playEffect("click.mp3");
 }
 
 } // namespace
 
-RefPtr<Scene> MenuScene::scene() { return sceneWithLayer<MenuScene>(); }
+engine::RefPtr<engine::Scene> MenuScene::scene() { return sceneWithLayer<MenuScene>(); }
 
-RefPtr<MenuScene> MenuScene::create() { return createLayer<MenuScene>(); }
+engine::RefPtr<MenuScene> MenuScene::create() { return createLayer<MenuScene>(); }
 
 bool MenuScene::init()
 {
-    if (!Layer::init())
+    if (!engine::Layer::init())
         return false;
     AppPlatform::showAdView();
     Util::setShowStoryMap(false);
-    const Size& win = Director::getInstance()->getWinSize();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
     m_scale = win.width / 640.0f / 1.1f;
-    log("winSize =>%f, %f ", win.width, win.height);
-    log("winsize_rate =>%f ", m_scale);
+    engine::log("winSize =>%f, %f ", win.width, win.height);
+    engine::log("winsize_rate =>%f ", m_scale);
 
-    RefPtr<Sprite> background = Sprite::create("menu_background.png");
+    engine::RefPtr<engine::Sprite> background = engine::Sprite::create("menu_background.png");
     if (!background) {
-        background = Sprite::create();
+        background = engine::Sprite::create();
         background->setContentSize(win);
     }
     background->setPosition(win.width / 2, win.height / 2);
@@ -86,14 +84,14 @@ bool MenuScene::init()
 
     slidePageIn(kMenuMode, false);
 
-    RefPtr<Sprite> box = frameOrBlank("popupF.png");
-    const Size& bg = m_background->getContentSize();
+    engine::RefPtr<engine::Sprite> box = frameOrBlank("popupF.png");
+    const engine::Size& bg = m_background->getContentSize();
     box->setPosition(win.width / 2, 50 * m_scale + box->getContentSize().height + (bg.height - win.height) / 2);
     m_background->addChild(box, 2, kTagNarratorBox);
 
     if (Util::isSound()) {
-        log("isSound is true");
-        AudioEngine::getInstance()->playBackgroundMusic("menu.mp3", true);
+        engine::log("isSound is true");
+        engine::AudioEngine::getInstance()->playBackgroundMusic("menu.mp3", true);
     }
     if (Util::isReviewShow())
         AppPlatform::requestReview();
@@ -104,56 +102,57 @@ float MenuScene::pageY() const { return m_background->getContentSize().height / 
 
 void MenuScene::slidePageIn(kMenuType type, bool fromLeft)
 {
-    const Size& win = Director::getInstance()->getWinSize();
-    RefPtr<Layer> page = createMenuLayer(type);
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    engine::RefPtr<engine::Layer> page = createMenuLayer(type);
     float startX = fromLeft ? -page->getContentSize().width : win.width + page->getContentSize().width;
     page->setPosition(startX, pageY());
     // Above the narrator box: the lowest of the endless page's three buttons reaches its top edge.
     m_background->addChild(page, kPageDepth, kTagPage);
     bool endless = type == kMenuEndless;
-    page->runAction(Sequence::create(EaseBackOut::create(MoveTo::create(kSlideTime, Point(win.width / 2, pageY()))),
-                                     CallFuncN::create([this, endless](Node* node) { showMenuAfter(node, endless); })));
+    page->runAction(engine::Sequence::create(
+        engine::EaseBackOut::create(engine::MoveTo::create(kSlideTime, engine::Point(win.width / 2, pageY()))),
+        engine::CallFuncN::create([this, endless](engine::Node* node) { showMenuAfter(node, endless); })));
 }
 
-RefPtr<Layer> MenuScene::createMenuLayer(kMenuType type)
+engine::RefPtr<engine::Layer> MenuScene::createMenuLayer(kMenuType type)
 {
-    const Size& win = Director::getInstance()->getWinSize();
-    RefPtr<Layer> page = Layer::create();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    engine::RefPtr<engine::Layer> page = engine::Layer::create();
     // Placed by its centre, like the pictures on it.
     page->ignoreAnchorPointForPosition(false);
 
-    RefPtr<Sprite> bar = frameOrBlank("menu_titlebar.png");
-    const Size& barSize = bar->getContentSize();
+    engine::RefPtr<engine::Sprite> bar = frameOrBlank("menu_titlebar.png");
+    const engine::Size& barSize = bar->getContentSize();
     bar->setPosition(win.width / 2, win.height - barSize.height - 50 * m_scale);
     page->addChild(bar, 1);
-    RefPtr<Label> title =
-        Label::create(type == kMenuMode ? tr("选择模式") : tr("全猪模式"), "Helvetica-Bold", 48 * m_scale);
+    engine::RefPtr<engine::Label> title =
+        engine::Label::create(type == kMenuMode ? tr("选择模式") : tr("全猪模式"), "Helvetica-Bold", 48 * m_scale);
     title->setColor(kBrown);
-    title->setVerticalAlignment(VerticalTextAlignment::Center);
+    title->setVerticalAlignment(engine::VerticalTextAlignment::Center);
     title->setPosition(barSize.width / 2, barSize.height / 2);
     bar->addChild(title, 1);
 
-    RefPtr<Menu> menu;
+    engine::RefPtr<engine::Menu> menu;
     if (type == kMenuMode) {
-        RefPtr<MenuItemSprite> story = menuButton("menu_story_btn.png", kTagStory, this);
-        RefPtr<MenuItemSprite> endless = menuButton("menu_tokoton_btn.png", kTagEndless, this);
+        engine::RefPtr<engine::MenuItemSprite> story = menuButton("menu_story_btn.png", kTagStory, this);
+        engine::RefPtr<engine::MenuItemSprite> endless = menuButton("menu_tokoton_btn.png", kTagEndless, this);
         if (!Util::isFirstAreaClear())
             endless->setColor(kLocked);
-        menu = Menu::create(story, endless);
+        menu = engine::Menu::create(story, endless);
         menu->alignItemsHorizontallyWithPadding(20 * m_scale);
     } else {
-        std::vector<MenuItem*> items;
-        std::vector<RefPtr<MenuItemSprite>> held;
+        std::vector<engine::MenuItem*> items;
+        std::vector<engine::RefPtr<engine::MenuItemSprite>> held;
         const char* const pictures[] = {"tokoton4_btn.png", "tokoton5_btn.png", "tokoton6_btn.png"};
         for (int i = 0; i < 3; ++i) {
             held.push_back(menuButton(pictures[i], kTagEndless4 + i, this));
             items.push_back(held.back().get());
         }
-        menu = Menu::createWithArray(items);
+        menu = engine::Menu::createWithArray(items);
         menu->alignItemsVerticallyWithPadding(10 * m_scale);
 
-        RefPtr<MenuItemSprite> back = menuButton("returnbutton.png", kTagReturn, this);
-        RefPtr<Menu> barMenu = Menu::create(back);
+        engine::RefPtr<engine::MenuItemSprite> back = menuButton("returnbutton.png", kTagReturn, this);
+        engine::RefPtr<engine::Menu> barMenu = engine::Menu::create(back);
         // Wholly on screen, the same margin from the edge as on the other title bars.
         barMenu->setPosition(back->getContentSize().width / 2 + 10 * m_scale, barSize.height / 2);
         bar->addChild(barMenu, 2);
@@ -163,28 +162,29 @@ RefPtr<Layer> MenuScene::createMenuLayer(kMenuType type)
     return page;
 }
 
-void MenuScene::showMenuAfter(Node*, bool endless)
+void MenuScene::showMenuAfter(engine::Node*, bool endless)
 {
     setNarratorText(tr(endless ? kEndlessText : kModeText));
     if (Util::getClearStageNo() >= Util::getLastStageNo(1) &&
-        !UserDefault::getInstance()->getBoolForKey("isReleaseWorld", false))
+        !engine::UserDefault::getInstance()->getBoolForKey("isReleaseWorld", false))
         showKobboMessage(1);
 }
 
 void MenuScene::setNarratorText(const std::string& text)
 {
-    Node* box = m_background->getChildByTag(kTagNarratorBox);
-    if (auto* label = dynamic_cast<Label*>(box->getChildByTag(kTagNarratorLabel))) {
+    engine::Node* box = m_background->getChildByTag(kTagNarratorBox);
+    if (auto* label = dynamic_cast<engine::Label*>(box->getChildByTag(kTagNarratorLabel))) {
         label->setString(text);
         return;
     }
-    const Size& size = box->getContentSize();
-    RefPtr<Label> label = Label::create(text, "Helvetica", 27 * m_scale, Size(size.width - 100 * m_scale, 0),
-                                        TextAlignment::Left, VerticalTextAlignment::Center);
+    const engine::Size& size = box->getContentSize();
+    engine::RefPtr<engine::Label> label =
+        engine::Label::create(text, "Helvetica", 27 * m_scale, engine::Size(size.width - 100 * m_scale, 0),
+                              engine::TextAlignment::Left, engine::VerticalTextAlignment::Center);
     label->setColor(kBrown);
     label->setPosition(size.width / 2, size.height - 100 * m_scale);
     box->addChild(label, 1, kTagNarratorLabel);
-    RefPtr<Sprite> face = frameOrBlank("menu_ojisan.png");
+    engine::RefPtr<engine::Sprite> face = frameOrBlank("menu_ojisan.png");
     face->setPosition(size.width - 30 * m_scale, 30 * m_scale);
     box->addChild(face, 2);
 }
@@ -193,36 +193,39 @@ void MenuScene::showKobboMessage(int type)
 {
     if (m_background->getChildByTag(kTagNotice))
         return;
-    const Size& bg = m_background->getContentSize();
-    RefPtr<ModalLayer> notice = Popup::createLayer();
+    const engine::Size& bg = m_background->getContentSize();
+    engine::RefPtr<ModalLayer> notice = Popup::createLayer();
     notice->setPosition(bg.width / 2, bg.height + notice->getContentSize().height);
     m_background->addChild(notice, 3, kTagNotice);
-    Sprite* frame = Popup::addFrame(notice, "popupA.png");
-    const Size& size = frame->getContentSize();
-    RefPtr<Sprite> face = frameOrBlank("menu_ojisan.png");
+    engine::Sprite* frame = Popup::addFrame(notice, "popupA.png");
+    const engine::Size& size = frame->getContentSize();
+    engine::RefPtr<engine::Sprite> face = frameOrBlank("menu_ojisan.png");
     face->setPosition(size.width / 2, size.height - face->getContentSize().height / 2 - 30 * m_scale);
     frame->addChild(face, 1);
     if (type == 1) {
-        UserDefault::getInstance()->setBoolForKey("isReleaseWorld", true);
-        UserDefault::getInstance()->flush();
+        engine::UserDefault::getInstance()->setBoolForKey("isReleaseWorld", true);
+        engine::UserDefault::getInstance()->flush();
     }
-    RefPtr<Label> text =
-        Label::create(tr(kWorldOpenText), "Helvetica-Bold", 27 * m_scale, Size(size.width - 60 * m_scale, 0),
-                      TextAlignment::Left, VerticalTextAlignment::Center);
+    engine::RefPtr<engine::Label> text = engine::Label::create(
+        tr(kWorldOpenText), "Helvetica-Bold", 27 * m_scale, engine::Size(size.width - 60 * m_scale, 0),
+        engine::TextAlignment::Left, engine::VerticalTextAlignment::Center);
     text->setColor(kBrown);
     text->setPosition(size.width / 2, size.height / 2);
     frame->addChild(text, 1);
-    RefPtr<MenuItemSprite> ok = Popup::button("popup_button_ok.png", kTagNoticeOk, this, &MenuScene::menuBtnCB);
-    Popup::addButtons(notice, frame, {ok.get()}, Point(size.width / 2, ok->getContentSize().height / 2 + 30 * m_scale));
+    engine::RefPtr<engine::MenuItemSprite> ok =
+        Popup::button("popup_button_ok.png", kTagNoticeOk, this, &MenuScene::menuBtnCB);
+    Popup::addButtons(notice, frame, {ok.get()},
+                      engine::Point(size.width / 2, ok->getContentSize().height / 2 + 30 * m_scale));
     m_noticeClosing = false;
-    notice->runAction(EaseBackOut::create(MoveTo::create(kSlideTime, Point(bg.width / 2, bg.height / 2))));
+    notice->runAction(
+        engine::EaseBackOut::create(engine::MoveTo::create(kSlideTime, engine::Point(bg.width / 2, bg.height / 2))));
 }
 
-void MenuScene::removePopup(Node* notice) { notice->removeFromParentAndCleanup(true); }
+void MenuScene::removePopup(engine::Node* notice) { notice->removeFromParentAndCleanup(true); }
 
-void MenuScene::menuBtnCB(Ref* sender)
+void MenuScene::menuBtnCB(engine::Ref* sender)
 {
-    auto* item = dynamic_cast<Node*>(sender);
+    auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item || m_background->getChildByTag(kTagBlocker))
         return;
     playClick();
@@ -248,15 +251,15 @@ void MenuScene::menuBtnCB(Ref* sender)
         startEndless(4 + item->getTag() - kTagEndless4);
         break;
     case kTagNoticeOk: {
-        Node* notice = m_background->getChildByTag(kTagNotice);
+        engine::Node* notice = m_background->getChildByTag(kTagNotice);
         if (!notice || m_noticeClosing)
             break;
         m_noticeClosing = true;
-        const Size& bg = m_background->getContentSize();
-        notice->runAction(
-            Sequence::create(EaseBackIn::create(MoveTo::create(
-                                 kSlideTime, Point(bg.width / 2, bg.height + notice->getContentSize().height))),
-                             CallFuncN::create(this, &MenuScene::removePopup)));
+        const engine::Size& bg = m_background->getContentSize();
+        notice->runAction(engine::Sequence::create(
+            engine::EaseBackIn::create(engine::MoveTo::create(
+                kSlideTime, engine::Point(bg.width / 2, bg.height + notice->getContentSize().height))),
+            engine::CallFuncN::create(this, &MenuScene::removePopup)));
         break;
     }
     default:
@@ -266,8 +269,8 @@ void MenuScene::menuBtnCB(Ref* sender)
 
 void MenuScene::blockTouches()
 {
-    RefPtr<ModalLayer> blocker = ModalLayer::create();
-    const Size& bg = m_background->getContentSize();
+    engine::RefPtr<ModalLayer> blocker = ModalLayer::create();
+    const engine::Size& bg = m_background->getContentSize();
     blocker->setContentSize(bg);
     blocker->setPosition(bg.width / 2, bg.height / 2);
     m_background->addChild(blocker, 3, kTagBlocker);
@@ -276,13 +279,13 @@ void MenuScene::blockTouches()
 void MenuScene::startStory()
 {
     int cleared = Util::getClearStageNo();
-    log("clear stage=>%d", cleared);
+    engine::log("clear stage=>%d", cleared);
     blockTouches();
     if (Util::isSound())
-        AudioEngine::getInstance()->stopBackgroundMusic();
+        engine::AudioEngine::getInstance()->stopBackgroundMusic();
     if (cleared == 0) {
-        UserDefault::getInstance()->setIntegerForKey("stage_no", 1);
-        UserDefault::getInstance()->flush();
+        engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 1);
+        engine::UserDefault::getInstance()->flush();
         if (StoryScene* story = replaceSceneWith<StoryScene>(SceneTransition::RadialCCW))
             story->startStory(1, 1, 1, true);
     } else if (cleared < Util::getLastStageNo(1)) {
@@ -297,19 +300,19 @@ void MenuScene::startEndless(int kinds)
 {
     // Until the game pops back, nothing on the menu can be pressed: a second press would push a second game.
     blockTouches();
-    Director::getInstance()->pushScene(PuzzleScene::startedScene(true, kinds));
+    engine::Director::getInstance()->pushScene(PuzzleScene::startedScene(true, kinds));
 }
 
 void MenuScene::resumeScene()
 {
     m_background->removeChildByTag(kTagBlocker, true);
     if (Util::isSound())
-        AudioEngine::getInstance()->playBackgroundMusic("menu.mp3", true);
+        engine::AudioEngine::getInstance()->playBackgroundMusic("menu.mp3", true);
 }
 
 void MenuScene::onEnter()
 {
-    Layer::onEnter();
+    engine::Layer::onEnter();
     // Back from an endless game the menu takes touches again, whoever popped it.
     if (m_background)
         m_background->removeChildByTag(kTagBlocker, true);

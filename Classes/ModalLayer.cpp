@@ -3,21 +3,19 @@
 
 #include "engine/Menu.h"
 
-using namespace engine;
-
-RefPtr<ModalLayer> ModalLayer::create()
+engine::RefPtr<ModalLayer> ModalLayer::create()
 {
-    RefPtr<ModalLayer> layer = makeRef<ModalLayer>();
+    engine::RefPtr<ModalLayer> layer = engine::makeRef<ModalLayer>();
     return layer->init() ? layer : nullptr;
 }
 
 bool ModalLayer::init()
 {
-    if (!Layer::init())
+    if (!engine::Layer::init())
         return false;
-    isTouchEnd_ = false;
-    touchTarget_ = nullptr;
-    touchCallback_ = nullptr;
+    m_isTouchEnd = false;
+    m_touchTarget = nullptr;
+    m_touchCallback = nullptr;
     ignoreAnchorPointForPosition(false);
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
@@ -25,30 +23,30 @@ bool ModalLayer::init()
     return true;
 }
 
-bool ModalLayer::onTouchBegan(Touch*) { return true; }
+bool ModalLayer::onTouchBegan(engine::Touch*) { return true; }
 
-void ModalLayer::onTouchEnded(Touch*)
+void ModalLayer::onTouchEnded(engine::Touch*)
 {
     // Removal may drop the parent's hold on the layer; keep it alive for the callback.
-    RefPtr<ModalLayer> keep(this);
-    if (isTouchEnd_)
+    engine::RefPtr<ModalLayer> keep(this);
+    if (m_isTouchEnd)
         removeFromParentAndCleanup(true);
-    if (touchTarget_ && touchCallback_)
-        (touchTarget_->*touchCallback_)(this);
+    if (m_touchTarget && m_touchCallback)
+        (m_touchTarget->*m_touchCallback)(this);
 }
 
-void ModalLayer::addMenu(Menu* menu, Node* parent)
+void ModalLayer::addMenu(engine::Menu* menu, engine::Node* parent)
 {
     parent->addChild(menu);
     menu->setTouchPriority(kMenuTouchPriority);
 }
 
-void ModalLayer::setTouchCB(Ref* target, SEL_CallFuncN callback)
+void ModalLayer::setTouchCB(engine::Ref* target, engine::SEL_CallFuncN callback)
 {
-    touchTarget_ = target;
-    touchCallback_ = callback;
+    m_touchTarget = target;
+    m_touchCallback = callback;
 }
 
-void ModalLayer::setIsTouchEnd(bool removeOnTouchEnd) { isTouchEnd_ = removeOnTouchEnd; }
+void ModalLayer::setIsTouchEnd(bool removeOnTouchEnd) { m_isTouchEnd = removeOnTouchEnd; }
 
-void ModalLayer::menuCloseCallback(Ref*) { removeFromParentAndCleanup(true); }
+void ModalLayer::menuCloseCallback(engine::Ref*) { removeFromParentAndCleanup(true); }

@@ -34,12 +34,12 @@ public:
     }
     // Whether the layer removes itself when a touch on it ends.
     void setIsTouchEnd(bool removeOnTouchEnd);
-    bool getIsTouchEnd() const { return isTouchEnd_; }
+    bool getIsTouchEnd() const { return m_isTouchEnd; }
     // Removes the layer from its parent (a close button's handler).
     void menuCloseCallback(engine::Ref* sender);
 
 private:
-    bool isTouchEnd_ = false;
-    engine::Ref* touchTarget_ = nullptr;
-    engine::SEL_CallFuncN touchCallback_ = nullptr;
+    bool m_isTouchEnd = false;
+    engine::Ref* m_touchTarget = nullptr;
+    engine::SEL_CallFuncN m_touchCallback = nullptr;
 };

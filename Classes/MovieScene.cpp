@@ -23,12 +23,10 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 
-using namespace engine;
-
 namespace {
 
-const Color3B kPink(255, 182, 193);
-const Color3B kPictureTint(122, 122, 122);
+const engine::Color3B kPink(255, 182, 193);
+const engine::Color3B kPictureTint(122, 122, 122);
 constexpr float kPictureFade = 0.75f;
 constexpr float kPictureStay = 7.0f;
 constexpr float kPictureInterval = 9.0f;
@@ -44,8 +42,8 @@ std::map<int, std::vector<std::string>> readCrawls()
 {
     std::map<int, std::vector<std::string>> crawls;
     std::string text;
-    if (!FileUtils::getInstance()->getFileData("movies.txt", text)) {
-        log("movies.txt not found: the movies run without their texts");
+    if (!engine::FileUtils::getInstance()->getFileData("movies.txt", text)) {
+        engine::log("movies.txt not found: the movies run without their texts");
         return crawls;
     }
     std::istringstream lines(text);
@@ -64,16 +62,16 @@ std::map<int, std::vector<std::string>> readCrawls()
 
 } // namespace
 
-RefPtr<Scene> MovieScene::scene() { return sceneWithLayer<MovieScene>(); }
+engine::RefPtr<engine::Scene> MovieScene::scene() { return sceneWithLayer<MovieScene>(); }
 
-RefPtr<MovieScene> MovieScene::create() { return createLayer<MovieScene>(); }
+engine::RefPtr<MovieScene> MovieScene::create() { return createLayer<MovieScene>(); }
 
 bool MovieScene::init()
 {
-    if (!Layer::init())
+    if (!engine::Layer::init())
         return false;
     Util::setShowStoryMap(false);
-    m_winSize = Director::getInstance()->getWinSize();
+    m_winSize = engine::Director::getInstance()->getWinSize();
     m_scale = m_winSize.width / 640.0f;
     AppPlatform::hideAdView();
     return true;
@@ -98,18 +96,18 @@ size_t MovieScene::pinkFrom(int movie)
     }
 }
 
-Point MovieScene::onBackground(const Point& window) const
+engine::Point MovieScene::onBackground(const engine::Point& window) const
 {
-    const Size& bg = m_background->getContentSize();
-    return Point(window.x + (bg.width - m_winSize.width) / 2, window.y + (bg.height - m_winSize.height) / 2);
+    const engine::Size& bg = m_background->getContentSize();
+    return engine::Point(window.x + (bg.width - m_winSize.width) / 2, window.y + (bg.height - m_winSize.height) / 2);
 }
 
 void MovieScene::showMovie(int movie)
 {
     m_movie = movie;
-    RefPtr<Sprite> background = Sprite::create(movie == 3 ? "bg2_5.png" : "bg_tokoton.png");
+    engine::RefPtr<engine::Sprite> background = engine::Sprite::create(movie == 3 ? "bg2_5.png" : "bg_tokoton.png");
     if (!background) {
-        background = Sprite::create();
+        background = engine::Sprite::create();
         background->setContentSize(m_winSize);
     }
     background->setPosition(m_winSize.width / 2, m_winSize.height / 2);
@@ -117,26 +115,28 @@ void MovieScene::showMovie(int movie)
     m_background = background.get();
 
     // The crawl, the pictures and skip live on the black layer, so the picture behind stays hidden until it fades.
-    RefPtr<LayerColor> black = LayerColor::create(Color4B(0, 0, 0, 255), m_winSize.width, m_winSize.height);
-    black->setPosition(onBackground(Point(0, 0)));
+    engine::RefPtr<engine::LayerColor> black =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, 255), m_winSize.width, m_winSize.height);
+    black->setPosition(onBackground(engine::Point(0, 0)));
     m_background->addChild(black, 1, kTagBlackLayer);
     m_blackLayer = black.get();
 
     addCrawl();
     addPictures();
 
-    RefPtr<Sprite> normal = Sprite::createWithSpriteFrameName("skip_1.png");
-    RefPtr<Sprite> pressed = Sprite::createWithSpriteFrameName("skip_2.png");
-    RefPtr<MenuItemSprite> skip = MenuItemSprite::create(
-        normal ? normal : Sprite::create(), pressed ? pressed : Sprite::create(), this, &MovieScene::menuBtnCB);
+    engine::RefPtr<engine::Sprite> normal = engine::Sprite::createWithSpriteFrameName("skip_1.png");
+    engine::RefPtr<engine::Sprite> pressed = engine::Sprite::createWithSpriteFrameName("skip_2.png");
+    engine::RefPtr<engine::MenuItemSprite> skip =
+        engine::MenuItemSprite::create(normal ? normal : engine::Sprite::create(),
+                                       pressed ? pressed : engine::Sprite::create(), this, &MovieScene::menuBtnCB);
     skip->setTag(kTagSkipButton);
-    RefPtr<Menu> menu = Menu::create(skip);
+    engine::RefPtr<engine::Menu> menu = engine::Menu::create(skip);
     menu->setPosition(500 * m_scale, skip->getContentSize().height / 2 + 20);
     m_blackLayer->addChild(menu, 4, kTagSkipMenu);
 
     if (Util::isSound()) {
-        AudioEngine::getInstance()->setBackgroundMusicVolume(0.4f);
-        AudioEngine::getInstance()->playBackgroundMusic("opening_Short.mp3", true);
+        engine::AudioEngine::getInstance()->setBackgroundMusicVolume(0.4f);
+        engine::AudioEngine::getInstance()->playBackgroundMusic("opening_Short.mp3", true);
     }
 }
 
@@ -150,19 +150,20 @@ void MovieScene::addCrawl()
     }
     size_t pink = pinkFrom(m_movie);
     for (size_t i = 0; i < lines.size(); ++i) {
-        RefPtr<Label> label = Label::create(lines[i], "Helvetica-Bold", 30 * m_scale);
-        label->setVerticalAlignment(VerticalTextAlignment::Center);
-        label->setColor(i >= pink ? kPink : Color3B::WHITE);
+        engine::RefPtr<engine::Label> label = engine::Label::create(lines[i], "Helvetica-Bold", 30 * m_scale);
+        label->setVerticalAlignment(engine::VerticalTextAlignment::Center);
+        label->setColor(i >= pink ? kPink : engine::Color3B::WHITE);
         float height = label->getContentSize().height;
         label->setPosition(m_winSize.width / 2, -height);
         label->setOpacity(0);
         m_blackLayer->addChild(label, 3, kTagLine + static_cast<int>(i));
-        RefPtr<FiniteTimeAction> rise =
-            Spawn::create(MoveTo::create(kLineRise, Point(m_winSize.width / 2, m_winSize.height + height)),
-                          FadeIn::create(kLineFadeIn));
+        engine::RefPtr<engine::FiniteTimeAction> rise = engine::Spawn::create(
+            engine::MoveTo::create(kLineRise, engine::Point(m_winSize.width / 2, m_winSize.height + height)),
+            engine::FadeIn::create(kLineFadeIn));
         bool last = i + 1 == lines.size();
-        label->runAction(Sequence::create(DelayTime::create(kLineInterval * i), rise, DelayTime::create(kLineEndWait),
-                                          last ? CallFunc::create([this] { startMenu(0); }) : nullptr));
+        label->runAction(engine::Sequence::create(engine::DelayTime::create(kLineInterval * i), rise,
+                                                  engine::DelayTime::create(kLineEndWait),
+                                                  last ? engine::CallFunc::create([this] { startMenu(0); }) : nullptr));
     }
 }
 
@@ -170,24 +171,25 @@ void MovieScene::addPictures()
 {
     const char* const* names = kPictures[m_movie == 1 ? 0 : 1];
     for (int i = 0; i < 3; ++i) {
-        RefPtr<Sprite> picture = Sprite::createWithSpriteFrameName(names[i]);
+        engine::RefPtr<engine::Sprite> picture = engine::Sprite::createWithSpriteFrameName(names[i]);
         if (!picture) {
-            log("movie %d: no picture %s", m_movie, names[i]);
+            engine::log("movie %d: no picture %s", m_movie, names[i]);
             continue;
         }
         picture->setColor(kPictureTint);
         picture->setPosition(m_winSize.width / 2, m_winSize.height / 2);
         picture->setOpacity(0);
         m_blackLayer->addChild(picture, 2, kTagPicture + i);
-        picture->runAction(Sequence::create(DelayTime::create(kPictureInterval * i), FadeIn::create(kPictureFade),
-                                            DelayTime::create(kPictureStay), FadeOut::create(kPictureFade)));
+        picture->runAction(engine::Sequence::create(
+            engine::DelayTime::create(kPictureInterval * i), engine::FadeIn::create(kPictureFade),
+            engine::DelayTime::create(kPictureStay), engine::FadeOut::create(kPictureFade)));
     }
 }
 
-void MovieScene::menuBtnCB(Ref*)
+void MovieScene::menuBtnCB(engine::Ref*)
 {
     if (Util::isSound())
-        AudioEngine::getInstance()->playEffect("click.mp3");
+        engine::AudioEngine::getInstance()->playEffect("click.mp3");
     startMenu(0);
 }
 
@@ -197,17 +199,17 @@ void MovieScene::startMenu(float)
     if (m_menuStarted)
         return;
     m_menuStarted = true;
-    if (Node* menu = m_blackLayer ? m_blackLayer->getChildByTag(kTagSkipMenu) : nullptr)
-        static_cast<Menu*>(menu)->setEnabled(false);
+    if (engine::Node* menu = m_blackLayer ? m_blackLayer->getChildByTag(kTagSkipMenu) : nullptr)
+        static_cast<engine::Menu*>(menu)->setEnabled(false);
     if (m_movie == 2) {
-        RefPtr<Label> title = Label::create(tr("向世界!!"), "Helvetica-Bold", 45 * m_scale);
+        engine::RefPtr<engine::Label> title = engine::Label::create(tr("向世界!!"), "Helvetica-Bold", 45 * m_scale);
         float height = title->getContentSize().height;
-        title->setPosition(onBackground(Point(m_winSize.width / 2, m_winSize.height + height)));
+        title->setPosition(onBackground(engine::Point(m_winSize.width / 2, m_winSize.height + height)));
         m_background->addChild(title, 3, kTagTitleDrop);
-        title->runAction(
-            Sequence::create(EaseBackIn::create(MoveTo::create(
-                                 kDropTime, onBackground(Point(m_winSize.width / 2, m_winSize.height / 2)))),
-                             CallFuncN::create(this, &MovieScene::messageEnd)));
+        title->runAction(engine::Sequence::create(
+            engine::EaseBackIn::create(engine::MoveTo::create(
+                kDropTime, onBackground(engine::Point(m_winSize.width / 2, m_winSize.height / 2)))),
+            engine::CallFuncN::create(this, &MovieScene::messageEnd)));
         return;
     }
     if (m_movie == 3) {
@@ -217,39 +219,40 @@ void MovieScene::startMenu(float)
     leaveForTitleMenu();
 }
 
-void MovieScene::messageEnd(Node* node)
+void MovieScene::messageEnd(engine::Node* node)
 {
     m_blackLayer->removeAllChildrenWithCleanup(true);
     if (m_movie == 2)
-        node->runAction(TintTo::create(1.0f, 0, 0, 0));
-    m_blackLayer->runAction(FadeOut::create(2.0f));
+        node->runAction(engine::TintTo::create(1.0f, 0, 0, 0));
+    m_blackLayer->runAction(engine::FadeOut::create(2.0f));
 
-    RefPtr<Sprite> plane = Sprite::createWithSpriteFrameName("plane.png");
+    engine::RefPtr<engine::Sprite> plane = engine::Sprite::createWithSpriteFrameName("plane.png");
     if (!plane)
-        plane = Sprite::create();
+        plane = engine::Sprite::create();
     float width = plane->getContentSize().width;
-    plane->setPosition(onBackground(Point(m_winSize.width + width, m_winSize.height / 2)));
+    plane->setPosition(onBackground(engine::Point(m_winSize.width + width, m_winSize.height / 2)));
     m_background->addChild(plane, 3, kTagPlane);
-    plane->runAction(Sequence::create(
-        DelayTime::create(1.0f),
-        Spawn::create(MoveTo::create(3.0f, onBackground(Point(-width, m_winSize.height))), ScaleTo::create(3.0f, 0.5f)),
-        DelayTime::create(5.0f), CallFuncN::create(this, &MovieScene::endingEnd)));
+    plane->runAction(engine::Sequence::create(
+        engine::DelayTime::create(1.0f),
+        engine::Spawn::create(engine::MoveTo::create(3.0f, onBackground(engine::Point(-width, m_winSize.height))),
+                              engine::ScaleTo::create(3.0f, 0.5f)),
+        engine::DelayTime::create(5.0f), engine::CallFuncN::create(this, &MovieScene::endingEnd)));
 
     if (m_movie == 3) {
-        RefPtr<Sprite> ribbon = Sprite::createWithSpriteFrameName("ribbon_eu.png");
+        engine::RefPtr<engine::Sprite> ribbon = engine::Sprite::createWithSpriteFrameName("ribbon_eu.png");
         if (!ribbon)
             return;
         float height = ribbon->getContentSize().height;
-        ribbon->setPosition(onBackground(Point(m_winSize.width / 2, m_winSize.height + height)));
+        ribbon->setPosition(onBackground(engine::Point(m_winSize.width / 2, m_winSize.height + height)));
         m_background->addChild(ribbon, 3, kTagRibbon);
-        ribbon->runAction(
-            Sequence::create(DelayTime::create(2.0f),
-                             EaseBackIn::create(MoveTo::create(
-                                 kDropTime, onBackground(Point(m_winSize.width / 2, m_winSize.height / 2))))));
+        ribbon->runAction(engine::Sequence::create(
+            engine::DelayTime::create(2.0f),
+            engine::EaseBackIn::create(engine::MoveTo::create(
+                kDropTime, onBackground(engine::Point(m_winSize.width / 2, m_winSize.height / 2))))));
     }
 }
 
-void MovieScene::endingEnd(Node* plane)
+void MovieScene::endingEnd(engine::Node* plane)
 {
     plane->removeFromParentAndCleanup(true);
     leaveForTitleMenu();
@@ -261,7 +264,7 @@ void MovieScene::leaveForTitleMenu()
         return;
     m_left = true;
     if (Util::isSound())
-        AudioEngine::getInstance()->stopBackgroundMusic();
+        engine::AudioEngine::getInstance()->stopBackgroundMusic();
     replaceSceneWith<MenuScene>(SceneTransition::Fade);
     AppPlatform::showAdView();
 }

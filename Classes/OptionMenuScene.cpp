@@ -17,33 +17,32 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 
-using namespace engine;
-
 namespace {
 
 const int kBlockerDepth = 4;
 
 } // namespace
 
-RefPtr<Scene> OptionMenuScene::scene() { return sceneWithLayer<OptionMenuScene>(); }
+engine::RefPtr<engine::Scene> OptionMenuScene::scene() { return sceneWithLayer<OptionMenuScene>(); }
 
-RefPtr<OptionMenuScene> OptionMenuScene::create() { return createLayer<OptionMenuScene>(); }
+engine::RefPtr<OptionMenuScene> OptionMenuScene::create() { return createLayer<OptionMenuScene>(); }
 
 bool OptionMenuScene::init()
 {
-    if (!Layer::init()) {
+    if (!engine::Layer::init()) {
         return false;
     }
     Util::setShowStoryMap(false);
-    const Size& win = Director::getInstance()->getWinSize();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
     m_scale = win.width / 640 / 1.1f;
 
-    RefPtr<Sprite> background = ExtrasUi::backgroundFile("menu_background.png");
+    engine::RefPtr<engine::Sprite> background = ExtrasUi::backgroundFile("menu_background.png");
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background.get(), 0);
     m_background = background.get();
-    auto handler = static_cast<SEL_MenuHandler>(&OptionMenuScene::menuBtnCB);
-    Node* bar = ExtrasUi::addTitleBar(this, 3, tr("设定"), 48 * m_scale, 10 * m_scale, kTagReturn, this, handler);
+    auto handler = static_cast<engine::SEL_MenuHandler>(&OptionMenuScene::menuBtnCB);
+    engine::Node* bar =
+        ExtrasUi::addTitleBar(this, 3, tr("设定"), 48 * m_scale, 10 * m_scale, kTagReturn, this, handler);
 
     const struct {
         const char* picture;
@@ -52,17 +51,17 @@ bool OptionMenuScene::init()
                    {"menu_howto.png", kTagHowToButton}, {"menu_support.png", kTagSupport},
                    {"menu_osusume.png", kTagOsusume},   {"menu_kiyaku.png", kTagKiyaku},
                    {"menu_credit.png", kTagCredit}};
-    std::vector<MenuItem*> items;
-    std::vector<RefPtr<MenuItemSprite>> keep;
+    std::vector<engine::MenuItem*> items;
+    std::vector<engine::RefPtr<engine::MenuItemSprite>> keep;
     for (const auto& b : buttons) {
         keep.push_back(ExtrasUi::button(b.picture, b.tag, this, handler, "_select"));
         items.push_back(keep.back().get());
     }
-    RefPtr<Menu> menu = Menu::createWithArray(items);
+    engine::RefPtr<engine::Menu> menu = engine::Menu::createWithArray(items);
     menu->alignItemsVerticallyWithPadding(10);
     // Centred 5 below the middle of the room the title bar leaves.
     float room = win.height - bar->getContentSize().height;
-    menu->setPosition(Point(win.width / 2, room / 2 - 5));
+    menu->setPosition(engine::Point(win.width / 2, room / 2 - 5));
     addChild(menu.get(), 2);
     ExtrasUi::playMusic("menu.mp3");
     return true;
@@ -70,15 +69,16 @@ bool OptionMenuScene::init()
 
 void OptionMenuScene::blockInput()
 {
-    RefPtr<ModalLayer> blocker = ModalLayer::create();
+    engine::RefPtr<ModalLayer> blocker = ModalLayer::create();
     blocker->setContentSize(m_background->getContentSize());
-    blocker->setPosition(Point(m_background->getContentSize().width / 2, m_background->getContentSize().height / 2));
+    blocker->setPosition(
+        engine::Point(m_background->getContentSize().width / 2, m_background->getContentSize().height / 2));
     m_background->addChild(blocker.get(), kBlockerDepth, kTagBlocker);
 }
 
-void OptionMenuScene::menuBtnCB(Ref* sender)
+void OptionMenuScene::menuBtnCB(engine::Ref* sender)
 {
-    auto* node = dynamic_cast<Node*>(sender);
+    auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node || m_leaving) {
         return;
     }
@@ -125,8 +125,8 @@ void OptionMenuScene::showHowto(int page)
     if (page != 1 || getChildByTag(kTagHowTo)) {
         return;
     }
-    RefPtr<OptionMenuScene> keep(this);
+    engine::RefPtr<OptionMenuScene> keep(this);
     HowToPlay::show(this, [keep] { keep->removePopup(nullptr); });
 }
 
-void OptionMenuScene::removePopup(Node*) { }
+void OptionMenuScene::removePopup(engine::Node*) { }

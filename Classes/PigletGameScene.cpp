@@ -30,8 +30,6 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Touch.h"
 
-using namespace engine;
-
 namespace {
 
 const int kPopupDepth = 5;
@@ -45,7 +43,7 @@ const char* const kNoTimeText = trMark("通信失败。\n请在信号良好的�
 const char* const kClockText = trMark("手机的时间设定很奇怪哦。\n请正确设置手机的时间。");
 const char* const kEndText = trMark("想获得道具？\n明天再来吧！");
 
-Color3B brown() { return GameColors::kCaption; }
+engine::Color3B brown() { return GameColors::kCaption; }
 
 std::string format(const char* pattern, int a, int b = 0)
 {
@@ -61,63 +59,64 @@ std::string buttonPicture(int item)
 
 } // namespace
 
-RefPtr<Scene> PigletGameScene::scene() { return sceneWithLayer<PigletGameScene>(); }
+engine::RefPtr<engine::Scene> PigletGameScene::scene() { return sceneWithLayer<PigletGameScene>(); }
 
-RefPtr<PigletGameScene> PigletGameScene::create() { return createLayer<PigletGameScene>(); }
+engine::RefPtr<PigletGameScene> PigletGameScene::create() { return createLayer<PigletGameScene>(); }
 
 bool PigletGameScene::init()
 {
-    if (!Layer::init()) {
+    if (!engine::Layer::init()) {
         return false;
     }
     Util::setShowStoryMap(false);
-    const Size& win = Director::getInstance()->getWinSize();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
     m_scale = win.width / 640 / 1.1f;
     AppPlatform::hideAdView();
     setTouchEnabled(true);
 
-    RefPtr<Sprite> background = ExtrasUi::backgroundFile("bg_daily.png");
+    engine::RefPtr<engine::Sprite> background = ExtrasUi::backgroundFile("bg_daily.png");
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background.get(), 0, kTagBackground);
     m_background = background.get();
     ExtrasUi::addTitleBar(this, 4, tr("每日奖励"), 48 * m_scale, 20 * m_scale, kTagReturn, this,
-                          static_cast<SEL_MenuHandler>(&PigletGameScene::menuBtnCB));
+                          static_cast<engine::SEL_MenuHandler>(&PigletGameScene::menuBtnCB));
 
     srand48(static_cast<long>(Util::getSystemCurrentTimeSec()));
     makeOffer();
 
     // Five across, never wider than the window.
-    RefPtr<Sprite> sample = ExtrasUi::picture("piglet1_1.png");
+    engine::RefPtr<engine::Sprite> sample = ExtrasUi::picture("piglet1_1.png");
     float pigletStep = std::min(sample->getContentSize().width + 20, (win.width - 10) / kPiglets);
     for (int d = 1; d <= kPiglets; d++) {
-        RefPtr<Sprite> piglet = ExtrasUi::picture(format("piglet%d_1.png", d));
-        piglet->setPosition(onBackground(Point(win.width / 2 + (d - 3) * pigletStep, 100)));
+        engine::RefPtr<engine::Sprite> piglet = ExtrasUi::picture(format("piglet%d_1.png", d));
+        piglet->setPosition(onBackground(engine::Point(win.width / 2 + (d - 3) * pigletStep, 100)));
         m_background->addChild(piglet.get(), 3, kTagPigletBase + d);
     }
     for (int i = 0; i < kPiglets; i++) {
-        RefPtr<Sprite> button = ExtrasUi::picture(buttonPicture(m_offer[i]));
+        engine::RefPtr<engine::Sprite> button = ExtrasUi::picture(buttonPicture(m_offer[i]));
         button->setScale(0.5f);
         float step = std::min(button->getContentSize().width / 2 + 20, (win.width - 10) / kPiglets);
-        button->setPosition(onBackground(Point(win.width / 2 + (i - 2) * step, win.height / 2 + 300 * m_scale)));
+        button->setPosition(
+            onBackground(engine::Point(win.width / 2 + (i - 2) * step, win.height / 2 + 300 * m_scale)));
         m_background->addChild(button.get(), 2, kTagItemBase + i);
     }
     m_chosen = 0;
     m_target = 0;
     ExtrasUi::playMusic("piglet_Short.mp3");
 
-    RefPtr<Node> guide = Node::create();
+    engine::RefPtr<engine::Node> guide = engine::Node::create();
     guide->setContentSize(m_background->getContentSize());
     for (int d = 1; d <= kPiglets; d++) {
-        Node* piglet = m_background->getChildByTag(kTagPigletBase + d);
-        RefPtr<Sprite> arrow = ExtrasUi::picture("arrow_down.png");
+        engine::Node* piglet = m_background->getChildByTag(kTagPigletBase + d);
+        engine::RefPtr<engine::Sprite> arrow = ExtrasUi::picture("arrow_down.png");
         arrow->setScale(0.5f);
         arrow->setPosition(piglet->getPosition().x, piglet->getPosition().y + piglet->getContentSize().height);
-        arrow->runAction(RepeatForever::create(Blink::create(1.5f, 2)));
+        arrow->runAction(engine::RepeatForever::create(engine::Blink::create(1.5f, 2)));
         guide->addChild(arrow.get());
     }
-    RefPtr<Label> hint = Label::create(tr("选择1个猪点击！"), "Helvetica-Bold", 40 * m_scale);
+    engine::RefPtr<engine::Label> hint = engine::Label::create(tr("选择1个猪点击！"), "Helvetica-Bold", 40 * m_scale);
     hint->setColor(brown());
-    hint->setPosition(onBackground(Point(win.width / 2, win.height / 2)));
+    hint->setPosition(onBackground(engine::Point(win.width / 2, win.height / 2)));
     guide->addChild(hint.get());
     guide->setVisible(false);
     m_background->addChild(guide.get(), 4, kTagGuide);
@@ -127,7 +126,10 @@ bool PigletGameScene::init()
     return true;
 }
 
-Point PigletGameScene::onBackground(const Point& window) const { return m_background->convertToNodeSpace(window); }
+engine::Point PigletGameScene::onBackground(const engine::Point& window) const
+{
+    return m_background->convertToNodeSpace(window);
+}
 
 // Items 1 to 9, the life refill only while a life is missing, shuffled; item 9 is always among the five shown.
 void PigletGameScene::makeOffer()
@@ -144,7 +146,7 @@ void PigletGameScene::makeOffer()
         std::swap(m_offer[i], m_offer[j]);
     }
     for (int item : m_offer) {
-        log("it => %d", item);
+        engine::log("it => %d", item);
     }
     if (std::find(m_offer.begin(), m_offer.begin() + kPiglets, Wallet::kPointsItem) == m_offer.begin() + kPiglets) {
         std::reverse(m_offer.begin(), m_offer.end());
@@ -153,23 +155,24 @@ void PigletGameScene::makeOffer()
 
 void PigletGameScene::checkServerTime()
 {
-    RefPtr<ModalLayer> waiting = Popup::createLayer();
-    Sprite* frame = Popup::addFrame(waiting, "popupF.png");
-    RefPtr<Label> text = Label::create(tr("通信中..."), "Helvetica-Bold", 25 * m_scale);
+    engine::RefPtr<ModalLayer> waiting = Popup::createLayer();
+    engine::Sprite* frame = Popup::addFrame(waiting, "popupF.png");
+    engine::RefPtr<engine::Label> text = engine::Label::create(tr("通信中..."), "Helvetica-Bold", 25 * m_scale);
     text->setColor(brown());
     text->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
     frame->addChild(text.get());
     waiting->setPosition(Popup::centre());
     addChild(waiting.get(), kPopupDepth, kTagWaiting);
-    RefPtr<PigletGameScene> keep(this);
-    ServerRequest::send(
-        ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime, this,
-        [keep](HttpClient* client, HttpResponse* response) { keep->checkServerTimeCB(client, response); });
+    engine::RefPtr<PigletGameScene> keep(this);
+    ServerRequest::send(ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime, this,
+                        [keep](engine::HttpClient* client, engine::HttpResponse* response) {
+                            keep->checkServerTimeCB(client, response);
+                        });
 }
 
-void PigletGameScene::checkServerTimeCB(HttpClient*, HttpResponse* response)
+void PigletGameScene::checkServerTimeCB(engine::HttpClient*, engine::HttpResponse* response)
 {
-    if (Node* waiting = getChildByTag(kTagWaiting)) {
+    if (engine::Node* waiting = getChildByTag(kTagWaiting)) {
         waiting->removeFromParentAndCleanup(true);
     }
     if (!response || m_leaving) {
@@ -181,25 +184,26 @@ void PigletGameScene::checkServerTimeCB(HttpClient*, HttpResponse* response)
         // A server in maintenance has no time to give either.
         showTimerError(1);
     } else if (result.outcome == TimeChecker::Outcome::ClockWrong) {
-        log("Time ERROR!! past min %d", result.pastMinutes);
+        engine::log("Time ERROR!! past min %d", result.pastMinutes);
         showTimerError(2);
     } else {
-        log("Time OK!! past min %d", result.pastMinutes);
+        engine::log("Time OK!! past min %d", result.pastMinutes);
         showTutorial();
     }
 }
 
 void PigletGameScene::addPopup(const std::string& text, bool leftAligned)
 {
-    RefPtr<ModalLayer> layer = Popup::createLayer();
-    Sprite* frame = Popup::addFrame(layer, "popupA.png");
-    Size size = frame->getContentSize();
-    RefPtr<Sprite> face = ExtrasUi::picture("menu_ojisan.png");
+    engine::RefPtr<ModalLayer> layer = Popup::createLayer();
+    engine::Sprite* frame = Popup::addFrame(layer, "popupA.png");
+    engine::Size size = frame->getContentSize();
+    engine::RefPtr<engine::Sprite> face = ExtrasUi::picture("menu_ojisan.png");
     face->setPosition(size.width / 2, size.height - face->getContentSize().height / 2 - 20 * m_scale);
     frame->addChild(face.get());
     // Wrapped well inside the frame's dashed border, so a left-aligned line does not run along it.
-    RefPtr<Label> label = Label::create(text, "Helvetica-Bold", 34 * m_scale, Size(size.width - 140 * m_scale, 0),
-                                        leftAligned ? TextAlignment::Left : TextAlignment::Center);
+    engine::RefPtr<engine::Label> label =
+        engine::Label::create(text, "Helvetica-Bold", 34 * m_scale, engine::Size(size.width - 140 * m_scale, 0),
+                              leftAligned ? engine::TextAlignment::Left : engine::TextAlignment::Center);
     label->setColor(brown());
     label->setPosition(size.width / 2, (size.height - face->getContentSize().height - 20 * m_scale) / 2);
     frame->addChild(label.get());
@@ -221,19 +225,19 @@ void PigletGameScene::showTutorial()
     addPopup(tr(m_playable ? kOpeningText : kPlayedText), false);
 }
 
-void PigletGameScene::popupGone(Node* node)
+void PigletGameScene::popupGone(engine::Node* node)
 {
     auto* layer = dynamic_cast<ModalLayer*>(node);
     if (!layer || layer->getTag() != kTagPopup) {
         return;
     }
-    log("popup gone!!");
-    layer->setTag(Node::kInvalidTag);
+    engine::log("popup gone!!");
+    layer->setTag(engine::Node::kInvalidTag);
     layer->setTouchCB(nullptr, nullptr);
-    RefPtr<PigletGameScene> keep(this);
+    engine::RefPtr<PigletGameScene> keep(this);
     Popup::slideOut(layer, [keep] {
         if (keep->m_playable) {
-            if (Node* guide = keep->m_background->getChildByTag(kTagGuide)) {
+            if (engine::Node* guide = keep->m_background->getChildByTag(kTagGuide)) {
                 guide->setVisible(true);
             }
         } else {
@@ -242,9 +246,9 @@ void PigletGameScene::popupGone(Node* node)
     });
 }
 
-void PigletGameScene::menuBtnCB(Ref* sender)
+void PigletGameScene::menuBtnCB(engine::Ref* sender)
 {
-    auto* node = dynamic_cast<Node*>(sender);
+    auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node || node->getTag() != kTagReturn || m_leaving) {
         return;
     }
@@ -258,7 +262,7 @@ void PigletGameScene::leave()
         return;
     }
     m_leaving = true;
-    if (Director::getInstance()->getWinSize().height <= 960) {
+    if (engine::Director::getInstance()->getWinSize().height <= 960) {
         AppPlatform::showAdView();
     }
     ExtrasUi::blockInput(this, kPopupDepth);
@@ -266,11 +270,11 @@ void PigletGameScene::leave()
     ExtrasUi::returnToMap();
 }
 
-Node* PigletGameScene::pigletAt(const Point& point) const
+engine::Node* PigletGameScene::pigletAt(const engine::Point& point) const
 {
-    Point local = m_background->convertToNodeSpace(point);
+    engine::Point local = m_background->convertToNodeSpace(point);
     for (int d = 1; d <= kPiglets; d++) {
-        Node* piglet = m_background->getChildByTag(kTagPigletBase + d);
+        engine::Node* piglet = m_background->getChildByTag(kTagPigletBase + d);
         if (piglet && piglet->getBoundingBox().containsPoint(local)) {
             return piglet;
         }
@@ -278,24 +282,24 @@ Node* PigletGameScene::pigletAt(const Point& point) const
     return nullptr;
 }
 
-bool PigletGameScene::onTouchBegan(Touch* touch)
+bool PigletGameScene::onTouchBegan(engine::Touch* touch)
 {
     if (!m_playable || m_chosen != 0 || m_picked || m_leaving) {
         return false;
     }
-    Node* piglet = pigletAt(touch->getLocation());
+    engine::Node* piglet = pigletAt(touch->getLocation());
     if (!piglet) {
         return false;
     }
     ExtrasUi::playClick();
-    if (Node* guide = m_background->getChildByTag(kTagGuide)) {
+    if (engine::Node* guide = m_background->getChildByTag(kTagGuide)) {
         guide->removeFromParentAndCleanup(true);
     }
     m_touched = piglet->getTag() - kTagPigletBase;
     return true;
 }
 
-void PigletGameScene::onTouchEnded(Touch*)
+void PigletGameScene::onTouchEnded(engine::Touch*)
 {
     if (m_picked || m_touched == 0) {
         return;
@@ -303,21 +307,21 @@ void PigletGameScene::onTouchEnded(Touch*)
     m_picked = true;
     m_target = static_cast<int>(lrand48() % kPiglets);
     int item = m_offer[m_target];
-    log("target=>%d, itemNo=>%d", m_target, item);
+    engine::log("target=>%d, itemNo=>%d", m_target, item);
     // The prize and the day are booked together before anything moves: stopping the game now changes nothing.
     Wallet::bookPigletPrize(item);
     m_chosen = m_touched;
 
-    Node* piglet = m_background->getChildByTag(kTagPigletBase + m_chosen);
+    engine::Node* piglet = m_background->getChildByTag(kTagPigletBase + m_chosen);
     walk(piglet, m_chosen);
-    Point start = piglet->getPosition();
-    Size size = piglet->getContentSize();
+    engine::Point start = piglet->getPosition();
+    engine::Size size = piglet->getContentSize();
     float width = m_background->getContentSize().width;
-    Point leftEdge = m_background->convertToNodeSpace(Point(0, 0));
-    const Size& win = Director::getInstance()->getWinSize();
-    Point rightEdge = m_background->convertToNodeSpace(Point(win.width, win.height));
-    std::vector<FiniteTimeAction*> legs;
-    std::vector<RefPtr<FiniteTimeAction>> keep;
+    engine::Point leftEdge = m_background->convertToNodeSpace(engine::Point(0, 0));
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    engine::Point rightEdge = m_background->convertToNodeSpace(engine::Point(win.width, win.height));
+    std::vector<engine::FiniteTimeAction*> legs;
+    std::vector<engine::RefPtr<engine::FiniteTimeAction>> keep;
     for (int k = 1; k <= 4; k++) {
         float x = start.x + (lrand48() % 2 == 0 ? -size.width : size.width);
         if (x - size.width / 2 - 10 <= leftEdge.x) {
@@ -325,45 +329,47 @@ void PigletGameScene::onTouchEnded(Touch*)
         } else if (x + size.width / 2 + 10 >= std::min(width, rightEdge.x)) {
             x = start.x - size.width;
         }
-        keep.push_back(MoveTo::create(kLegTime, Point(x, start.y + k * size.height)));
+        keep.push_back(engine::MoveTo::create(kLegTime, engine::Point(x, start.y + k * size.height)));
         legs.push_back(keep.back().get());
     }
-    Node* won = m_background->getChildByTag(kTagItemBase + m_target);
-    keep.push_back(MoveTo::create(kLegTime, Point(won->getPosition().x, won->getPosition().y - size.height / 2)));
+    engine::Node* won = m_background->getChildByTag(kTagItemBase + m_target);
+    keep.push_back(
+        engine::MoveTo::create(kLegTime, engine::Point(won->getPosition().x, won->getPosition().y - size.height / 2)));
     legs.push_back(keep.back().get());
-    keep.push_back(CallFunc::create(this, &PigletGameScene::pigletMoveAfter));
+    keep.push_back(engine::CallFunc::create(this, &PigletGameScene::pigletMoveAfter));
     legs.push_back(keep.back().get());
-    piglet->runAction(Sequence::createWithVector(legs));
+    piglet->runAction(engine::Sequence::createWithVector(legs));
 }
 
-void PigletGameScene::walk(Node* piglet, int kind)
+void PigletGameScene::walk(engine::Node* piglet, int kind)
 {
-    std::vector<SpriteFrame*> frames;
+    std::vector<engine::SpriteFrame*> frames;
     for (int f = 2; f <= 3; f++) {
-        if (SpriteFrame* frame =
-                SpriteFrameCache::getInstance()->spriteFrameByName(format("piglet%d_%d.png", kind, f))) {
+        if (engine::SpriteFrame* frame =
+                engine::SpriteFrameCache::getInstance()->spriteFrameByName(format("piglet%d_%d.png", kind, f))) {
             frames.push_back(frame);
         }
     }
     if (frames.empty()) {
         return;
     }
-    RefPtr<Animation> animation = Animation::createWithSpriteFrames(frames, 0.375f);
-    RefPtr<Action> walking = RepeatForever::create(Animate::create(animation));
+    engine::RefPtr<engine::Animation> animation = engine::Animation::createWithSpriteFrames(frames, 0.375f);
+    engine::RefPtr<engine::Action> walking = engine::RepeatForever::create(engine::Animate::create(animation));
     walking->setTag(kWalkAction);
     piglet->runAction(walking);
 }
 
 void PigletGameScene::pigletMoveAfter()
 {
-    auto* piglet = dynamic_cast<Sprite*>(m_background->getChildByTag(kTagPigletBase + m_chosen));
+    auto* piglet = dynamic_cast<engine::Sprite*>(m_background->getChildByTag(kTagPigletBase + m_chosen));
     piglet->stopActionByTag(kWalkAction);
-    if (SpriteFrame* still = SpriteFrameCache::getInstance()->spriteFrameByName(format("piglet%d_1.png", m_chosen))) {
+    if (engine::SpriteFrame* still =
+            engine::SpriteFrameCache::getInstance()->spriteFrameByName(format("piglet%d_1.png", m_chosen))) {
         piglet->setDisplayFrame(still);
     }
-    Node* won = m_background->getChildByTag(kTagItemBase + m_target);
-    won->runAction(Sequence::create(MoveBy::create(0.5f, Point(0, 50 * m_scale)),
-                                    CallFunc::create(this, &PigletGameScene::itemMoveAfter)));
+    engine::Node* won = m_background->getChildByTag(kTagItemBase + m_target);
+    won->runAction(engine::Sequence::create(engine::MoveBy::create(0.5f, engine::Point(0, 50 * m_scale)),
+                                            engine::CallFunc::create(this, &PigletGameScene::itemMoveAfter)));
 }
 
 void PigletGameScene::itemMoveAfter()
@@ -373,37 +379,38 @@ void PigletGameScene::itemMoveAfter()
     int price = 0;
     std::string detail;
     Util::getItemInfo(item, &name, &price, &detail);
-    RefPtr<ModalLayer> layer = Popup::createLayer();
-    Sprite* frame = Popup::addFrame(layer, "popupA.png");
-    Size size = frame->getContentSize();
-    RefPtr<Sprite> picture =
+    engine::RefPtr<ModalLayer> layer = Popup::createLayer();
+    engine::Sprite* frame = Popup::addFrame(layer, "popupA.png");
+    engine::Size size = frame->getContentSize();
+    engine::RefPtr<engine::Sprite> picture =
         ExtrasUi::picture(item == Wallet::kLifeItem ? "item_1_2.png" : format("item_%d.png", item));
     picture->setPosition(size.width / 2, size.height * 0.62f);
     frame->addChild(picture.get());
-    RefPtr<Label> text = Label::create(trf("%s\n获得了！", item == Wallet::kLifeItem ? tr("生命MAX") : name.c_str()),
-                                       "Helvetica", 30 * m_scale, Size(), TextAlignment::Center);
+    engine::RefPtr<engine::Label> text =
+        engine::Label::create(trf("%s\n获得了！", item == Wallet::kLifeItem ? tr("生命MAX") : name.c_str()),
+                              "Helvetica", 30 * m_scale, engine::Size(), engine::TextAlignment::Center);
     text->setColor(brown());
     text->setPosition(size.width / 2, size.height * 0.28f);
     frame->addChild(text.get());
     addChild(layer.get(), kPopupDepth, kTagPopup);
-    RefPtr<PigletGameScene> keep(this);
+    engine::RefPtr<PigletGameScene> keep(this);
     Popup::slideIn(layer, [keep] { keep->showGetItemPopupAfter(); });
 }
 
 void PigletGameScene::showGetItemPopupAfter()
 {
-    runAction(
-        Sequence::create(DelayTime::create(1.5f), CallFunc::create(this, &PigletGameScene::showGetItemPopupGone)));
+    runAction(engine::Sequence::create(engine::DelayTime::create(1.5f),
+                                       engine::CallFunc::create(this, &PigletGameScene::showGetItemPopupGone)));
 }
 
 void PigletGameScene::showGetItemPopupGone()
 {
-    Node* popup = getChildByTag(kTagPopup);
+    engine::Node* popup = getChildByTag(kTagPopup);
     if (!popup) {
         return;
     }
-    popup->setTag(Node::kInvalidTag);
-    RefPtr<PigletGameScene> keep(this);
+    popup->setTag(engine::Node::kInvalidTag);
+    engine::RefPtr<PigletGameScene> keep(this);
     Popup::slideOut(popup, [keep] { keep->showGetItemPopupGoneAfter(); });
 }
 
@@ -423,24 +430,26 @@ void PigletGameScene::showGetItemPopupGoneAfter()
         if (i == m_target) {
             continue;
         }
-        Node* piglet = m_background->getChildByTag(kTagPigletBase + others[next++]);
-        Node* button = m_background->getChildByTag(kTagItemBase + i);
+        engine::Node* piglet = m_background->getChildByTag(kTagPigletBase + others[next++]);
+        engine::Node* button = m_background->getChildByTag(kTagItemBase + i);
         walk(piglet, piglet->getTag() - kTagPigletBase);
-        Point to(button->getPosition().x, button->getPosition().y - piglet->getContentSize().height / 2);
-        piglet->runAction(Sequence::create(MoveTo::create(kOthersTime, to),
-                                           CallFuncN::create(this, &PigletGameScene::other_pigletMoveAfter)));
+        engine::Point to(button->getPosition().x, button->getPosition().y - piglet->getContentSize().height / 2);
+        piglet->runAction(
+            engine::Sequence::create(engine::MoveTo::create(kOthersTime, to),
+                                     engine::CallFuncN::create(this, &PigletGameScene::other_pigletMoveAfter)));
     }
 }
 
-void PigletGameScene::other_pigletMoveAfter(Node* node)
+void PigletGameScene::other_pigletMoveAfter(engine::Node* node)
 {
-    auto* piglet = dynamic_cast<Sprite*>(node);
+    auto* piglet = dynamic_cast<engine::Sprite*>(node);
     if (!piglet) {
         return;
     }
     piglet->stopActionByTag(kWalkAction);
     int kind = piglet->getTag() - kTagPigletBase;
-    if (SpriteFrame* still = SpriteFrameCache::getInstance()->spriteFrameByName(format("piglet%d_1.png", kind))) {
+    if (engine::SpriteFrame* still =
+            engine::SpriteFrameCache::getInstance()->spriteFrameByName(format("piglet%d_1.png", kind))) {
         piglet->setDisplayFrame(still);
     }
     if (!m_endShown) {

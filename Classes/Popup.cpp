@@ -12,30 +12,28 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 
-using namespace engine;
-
 namespace {
 
-RefPtr<FiniteTimeAction> slideTo(const Point& target, bool arriving)
+engine::RefPtr<engine::FiniteTimeAction> slideTo(const engine::Point& target, bool arriving)
 {
-    RefPtr<MoveTo> move = MoveTo::create(Popup::kSlideTime, target);
+    engine::RefPtr<engine::MoveTo> move = engine::MoveTo::create(Popup::kSlideTime, target);
     if (arriving)
-        return EaseBackOut::create(move);
-    return EaseBackIn::create(move);
+        return engine::EaseBackOut::create(move);
+    return engine::EaseBackIn::create(move);
 }
 
-RefPtr<FiniteTimeAction> thenRun(std::function<void()> after)
+engine::RefPtr<engine::FiniteTimeAction> thenRun(std::function<void()> after)
 {
-    return CallFunc::create([after = std::move(after)] {
+    return engine::CallFunc::create([after = std::move(after)] {
         if (after)
             after();
     });
 }
 
 // Removal comes before the continuation, so the next step never sees the old popup.
-RefPtr<FiniteTimeAction> removeThenRun(Node* popup, std::function<void()> after)
+engine::RefPtr<engine::FiniteTimeAction> removeThenRun(engine::Node* popup, std::function<void()> after)
 {
-    return CallFunc::create([popup, after = std::move(after)] {
+    return engine::CallFunc::create([popup, after = std::move(after)] {
         std::function<void()> next = after;
         popup->removeFromParentAndCleanup(true);
         if (next)
@@ -44,53 +42,55 @@ RefPtr<FiniteTimeAction> removeThenRun(Node* popup, std::function<void()> after)
 }
 
 // A missing picture (already logged by the cache) leaves an empty sprite, so the popup still works.
-RefPtr<Sprite> spriteOrBlank(const std::string& frameName)
+engine::RefPtr<engine::Sprite> spriteOrBlank(const std::string& frameName)
 {
-    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : Sprite::create();
+    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+    return sprite ? sprite : engine::Sprite::create();
 }
 
 } // namespace
 
-Point Popup::centre()
+engine::Point Popup::centre()
 {
-    const Size& win = Director::getInstance()->getWinSize();
-    return Point(win.width / 2, win.height / 2);
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    return engine::Point(win.width / 2, win.height / 2);
 }
 
-Point Popup::aboveScreen(Node* popup)
+engine::Point Popup::aboveScreen(engine::Node* popup)
 {
-    const Size& win = Director::getInstance()->getWinSize();
-    return Point(win.width / 2, win.height + popup->getContentSize().height);
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    return engine::Point(win.width / 2, win.height + popup->getContentSize().height);
 }
 
-void Popup::slideIn(Node* popup, std::function<void()> after)
+void Popup::slideIn(engine::Node* popup, std::function<void()> after)
 {
-    popup->runAction(Sequence::create(slideTo(centre(), true), thenRun(std::move(after))));
+    popup->runAction(engine::Sequence::create(slideTo(centre(), true), thenRun(std::move(after))));
 }
 
-void Popup::slideOut(Node* popup, std::function<void()> after)
+void Popup::slideOut(engine::Node* popup, std::function<void()> after)
 {
-    popup->runAction(Sequence::create(slideTo(aboveScreen(popup), false), removeThenRun(popup, std::move(after))));
+    popup->runAction(
+        engine::Sequence::create(slideTo(aboveScreen(popup), false), removeThenRun(popup, std::move(after))));
 }
 
-void Popup::showBanner(Node* popup, float stay, std::function<void()> after)
+void Popup::showBanner(engine::Node* popup, float stay, std::function<void()> after)
 {
-    popup->runAction(Sequence::create(slideTo(centre(), true), DelayTime::create(stay),
-                                      slideTo(aboveScreen(popup), false), removeThenRun(popup, std::move(after))));
+    popup->runAction(engine::Sequence::create(slideTo(centre(), true), engine::DelayTime::create(stay),
+                                              slideTo(aboveScreen(popup), false),
+                                              removeThenRun(popup, std::move(after))));
 }
 
-RefPtr<ModalLayer> Popup::createLayer()
+engine::RefPtr<ModalLayer> Popup::createLayer()
 {
-    RefPtr<ModalLayer> layer = ModalLayer::create();
+    engine::RefPtr<ModalLayer> layer = ModalLayer::create();
     layer->setPosition(aboveScreen(layer));
     return layer;
 }
 
-Sprite* Popup::addFrame(ModalLayer* layer, const std::string& frameName)
+engine::Sprite* Popup::addFrame(ModalLayer* layer, const std::string& frameName)
 {
-    RefPtr<Sprite> frame = spriteOrBlank(frameName);
-    const Size& size = layer->getContentSize();
+    engine::RefPtr<engine::Sprite> frame = spriteOrBlank(frameName);
+    const engine::Size& size = layer->getContentSize();
     frame->setPosition(size.width / 2, size.height / 2);
     layer->addChild(frame);
     return frame.get();
@@ -105,18 +105,19 @@ std::string Popup::pressedName(const std::string& picture, const std::string& su
     return picture.substr(0, picture.size() - extension.size()) + suffix + extension;
 }
 
-RefPtr<MenuItemSprite> Popup::button(const std::string& picture, int tag, Ref* target, SEL_MenuHandler handler,
-                                     const std::string& pressedSuffix)
+engine::RefPtr<engine::MenuItemSprite> Popup::button(const std::string& picture, int tag, engine::Ref* target,
+                                                     engine::SEL_MenuHandler handler, const std::string& pressedSuffix)
 {
-    RefPtr<MenuItemSprite> item = MenuItemSprite::createWithTarget(
+    engine::RefPtr<engine::MenuItemSprite> item = engine::MenuItemSprite::createWithTarget(
         spriteOrBlank(picture), spriteOrBlank(pressedName(picture, pressedSuffix)), nullptr, target, handler);
     item->setTag(tag);
     return item;
 }
 
-Menu* Popup::addButtons(ModalLayer* layer, Node* frame, const std::vector<MenuItem*>& items, const Point& at)
+engine::Menu* Popup::addButtons(ModalLayer* layer, engine::Node* frame, const std::vector<engine::MenuItem*>& items,
+                                const engine::Point& at)
 {
-    RefPtr<Menu> menu = Menu::createWithArray(items);
+    engine::RefPtr<engine::Menu> menu = engine::Menu::createWithArray(items);
     menu->alignItemsHorizontallyWithPadding(kButtonGap);
     menu->setPosition(at);
     layer->addMenu(menu, frame);

@@ -16,20 +16,20 @@ public:
     ~RankingInfo() override;
 
     // The nickname, safe to draw.
-    virtual const std::string& getName() const { return name_; }
-    virtual void setName(const std::string& v) { name_ = v; }
+    virtual const std::string& getName() const { return m_name; }
+    virtual void setName(const std::string& v) { m_name = v; }
     // The place in the ranking (equal scores share one).
-    virtual int getRank() const { return rank_; }
-    virtual void setRank(int v) { rank_ = v; }
+    virtual int getRank() const { return m_rank; }
+    virtual void setRank(int v) { m_rank = v; }
     // The player's user number.
-    virtual int getUno() const { return uno_; }
-    virtual void setUno(int v) { uno_ = v; }
-    virtual int getScore() const { return score_; }
-    virtual void setScore(int v) { score_ = v; }
+    virtual int getUno() const { return m_uno; }
+    virtual void setUno(int v) { m_uno = v; }
+    virtual int getScore() const { return m_score; }
+    virtual void setScore(int v) { m_score = v; }
 
 private:
-    std::string name_;
-    int rank_ = 0;
-    int uno_ = 0;
-    int score_ = 0;
+    std::string m_name;
+    int m_rank = 0;
+    int m_uno = 0;
+    int m_score = 0;
 };

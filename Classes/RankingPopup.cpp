@@ -25,45 +25,43 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 
-using namespace engine;
-
 namespace {
 
-const Color3B& kBrown = GameColors::kCaption;
-const Color3B& kRed = GameColors::kWarning;
+const engine::Color3B& kBrown = GameColors::kCaption;
+const engine::Color3B& kRed = GameColors::kWarning;
 // Served before the popup's own buttons: nothing on the popup reacts while a list is on its way.
 constexpr int kBlockerPriority = ModalLayer::kMenuTouchPriority - 1;
 // Most own-entry lines shown (the server sends one).
 constexpr size_t kMaxOwnLines = 3;
 
-int storedUno() { return UserDefault::getInstance()->getIntegerForKey("uno", 0); }
+int storedUno() { return engine::UserDefault::getInstance()->getIntegerForKey("uno", 0); }
 
-RefPtr<StageInfo> chosenStage()
+engine::RefPtr<StageInfo> chosenStage()
 {
-    int no = UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
+    int no = engine::UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
     if (no <= 0)
         return nullptr;
-    RefPtr<StageInfo> stage = Util::getStageInfo(no);
+    engine::RefPtr<StageInfo> stage = Util::getStageInfo(no);
     return stage && stage->getNo() > 0 ? stage : nullptr;
 }
 
-RefPtr<Label> label(const std::string& text, const char* font, float size, const Color3B& color)
+engine::RefPtr<engine::Label> label(const std::string& text, const char* font, float size, const engine::Color3B& color)
 {
-    RefPtr<Label> made = Label::create(text, font, size);
+    engine::RefPtr<engine::Label> made = engine::Label::create(text, font, size);
     made->setColor(color);
     return made;
 }
 
 class RankingPopupLayer : public ModalLayer {
 public:
-    static RefPtr<RankingPopupLayer> create(const RankingPopup::Tags& tags, std::function<void()> onClose)
+    static engine::RefPtr<RankingPopupLayer> create(const RankingPopup::Tags& tags, std::function<void()> onClose)
     {
-        RefPtr<RankingPopupLayer> layer(new RankingPopupLayer());
+        engine::RefPtr<RankingPopupLayer> layer(new RankingPopupLayer());
         if (!layer->init())
             return nullptr;
-        layer->tags_ = tags;
-        layer->onClose_ = std::move(onClose);
-        layer->scale_ = Director::getInstance()->getWinSize().width / 640.0f / tags.shrink;
+        layer->m_tags = tags;
+        layer->m_onClose = std::move(onClose);
+        layer->m_scale = engine::Director::getInstance()->getWinSize().width / 640.0f / tags.shrink;
         layer->build();
         return layer;
     }
@@ -71,65 +69,67 @@ public:
     // Slides in; the top 100 is asked once it has arrived, the own entry at once.
     void showRanking()
     {
-        from_ = 0;
-        setPosition(Popup::aboveScreen(frame_));
-        RefPtr<RankingPopupLayer> keep(this);
+        m_from = 0;
+        setPosition(Popup::aboveScreen(m_frame));
+        engine::RefPtr<RankingPopupLayer> keep(this);
         Popup::slideIn(this, [keep] { keep->showRankingPopupAfter(keep); });
-        RefPtr<StageInfo> stage = chosenStage();
+        engine::RefPtr<StageInfo> stage = chosenStage();
         if (stage && storedUno() > 0)
             get_user_ranking(stage->getWorldNo(), stage->getAreaNo(), stage->getStageNo());
     }
 
-    void showRankingPopupAfter(Node*)
+    void showRankingPopupAfter(engine::Node*)
     {
-        if (!closed_)
+        if (!m_closed)
             get_ranking(false);
     }
 
     void get_ranking(bool my50)
     {
-        RefPtr<StageInfo> stage = chosenStage();
-        if (!stage || closed_)
+        engine::RefPtr<StageInfo> stage = chosenStage();
+        if (!stage || m_closed)
             return;
         ServerRequest::Fields fields = my50
             ? ServerRequest::rankingAround(stage->getWorldNo(), stage->getAreaNo(), stage->getStageNo(), storedUno())
-            : ServerRequest::rankingTop(stage->getWorldNo(), stage->getAreaNo(), stage->getStageNo(), from_);
+            : ServerRequest::rankingTop(stage->getWorldNo(), stage->getAreaNo(), stage->getStageNo(), m_from);
         block(true);
-        RefPtr<RankingPopupLayer> keep(this);
-        ServerRequest::send(
-            ServerRequest::kGetRanking, fields, ServerRequest::kTagGetRanking, this,
-            [keep](HttpClient* client, HttpResponse* response) { keep->get_rankingCB(client, response); });
+        engine::RefPtr<RankingPopupLayer> keep(this);
+        ServerRequest::send(ServerRequest::kGetRanking, fields, ServerRequest::kTagGetRanking, this,
+                            [keep](engine::HttpClient* client, engine::HttpResponse* response) {
+                                keep->get_rankingCB(client, response);
+                            });
     }
 
-    void get_rankingCB(HttpClient*, HttpResponse* response)
+    void get_rankingCB(engine::HttpClient*, engine::HttpResponse* response)
     {
         std::string body = ServerRequest::logResponse(response);
         block(false);
-        if (closed_)
+        if (m_closed)
             return;
         if (!ServerRequest::succeeded(response)) {
-            RankingPopup::showMessage(scroll_, tr(RankingPopup::kTransportFailed), scale_);
+            RankingPopup::showMessage(m_scroll, tr(RankingPopup::kTransportFailed), m_scale);
         } else if (ServerReply::isMaintenance(body)) {
-            RankingPopup::showMessage(scroll_, tr(RankingPopup::kMaintenance), scale_);
+            RankingPopup::showMessage(m_scroll, tr(RankingPopup::kMaintenance), m_scale);
         } else {
-            RankingPopup::showRows(scroll_, RankingInfo::fromReply(body), {scale_, trMark("%7d】"), 25}, storedUno());
+            RankingPopup::showRows(m_scroll, RankingInfo::fromReply(body), {m_scale, trMark("%7d】"), 25}, storedUno());
         }
     }
 
     void get_user_ranking(int world, int area, int stage)
     {
-        RefPtr<RankingPopupLayer> keep(this);
+        engine::RefPtr<RankingPopupLayer> keep(this);
         ServerRequest::send(ServerRequest::kGetRanking, ServerRequest::rankingOwn(world, area, stage, storedUno()),
-                            ServerRequest::kTagGetRanking, this, [keep](HttpClient* client, HttpResponse* response) {
+                            ServerRequest::kTagGetRanking, this,
+                            [keep](engine::HttpClient* client, engine::HttpResponse* response) {
                                 keep->get_user_rankingCB(client, response);
                             });
     }
 
     // Dropped when the popup has closed meanwhile: the answer belongs to a popup nobody sees.
-    void get_user_rankingCB(HttpClient*, HttpResponse* response)
+    void get_user_rankingCB(engine::HttpClient*, engine::HttpResponse* response)
     {
         std::string body = ServerRequest::logResponse(response);
-        if (closed_ || !ServerRequest::succeeded(response) || ServerReply::isMaintenance(body))
+        if (m_closed || !ServerRequest::succeeded(response) || ServerReply::isMaintenance(body))
             return;
         std::string text;
         size_t lines = 0;
@@ -140,22 +140,22 @@ public:
                 text += "\n";
             text += RankingPopup::ownEntryLine(*row);
         }
-        ownEntry_->setString(text);
+        m_ownEntry->setString(text);
     }
 
-    void menuBtnCB(Ref* sender)
+    void menuBtnCB(engine::Ref* sender)
     {
-        if (closed_)
+        if (m_closed)
             return;
         if (Util::isSound())
-            AudioEngine::getInstance()->playEffect("click.mp3");
-        int tag = static_cast<Node*>(sender)->getTag();
-        if (tag == tags_.close) {
+            engine::AudioEngine::getInstance()->playEffect("click.mp3");
+        int tag = static_cast<engine::Node*>(sender)->getTag();
+        if (tag == m_tags.close) {
             close();
-        } else if (tag == tags_.my50) {
+        } else if (tag == m_tags.my50) {
             showToggle(false);
             get_ranking(true);
-        } else if (tag == tags_.top100) {
+        } else if (tag == m_tags.top100) {
             showToggle(true);
             get_ranking(false);
         }
@@ -164,77 +164,79 @@ public:
 private:
     void build()
     {
-        frame_ = Popup::addFrame(this, "popupD.png");
-        frame_->setTag(RankingPopup::kTagFrame);
-        const Size size = frame_->getContentSize();
-        const float s = scale_;
+        m_frame = Popup::addFrame(this, "popupD.png");
+        m_frame->setTag(RankingPopup::kTagFrame);
+        const engine::Size size = m_frame->getContentSize();
+        const float s = m_scale;
 
-        std::string name = UserDefault::getInstance()->getStringForKey("name", "");
-        RefPtr<Label> title =
+        std::string name = engine::UserDefault::getInstance()->getStringForKey("name", "");
+        engine::RefPtr<engine::Label> title =
             label(trf("%s顺位", ServerReply::displayText(name, ServerReply::kMaxNameChars, false).c_str()), "Helvetica",
                   35 * s, kBrown);
-        title->setAnchorPoint(Point(0.5f, 1));
+        title->setAnchorPoint(engine::Point(0.5f, 1));
         title->setPosition(size.width / 2, size.height - 20 * s);
-        frame_->addChild(title, 1, RankingPopup::kTagTitle);
+        m_frame->addChild(title, 1, RankingPopup::kTagTitle);
 
-        RefPtr<Label> own = label("", "Helvetica-Bold", 40 * s, kRed);
-        own->setAnchorPoint(Point(0.5f, 1));
+        engine::RefPtr<engine::Label> own = label("", "Helvetica-Bold", 40 * s, kRed);
+        own->setAnchorPoint(engine::Point(0.5f, 1));
         own->setPosition(size.width / 2, size.height - 62 * s);
-        frame_->addChild(own, 1, RankingPopup::kTagOwnEntry);
-        ownEntry_ = own.get();
+        m_frame->addChild(own, 1, RankingPopup::kTagOwnEntry);
+        m_ownEntry = own.get();
 
         const float listTop = 40 * s + (size.height - 180 * s);
-        RefPtr<Sprite> line = Sprite::createWithSpriteFrameName("line2.png");
+        engine::RefPtr<engine::Sprite> line = engine::Sprite::createWithSpriteFrameName("line2.png");
         if (line) {
             line->setPosition(size.width / 2, listTop + 10 * s);
-            frame_->addChild(line);
+            m_frame->addChild(line);
         }
 
-        RefPtr<Layer> content = Layer::create();
-        RefPtr<ScrollView> view = ScrollView::create(Size(size.width, size.height - 180 * s), content);
-        view->setDirection(ScrollView::Direction::Vertical);
+        engine::RefPtr<engine::Layer> content = engine::Layer::create();
+        engine::RefPtr<engine::ScrollView> view =
+            engine::ScrollView::create(engine::Size(size.width, size.height - 180 * s), content);
+        view->setDirection(engine::ScrollView::Direction::Vertical);
         view->setPosition(0, 40 * s);
         view->setTouchPriority(ModalLayer::kMenuTouchPriority);
-        frame_->addChild(view, 1, RankingPopup::kTagScroll);
-        scroll_ = view.get();
+        m_frame->addChild(view, 1, RankingPopup::kTagScroll);
+        m_scroll = view.get();
 
-        RefPtr<MenuItemSprite> close = Popup::button(
-            "close_btn.png", tags_.close, this, static_cast<SEL_MenuHandler>(&RankingPopupLayer::menuBtnCB), "_select");
+        engine::RefPtr<engine::MenuItemSprite> close =
+            Popup::button("close_btn.png", m_tags.close, this,
+                          static_cast<engine::SEL_MenuHandler>(&RankingPopupLayer::menuBtnCB), "_select");
         close->setPosition(size.width - close->getContentSize().width / 2 - 20 * s,
                            size.height - close->getContentSize().height / 2 - 20 * s);
         // A long nickname would run under the close button: the centred title keeps clear of it on both sides.
-        RankingPopup::fitWidth(frame_->getChildByTag(RankingPopup::kTagTitle),
+        RankingPopup::fitWidth(m_frame->getChildByTag(RankingPopup::kTagTitle),
                                size.width - 2 * (close->getContentSize().width + 30 * s));
-        RefPtr<Menu> menu = Menu::createWithArray({close.get()});
+        engine::RefPtr<engine::Menu> menu = engine::Menu::createWithArray({close.get()});
         menu->setPosition(0, 0);
-        menu->setTag(tags_.menu);
-        addMenu(menu, frame_);
-        menu_ = menu.get();
+        menu->setTag(m_tags.menu);
+        addMenu(menu, m_frame);
+        m_menu = menu.get();
         showToggle(true);
     }
 
     // Shows the my-50 button (or the top-100 one) at the frame's bottom right corner.
     void showToggle(bool my50)
     {
-        menu_->removeChildByTag(tags_.my50);
-        menu_->removeChildByTag(tags_.top100);
-        RefPtr<MenuItemSprite> toggle =
-            Popup::button(my50 ? "rank_my50.png" : "rank_top100.png", my50 ? tags_.my50 : tags_.top100, this,
-                          static_cast<SEL_MenuHandler>(&RankingPopupLayer::menuBtnCB), "_select");
-        toggle->setPosition(
-            RankingPopup::togglePosition(frame_->getContentSize(), toggle->getContentSize(), 40 * scale_, 20 * scale_));
-        menu_->addChild(toggle);
+        m_menu->removeChildByTag(m_tags.my50);
+        m_menu->removeChildByTag(m_tags.top100);
+        engine::RefPtr<engine::MenuItemSprite> toggle =
+            Popup::button(my50 ? "rank_my50.png" : "rank_top100.png", my50 ? m_tags.my50 : m_tags.top100, this,
+                          static_cast<engine::SEL_MenuHandler>(&RankingPopupLayer::menuBtnCB), "_select");
+        toggle->setPosition(RankingPopup::togglePosition(m_frame->getContentSize(), toggle->getContentSize(),
+                                                         40 * m_scale, 20 * m_scale));
+        m_menu->addChild(toggle);
     }
 
     // While a list is on its way: the activity indicator and a layer that takes every touch, the popup's too.
     void block(bool on)
     {
-        if (on == blocked_)
+        if (on == m_blocked)
             return;
-        blocked_ = on;
+        m_blocked = on;
         if (on) {
             AppPlatform::showIndicator();
-            RefPtr<ModalLayer> blocker = ModalLayer::create();
+            engine::RefPtr<ModalLayer> blocker = ModalLayer::create();
             blocker->setTouchPriority(kBlockerPriority);
             blocker->setPosition(getContentSize().width / 2, getContentSize().height / 2);
             addChild(blocker, 100, RankingPopup::kTagBlocker);
@@ -246,11 +248,11 @@ private:
 
     void close()
     {
-        closed_ = true;
-        menu_->setEnabled(false);
+        m_closed = true;
+        m_menu->setEnabled(false);
         block(false);
         AppPlatform::hideIndicator();
-        std::function<void()> onClose = std::move(onClose_);
+        std::function<void()> onClose = std::move(m_onClose);
         stopAllActions(); // closed while still sliding in: the list is never asked
         Popup::slideOut(this, [onClose] {
             if (onClose)
@@ -258,25 +260,25 @@ private:
         });
     }
 
-    RankingPopup::Tags tags_{};
-    std::function<void()> onClose_;
-    float scale_ = 1;
-    int from_ = 0;
-    bool closed_ = false;
-    bool blocked_ = false;
-    Sprite* frame_ = nullptr;
-    Label* ownEntry_ = nullptr;
-    ScrollView* scroll_ = nullptr;
-    Menu* menu_ = nullptr;
+    RankingPopup::Tags m_tags{};
+    std::function<void()> m_onClose;
+    float m_scale = 1;
+    int m_from = 0;
+    bool m_closed = false;
+    bool m_blocked = false;
+    engine::Sprite* m_frame = nullptr;
+    engine::Label* m_ownEntry = nullptr;
+    engine::ScrollView* m_scroll = nullptr;
+    engine::Menu* m_menu = nullptr;
 };
 
 } // namespace
 
-Node* RankingPopup::show(Node* parent, const Tags& tags, std::function<void()> onClose)
+engine::Node* RankingPopup::show(engine::Node* parent, const Tags& tags, std::function<void()> onClose)
 {
     if (!parent)
         return nullptr;
-    RefPtr<RankingPopupLayer> layer = RankingPopupLayer::create(tags, std::move(onClose));
+    engine::RefPtr<RankingPopupLayer> layer = RankingPopupLayer::create(tags, std::move(onClose));
     if (!layer)
         return nullptr;
     parent->addChild(layer, 100);
@@ -284,25 +286,25 @@ Node* RankingPopup::show(Node* parent, const Tags& tags, std::function<void()> o
     return layer.get();
 }
 
-void RankingPopup::showRows(ScrollView* view, const std::vector<RefPtr<RankingInfo>>& rows, const ListStyle& style,
-                            int myUno)
+void RankingPopup::showRows(engine::ScrollView* view, const std::vector<engine::RefPtr<RankingInfo>>& rows,
+                            const ListStyle& style, int myUno)
 {
     const float s = style.scale;
-    RefPtr<Layer> content = Layer::create();
-    std::vector<std::pair<float, std::vector<RefPtr<Label>>>> laidOut;
+    engine::RefPtr<engine::Layer> content = engine::Layer::create();
+    std::vector<std::pair<float, std::vector<engine::RefPtr<engine::Label>>>> laidOut;
     float height = 50 * s;
     for (const auto& row : rows) {
-        const Color3B& color = myUno > 0 && row->getUno() == myUno ? kRed : kBrown;
+        const engine::Color3B& color = myUno > 0 && row->getUno() == myUno ? kRed : kBrown;
         std::string rank = trf("%d位", row->getRank());
         std::string score = Translation::format(tr(style.scoreFormat), row->getScore());
-        RefPtr<Label> rankLabel = label(rank, "Helvetica", style.fontSize * s, color);
-        RefPtr<Label> bracket = label(tr("【"), "Helvetica", style.fontSize * s, color);
-        RefPtr<Label> scoreLabel = label(score, "Helvetica", style.fontSize * s, color);
-        RefPtr<Label> name = label(row->getName(), "Helvetica", style.fontSize * s, color);
+        engine::RefPtr<engine::Label> rankLabel = label(rank, "Helvetica", style.fontSize * s, color);
+        engine::RefPtr<engine::Label> bracket = label(tr("【"), "Helvetica", style.fontSize * s, color);
+        engine::RefPtr<engine::Label> scoreLabel = label(score, "Helvetica", style.fontSize * s, color);
+        engine::RefPtr<engine::Label> name = label(row->getName(), "Helvetica", style.fontSize * s, color);
         laidOut.push_back({height, {rankLabel, bracket, scoreLabel, name}});
         height += name->getContentSize().height + 5 * s;
     }
-    const Size viewSize = view->getViewSize();
+    const engine::Size viewSize = view->getViewSize();
     const float contentHeight = std::max(viewSize.height, height);
     // Rank, bracket, score and name: where each stands (the score right-aligned in its 160 wide box) and the widest
     // it may be, so a long rank stays off the bracket and a long name inside the list.
@@ -312,34 +314,35 @@ void RankingPopup::showRows(ScrollView* view, const std::vector<RefPtr<RankingIn
                             viewSize.width - (style.nameLeft + style.rightMargin) * s};
     for (auto& [below, labels] : laidOut) {
         for (size_t i = 0; i < labels.size(); ++i) {
-            labels[i]->setAnchorPoint(Point(anchorsX[i], 0));
+            labels[i]->setAnchorPoint(engine::Point(anchorsX[i], 0));
             labels[i]->setPosition(xs[i], contentHeight - below);
             if (widths[i] > 0)
                 fitWidth(labels[i], widths[i]);
             content->addChild(labels[i]);
         }
     }
-    content->setContentSize(Size(viewSize.width, contentHeight));
+    content->setContentSize(engine::Size(viewSize.width, contentHeight));
     view->setContainer(content);
-    view->setContentSize(Size(viewSize.width, contentHeight));
-    view->setContentOffset(Point(0, viewSize.height - contentHeight));
+    view->setContentSize(engine::Size(viewSize.width, contentHeight));
+    view->setContentOffset(engine::Point(0, viewSize.height - contentHeight));
 }
 
-void RankingPopup::showMessage(ScrollView* view, const std::string& message, float scale)
+void RankingPopup::showMessage(engine::ScrollView* view, const std::string& message, float scale)
 {
-    RefPtr<Layer> content = Layer::create();
-    const Size viewSize = view->getViewSize();
+    engine::RefPtr<engine::Layer> content = engine::Layer::create();
+    const engine::Size viewSize = view->getViewSize();
     content->setContentSize(viewSize);
-    RefPtr<Label> text = Label::create(message, "Helvetica", 35 * scale, Size(), TextAlignment::Center);
+    engine::RefPtr<engine::Label> text =
+        engine::Label::create(message, "Helvetica", 35 * scale, engine::Size(), engine::TextAlignment::Center);
     text->setColor(kBrown);
     text->setPosition(viewSize.width / 2, viewSize.height / 2);
     content->addChild(text);
     view->setContainer(content);
     view->setContentSize(viewSize);
-    view->setContentOffset(Point(0, 0));
+    view->setContentOffset(engine::Point(0, 0));
 }
 
-void RankingPopup::fitWidth(Node* node, float width)
+void RankingPopup::fitWidth(engine::Node* node, float width)
 {
     if (!node || width <= 0)
         return;
@@ -347,10 +350,11 @@ void RankingPopup::fitWidth(Node* node, float width)
     node->setScale(natural > width ? width / natural : 1.0f);
 }
 
-Point RankingPopup::togglePosition(const Size& frame, const Size& button, float listBottom, float rightMargin)
+engine::Point RankingPopup::togglePosition(const engine::Size& frame, const engine::Size& button, float listBottom,
+                                           float rightMargin)
 {
     // Its top meets the list's bottom, so no row hides behind it; the rest hangs over the frame's lower edge.
-    return Point(frame.width - button.width / 2 - rightMargin, listBottom - button.height / 2);
+    return engine::Point(frame.width - button.width / 2 - rightMargin, listBottom - button.height / 2);
 }
 
 std::string RankingPopup::ownEntryLine(const RankingInfo& row)

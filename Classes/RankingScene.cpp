@@ -27,32 +27,30 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 
-using namespace engine;
-
 namespace {
 
-const Color3B& kBrown = GameColors::kCaption;
-const Color3B kBlack(0, 0, 0);
+const engine::Color3B& kBrown = GameColors::kCaption;
+const engine::Color3B kBlack(0, 0, 0);
 constexpr int kMaxAreas = 9;
 constexpr int kMaxStages = 14;
 
-int storedUno() { return UserDefault::getInstance()->getIntegerForKey("uno", 0); }
+int storedUno() { return engine::UserDefault::getInstance()->getIntegerForKey("uno", 0); }
 
-RefPtr<Sprite> frameOrBlank(const std::string& name)
+engine::RefPtr<engine::Sprite> frameOrBlank(const std::string& name)
 {
-    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : Sprite::create();
+    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(name);
+    return sprite ? sprite : engine::Sprite::create();
 }
 
-bool smallScreen() { return Director::getInstance()->getWinSize().height <= 960; }
+bool smallScreen() { return engine::Director::getInstance()->getWinSize().height <= 960; }
 
 } // namespace
 
-RefPtr<Scene> RankingScene::scene() { return sceneWithLayer<RankingScene>(); }
+engine::RefPtr<engine::Scene> RankingScene::scene() { return sceneWithLayer<RankingScene>(); }
 
-RefPtr<RankingScene> RankingScene::create()
+engine::RefPtr<RankingScene> RankingScene::create()
 {
-    RefPtr<RankingScene> layer(new RankingScene());
+    engine::RefPtr<RankingScene> layer(new RankingScene());
     if (!layer->init())
         return nullptr;
     return layer;
@@ -60,125 +58,127 @@ RefPtr<RankingScene> RankingScene::create()
 
 bool RankingScene::init()
 {
-    if (!Layer::init())
+    if (!engine::Layer::init())
         return false;
     Util::setShowStoryMap(false);
-    const Size win = Director::getInstance()->getWinSize();
-    const float s = scale_ = win.width / 640.0f;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const float s = m_scale = win.width / 640.0f;
     if (smallScreen())
         AppPlatform::hideAdView();
 
-    RefPtr<Sprite> background = Sprite::create("menu_background.png");
+    engine::RefPtr<engine::Sprite> background = engine::Sprite::create("menu_background.png");
     if (!background)
-        background = Sprite::create();
+        background = engine::Sprite::create();
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background, 0);
 
-    RefPtr<Sprite> bar = frameOrBlank("menu_titlebar.png");
-    const Size barSize = bar->getContentSize();
+    engine::RefPtr<engine::Sprite> bar = frameOrBlank("menu_titlebar.png");
+    const engine::Size barSize = bar->getContentSize();
     bar->setPosition(win.width / 2, win.height - barSize.height / 2);
     addChild(bar, 1);
-    RefPtr<Label> title = Label::create(tr("榜单"), "Helvetica-Bold", 43 * s);
+    engine::RefPtr<engine::Label> title = engine::Label::create(tr("榜单"), "Helvetica-Bold", 43 * s);
     title->setColor(kBrown);
     title->setPosition(barSize.width / 2, barSize.height / 2);
     bar->addChild(title, 1, kTagTitle);
-    title_ = title.get();
-    RefPtr<MenuItemSprite> back = Popup::button("returnbutton.png", kTagReturn, this,
-                                                static_cast<SEL_MenuHandler>(&RankingScene::menuBtnCB), "_select");
+    m_title = title.get();
+    engine::RefPtr<engine::MenuItemSprite> back =
+        Popup::button("returnbutton.png", kTagReturn, this,
+                      static_cast<engine::SEL_MenuHandler>(&RankingScene::menuBtnCB), "_select");
     back->setPosition(back->getContentSize().width / 2 + 10 * s, barSize.height / 2);
-    RefPtr<Menu> barMenu = Menu::createWithArray({back.get()});
+    engine::RefPtr<engine::Menu> barMenu = engine::Menu::createWithArray({back.get()});
     barMenu->setPosition(0, 0);
     bar->addChild(barMenu, 2);
 
-    RefPtr<Sprite> panel = frameOrBlank("popupZ.png");
-    const Size panelSize = panel->getContentSize();
+    engine::RefPtr<engine::Sprite> panel = frameOrBlank("popupZ.png");
+    const engine::Size panelSize = panel->getContentSize();
     const float panelTop = win.height - barSize.height - 10 * s;
     panel->setPosition(win.width / 2, panelTop - panelSize.height / 2);
     panel->setVisible(false);
     addChild(panel, 1, kTagOwnPanel);
-    ownPanel_ = panel.get();
-    RefPtr<Label> yours = Label::create(tr("你的顺位"), "Helvetica-Bold", 25 * s);
+    m_ownPanel = panel.get();
+    engine::RefPtr<engine::Label> yours = engine::Label::create(tr("你的顺位"), "Helvetica-Bold", 25 * s);
     yours->setColor(kBrown);
     yours->setPosition(panelSize.width / 2, panelSize.height * 0.72f);
     panel->addChild(yours);
-    RefPtr<Label> own = Label::create("", "Helvetica-Bold", 35 * s);
+    engine::RefPtr<engine::Label> own = engine::Label::create("", "Helvetica-Bold", 35 * s);
     own->setColor(kBrown);
     own->setPosition(panelSize.width / 2, panelSize.height * 0.35f);
     panel->addChild(own, 1, kTagOwnEntry);
-    ownEntry_ = own.get();
+    m_ownEntry = own.get();
 
     // The frame's own picture is taller than the room left under the own-entry panel on a 2:3 screen: it is
     // stretched to that room instead of running under the panel, leaving space below for the toggle button.
-    const Size picture = frameOrBlank("popupD.png")->getContentSize();
+    const engine::Size picture = frameOrBlank("popupD.png")->getContentSize();
     const float listTop = panelTop - panelSize.height - 5 * s;
     const float listBottom = 40 * s;
-    const Size frameSize(picture.width, std::min(picture.height, listTop - listBottom));
-    RefPtr<Node> frame = Scale9Sprite::createWithSpriteFrameName("popupD.png");
+    const engine::Size frameSize(picture.width, std::min(picture.height, listTop - listBottom));
+    engine::RefPtr<engine::Node> frame = engine::Scale9Sprite::createWithSpriteFrameName("popupD.png");
     if (!frame)
-        frame = Node::create();
+        frame = engine::Node::create();
     frame->setContentSize(frameSize);
-    frame->setAnchorPoint(Point(0.5f, 0.5f));
+    frame->setAnchorPoint(engine::Point(0.5f, 0.5f));
     frame->setPosition(win.width / 2, listTop - frameSize.height / 2);
     addChild(frame, 1, kTagListFrame);
-    listFrame_ = frame.get();
-    RefPtr<ScrollView> view = ScrollView::create(Size(frameSize.width, frameSize.height - 90 * s), Layer::create());
-    view->setDirection(ScrollView::Direction::Vertical);
+    m_listFrame = frame.get();
+    engine::RefPtr<engine::ScrollView> view =
+        engine::ScrollView::create(engine::Size(frameSize.width, frameSize.height - 90 * s), engine::Layer::create());
+    view->setDirection(engine::ScrollView::Direction::Vertical);
     view->setPosition(0, 45 * s);
     view->setDelegate(this);
     frame->addChild(view, 1, kTagScroll);
-    scroll_ = view.get();
+    m_scroll = view.get();
 
-    clearStage_ = Util::getClearStageNo();
+    m_clearStage = Util::getClearStageNo();
     setTouchEnabled(true);
     createWorldLayer();
     return true;
 }
 
-Node* RankingScene::newListContent(float rowCount, float rowHeight)
+engine::Node* RankingScene::newListContent(float rowCount, float rowHeight)
 {
-    const Size viewSize = scroll_->getViewSize();
+    const engine::Size viewSize = m_scroll->getViewSize();
     const float height = std::max(viewSize.height, rowCount * rowHeight);
-    RefPtr<Layer> content = Layer::create();
-    content->setContentSize(Size(viewSize.width, height));
-    scroll_->setContainer(content);
-    scroll_->setContentSize(Size(viewSize.width, height));
-    scroll_->setContentOffset(Point(0, viewSize.height - height));
-    RefPtr<Menu> menu = Menu::createWithArray({});
+    engine::RefPtr<engine::Layer> content = engine::Layer::create();
+    content->setContentSize(engine::Size(viewSize.width, height));
+    m_scroll->setContainer(content);
+    m_scroll->setContentSize(engine::Size(viewSize.width, height));
+    m_scroll->setContentOffset(engine::Point(0, viewSize.height - height));
+    engine::RefPtr<engine::Menu> menu = engine::Menu::createWithArray({});
     menu->setPosition(0, 0);
     content->addChild(menu, 2, kTagRowMenu);
     return content.get();
 }
 
-void RankingScene::addRow(Node* content, Menu* menu, int index, float rowHeight, const std::string& text,
-                          float fontSize, const Color3B& color, int tag)
+void RankingScene::addRow(engine::Node* content, engine::Menu* menu, int index, float rowHeight,
+                          const std::string& text, float fontSize, const engine::Color3B& color, int tag)
 {
-    const float s = scale_;
+    const float s = m_scale;
     const float width = content->getContentSize().width;
     const float centreY = content->getContentSize().height - (index + 0.5f) * rowHeight;
-    RefPtr<Label> label = Label::create(text, "arial", fontSize * s);
+    engine::RefPtr<engine::Label> label = engine::Label::create(text, "arial", fontSize * s);
     label->setColor(color);
-    label->setAnchorPoint(Point(0, 0.5f));
+    label->setAnchorPoint(engine::Point(0, 0.5f));
     label->setPosition(50 * s, centreY);
     content->addChild(label);
-    RefPtr<Sprite> line = frameOrBlank("line2.png");
+    engine::RefPtr<engine::Sprite> line = frameOrBlank("line2.png");
     line->setPosition(width / 2, centreY - rowHeight / 2);
     content->addChild(line);
     if (tag == 0)
         return;
     // The arrow is drawn at half size; its touch area is four times as wide, so a thumb finds it.
     auto arrowPicture = [&](const char* name) {
-        RefPtr<Sprite> arrow = frameOrBlank(name);
+        engine::RefPtr<engine::Sprite> arrow = frameOrBlank(name);
         arrow->setScale(0.5f);
-        const Size half(arrow->getContentSize().width / 2, arrow->getContentSize().height / 2);
-        RefPtr<Node> area = Node::create();
-        area->setContentSize(Size(half.width * 4, std::max(half.height, rowHeight * 0.8f)));
+        const engine::Size half(arrow->getContentSize().width / 2, arrow->getContentSize().height / 2);
+        engine::RefPtr<engine::Node> area = engine::Node::create();
+        area->setContentSize(engine::Size(half.width * 4, std::max(half.height, rowHeight * 0.8f)));
         arrow->setPosition(area->getContentSize().width - half.width / 2, area->getContentSize().height / 2);
         area->addChild(arrow);
         return area;
     };
-    RefPtr<MenuItemSprite> item =
-        MenuItemSprite::createWithTarget(arrowPicture("arrow_right.png"), arrowPicture("arrow_right_select.png"),
-                                         nullptr, this, static_cast<SEL_MenuHandler>(&RankingScene::menuBtnCB));
+    engine::RefPtr<engine::MenuItemSprite> item = engine::MenuItemSprite::createWithTarget(
+        arrowPicture("arrow_right.png"), arrowPicture("arrow_right_select.png"), nullptr, this,
+        static_cast<engine::SEL_MenuHandler>(&RankingScene::menuBtnCB));
     item->setTag(tag);
     item->setPosition(width - item->getContentSize().width / 2 - 40 * s, centreY);
     menu->addChild(item);
@@ -186,13 +186,13 @@ void RankingScene::addRow(Node* content, Menu* menu, int index, float rowHeight,
 
 void RankingScene::createWorldLayer()
 {
-    level_ = Level::World;
+    m_level = Level::World;
     setTitleLabel(tr("榜单"));
-    const float rowHeight = 80 * scale_;
-    Node* content = newListContent(2, rowHeight);
-    auto* menu = static_cast<Menu*>(content->getChildByTag(kTagRowMenu));
+    const float rowHeight = 80 * m_scale;
+    engine::Node* content = newListContent(2, rowHeight);
+    auto* menu = static_cast<engine::Menu*>(content->getChildByTag(kTagRowMenu));
     for (int world = 1; world <= 2; ++world) {
-        bool open = clearStage_ > 0 && clearStage_ >= Util::getFirstStageNo(world);
+        bool open = m_clearStage > 0 && m_clearStage >= Util::getFirstStageNo(world);
         addRow(content, menu, world - 1, rowHeight, open ? Util::getWorldName(world) : tr("？？？"), 30, kBrown,
                open ? kTagWorldArrow + world : 0);
     }
@@ -200,20 +200,20 @@ void RankingScene::createWorldLayer()
 
 void RankingScene::createAreaLayer(int world)
 {
-    level_ = Level::Area;
-    world_ = world;
+    m_level = Level::Area;
+    m_world = world;
     setTitleLabel(Util::getWorldName(world));
-    std::vector<std::pair<int, RefPtr<StageInfo>>> areas;
+    std::vector<std::pair<int, engine::RefPtr<StageInfo>>> areas;
     for (int area = 1; area <= kMaxAreas; ++area) {
-        if (RefPtr<StageInfo> first = Util::getStageInfo(world, area, 1))
+        if (engine::RefPtr<StageInfo> first = Util::getStageInfo(world, area, 1))
             areas.emplace_back(area, first);
     }
-    const float rowHeight = 80 * scale_;
-    Node* content = newListContent(static_cast<float>(areas.size()), rowHeight);
-    auto* menu = static_cast<Menu*>(content->getChildByTag(kTagRowMenu));
+    const float rowHeight = 80 * m_scale;
+    engine::Node* content = newListContent(static_cast<float>(areas.size()), rowHeight);
+    auto* menu = static_cast<engine::Menu*>(content->getChildByTag(kTagRowMenu));
     int index = 0;
     for (const auto& [area, first] : areas) {
-        bool open = clearStage_ > 0 && clearStage_ >= first->getNo();
+        bool open = m_clearStage > 0 && m_clearStage >= first->getNo();
         addRow(content, menu, index++, rowHeight, open ? Util::getAreaName(world, area) : tr("？？？"), 30, kBrown,
                open ? kTagAreaArrow + area : 0);
     }
@@ -221,21 +221,21 @@ void RankingScene::createAreaLayer(int world)
 
 void RankingScene::createStageLayer(int world, int area)
 {
-    level_ = Level::Stage;
-    world_ = world;
-    area_ = area;
+    m_level = Level::Stage;
+    m_world = world;
+    m_area = area;
     setTitleLabel(Util::getAreaName(world, area));
-    std::vector<RefPtr<StageInfo>> stages;
+    std::vector<engine::RefPtr<StageInfo>> stages;
     for (int stage = 1; stage <= kMaxStages; ++stage) {
-        if (RefPtr<StageInfo> info = Util::getStageInfo(world, area, stage))
+        if (engine::RefPtr<StageInfo> info = Util::getStageInfo(world, area, stage))
             stages.push_back(info);
     }
-    const float rowHeight = 70 * scale_;
-    Node* content = newListContent(static_cast<float>(stages.size()), rowHeight);
-    auto* menu = static_cast<Menu*>(content->getChildByTag(kTagRowMenu));
+    const float rowHeight = 70 * m_scale;
+    engine::Node* content = newListContent(static_cast<float>(stages.size()), rowHeight);
+    auto* menu = static_cast<engine::Menu*>(content->getChildByTag(kTagRowMenu));
     int index = 0;
     for (const auto& info : stages) {
-        bool open = clearStage_ > 0 && clearStage_ >= info->getNo();
+        bool open = m_clearStage > 0 && m_clearStage >= info->getNo();
         addRow(content, menu, index++, rowHeight, open ? info->getName() : tr("？？？"), 25, kBlack,
                open ? kTagStageArrow + info->getStageNo() : 0);
     }
@@ -243,44 +243,44 @@ void RankingScene::createStageLayer(int world, int area)
 
 void RankingScene::createRankingLayer(int world, int area, int stage)
 {
-    RefPtr<StageInfo> info = Util::getStageInfo(world, area, stage);
+    engine::RefPtr<StageInfo> info = Util::getStageInfo(world, area, stage);
     if (!info)
         return;
-    level_ = Level::Ranking;
-    stage_ = stage;
-    ++shown_;
+    m_level = Level::Ranking;
+    m_stage = stage;
+    ++m_shown;
     setTitleLabel(info->getName().c_str());
-    ownPanel_->setVisible(true);
-    ownEntry_->setString("");
+    m_ownPanel->setVisible(true);
+    m_ownEntry->setString("");
     newListContent(0, 1);
     showToggle(true);
     get_user_ranking(world, area, stage);
     get_ranking(world, area, stage, false);
 }
 
-void RankingScene::setTitleLabel(const char* text) { title_->setString(text); }
+void RankingScene::setTitleLabel(const char* text) { m_title->setString(text); }
 
 void RankingScene::showToggle(bool my50)
 {
-    listFrame_->removeChildByTag(kTagToggleMenu);
-    RefPtr<MenuItemSprite> toggle =
+    m_listFrame->removeChildByTag(kTagToggleMenu);
+    engine::RefPtr<engine::MenuItemSprite> toggle =
         Popup::button(my50 ? "rank_my50.png" : "rank_top100.png", my50 ? kTagMy50 : kTagTop100, this,
-                      static_cast<SEL_MenuHandler>(&RankingScene::menuBtnCB), "_select");
-    toggle->setPosition(
-        RankingPopup::togglePosition(listFrame_->getContentSize(), toggle->getContentSize(), 45 * scale_, 20 * scale_));
-    RefPtr<Menu> menu = Menu::createWithArray({toggle.get()});
+                      static_cast<engine::SEL_MenuHandler>(&RankingScene::menuBtnCB), "_select");
+    toggle->setPosition(RankingPopup::togglePosition(m_listFrame->getContentSize(), toggle->getContentSize(),
+                                                     45 * m_scale, 20 * m_scale));
+    engine::RefPtr<engine::Menu> menu = engine::Menu::createWithArray({toggle.get()});
     menu->setPosition(0, 0);
-    listFrame_->addChild(menu, 3, kTagToggleMenu);
+    m_listFrame->addChild(menu, 3, kTagToggleMenu);
 }
 
 void RankingScene::block(bool on)
 {
-    if (on == blocked_)
+    if (on == m_blocked)
         return;
-    blocked_ = on;
+    m_blocked = on;
     if (on) {
         AppPlatform::showIndicator();
-        RefPtr<ModalLayer> blocker = ModalLayer::create();
+        engine::RefPtr<ModalLayer> blocker = ModalLayer::create();
         blocker->setPosition(Popup::centre());
         addChild(blocker, 100, kTagBlocker);
     } else {
@@ -289,27 +289,27 @@ void RankingScene::block(bool on)
     }
 }
 
-void RankingScene::menuBtnCB(Ref* sender)
+void RankingScene::menuBtnCB(engine::Ref* sender)
 {
-    if (leaving_)
+    if (m_leaving)
         return;
     if (Util::isSound())
-        AudioEngine::getInstance()->playEffect("click.mp3");
-    int tag = static_cast<Node*>(sender)->getTag();
+        engine::AudioEngine::getInstance()->playEffect("click.mp3");
+    int tag = static_cast<engine::Node*>(sender)->getTag();
     if (tag == kTagReturn) {
-        switch (level_) {
+        switch (m_level) {
         case Level::Ranking:
             leaveRanking();
-            createStageLayer(world_, area_);
+            createStageLayer(m_world, m_area);
             break;
         case Level::Stage:
-            createAreaLayer(world_);
+            createAreaLayer(m_world);
             break;
         case Level::Area:
             createWorldLayer();
             break;
         case Level::World:
-            leaving_ = true;
+            m_leaving = true;
             if (smallScreen())
                 AppPlatform::showAdView();
             replaceSceneWith<OptionMenuScene>(SceneTransition::Fade);
@@ -317,11 +317,11 @@ void RankingScene::menuBtnCB(Ref* sender)
         }
     } else if (tag == kTagMy50 || tag == kTagTop100) {
         showToggle(tag == kTagTop100);
-        get_ranking(world_, area_, stage_, tag == kTagMy50);
+        get_ranking(m_world, m_area, m_stage, tag == kTagMy50);
     } else if (tag > kTagStageArrow && tag <= kTagStageArrow + kMaxStages) {
-        createRankingLayer(world_, area_, tag - kTagStageArrow);
+        createRankingLayer(m_world, m_area, tag - kTagStageArrow);
     } else if (tag > kTagAreaArrow && tag <= kTagAreaArrow + kMaxAreas) {
-        createStageLayer(world_, tag - kTagAreaArrow);
+        createStageLayer(m_world, tag - kTagAreaArrow);
     } else if (tag > kTagWorldArrow && tag <= kTagWorldArrow + 2) {
         createAreaLayer(tag - kTagWorldArrow);
     }
@@ -329,12 +329,12 @@ void RankingScene::menuBtnCB(Ref* sender)
 
 void RankingScene::leaveRanking()
 {
-    ++shown_; // replies still on their way belong to a ranking no longer shown
+    ++m_shown; // replies still on their way belong to a ranking no longer shown
     block(false);
     AppPlatform::hideIndicator();
-    listFrame_->removeChildByTag(kTagToggleMenu);
-    ownEntry_->setString("");
-    ownPanel_->setVisible(false);
+    m_listFrame->removeChildByTag(kTagToggleMenu);
+    m_ownEntry->setString("");
+    m_ownPanel->setVisible(false);
 }
 
 void RankingScene::get_ranking(int world, int area, int stage, bool my50)
@@ -342,11 +342,11 @@ void RankingScene::get_ranking(int world, int area, int stage, bool my50)
     ServerRequest::Fields fields = my50 ? ServerRequest::rankingAround(world, area, stage, storedUno())
                                         : ServerRequest::rankingTop(world, area, stage, 0);
     block(true);
-    RefPtr<RankingScene> keep(this);
-    int shown = shown_;
+    engine::RefPtr<RankingScene> keep(this);
+    int shown = m_shown;
     ServerRequest::send(ServerRequest::kGetRanking, fields, ServerRequest::kTagGetRanking, this,
-                        [keep, shown](HttpClient* client, HttpResponse* response) {
-                            if (shown == keep->shown_) {
+                        [keep, shown](engine::HttpClient* client, engine::HttpResponse* response) {
+                            if (shown == keep->m_shown) {
                                 keep->get_rankingCB(client, response);
                             } else {
                                 ServerRequest::logResponse(response);
@@ -354,33 +354,34 @@ void RankingScene::get_ranking(int world, int area, int stage, bool my50)
                         });
 }
 
-void RankingScene::get_rankingCB(HttpClient*, HttpResponse* response)
+void RankingScene::get_rankingCB(engine::HttpClient*, engine::HttpResponse* response)
 {
     std::string body = ServerRequest::logResponse(response);
     block(false);
-    if (level_ != Level::Ranking)
+    if (m_level != Level::Ranking)
         return;
     if (!ServerRequest::succeeded(response)) {
-        RankingPopup::showMessage(scroll_, tr(RankingPopup::kTransportFailed), scale_);
+        RankingPopup::showMessage(m_scroll, tr(RankingPopup::kTransportFailed), m_scale);
     } else if (ServerReply::isMaintenance(body)) {
-        RankingPopup::showMessage(scroll_, tr(RankingPopup::kMaintenance), scale_);
+        RankingPopup::showMessage(m_scroll, tr(RankingPopup::kMaintenance), m_scale);
     } else {
         // The larger type needs the columns further left than the popup's, or a score runs into its bracket.
-        RankingPopup::ListStyle style{scale_, trMark("%8d】"), 30};
+        RankingPopup::ListStyle style{m_scale, trMark("%8d】"), 30};
         style.rankLeft = 40;
         style.rightMargin = 45;
         style.bracketLeft = 110;
-        RankingPopup::showRows(scroll_, RankingInfo::fromReply(body), style, storedUno());
+        RankingPopup::showRows(m_scroll, RankingInfo::fromReply(body), style, storedUno());
     }
 }
 
 void RankingScene::get_user_ranking(int world, int area, int stage)
 {
-    RefPtr<RankingScene> keep(this);
-    int shown = shown_;
+    engine::RefPtr<RankingScene> keep(this);
+    int shown = m_shown;
     ServerRequest::send(ServerRequest::kGetRanking, ServerRequest::rankingOwn(world, area, stage, storedUno()),
-                        ServerRequest::kTagGetRanking, this, [keep, shown](HttpClient* client, HttpResponse* response) {
-                            if (shown == keep->shown_) {
+                        ServerRequest::kTagGetRanking, this,
+                        [keep, shown](engine::HttpClient* client, engine::HttpResponse* response) {
+                            if (shown == keep->m_shown) {
                                 keep->get_user_rankingCB(client, response);
                             } else {
                                 ServerRequest::logResponse(response);
@@ -388,12 +389,12 @@ void RankingScene::get_user_ranking(int world, int area, int stage)
                         });
 }
 
-void RankingScene::get_user_rankingCB(HttpClient*, HttpResponse* response)
+void RankingScene::get_user_rankingCB(engine::HttpClient*, engine::HttpResponse* response)
 {
     std::string body = ServerRequest::logResponse(response);
-    if (level_ != Level::Ranking || !ServerRequest::succeeded(response) || ServerReply::isMaintenance(body))
+    if (m_level != Level::Ranking || !ServerRequest::succeeded(response) || ServerReply::isMaintenance(body))
         return;
     auto rows = RankingInfo::fromReply(body);
     if (!rows.empty())
-        ownEntry_->setString(RankingPopup::ownEntryLine(*rows.back()));
+        m_ownEntry->setString(RankingPopup::ownEntryLine(*rows.back()));
 }

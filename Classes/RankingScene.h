@@ -65,7 +65,7 @@ public:
     // Single touches are taken and do nothing.
     bool onTouchBegan(engine::Touch*) override { return true; }
 
-    Level getLevel() const { return level_; }
+    Level getLevel() const { return m_level; }
 
 private:
     // An empty list frame's scroll content, ready for rows.
@@ -77,18 +77,18 @@ private:
     void block(bool on);
     void leaveRanking();
 
-    float scale_ = 1;
-    int clearStage_ = 0;
-    Level level_ = Level::World;
-    int world_ = 0;
-    int area_ = 0;
-    int stage_ = 0;
-    int shown_ = 0; // counts the rankings shown, so a late reply finds out it is stale
-    bool leaving_ = false;
-    bool blocked_ = false;
-    engine::Label* title_ = nullptr;
-    engine::Sprite* ownPanel_ = nullptr;
-    engine::Label* ownEntry_ = nullptr;
-    engine::Node* listFrame_ = nullptr;
-    engine::ScrollView* scroll_ = nullptr;
+    float m_scale = 1;
+    int m_clearStage = 0;
+    Level m_level = Level::World;
+    int m_world = 0;
+    int m_area = 0;
+    int m_stage = 0;
+    int m_shown = 0; // counts the rankings shown, so a late reply finds out it is stale
+    bool m_leaving = false;
+    bool m_blocked = false;
+    engine::Label* m_title = nullptr;
+    engine::Sprite* m_ownPanel = nullptr;
+    engine::Label* m_ownEntry = nullptr;
+    engine::Node* m_listFrame = nullptr;
+    engine::ScrollView* m_scroll = nullptr;
 };

@@ -11,21 +11,21 @@ public:
     ~ScoreInfo() override;
 
     // The row key in the player database.
-    virtual int getNo() const { return no_; }
-    virtual void setNo(int v) { no_ = v; }
-    virtual int getWorldNo() const { return worldNo_; }
-    virtual void setWorldNo(int v) { worldNo_ = v; }
-    virtual int getAreaNo() const { return areaNo_; }
-    virtual void setAreaNo(int v) { areaNo_ = v; }
-    virtual int getStageNo() const { return stageNo_; }
-    virtual void setStageNo(int v) { stageNo_ = v; }
-    virtual int getScore() const { return score_; }
-    virtual void setScore(int v) { score_ = v; }
+    virtual int getNo() const { return m_no; }
+    virtual void setNo(int v) { m_no = v; }
+    virtual int getWorldNo() const { return m_worldNo; }
+    virtual void setWorldNo(int v) { m_worldNo = v; }
+    virtual int getAreaNo() const { return m_areaNo; }
+    virtual void setAreaNo(int v) { m_areaNo = v; }
+    virtual int getStageNo() const { return m_stageNo; }
+    virtual void setStageNo(int v) { m_stageNo = v; }
+    virtual int getScore() const { return m_score; }
+    virtual void setScore(int v) { m_score = v; }
 
 private:
-    int no_ = 0;
-    int worldNo_ = 0;
-    int areaNo_ = 0;
-    int stageNo_ = 0;
-    int score_ = 0;
+    int m_no = 0;
+    int m_worldNo = 0;
+    int m_areaNo = 0;
+    int m_stageNo = 0;
+    int m_score = 0;
 };

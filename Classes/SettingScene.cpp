@@ -26,118 +26,120 @@
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
 
-using namespace engine;
-
 namespace {
 
 const int kBlockerDepth = 100;
 const int kEditBoxDepth = 100000;
 
-Color3B brown() { return GameColors::kCaption; }
+engine::Color3B brown() { return GameColors::kCaption; }
 
-RefPtr<Label> caption(const std::string& text, const char* font, float size)
+engine::RefPtr<engine::Label> caption(const std::string& text, const char* font, float size)
 {
-    RefPtr<Label> label = Label::create(text, font, size);
+    engine::RefPtr<engine::Label> label = engine::Label::create(text, font, size);
     label->setColor(brown());
     return label;
 }
 
 } // namespace
 
-RefPtr<Scene> SettingScene::scene() { return sceneWithLayer<SettingScene>(); }
+engine::RefPtr<engine::Scene> SettingScene::scene() { return sceneWithLayer<SettingScene>(); }
 
-RefPtr<SettingScene> SettingScene::create() { return createLayer<SettingScene>(); }
+engine::RefPtr<SettingScene> SettingScene::create() { return createLayer<SettingScene>(); }
 
 bool SettingScene::init()
 {
-    if (!Layer::init()) {
+    if (!engine::Layer::init()) {
         return false;
     }
     Util::setShowStoryMap(false);
     setTouchEnabled(true);
-    const Size& win = Director::getInstance()->getWinSize();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
     m_scale = win.width / 640 / 1.1f;
     float s = m_scale;
 
-    RefPtr<Sprite> background = ExtrasUi::backgroundFile("menu_background.png");
+    engine::RefPtr<engine::Sprite> background = ExtrasUi::backgroundFile("menu_background.png");
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background.get(), 0, kTagBackground);
     m_background = background.get();
-    Node* bar = ExtrasUi::addTitleBar(this, 3, tr("设定"), 48 * s, 20 * s, kTagReturn, this,
-                                      static_cast<SEL_MenuHandler>(&SettingScene::menuBtnCB));
+    engine::Node* bar = ExtrasUi::addTitleBar(this, 3, tr("设定"), 48 * s, 20 * s, kTagReturn, this,
+                                              static_cast<engine::SEL_MenuHandler>(&SettingScene::menuBtnCB));
 
-    RefPtr<Sprite> panel = ExtrasUi::picture("popupD.png");
+    engine::RefPtr<engine::Sprite> panel = ExtrasUi::picture("popupD.png");
     // The panel fills the room the title bar leaves; its rows stand at fixed shares of its height.
     panel->setPosition(win.width / 2, (win.height - bar->getContentSize().height) / 2);
     addChild(panel.get(), 1, kTagPanel);
-    Size size = panel->getContentSize();
-    auto handler = static_cast<SEL_MenuHandler>(&SettingScene::menuBtnCB);
+    engine::Size size = panel->getContentSize();
+    auto handler = static_cast<engine::SEL_MenuHandler>(&SettingScene::menuBtnCB);
 
     // From the top: nickname heading, entry box, change button, message, ID, separator, sound.
     float y = size.height * 0.92f;
-    RefPtr<Label> heading = caption(tr("昵称"), "Helvetica-Bold", 40 * s);
-    RefPtr<Label> note = caption(tr("(※10文字以内)"), "Helvetica", 30 * s);
+    engine::RefPtr<engine::Label> heading = caption(tr("昵称"), "Helvetica-Bold", 40 * s);
+    engine::RefPtr<engine::Label> note = caption(tr("(※10文字以内)"), "Helvetica", 30 * s);
     float headingWidth = heading->getContentSize().width + 10 * s + note->getContentSize().width;
-    heading->setAnchorPoint(Point(0, 0.5f));
-    note->setAnchorPoint(Point(0, 0.5f));
+    heading->setAnchorPoint(engine::Point(0, 0.5f));
+    note->setAnchorPoint(engine::Point(0, 0.5f));
     heading->setPosition((size.width - headingWidth) / 2, y);
     note->setPosition(heading->getPosition().x + heading->getContentSize().width + 10 * s, y);
     panel->addChild(heading.get());
     panel->addChild(note.get());
 
     y = size.height * 0.80f;
-    RefPtr<Scale9Sprite> field = Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
-    RefPtr<EditBox> box = EditBox::create(Size(400 * s, 100 * s), field.get());
+    engine::RefPtr<engine::Scale9Sprite> field = engine::Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
+    engine::RefPtr<engine::EditBox> box = engine::EditBox::create(engine::Size(400 * s, 100 * s), field.get());
     box->setMaxLength(NicknameRules::kMaxInputLength);
     box->setPlaceHolder(tr("输入到这里"));
     box->setFont("arial", 40 * s);
-    box->setFontColor(Color3B(0, 0, 0));
-    box->setReturnType(EditBox::ReturnType::Done);
-    box->setText(UserDefault::getInstance()->getStringForKey("name"));
+    box->setFontColor(engine::Color3B(0, 0, 0));
+    box->setReturnType(engine::EditBox::ReturnType::Done);
+    box->setText(engine::UserDefault::getInstance()->getStringForKey("name"));
     box->setDelegate(this);
     // The box lives on the scene, over the panel, so it draws above everything.
-    box->setPosition(panel->convertToWorldSpace(Point(size.width / 2, y)));
+    box->setPosition(panel->convertToWorldSpace(engine::Point(size.width / 2, y)));
     addChild(box.get(), kEditBoxDepth, kTagEditBox);
 
     y = size.height * 0.67f;
-    RefPtr<MenuItemSprite> change = ExtrasUi::button("popup_button_change.png", kTagChange, this, handler, "_");
-    RefPtr<Menu> changeMenu = Menu::create(change.get());
-    changeMenu->setPosition(Point(size.width / 2, y));
+    engine::RefPtr<engine::MenuItemSprite> change =
+        ExtrasUi::button("popup_button_change.png", kTagChange, this, handler, "_");
+    engine::RefPtr<engine::Menu> changeMenu = engine::Menu::create(change.get());
+    changeMenu->setPosition(engine::Point(size.width / 2, y));
     panel->addChild(changeMenu.get());
 
     y = size.height * 0.585f;
-    RefPtr<Label> message = Label::create(" ", "arial", 30 * s);
-    message->setColor(Color3B(255, 0, 0));
+    engine::RefPtr<engine::Label> message = engine::Label::create(" ", "arial", 30 * s);
+    message->setColor(engine::Color3B(255, 0, 0));
     message->setPosition(size.width / 2, y);
     panel->addChild(message.get(), 1, kTagMessage);
 
     y = size.height * 0.50f;
-    RefPtr<Label> id = caption("ID: " + Util::getUserID(), "Helvetica-Bold", 40 * s);
+    engine::RefPtr<engine::Label> id = caption("ID: " + Util::getUserID(), "Helvetica-Bold", 40 * s);
     id->setPosition(size.width / 2, y);
     panel->addChild(id.get(), 1, kTagUserId);
     y = size.height * 0.445f;
-    RefPtr<Label> copyNote = caption(tr("(点击可以复制ID)"), "Helvetica", 20 * s);
+    engine::RefPtr<engine::Label> copyNote = caption(tr("(点击可以复制ID)"), "Helvetica", 20 * s);
     copyNote->setPosition(size.width / 2, y);
     panel->addChild(copyNote.get());
 
     y = size.height * 0.39f;
-    RefPtr<Sprite> line = ExtrasUi::picture("line2.png");
+    engine::RefPtr<engine::Sprite> line = ExtrasUi::picture("line2.png");
     line->setPosition(size.width / 2, y);
     panel->addChild(line.get());
 
     // Sound: the speaker and its heading on the left, the on and off buttons stacked on the right.
     y = size.height * 0.22f;
-    RefPtr<Sprite> speaker = ExtrasUi::picture(Util::isSound() ? "speaker_on_btn.png" : "speaker_off_btn.png");
+    engine::RefPtr<engine::Sprite> speaker =
+        ExtrasUi::picture(Util::isSound() ? "speaker_on_btn.png" : "speaker_off_btn.png");
     speaker->setPosition(size.width * 0.2f, y);
     panel->addChild(speaker.get(), 1, kTagSpeaker);
-    RefPtr<Label> soundHeading = caption(tr("声音"), "Helvetica-Bold", 35 * s);
+    engine::RefPtr<engine::Label> soundHeading = caption(tr("声音"), "Helvetica-Bold", 35 * s);
     soundHeading->setPosition(size.width * 0.4f, y);
     panel->addChild(soundHeading.get());
-    RefPtr<MenuItemSprite> on = ExtrasUi::button("popup_button_on.png", kTagSoundOn, this, handler, "_");
-    RefPtr<MenuItemSprite> off = ExtrasUi::button("popup_button_off.png", kTagSoundOff, this, handler, "_");
-    RefPtr<Menu> sound = Menu::create(on.get(), off.get());
+    engine::RefPtr<engine::MenuItemSprite> on =
+        ExtrasUi::button("popup_button_on.png", kTagSoundOn, this, handler, "_");
+    engine::RefPtr<engine::MenuItemSprite> off =
+        ExtrasUi::button("popup_button_off.png", kTagSoundOff, this, handler, "_");
+    engine::RefPtr<engine::Menu> sound = engine::Menu::create(on.get(), off.get());
     sound->alignItemsVerticallyWithPadding(7);
-    sound->setPosition(Point(size.width * 0.72f, y));
+    sound->setPosition(engine::Point(size.width * 0.72f, y));
     panel->addChild(sound.get(), 1, kTagSoundMenu);
     showSoundState(Util::isSound());
     return true;
@@ -145,23 +147,23 @@ bool SettingScene::init()
 
 void SettingScene::showSoundState(bool on)
 {
-    Node* panel = getChildByTag(kTagPanel);
-    if (auto* speaker = dynamic_cast<Sprite*>(panel->getChildByTag(kTagSpeaker))) {
-        if (SpriteFrame* frame =
-                SpriteFrameCache::getInstance()->spriteFrameByName(on ? "speaker_on_btn.png" : "speaker_off_btn.png")) {
+    engine::Node* panel = getChildByTag(kTagPanel);
+    if (auto* speaker = dynamic_cast<engine::Sprite*>(panel->getChildByTag(kTagSpeaker))) {
+        if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->spriteFrameByName(
+                on ? "speaker_on_btn.png" : "speaker_off_btn.png")) {
             speaker->setDisplayFrame(frame);
         }
     }
-    Node* menu = panel->getChildByTag(kTagSoundMenu);
-    const Color3B grey(kCurrentGrey, kCurrentGrey, kCurrentGrey);
-    const Color3B white(255, 255, 255);
+    engine::Node* menu = panel->getChildByTag(kTagSoundMenu);
+    const engine::Color3B grey(kCurrentGrey, kCurrentGrey, kCurrentGrey);
+    const engine::Color3B white(255, 255, 255);
     menu->getChildByTag(kTagSoundOn)->setColor(on ? grey : white);
     menu->getChildByTag(kTagSoundOff)->setColor(on ? white : grey);
 }
 
-void SettingScene::menuBtnCB(Ref* sender)
+void SettingScene::menuBtnCB(engine::Ref* sender)
 {
-    auto* node = dynamic_cast<Node*>(sender);
+    auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node || m_leaving) {
         return;
     }
@@ -171,7 +173,7 @@ void SettingScene::menuBtnCB(Ref* sender)
         m_leaving = true;
         ExtrasUi::stopMusic();
         ExtrasUi::blockInput(this, kBlockerDepth);
-        if (Node* box = getChildByTag(kTagEditBox)) {
+        if (engine::Node* box = getChildByTag(kTagEditBox)) {
             box->setVisible(false);
         }
         replaceSceneWith<OptionMenuScene>(SceneTransition::Fade);
@@ -184,7 +186,7 @@ void SettingScene::menuBtnCB(Ref* sender)
             return;
         }
         SoundSwitch::set(true);
-        AudioEngine::getInstance()->playBackgroundMusic("menu.mp3", true);
+        engine::AudioEngine::getInstance()->playBackgroundMusic("menu.mp3", true);
         showSoundState(true);
         break;
     case kTagSoundOff:
@@ -201,17 +203,17 @@ void SettingScene::menuBtnCB(Ref* sender)
 
 void SettingScene::setMessage(const std::string& text)
 {
-    Node* panel = getChildByTag(kTagPanel);
-    if (auto* message = panel ? dynamic_cast<Label*>(panel->getChildByTag(kTagMessage)) : nullptr) {
+    engine::Node* panel = getChildByTag(kTagPanel);
+    if (auto* message = panel ? dynamic_cast<engine::Label*>(panel->getChildByTag(kTagMessage)) : nullptr) {
         message->setString(text);
     }
 }
 
 void SettingScene::nickNameInput()
 {
-    auto* box = dynamic_cast<EditBox*>(getChildByTag(kTagEditBox));
+    auto* box = dynamic_cast<engine::EditBox*>(getChildByTag(kTagEditBox));
     if (!box) {
-        log("editBox is nothing");
+        engine::log("editBox is nothing");
         return;
     }
     // One change at a time: a second press while the server has not answered does nothing.
@@ -224,7 +226,7 @@ void SettingScene::nickNameInput()
         setMessage(problem);
         return;
     }
-    log("ok name => %s", Util::trim(entered).c_str());
+    engine::log("ok name => %s", Util::trim(entered).c_str());
     setMessage(" ");
     m_pendingName = entered;
     registUserName(entered);
@@ -232,13 +234,15 @@ void SettingScene::nickNameInput()
 
 void SettingScene::registUserName(const std::string& name)
 {
-    RefPtr<SettingScene> keep(this);
-    ServerRequest::send(
-        ServerRequest::kChangeUser, ServerRequest::changeUser(name, Util::getUserID2()), ServerRequest::kTagSendName,
-        this, [keep](HttpClient* client, HttpResponse* response) { keep->registUserNameCB(client, response); });
+    engine::RefPtr<SettingScene> keep(this);
+    ServerRequest::send(ServerRequest::kChangeUser, ServerRequest::changeUser(name, Util::getUserID2()),
+                        ServerRequest::kTagSendName, this,
+                        [keep](engine::HttpClient* client, engine::HttpResponse* response) {
+                            keep->registUserNameCB(client, response);
+                        });
 }
 
-void SettingScene::registUserNameCB(HttpClient*, HttpResponse* response)
+void SettingScene::registUserNameCB(engine::HttpClient*, engine::HttpResponse* response)
 {
     std::string pending = std::move(m_pendingName);
     m_pendingName.clear();
@@ -253,25 +257,25 @@ void SettingScene::registUserNameCB(HttpClient*, HttpResponse* response)
     }
     if (body == "1") {
         setMessage(tr("变更了"));
-        UserDefault::getInstance()->setStringForKey("name", pending);
-        UserDefault::getInstance()->flush();
+        engine::UserDefault::getInstance()->setStringForKey("name", pending);
+        engine::UserDefault::getInstance()->flush();
         return;
     }
     setMessage(tr("发生了错误。"));
 }
 
-void SettingScene::removeModal(Node*) { }
+void SettingScene::removeModal(engine::Node*) { }
 
-bool SettingScene::touchesUserId(Touch* touch) const
+bool SettingScene::touchesUserId(engine::Touch* touch) const
 {
-    Node* panel = getChildByTag(kTagPanel);
-    Node* id = panel ? panel->getChildByTag(kTagUserId) : nullptr;
+    engine::Node* panel = getChildByTag(kTagPanel);
+    engine::Node* id = panel ? panel->getChildByTag(kTagUserId) : nullptr;
     return id && id->getBoundingBox().containsPoint(panel->convertToNodeSpace(touch->getLocation()));
 }
 
-bool SettingScene::onTouchBegan(Touch* touch) { return !m_leaving && touchesUserId(touch); }
+bool SettingScene::onTouchBegan(engine::Touch* touch) { return !m_leaving && touchesUserId(touch); }
 
-void SettingScene::onTouchEnded(Touch* touch)
+void SettingScene::onTouchEnded(engine::Touch* touch)
 {
     if (m_leaving || !touchesUserId(touch)) {
         return;

@@ -22,8 +22,6 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 
-using namespace engine;
-
 namespace {
 
 const float kSlideTime = 0.5f;
@@ -31,11 +29,12 @@ const int kTagBackground = 1;
 const int kPopupDepth = 6;
 const int kBlockerDepth = 100;
 
-Color3B brown() { return GameColors::kCaption; }
+engine::Color3B brown() { return GameColors::kCaption; }
 
-RefPtr<Label> textLabel(const std::string& text, const char* font, float size, const Color3B& color)
+engine::RefPtr<engine::Label> textLabel(const std::string& text, const char* font, float size,
+                                        const engine::Color3B& color)
 {
-    RefPtr<Label> label = Label::create(text, font, size);
+    engine::RefPtr<engine::Label> label = engine::Label::create(text, font, size);
     label->setColor(color);
     return label;
 }
@@ -49,34 +48,35 @@ std::string itemPicture(const char* format, int itemNo)
 
 } // namespace
 
-RefPtr<Scene> ShopScene::scene() { return sceneWithLayer<ShopScene>(); }
+engine::RefPtr<engine::Scene> ShopScene::scene() { return sceneWithLayer<ShopScene>(); }
 
-RefPtr<ShopScene> ShopScene::create() { return createLayer<ShopScene>(); }
+engine::RefPtr<ShopScene> ShopScene::create() { return createLayer<ShopScene>(); }
 
 bool ShopScene::init()
 {
-    if (!Layer::init()) {
+    if (!engine::Layer::init()) {
         return false;
     }
     Util::setShowStoryMap(false);
     Wallet::settle();
-    const Size& win = Director::getInstance()->getWinSize();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
     m_scale = win.width / 640;
 
-    RefPtr<Sprite> background = ExtrasUi::backgroundFile("menu_background.png");
+    engine::RefPtr<engine::Sprite> background = ExtrasUi::backgroundFile("menu_background.png");
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background.get(), 0, kTagBackground);
     m_background = background.get();
     ExtrasUi::addTitleBar(this, 3, tr("购买"), 48 * m_scale, 20 * m_scale, kTagReturn, this,
-                          static_cast<SEL_MenuHandler>(&ShopScene::menuBtnCB));
+                          static_cast<engine::SEL_MenuHandler>(&ShopScene::menuBtnCB));
 
-    RefPtr<Sprite> bar = ExtrasUi::picture("pig_titlebar.png");
-    Size barSize = bar->getContentSize();
+    engine::RefPtr<engine::Sprite> bar = ExtrasUi::picture("pig_titlebar.png");
+    engine::Size barSize = bar->getContentSize();
     bar->setPosition(win.width - 50 * m_scale - barSize.width / 2, 130 * m_scale + barSize.height / 2);
     addChild(bar.get(), 2, kTagPointBar);
     // Right-aligned in the bar, so a longer balance grows to the left.
-    RefPtr<Label> points = textLabel(std::to_string(Util::getPoint()), "Helvetica", 25 * m_scale, brown());
-    points->setAnchorPoint(Point(1, 0.5f));
+    engine::RefPtr<engine::Label> points =
+        textLabel(std::to_string(Util::getPoint()), "Helvetica", 25 * m_scale, brown());
+    points->setAnchorPoint(engine::Point(1, 0.5f));
     points->setPosition(bar->getPosition().x + barSize.width / 2 - 10 * m_scale, bar->getPosition().y);
     addChild(points.get(), 3, kTagPointLabel);
 
@@ -84,55 +84,58 @@ bool ShopScene::init()
     m_page = 1;
     m_selectedItem = 0;
 
-    auto handler = static_cast<SEL_MenuHandler>(&ShopScene::menuBtnCB);
-    RefPtr<MenuItemSprite> left = ExtrasUi::button("arrow_left.png", kTagLeft, this, handler, "_select");
-    RefPtr<Menu> leftMenu = Menu::create(left.get());
-    leftMenu->setPosition(Point(50 * m_scale, gridMiddle()));
+    auto handler = static_cast<engine::SEL_MenuHandler>(&ShopScene::menuBtnCB);
+    engine::RefPtr<engine::MenuItemSprite> left =
+        ExtrasUi::button("arrow_left.png", kTagLeft, this, handler, "_select");
+    engine::RefPtr<engine::Menu> leftMenu = engine::Menu::create(left.get());
+    leftMenu->setPosition(engine::Point(50 * m_scale, gridMiddle()));
     addChild(leftMenu.get(), 4, kTagLeftMenu);
-    RefPtr<MenuItemSprite> right = ExtrasUi::button("arrow_right.png", kTagRight, this, handler, "_select");
-    RefPtr<Menu> rightMenu = Menu::create(right.get());
-    rightMenu->setPosition(Point(win.width - 50 * m_scale, gridMiddle()));
+    engine::RefPtr<engine::MenuItemSprite> right =
+        ExtrasUi::button("arrow_right.png", kTagRight, this, handler, "_select");
+    engine::RefPtr<engine::Menu> rightMenu = engine::Menu::create(right.get());
+    rightMenu->setPosition(engine::Point(win.width - 50 * m_scale, gridMiddle()));
     addChild(rightMenu.get(), 4, kTagRightMenu);
 
-    RefPtr<Node> list = createItemListLayer(1);
+    engine::RefPtr<engine::Node> list = createItemListLayer(1);
     list->setPosition(win.width, 0);
     addChild(list.get(), 2, kTagItemList);
     m_moving = true;
-    list->runAction(Sequence::create(EaseBackOut::create(MoveTo::create(kSlideTime, Point(0, 0))),
-                                     CallFuncN::create(this, &ShopScene::menuMoveDone)));
+    list->runAction(
+        engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(kSlideTime, engine::Point(0, 0))),
+                                 engine::CallFuncN::create(this, &ShopScene::menuMoveDone)));
     return true;
 }
 
-RefPtr<Node> ShopScene::createItemListLayer(int page)
+engine::RefPtr<engine::Node> ShopScene::createItemListLayer(int page)
 {
     m_page = page;
     updateArrows();
-    const Size& win = Director::getInstance()->getWinSize();
-    RefPtr<Node> list = Node::create();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    engine::RefPtr<engine::Node> list = engine::Node::create();
     list->setContentSize(win);
-    std::vector<MenuItem*> items;
-    std::vector<RefPtr<MenuItemSprite>> keep;
+    std::vector<engine::MenuItem*> items;
+    std::vector<engine::RefPtr<engine::MenuItemSprite>> keep;
     for (int slot = 0; slot < kItemsPerPage; slot++) {
         int itemNo = kItemsPerPage * (page - 1) + slot + 1;
-        RefPtr<MenuItemSprite> item =
+        engine::RefPtr<engine::MenuItemSprite> item =
             ExtrasUi::button(itemPicture("item_button_%d.png", itemNo), kTagItemBase + itemNo, this,
-                             static_cast<SEL_MenuHandler>(&ShopScene::menuBtnCB), "_select");
-        Size size = item->getContentSize();
+                             static_cast<engine::SEL_MenuHandler>(&ShopScene::menuBtnCB), "_select");
+        engine::Size size = item->getContentSize();
         float rowOffset = size.height / 2 + 15 * m_scale;
         float y = gridMiddle() + (slot < 2 ? rowOffset : -rowOffset);
         float x = win.width / 2 + (slot % 2 == 0 ? -1 : 1) * (size.width / 2 + 15 * m_scale);
-        item->setPosition(Point(x - win.width / 2, y - win.height / 2));
-        if (RefPtr<Sprite> badge = createBadge(itemNo)) {
+        item->setPosition(engine::Point(x - win.width / 2, y - win.height / 2));
+        if (engine::RefPtr<engine::Sprite> badge = createBadge(itemNo)) {
             badge->setPosition(0, size.height);
             item->addChild(badge.get(), 5);
         }
         items.push_back(item.get());
         keep.push_back(item);
     }
-    RefPtr<Menu> menu = Menu::createWithArray(items);
+    engine::RefPtr<engine::Menu> menu = engine::Menu::createWithArray(items);
     // Where an arrow overlaps a button's corner, the arrow answers.
-    menu->setTouchPriority(Menu::kDefaultTouchPriority + 1);
-    menu->setPosition(Point(win.width / 2, win.height / 2));
+    menu->setTouchPriority(engine::Menu::kDefaultTouchPriority + 1);
+    menu->setPosition(engine::Point(win.width / 2, win.height / 2));
     list->addChild(menu.get());
     return list;
 }
@@ -141,23 +144,24 @@ RefPtr<Node> ShopScene::createItemListLayer(int page)
 // button whatever the window's height.
 float ShopScene::gridMiddle() const
 {
-    const Size& win = Director::getInstance()->getWinSize();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
     float top = win.height - ExtrasUi::picture("menu_titlebar.png")->getContentSize().height;
     float bottom = 0;
-    if (Node* bar = getChildByTag(kTagPointBar)) {
+    if (engine::Node* bar = getChildByTag(kTagPointBar)) {
         bottom = bar->getPosition().y + bar->getContentSize().height / 2;
     }
     return (top + bottom) / 2;
 }
 
-RefPtr<Sprite> ShopScene::createBadge(int itemNo)
+engine::RefPtr<engine::Sprite> ShopScene::createBadge(int itemNo)
 {
     int stock = Util::getUserItemSum(itemNo);
     if (stock < 1) {
         return nullptr;
     }
-    RefPtr<Sprite> badge = ExtrasUi::picture("badge.png");
-    RefPtr<Label> count = textLabel(std::to_string(stock), "Helvetica-Bold", 30 * m_scale, Color3B(255, 255, 255));
+    engine::RefPtr<engine::Sprite> badge = ExtrasUi::picture("badge.png");
+    engine::RefPtr<engine::Label> count =
+        textLabel(std::to_string(stock), "Helvetica-Bold", 30 * m_scale, engine::Color3B(255, 255, 255));
     count->setPosition(badge->getContentSize().width / 2, badge->getContentSize().height / 2);
     badge->addChild(count.get());
     return badge;
@@ -165,17 +169,17 @@ RefPtr<Sprite> ShopScene::createBadge(int itemNo)
 
 void ShopScene::updateArrows()
 {
-    if (Node* left = getChildByTag(kTagLeftMenu)) {
+    if (engine::Node* left = getChildByTag(kTagLeftMenu)) {
         left->setVisible(m_page != 1);
     }
-    if (Node* right = getChildByTag(kTagRightMenu)) {
+    if (engine::Node* right = getChildByTag(kTagRightMenu)) {
         right->setVisible(m_page == 1);
     }
 }
 
-void ShopScene::menuBtnCB(Ref* sender)
+void ShopScene::menuBtnCB(engine::Ref* sender)
 {
-    auto* node = dynamic_cast<Node*>(sender);
+    auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node || m_moving || m_leaving) {
         return;
     }
@@ -223,23 +227,25 @@ void ShopScene::menuBtnCB(Ref* sender)
 
 void ShopScene::turnPage(int page, bool forward)
 {
-    const Size& win = Director::getInstance()->getWinSize();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
     float away = forward ? -win.width : win.width;
-    if (Node* old = getChildByTag(kTagItemList)) {
-        old->setTag(Node::kInvalidTag);
-        old->runAction(Sequence::create(MoveTo::create(kSlideTime, Point(away, 0)), RemoveSelf::create(true)));
+    if (engine::Node* old = getChildByTag(kTagItemList)) {
+        old->setTag(engine::Node::kInvalidTag);
+        old->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideTime, engine::Point(away, 0)),
+                                                engine::RemoveSelf::create(true)));
     }
-    RefPtr<Node> list = createItemListLayer(page);
+    engine::RefPtr<engine::Node> list = createItemListLayer(page);
     list->setPosition(-away, 0);
     addChild(list.get(), 2, kTagItemList);
     m_moving = true;
-    list->runAction(Sequence::create(EaseBackOut::create(MoveTo::create(kSlideTime, Point(0, 0))),
-                                     CallFuncN::create(this, &ShopScene::menuMoveDone)));
+    list->runAction(
+        engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(kSlideTime, engine::Point(0, 0))),
+                                 engine::CallFuncN::create(this, &ShopScene::menuMoveDone)));
 }
 
-void ShopScene::menuMoveDone(Node*) { m_moving = false; }
+void ShopScene::menuMoveDone(engine::Node*) { m_moving = false; }
 
-void ShopScene::showMenuAfter(Node*) { m_moving = false; }
+void ShopScene::showMenuAfter(engine::Node*) { m_moving = false; }
 
 void ShopScene::createBuyPopup(int itemNo)
 {
@@ -252,34 +258,38 @@ void ShopScene::createBuyPopup(int itemNo)
     std::string detail;
     Util::getItemInfo(itemNo, &name, &price, &detail);
 
-    RefPtr<ModalLayer> layer = Popup::createLayer();
-    Sprite* frame = Popup::addFrame(layer, "popupA.png");
-    Size size = frame->getContentSize();
-    RefPtr<Sprite> icon = ExtrasUi::picture(itemPicture("item_%d.png", itemNo));
+    engine::RefPtr<ModalLayer> layer = Popup::createLayer();
+    engine::Sprite* frame = Popup::addFrame(layer, "popupA.png");
+    engine::Size size = frame->getContentSize();
+    engine::RefPtr<engine::Sprite> icon = ExtrasUi::picture(itemPicture("item_%d.png", itemNo));
     icon->setPosition(size.width / 2, size.height * 0.80f);
     frame->addChild(icon.get());
-    RefPtr<Label> title = textLabel(name, "Helvetica-Bold", (name.size() > 8 ? 33 : 50) * m_scale, brown());
+    engine::RefPtr<engine::Label> title =
+        textLabel(name, "Helvetica-Bold", (name.size() > 8 ? 33 : 50) * m_scale, brown());
     title->setPosition(size.width / 2, size.height * 0.63f);
     frame->addChild(title.get());
     char priceText[32];
     std::snprintf(priceText, sizeof priceText, "%dpt", price);
-    RefPtr<Label> cost = textLabel(priceText, "Helvetica-Bold", 40 * m_scale, Color3B(255, 0, 0));
+    engine::RefPtr<engine::Label> cost =
+        textLabel(priceText, "Helvetica-Bold", 40 * m_scale, engine::Color3B(255, 0, 0));
     cost->setPosition(size.width / 2, size.height * 0.53f);
     frame->addChild(cost.get());
-    RefPtr<Label> about =
-        Label::create(detail, "Helvetica", 25 * m_scale, Size(size.width - 60 * m_scale, 0), TextAlignment::Center);
+    engine::RefPtr<engine::Label> about = engine::Label::create(
+        detail, "Helvetica", 25 * m_scale, engine::Size(size.width - 60 * m_scale, 0), engine::TextAlignment::Center);
     about->setColor(brown());
     about->setPosition(size.width / 2, size.height * 0.42f);
     frame->addChild(about.get());
-    RefPtr<Label> question = textLabel(tr("要购入吗？"), "Helvetica-Bold", 40 * m_scale, brown());
+    engine::RefPtr<engine::Label> question = textLabel(tr("要购入吗？"), "Helvetica-Bold", 40 * m_scale, brown());
     question->setPosition(size.width / 2, size.height * 0.29f);
     frame->addChild(question.get());
-    RefPtr<Label> message = textLabel("", "Helvetica-Bold", 30 * m_scale, Color3B(255, 0, 0));
+    engine::RefPtr<engine::Label> message = textLabel("", "Helvetica-Bold", 30 * m_scale, engine::Color3B(255, 0, 0));
     message->setPosition(size.width / 2, size.height * 0.21f);
     frame->addChild(message.get(), 1, kTagMessage);
-    RefPtr<MenuItemSprite> yes = Popup::button("popup_button_yes.png", kTagYes, this, &ShopScene::menuBtnCB);
-    RefPtr<MenuItemSprite> no = Popup::button("popup_button_no.png", kTagNo, this, &ShopScene::menuBtnCB);
-    Popup::addButtons(layer, frame, {yes.get(), no.get()}, Point(size.width / 2, size.height * 0.11f));
+    engine::RefPtr<engine::MenuItemSprite> yes =
+        Popup::button("popup_button_yes.png", kTagYes, this, &ShopScene::menuBtnCB);
+    engine::RefPtr<engine::MenuItemSprite> no =
+        Popup::button("popup_button_no.png", kTagNo, this, &ShopScene::menuBtnCB);
+    Popup::addButtons(layer, frame, {yes.get(), no.get()}, engine::Point(size.width / 2, size.height * 0.11f));
     addChild(layer.get(), kPopupDepth, kTagPopup);
     Popup::slideIn(layer);
 }
@@ -296,47 +306,47 @@ void ShopScene::buySelected()
     Util::getItemInfo(m_selectedItem, &name, &price, &detail);
     if (Wallet::buy(m_selectedItem, price) != Wallet::Purchase::Bought) {
         // Refused: the popup stays, with the reason, and nothing was written.
-        Node* frame = popup->getChildren().empty() ? nullptr : popup->getChildren().front().get();
-        if (auto* message = frame ? dynamic_cast<Label*>(frame->getChildByTag(kTagMessage)) : nullptr) {
+        engine::Node* frame = popup->getChildren().empty() ? nullptr : popup->getChildren().front().get();
+        if (auto* message = frame ? dynamic_cast<engine::Label*>(frame->getChildByTag(kTagMessage)) : nullptr) {
             message->setString(tr(kNotEnoughPoints));
         }
         return;
     }
-    if (auto* points = dynamic_cast<Label*>(getChildByTag(kTagPointLabel))) {
+    if (auto* points = dynamic_cast<engine::Label*>(getChildByTag(kTagPointLabel))) {
         points->setString(std::to_string(Util::getPoint()));
     }
     slidePopupOut(popup, &ShopScene::removePopupAndBuyResult);
 }
 
 // Once a popup starts to leave, its buttons and its touch answer no more.
-void ShopScene::slidePopupOut(Node* popup, void (ShopScene::*after)(Node*))
+void ShopScene::slidePopupOut(engine::Node* popup, void (ShopScene::*after)(engine::Node*))
 {
     auto* layer = dynamic_cast<ModalLayer*>(popup);
     if (!layer || layer->getTag() != kTagPopup) {
         return;
     }
-    layer->setTag(Node::kInvalidTag);
+    layer->setTag(engine::Node::kInvalidTag);
     layer->setTouchCB(nullptr, nullptr);
     for (const auto& child : layer->getChildren()) {
         for (const auto& inner : child->getChildren()) {
-            if (auto* menu = dynamic_cast<Menu*>(inner.get())) {
+            if (auto* menu = dynamic_cast<engine::Menu*>(inner.get())) {
                 menu->setEnabled(false);
             }
         }
     }
-    RefPtr<ShopScene> keep(this);
+    engine::RefPtr<ShopScene> keep(this);
     Popup::slideOut(layer, [keep, after] { (keep.get()->*after)(nullptr); });
 }
 
-void ShopScene::removePopup(Node*) { }
+void ShopScene::removePopup(engine::Node*) { }
 
-void ShopScene::removePopupAnimation(Node* node)
+void ShopScene::removePopupAnimation(engine::Node* node)
 {
     m_selectedItem = 0;
     slidePopupOut(node, &ShopScene::removePopup);
 }
 
-void ShopScene::removePopupAndBuyResult(Node*) { createBuyItemResult(m_selectedItem); }
+void ShopScene::removePopupAndBuyResult(engine::Node*) { createBuyItemResult(m_selectedItem); }
 
 void ShopScene::createBuyItemResult(int itemNo)
 {
@@ -344,12 +354,12 @@ void ShopScene::createBuyItemResult(int itemNo)
     int price = 0;
     std::string detail;
     Util::getItemInfo(itemNo, &name, &price, &detail);
-    RefPtr<ModalLayer> layer = Popup::createLayer();
-    Sprite* frame = Popup::addFrame(layer, "popupF.png");
-    Size size = frame->getContentSize();
-    RefPtr<Sprite> icon = ExtrasUi::picture(itemPicture("item_%d.png", itemNo));
-    RefPtr<Label> text =
-        Label::create(trf("%s\n购入了", name.c_str()), "Helvetica-Bold", 34 * m_scale, Size(), TextAlignment::Center);
+    engine::RefPtr<ModalLayer> layer = Popup::createLayer();
+    engine::Sprite* frame = Popup::addFrame(layer, "popupF.png");
+    engine::Size size = frame->getContentSize();
+    engine::RefPtr<engine::Sprite> icon = ExtrasUi::picture(itemPicture("item_%d.png", itemNo));
+    engine::RefPtr<engine::Label> text = engine::Label::create(
+        trf("%s\n购入了", name.c_str()), "Helvetica-Bold", 34 * m_scale, engine::Size(), engine::TextAlignment::Center);
     text->setColor(brown());
     // Picture and text are centred on the frame as one group.
     float gap = 10 * m_scale;
@@ -364,7 +374,7 @@ void ShopScene::createBuyItemResult(int itemNo)
     Popup::slideIn(layer);
 }
 
-void ShopScene::buyItemAfter(Node* node)
+void ShopScene::buyItemAfter(engine::Node* node)
 {
     auto* layer = dynamic_cast<ModalLayer*>(node);
     if (!layer || m_leaving) {
@@ -380,11 +390,12 @@ void ShopScene::buyItemAfter(Node* node)
 
 void ShopScene::showLifeRemainWarning()
 {
-    RefPtr<ModalLayer> layer = Popup::createLayer();
-    Sprite* frame = Popup::addFrame(layer, "popupF.png");
-    Size size = frame->getContentSize();
-    RefPtr<Label> text = Label::create(tr("生命还有剩余哟\n(生命变为0后可以购入)"), "Helvetica-Bold", 30 * m_scale,
-                                       Size(), TextAlignment::Center);
+    engine::RefPtr<ModalLayer> layer = Popup::createLayer();
+    engine::Sprite* frame = Popup::addFrame(layer, "popupF.png");
+    engine::Size size = frame->getContentSize();
+    engine::RefPtr<engine::Label> text =
+        engine::Label::create(tr("生命还有剩余哟\n(生命变为0后可以购入)"), "Helvetica-Bold", 30 * m_scale,
+                              engine::Size(), engine::TextAlignment::Center);
     text->setColor(brown());
     text->setPosition(size.width / 2, size.height / 2);
     frame->addChild(text.get());

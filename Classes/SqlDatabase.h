@@ -14,17 +14,17 @@ public:
     SqlDatabase& operator=(const SqlDatabase&) = delete;
 
     // Whether the open call succeeded.
-    bool isOpen() const { return openResult_ == 0; }
+    bool isOpen() const { return m_openResult == 0; }
     // The open call's result code (0 = success).
-    int openResult() const { return openResult_; }
+    int openResult() const { return m_openResult; }
     // The raw connection, for statements.
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const { return m_db; }
     // Runs a statement text with no parameters; answers SQLite's result code.
     int exec(const std::string& sql);
     // SQLite's message for the last failure on this connection.
     std::string errorMessage() const;
 
 private:
-    sqlite3* db_ = nullptr;
-    int openResult_ = -1;
+    sqlite3* m_db = nullptr;
+    int m_openResult = -1;
 };

@@ -8,34 +8,34 @@
 
 SqlStatement::SqlStatement(SqlDatabase& db, const char* sql)
 {
-    if (!db.isOpen() || sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
+    if (!db.isOpen() || sqlite3_prepare_v2(db.handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
     }
 }
 
 SqlStatement::~SqlStatement()
 {
-    if (stmt_) {
-        sqlite3_reset(stmt_);
-        sqlite3_finalize(stmt_);
+    if (m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_finalize(m_stmt);
     }
 }
 
 SqlStatement& SqlStatement::bind(int pos, int value)
 {
-    if (stmt_)
-        sqlite3_bind_int(stmt_, pos, value);
+    if (m_stmt)
+        sqlite3_bind_int(m_stmt, pos, value);
     return *this;
 }
 
-int SqlStatement::step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
+int SqlStatement::step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_MISUSE; }
 
 bool SqlStatement::nextRow() { return step() == SQLITE_ROW; }
 
 bool SqlStatement::stepWrite()
 {
-    if (!stmt_)
+    if (!m_stmt)
         return false;
     int rc = step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -45,10 +45,10 @@ bool SqlStatement::stepWrite()
     return true;
 }
 
-int SqlStatement::columnInt(int col) const { return sqlite3_column_int(stmt_, col); }
+int SqlStatement::columnInt(int col) const { return sqlite3_column_int(m_stmt, col); }
 
 std::string SqlStatement::columnText(int col) const
 {
-    const unsigned char* text = sqlite3_column_text(stmt_, col);
+    const unsigned char* text = sqlite3_column_text(m_stmt, col);
     return text ? reinterpret_cast<const char*>(text) : "";
 }

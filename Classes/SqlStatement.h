@@ -15,7 +15,7 @@ public:
     SqlStatement& operator=(const SqlStatement&) = delete;
 
     // Whether the text compiled.
-    bool isPrepared() const { return stmt_ != nullptr; }
+    bool isPrepared() const { return m_stmt != nullptr; }
     // Binds an integer to the parameter at position pos (from 1).
     SqlStatement& bind(int pos, int value);
     // Steps once and answers SQLite's result code.
@@ -41,5 +41,5 @@ public:
     }
 
 private:
-    sqlite3_stmt* stmt_ = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
 };

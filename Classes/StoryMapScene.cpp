@@ -37,13 +37,11 @@
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
 
-using namespace engine;
-
 namespace {
 
-const Color3B& kBrown = GameColors::kCaption;
-const Color3B kOnHeart(255, 255, 255); // the life count stands on the bar's red heart
-const Color4F kPathColour(1, 1, 1, 1);
+const engine::Color3B& kBrown = GameColors::kCaption;
+const engine::Color3B kOnHeart(255, 255, 255); // the life count stands on the bar's red heart
+const engine::Color4F kPathColour(1, 1, 1, 1);
 constexpr float kPathRadius = 2;
 constexpr float kMarkerSpeed = 50; // raw points a second
 constexpr float kFirstStageDelay = 0.5f;
@@ -56,10 +54,10 @@ constexpr float kLifeBarStep = 20;
 // Design units between the window's left edge and the return and daily game buttons.
 constexpr float kButtonMargin = 10;
 
-RefPtr<Sprite> spriteOrBlank(const std::string& frameName)
+engine::RefPtr<engine::Sprite> spriteOrBlank(const std::string& frameName)
 {
-    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : Sprite::create();
+    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+    return sprite ? sprite : engine::Sprite::create();
 }
 
 std::string tileName(int world, int row, int column)
@@ -70,25 +68,25 @@ std::string tileName(int world, int row, int column)
 }
 
 // A stage record that names a real stage (the catalogue answers a blank record for a missing one).
-RefPtr<StageInfo> stageRecord(int no)
+engine::RefPtr<StageInfo> stageRecord(int no)
 {
-    RefPtr<StageInfo> info = Util::getStageInfo(no);
+    engine::RefPtr<StageInfo> info = Util::getStageInfo(no);
     return info && info->getNo() != 0 ? info : nullptr;
 }
 
 } // namespace
 
-RefPtr<Scene> StoryMapScene::scene() { return sceneWithLayer<StoryMapScene>(); }
+engine::RefPtr<engine::Scene> StoryMapScene::scene() { return sceneWithLayer<StoryMapScene>(); }
 
-RefPtr<StoryMapScene> StoryMapScene::create() { return createLayer<StoryMapScene>(); }
+engine::RefPtr<StoryMapScene> StoryMapScene::create() { return createLayer<StoryMapScene>(); }
 
 bool StoryMapScene::init()
 {
-    if (!Layer::init()) {
+    if (!engine::Layer::init()) {
         return false;
     }
     Util::setShowStoryMap(true);
-    m_scale = Director::getInstance()->getWinSize().width / 640;
+    m_scale = engine::Director::getInstance()->getWinSize().width / 640;
     setTouchPriority(kMapTouchPriority);
     setTouchEnabled(true);
     m_newStage = 0;
@@ -98,20 +96,20 @@ bool StoryMapScene::init()
 
 void StoryMapScene::createMap(int world)
 {
-    UserDefault::getInstance()->setIntegerForKey("current_world", world);
-    UserDefault::getInstance()->flush();
+    engine::UserDefault::getInstance()->setIntegerForKey("current_world", world);
+    engine::UserDefault::getInstance()->flush();
     m_world = world;
 
     addMapTiles(world);
     addScrollView();
     addTitleBar();
 
-    RefPtr<Sprite> marker = spriteOrBlank("menu_ojisan.png");
+    engine::RefPtr<engine::Sprite> marker = spriteOrBlank("menu_ojisan.png");
     marker->setScale(0.5f);
     // The figure stands on its node instead of hiding it.
-    marker->setAnchorPoint(Point(0.5f, 0.15f));
+    marker->setAnchorPoint(engine::Point(0.5f, 0.15f));
     m_mapLayer->addChild(marker, kZMarker, kTagMarker);
-    m_mapLayer->addChild(DrawNode::create(), kZLine, kTagLine);
+    m_mapLayer->addChild(engine::DrawNode::create(), kZLine, kTagLine);
 
     int clear = Util::getClearStageNo();
     engine::log("clear stage => %d", clear);
@@ -121,8 +119,8 @@ void StoryMapScene::createMap(int world)
     placeMarker(clear);
     scrollToStage(clear);
 
-    const Size& win = Director::getInstance()->getWinSize();
-    RefPtr<Layer> bar = createBottomMenuLayer();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    engine::RefPtr<engine::Layer> bar = createBottomMenuLayer();
     bar->setPosition(win.width / 2, 120 * m_scale + bar->getContentSize().height / 2);
     addChild(bar, kZBottomBar, kTagBottomBar);
     schedule(&StoryMapScene::countdown, 1.0f);
@@ -132,7 +130,7 @@ void StoryMapScene::createMap(int world)
     if (clear == 0) {
         scheduleOnce(&StoryMapScene::startFirstStage, kFirstStageDelay);
     }
-    AudioEngine* audio = AudioEngine::getInstance();
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     if (Util::isSound() && !audio->isBackgroundMusicPlaying()) {
         audio->playBackgroundMusic("map2.mp3", true);
     }
@@ -145,12 +143,13 @@ void StoryMapScene::createMap(int world)
 
 void StoryMapScene::addMapTiles(int world)
 {
-    RefPtr<Sprite> first = Sprite::create(tileName(world, 1, 1));
-    Size tile = first ? first->getContentSize() : Size(320, 320);
-    m_mapLayer = LayerColor::create(Color4B(0, 0, 0, 0), tile.width * 4, tile.height * 4);
+    engine::RefPtr<engine::Sprite> first = engine::Sprite::create(tileName(world, 1, 1));
+    engine::Size tile = first ? first->getContentSize() : engine::Size(320, 320);
+    m_mapLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), tile.width * 4, tile.height * 4);
     for (int row = 1; row <= 4; row++) {
         for (int column = 1; column <= 4; column++) {
-            RefPtr<Sprite> piece = row == 1 && column == 1 ? first : Sprite::create(tileName(world, row, column));
+            engine::RefPtr<engine::Sprite> piece =
+                row == 1 && column == 1 ? first : engine::Sprite::create(tileName(world, row, column));
             if (!piece) {
                 continue;
             }
@@ -163,12 +162,12 @@ void StoryMapScene::addMapTiles(int world)
 
 void StoryMapScene::addScrollView()
 {
-    const Size& win = Director::getInstance()->getWinSize();
-    RefPtr<ScrollView> view = ScrollView::create(win, m_mapLayer.get());
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    engine::RefPtr<engine::ScrollView> view = engine::ScrollView::create(win, m_mapLayer.get());
     m_scrollView = view.get();
     m_scrollView->setContentSize(m_mapLayer->getContentSize());
     m_scrollView->setPosition(0, 0);
-    m_scrollView->setContentOffset(Point(-900, -950));
+    m_scrollView->setContentOffset(engine::Point(-900, -950));
     m_scrollView->setMinScale(0.6f);
     m_scrollView->setMaxScale(1.5f);
     m_scrollView->setDelegate(this);
@@ -177,28 +176,30 @@ void StoryMapScene::addScrollView()
 
 void StoryMapScene::addTitleBar()
 {
-    const Size& win = Director::getInstance()->getWinSize();
-    RefPtr<Sprite> bar = spriteOrBlank("menu_titlebar.png");
-    const Size& barSize = bar->getContentSize();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    engine::RefPtr<engine::Sprite> bar = spriteOrBlank("menu_titlebar.png");
+    const engine::Size& barSize = bar->getContentSize();
     bar->setPosition(win.width / 2, win.height - barSize.height);
     addChild(bar, kZTitleBar, kTagTitleBar);
 
-    RefPtr<Label> title = Label::create("", "Helvetica-Bold", 48 * m_scale);
+    engine::RefPtr<engine::Label> title = engine::Label::create("", "Helvetica-Bold", 48 * m_scale);
     title->setColor(kBrown);
     title->setPosition(barSize.width / 2, barSize.height / 2);
     bar->addChild(title, 1, kTagTitleLabel);
     m_titleLabel = title.get();
 
-    RefPtr<MenuItemSprite> back = Popup::button("returnbutton.png", kBtnReturn, this,
-                                                static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB), "_select");
-    RefPtr<Menu> backMenu = Menu::create(back.get());
+    engine::RefPtr<engine::MenuItemSprite> back =
+        Popup::button("returnbutton.png", kBtnReturn, this,
+                      static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB), "_select");
+    engine::RefPtr<engine::Menu> backMenu = engine::Menu::create(back.get());
     backMenu->setPosition(back->getContentSize().width / 2 + kButtonMargin * m_scale, barSize.height / 2);
     bar->addChild(backMenu, 2);
 
-    RefPtr<MenuItemSprite> piglet = Popup::button("piglet_button.png", kBtnPiglet, this,
-                                                  static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB), "_select");
-    const Size& pigletSize = piglet->getContentSize();
-    RefPtr<Menu> pigletMenu = Menu::create(piglet.get());
+    engine::RefPtr<engine::MenuItemSprite> piglet =
+        Popup::button("piglet_button.png", kBtnPiglet, this,
+                      static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB), "_select");
+    const engine::Size& pigletSize = piglet->getContentSize();
+    engine::RefPtr<engine::Menu> pigletMenu = engine::Menu::create(piglet.get());
     float barLeft = bar->getPositionX() - barSize.width / 2;
     float barBottom = bar->getPositionY() - barSize.height / 2;
     pigletMenu->setPosition(barLeft + pigletSize.width / 2 + kButtonMargin * m_scale,
@@ -208,19 +209,20 @@ void StoryMapScene::addTitleBar()
 
 void StoryMapScene::addStageNodes(int lastShown)
 {
-    RefPtr<Node> batch = SpriteBatchNode::create("parts2.png");
+    engine::RefPtr<engine::Node> batch = engine::SpriteBatchNode::create("parts2.png");
     if (!batch) {
-        batch = Node::create();
+        batch = engine::Node::create();
     }
     m_mapLayer->addChild(batch, kZStageBatch, kTagStageBatch);
     for (int s = Util::getFirstStageNo(m_world); s <= lastShown; s++) {
-        RefPtr<StageInfo> info = stageRecord(s);
+        engine::RefPtr<StageInfo> info = stageRecord(s);
         if (!info) {
             continue;
         }
-        RefPtr<Sprite> node = spriteOrBlank(info->getStageKind() == 1 ? "stage1_1.png" : "stage2_1.png");
+        engine::RefPtr<engine::Sprite> node =
+            spriteOrBlank(info->getStageKind() == 1 ? "stage1_1.png" : "stage2_1.png");
         node->setScale(0.5f);
-        Point at(info->getPosX() * m_scale, info->getPosY() * m_scale);
+        engine::Point at(info->getPosX() * m_scale, info->getPosY() * m_scale);
         node->setPosition(at);
         batch->addChild(node, 0, kTagStageNode + s);
 
@@ -231,8 +233,8 @@ void StoryMapScene::addStageNodes(int lastShown)
         const char* flagName = best >= info->getMaxScore() ? "flag_red.png"
             : best >= info->getMiddleScore()               ? "flag_yellow.png"
                                                            : "flag_green.png";
-        RefPtr<Sprite> flag = spriteOrBlank(flagName);
-        const Size& flagSize = flag->getContentSize();
+        engine::RefPtr<engine::Sprite> flag = spriteOrBlank(flagName);
+        const engine::Size& flagSize = flag->getContentSize();
         flag->setPosition(at.x + flagSize.width / 2, at.y + flagSize.height / 2);
         m_mapLayer->addChild(flag, kZFlag, kTagFlag + s);
     }
@@ -252,9 +254,9 @@ void StoryMapScene::addPath(int clear)
 
 void StoryMapScene::drawPathSegment(int from, int to)
 {
-    Node* a = getStageNode(from);
-    Node* b = getStageNode(to);
-    auto* line = static_cast<DrawNode*>(m_mapLayer->getChildByTag(kTagLine));
+    engine::Node* a = getStageNode(from);
+    engine::Node* b = getStageNode(to);
+    auto* line = static_cast<engine::DrawNode*>(m_mapLayer->getChildByTag(kTagLine));
     if (a && b && line) {
         line->drawSegment(a->getPosition(), b->getPosition(), kPathRadius, kPathColour);
     }
@@ -265,14 +267,14 @@ void StoryMapScene::placeMarker(int clear)
     int first = Util::getFirstStageNo(m_world);
     int last = Util::getLastStageNo(m_world);
     int at = clear >= last ? last : (first <= clear ? clear + 1 : first);
-    if (Node* node = getStageNode(at)) {
+    if (engine::Node* node = getStageNode(at)) {
         m_mapLayer->getChildByTag(kTagMarker)->setPosition(node->getPosition());
     }
 }
 
 void StoryMapScene::scrollToStage(int clear)
 {
-    int sn = UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
+    int sn = engine::UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
     int first = Util::getFirstStageNo(m_world);
     int last = Util::getLastStageNo(m_world);
     if (sn < first) {
@@ -288,7 +290,7 @@ void StoryMapScene::scrollToStage(int clear)
 
 void StoryMapScene::setTitleForStage(int no)
 {
-    RefPtr<StageInfo> info = Util::getStageInfo(no);
+    engine::RefPtr<StageInfo> info = Util::getStageInfo(no);
     if (!info) {
         return;
     }
@@ -298,43 +300,45 @@ void StoryMapScene::setTitleForStage(int no)
     m_titleLabel->setString(name);
 }
 
-void StoryMapScene::centreOn(Node* node)
+void StoryMapScene::centreOn(engine::Node* node)
 {
     if (!node) {
         return;
     }
-    const Point& at = node->getPosition();
+    const engine::Point& at = node->getPosition();
     m_scrollView->setZoomScale(1.0f);
-    m_scrollView->setContentOffset(Point(std::trunc(200 - at.x), std::trunc(300 - at.y)));
+    m_scrollView->setContentOffset(engine::Point(std::trunc(200 - at.x), std::trunc(300 - at.y)));
 }
 
 void StoryMapScene::zoomInOnView()
 {
     m_scrollView->setZoomScale(1.5f);
     // A node near the map's edge would leave a band of nothing inside the view: keep the map covering it.
-    Point offset = m_scrollView->getContentOffset();
-    Point low = m_scrollView->minContainerOffset();
-    Point high = m_scrollView->maxContainerOffset();
-    m_scrollView->setContentOffset(Point(std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y)));
+    engine::Point offset = m_scrollView->getContentOffset();
+    engine::Point low = m_scrollView->minContainerOffset();
+    engine::Point high = m_scrollView->maxContainerOffset();
+    m_scrollView->setContentOffset(
+        engine::Point(std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y)));
 }
 
-RefPtr<Layer> StoryMapScene::createBottomMenuLayer()
+engine::RefPtr<engine::Layer> StoryMapScene::createBottomMenuLayer()
 {
-    RefPtr<Layer> layer = Layer::create();
+    engine::RefPtr<engine::Layer> layer = engine::Layer::create();
     layer->ignoreAnchorPointForPosition(false);
-    layer->setAnchorPoint(Point(0.5f, 0.5f));
+    layer->setAnchorPoint(engine::Point(0.5f, 0.5f));
     float height = 100 * m_scale;
-    layer->setContentSize(Size(300 * m_scale, height));
+    layer->setContentSize(engine::Size(300 * m_scale, height));
 
-    RefPtr<Sprite> lifeBar = spriteOrBlank("lifebar.png");
-    const Size& life = lifeBar->getContentSize();
+    engine::RefPtr<engine::Sprite> lifeBar = spriteOrBlank("lifebar.png");
+    const engine::Size& life = lifeBar->getContentSize();
     // Stepped in from the point bar below it, but no further than the buttons beside both allow.
     lifeBar->setPosition(life.width / 2 + kLifeBarStep * m_scale, height / 2 + life.height / 2);
     layer->addChild(lifeBar, 0, kTagLifeBar);
     if (Util::getLife() < 1) {
-        RefPtr<MenuItemSprite> plus = Popup::button("plusbutton.png", kBtnLifePlus, this,
-                                                    static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB), "_select");
-        RefPtr<Menu> plusMenu = Menu::create(plus.get());
+        engine::RefPtr<engine::MenuItemSprite> plus =
+            Popup::button("plusbutton.png", kBtnLifePlus, this,
+                          static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB), "_select");
+        engine::RefPtr<engine::Menu> plusMenu = engine::Menu::create(plus.get());
         plusMenu->setPosition(0, life.height);
         lifeBar->addChild(plusMenu, 1, kTagLifeMenu);
     }
@@ -343,9 +347,9 @@ RefPtr<Layer> StoryMapScene::createBottomMenuLayer()
 
     char text[32];
     std::snprintf(text, sizeof text, "%d", Util::getLife());
-    RefPtr<Label> count = Label::create(text, "Helvetica", 25 * m_scale);
+    engine::RefPtr<engine::Label> count = engine::Label::create(text, "Helvetica", 25 * m_scale);
     count->setColor(kOnHeart);
-    count->setAnchorPoint(Point(0, 0.5f));
+    count->setAnchorPoint(engine::Point(0, 0.5f));
     count->setPosition(lifeLeft + 20 * m_scale, lifeBar->getPositionY());
     layer->addChild(count, 1, kTagLifeCount);
 
@@ -356,28 +360,31 @@ RefPtr<Layer> StoryMapScene::createBottomMenuLayer()
         remain = text;
     }
     engine::log("printe remain => %s", remain.c_str());
-    RefPtr<Label> timer = Label::create(remain, "Helvetica", 25 * m_scale);
+    engine::RefPtr<engine::Label> timer = engine::Label::create(remain, "Helvetica", 25 * m_scale);
     timer->setColor(kBrown);
-    timer->setAnchorPoint(Point(1, 0.5f));
+    timer->setAnchorPoint(engine::Point(1, 0.5f));
     timer->setPosition(lifeRight - 10 * m_scale, lifeBar->getPositionY());
     layer->addChild(timer, 1, kTagRecoveryTimer);
 
-    RefPtr<Sprite> pointBar = spriteOrBlank("pig_titlebar.png");
-    const Size& point = pointBar->getContentSize();
+    engine::RefPtr<engine::Sprite> pointBar = spriteOrBlank("pig_titlebar.png");
+    const engine::Size& point = pointBar->getContentSize();
     pointBar->setPosition(point.width / 2, height / 2 - point.height / 2);
     layer->addChild(pointBar);
     std::snprintf(text, sizeof text, "%d", Util::getPoint());
-    RefPtr<Label> points = Label::create(text, "Helvetica", 25 * m_scale);
+    engine::RefPtr<engine::Label> points = engine::Label::create(text, "Helvetica", 25 * m_scale);
     points->setColor(kBrown);
-    points->setAnchorPoint(Point(1, 0.5f));
+    points->setAnchorPoint(engine::Point(1, 0.5f));
     points->setPosition(point.width - 20 * m_scale, pointBar->getPositionY());
     layer->addChild(points, 1, kTagPointCount);
 
-    auto handler = static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
-    RefPtr<MenuItemSprite> zukan = Popup::button("menu_zukan_btn.png", kBtnZukan, this, handler, "_select");
-    RefPtr<MenuItemSprite> shop = Popup::button("menu_shop_btn.png", kBtnShop, this, handler, "_select");
-    RefPtr<MenuItemSprite> option = Popup::button("menu_option_btn.png", kBtnOption, this, handler, "_select");
-    RefPtr<Menu> row = Menu::create(zukan.get(), shop.get(), option.get());
+    auto handler = static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
+    engine::RefPtr<engine::MenuItemSprite> zukan =
+        Popup::button("menu_zukan_btn.png", kBtnZukan, this, handler, "_select");
+    engine::RefPtr<engine::MenuItemSprite> shop =
+        Popup::button("menu_shop_btn.png", kBtnShop, this, handler, "_select");
+    engine::RefPtr<engine::MenuItemSprite> option =
+        Popup::button("menu_option_btn.png", kBtnOption, this, handler, "_select");
+    engine::RefPtr<engine::Menu> row = engine::Menu::create(zukan.get(), shop.get(), option.get());
     float spacing = 5 * m_scale;
     row->alignItemsHorizontallyWithPadding(spacing);
     float rowWidth =
@@ -386,20 +393,20 @@ RefPtr<Layer> StoryMapScene::createBottomMenuLayer()
     row->setPosition(rowLeft + rowWidth / 2, height / 2);
     layer->addChild(row, 1);
 
-    layer->setContentSize(Size(rowLeft + rowWidth, height));
+    layer->setContentSize(engine::Size(rowLeft + rowWidth, height));
     return layer;
 }
 
 void StoryMapScene::addPorvoButton()
 {
-    Node* bar = getChildByTag(kTagBottomBar);
-    RefPtr<MenuItemSprite> porvo =
-        MenuItemSprite::createWithTarget(spriteOrBlank("porvo_button.png"), spriteOrBlank("porvo_button.png"), nullptr,
-                                         this, static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB));
+    engine::Node* bar = getChildByTag(kTagBottomBar);
+    engine::RefPtr<engine::MenuItemSprite> porvo = engine::MenuItemSprite::createWithTarget(
+        spriteOrBlank("porvo_button.png"), spriteOrBlank("porvo_button.png"), nullptr, this,
+        static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB));
     porvo->setTag(kBtnPorvo);
-    RefPtr<Menu> menu = Menu::create(porvo.get());
-    const Size& button = porvo->getContentSize();
-    const Size& barSize = bar->getContentSize();
+    engine::RefPtr<engine::Menu> menu = engine::Menu::create(porvo.get());
+    const engine::Size& button = porvo->getContentSize();
+    const engine::Size& barSize = bar->getContentSize();
     menu->setPosition(bar->getPositionX() + barSize.width / 2 - button.width / 2,
                       bar->getPositionY() + barSize.height / 2 + button.height / 2 + 20 * m_scale);
     addChild(menu, kZBottomBar, kTagPorvoMenu);
@@ -407,9 +414,9 @@ void StoryMapScene::addPorvoButton()
     schedule(&StoryMapScene::porvoTimer, 1.0f);
 }
 
-Node* StoryMapScene::getStageNode(int no) const
+engine::Node* StoryMapScene::getStageNode(int no) const
 {
-    Node* batch = m_mapLayer ? m_mapLayer->getChildByTag(kTagStageBatch) : nullptr;
+    engine::Node* batch = m_mapLayer ? m_mapLayer->getChildByTag(kTagStageBatch) : nullptr;
     return batch ? batch->getChildByTag(kTagStageNode + no) : nullptr;
 }
 
@@ -418,7 +425,7 @@ std::string StoryMapScene::getTitle() const { return m_titleLabel ? m_titleLabel
 void StoryMapScene::playClick() const
 {
     if (Util::isSound()) {
-        AudioEngine::getInstance()->playEffect("click.mp3");
+        engine::AudioEngine::getInstance()->playEffect("click.mp3");
     }
 }
 
@@ -427,20 +434,20 @@ bool StoryMapScene::prepareLeaving(bool stopMusic)
     if (getChildByTag(kTagLeaving)) {
         return false;
     }
-    const Size& win = Director::getInstance()->getWinSize();
-    RefPtr<ModalLayer> blocker = ModalLayer::create();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    engine::RefPtr<ModalLayer> blocker = ModalLayer::create();
     blocker->setPosition(win.width / 2, win.height / 2);
     addChild(blocker, kZPopup, kTagLeaving);
     if (stopMusic && Util::isSound()) {
-        AudioEngine::getInstance()->stopBackgroundMusic();
+        engine::AudioEngine::getInstance()->stopBackgroundMusic();
     }
     return true;
 }
 
-void StoryMapScene::menuBtnCB(Ref* sender)
+void StoryMapScene::menuBtnCB(engine::Ref* sender)
 {
     playClick();
-    auto* button = dynamic_cast<Node*>(sender);
+    auto* button = dynamic_cast<engine::Node*>(sender);
     switch (button ? button->getTag() : 0) {
     case kBtnReturn:
         if (Util::getClearStageNo() < Util::getLastStageNo(1)) {
@@ -504,15 +511,15 @@ void StoryMapScene::menuBtnCB(Ref* sender)
     }
 }
 
-int StoryMapScene::stageAt(Touch* touch) const
+int StoryMapScene::stageAt(engine::Touch* touch) const
 {
-    Node* batch = m_mapLayer ? m_mapLayer->getChildByTag(kTagStageBatch) : nullptr;
+    engine::Node* batch = m_mapLayer ? m_mapLayer->getChildByTag(kTagStageBatch) : nullptr;
     if (!batch) {
         return 0;
     }
-    Point at = batch->convertTouchToNodeSpace(touch);
+    engine::Point at = batch->convertTouchToNodeSpace(touch);
     for (int s = Util::getFirstStageNo(m_world); s <= Util::getLastStageNo(m_world); s++) {
-        Node* node = batch->getChildByTag(kTagStageNode + s);
+        engine::Node* node = batch->getChildByTag(kTagStageNode + s);
         if (node && node->boundingBox().containsPoint(at)) {
             return s;
         }
@@ -520,7 +527,7 @@ int StoryMapScene::stageAt(Touch* touch) const
     return 0;
 }
 
-bool StoryMapScene::onTouchBegan(Touch* touch)
+bool StoryMapScene::onTouchBegan(engine::Touch* touch)
 {
     if (m_markerMoving || getChildByTag(kTagPopup)) {
         return false;
@@ -533,7 +540,7 @@ bool StoryMapScene::onTouchBegan(Touch* touch)
     return true;
 }
 
-void StoryMapScene::onTouchEnded(Touch* touch)
+void StoryMapScene::onTouchEnded(engine::Touch* touch)
 {
     engine::log("touch end");
     if (m_markerMoving || getChildByTag(kTagPopup)) {
@@ -546,13 +553,13 @@ void StoryMapScene::onTouchEnded(Touch* touch)
 
 void StoryMapScene::showNewStage(int no)
 {
-    Node* marker = m_mapLayer ? m_mapLayer->getChildByTag(kTagMarker) : nullptr;
+    engine::Node* marker = m_mapLayer ? m_mapLayer->getChildByTag(kTagMarker) : nullptr;
     if (!marker) {
         return;
     }
     int clear = Util::getClearStageNo();
     if (clear < no) {
-        if (Node* cleared = getStageNode(clear)) {
+        if (engine::Node* cleared = getStageNode(clear)) {
             marker->setPosition(cleared->getPosition());
         }
     }
@@ -567,8 +574,8 @@ void StoryMapScene::showNewStage(int no)
     if (no <= clear) {
         return;
     }
-    if (RefPtr<StageInfo> info = stageRecord(no); info && info->getWorldNo() == 1) {
-        UserDefault* store = UserDefault::getInstance();
+    if (engine::RefPtr<StageInfo> info = stageRecord(no); info && info->getWorldNo() == 1) {
+        engine::UserDefault* store = engine::UserDefault::getInstance();
         if (info->getAreaNo() == 1 && info->getStageNo() == 5 && store->getIntegerForKey("tutorial1", 0) < 1) {
             showTutorial(1);
             return;
@@ -578,7 +585,7 @@ void StoryMapScene::showNewStage(int no)
             return;
         }
     }
-    Node* node = getStageNode(no);
+    engine::Node* node = getStageNode(no);
     if (!node) {
         return;
     }
@@ -588,14 +595,15 @@ void StoryMapScene::showNewStage(int no)
     float dx = std::trunc(std::fabs(marker->getPositionX() - node->getPositionX()));
     float dy = std::trunc(std::fabs(marker->getPositionY() - node->getPositionY()));
     float duration = std::min(std::sqrt(dx * dx + dy * dy) / kMarkerSpeed, kMarkerWalkLimit);
-    marker->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(duration, node->getPosition()),
-                                       CallFunc::create([this, marker, no] { ojisanMoveAfter(marker, no); })));
+    marker->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.5f), engine::MoveTo::create(duration, node->getPosition()),
+                                 engine::CallFunc::create([this, marker, no] { ojisanMoveAfter(marker, no); })));
     drawPathSegment(no - 1, no);
     centreOn(node);
     zoomInOnView();
 }
 
-void StoryMapScene::ojisanMoveAfter(Node*, int stage)
+void StoryMapScene::ojisanMoveAfter(engine::Node*, int stage)
 {
     m_markerMoving = false;
     m_scrollView->setTouchEnabled(true);
@@ -607,8 +615,8 @@ void StoryMapScene::startFirstStage(float)
     if (!prepareLeaving(true)) {
         return;
     }
-    UserDefault::getInstance()->setIntegerForKey("stage_no", 1);
-    UserDefault::getInstance()->flush();
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 1);
+    engine::UserDefault::getInstance()->flush();
     if (StoryScene* story = replaceSceneWith<StoryScene>(SceneTransition::RadialCCW)) {
         story->startStory(1, 1, 1, true);
     }
@@ -621,49 +629,53 @@ void StoryMapScene::porvoTimer(float)
         return;
     }
     m_porvoCounter = 0;
-    Node* menu = getChildByTag(kTagPorvoMenu);
+    engine::Node* menu = getChildByTag(kTagPorvoMenu);
     if (!menu || getChildByTag(kTagPorvoFront)) {
         return;
     }
     menu->setVisible(false);
-    RefPtr<Sprite> front = spriteOrBlank("porvo_button.png");
-    RefPtr<Sprite> back = spriteOrBlank("porvo_back_button.png");
+    engine::RefPtr<engine::Sprite> front = spriteOrBlank("porvo_button.png");
+    engine::RefPtr<engine::Sprite> back = spriteOrBlank("porvo_back_button.png");
     front->setPosition(menu->getPosition());
     back->setPosition(menu->getPosition());
     back->setVisible(false);
     addChild(front, kZBottomBar, kTagPorvoFront);
     addChild(back, kZBottomBar, kTagPorvoBack);
-    front->runAction(Sequence::create(OrbitCamera::create(kPorvoTurn, 1, 0, 0, 90, 0, 0), Hide::create(),
-                                      CallFuncN::create(this, &StoryMapScene::porvoFrontRotateAfter)));
+    front->runAction(engine::Sequence::create(engine::OrbitCamera::create(kPorvoTurn, 1, 0, 0, 90, 0, 0),
+                                              engine::Hide::create(),
+                                              engine::CallFuncN::create(this, &StoryMapScene::porvoFrontRotateAfter)));
 }
 
-void StoryMapScene::porvoFrontRotateAfter(Node*)
+void StoryMapScene::porvoFrontRotateAfter(engine::Node*)
 {
-    if (Node* back = getChildByTag(kTagPorvoBack)) {
-        back->runAction(Sequence::create(Show::create(), OrbitCamera::create(kPorvoTurn, 1, 0, 270, 90, 0, 0),
-                                         CallFuncN::create(this, &StoryMapScene::porvoBackRotateAfter)));
+    if (engine::Node* back = getChildByTag(kTagPorvoBack)) {
+        back->runAction(engine::Sequence::create(
+            engine::Show::create(), engine::OrbitCamera::create(kPorvoTurn, 1, 0, 270, 90, 0, 0),
+            engine::CallFuncN::create(this, &StoryMapScene::porvoBackRotateAfter)));
     }
 }
 
-void StoryMapScene::porvoBackRotateAfter(Node* back)
+void StoryMapScene::porvoBackRotateAfter(engine::Node* back)
 {
-    back->runAction(Sequence::create(OrbitCamera::create(kPorvoTurn, 1, 0, 0, 90, 0, 0), Hide::create(),
-                                     CallFuncN::create(this, &StoryMapScene::porvoBackToFrontRotateAfter)));
+    back->runAction(
+        engine::Sequence::create(engine::OrbitCamera::create(kPorvoTurn, 1, 0, 0, 90, 0, 0), engine::Hide::create(),
+                                 engine::CallFuncN::create(this, &StoryMapScene::porvoBackToFrontRotateAfter)));
 }
 
-void StoryMapScene::porvoBackToFrontRotateAfter(Node*)
+void StoryMapScene::porvoBackToFrontRotateAfter(engine::Node*)
 {
-    if (Node* front = getChildByTag(kTagPorvoFront)) {
-        front->runAction(Sequence::create(Show::create(), OrbitCamera::create(kPorvoTurn, 1, 0, 270, 90, 0, 0),
-                                          CallFuncN::create(this, &StoryMapScene::porvoRotateAfter)));
+    if (engine::Node* front = getChildByTag(kTagPorvoFront)) {
+        front->runAction(engine::Sequence::create(engine::Show::create(),
+                                                  engine::OrbitCamera::create(kPorvoTurn, 1, 0, 270, 90, 0, 0),
+                                                  engine::CallFuncN::create(this, &StoryMapScene::porvoRotateAfter)));
     }
 }
 
-void StoryMapScene::porvoRotateAfter(Node*)
+void StoryMapScene::porvoRotateAfter(engine::Node*)
 {
     removeChildByTag(kTagPorvoFront);
     removeChildByTag(kTagPorvoBack);
-    if (Node* menu = getChildByTag(kTagPorvoMenu)) {
+    if (engine::Node* menu = getChildByTag(kTagPorvoMenu)) {
         menu->setVisible(true);
     }
 }

@@ -25,24 +25,24 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 
-using namespace engine;
-
 namespace {
 
-const Color3B& kBrown = GameColors::kCaption;
+const engine::Color3B& kBrown = GameColors::kCaption;
 constexpr float kTutorialSlideTime = 0.3f;
 
-RefPtr<Sprite> spriteOrBlank(const std::string& frameName)
+engine::RefPtr<engine::Sprite> spriteOrBlank(const std::string& frameName)
 {
-    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : Sprite::create();
+    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+    return sprite ? sprite : engine::Sprite::create();
 }
 
-Label* addText(Node* parent, const std::string& text, const char* font, float size, const Point& at, float width = 0,
-               TextAlignment align = TextAlignment::Center)
+engine::Label* addText(engine::Node* parent, const std::string& text, const char* font, float size,
+                       const engine::Point& at, float width = 0,
+                       engine::TextAlignment align = engine::TextAlignment::Center)
 {
-    RefPtr<Label> label =
-        width > 0 ? Label::create(text, font, size, Size(width, 0), align) : Label::create(text, font, size);
+    engine::RefPtr<engine::Label> label = width > 0
+        ? engine::Label::create(text, font, size, engine::Size(width, 0), align)
+        : engine::Label::create(text, font, size);
     label->setColor(kBrown);
     label->setPosition(at);
     parent->addChild(label, 1);
@@ -74,16 +74,16 @@ void StoryMapScene::countdown(float)
 
 void StoryMapScene::setTimerText(const std::string& text)
 {
-    Node* bar = getChildByTag(kTagBottomBar);
-    if (auto* label = bar ? dynamic_cast<Label*>(bar->getChildByTag(kTagRecoveryTimer)) : nullptr) {
+    engine::Node* bar = getChildByTag(kTagBottomBar);
+    if (auto* label = bar ? dynamic_cast<engine::Label*>(bar->getChildByTag(kTagRecoveryTimer)) : nullptr) {
         label->setString(text);
     }
 }
 
 void StoryMapScene::setLifeCountText(int life)
 {
-    Node* bar = getChildByTag(kTagBottomBar);
-    if (auto* label = bar ? dynamic_cast<Label*>(bar->getChildByTag(kTagLifeCount)) : nullptr) {
+    engine::Node* bar = getChildByTag(kTagBottomBar);
+    if (auto* label = bar ? dynamic_cast<engine::Label*>(bar->getChildByTag(kTagLifeCount)) : nullptr) {
         label->setString(std::to_string(life));
     }
 }
@@ -91,8 +91,8 @@ void StoryMapScene::setLifeCountText(int life)
 // The refill is for a player with no life left: once a life is there, the offer goes.
 void StoryMapScene::removeLifePlus()
 {
-    Node* bar = getChildByTag(kTagBottomBar);
-    Node* lifeBar = bar ? bar->getChildByTag(kTagLifeBar) : nullptr;
+    engine::Node* bar = getChildByTag(kTagBottomBar);
+    engine::Node* lifeBar = bar ? bar->getChildByTag(kTagLifeBar) : nullptr;
     if (lifeBar) {
         lifeBar->removeChildByTag(kTagLifeMenu);
     }
@@ -100,11 +100,12 @@ void StoryMapScene::removeLifePlus()
 
 void StoryMapScene::checkServerTime()
 {
-    ServerRequest::send(ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime, this,
-                        [this](HttpClient* client, HttpResponse* response) { checkServerTimeCB(client, response); });
+    ServerRequest::send(
+        ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime, this,
+        [this](engine::HttpClient* client, engine::HttpResponse* response) { checkServerTimeCB(client, response); });
 }
 
-void StoryMapScene::checkServerTimeCB(HttpClient*, HttpResponse* response)
+void StoryMapScene::checkServerTimeCB(engine::HttpClient*, engine::HttpResponse* response)
 {
     std::string body = ServerRequest::logResponse(response);
     TimeChecker::Result result = TimeChecker::compareServerTime(response);
@@ -132,12 +133,12 @@ void StoryMapScene::showTimeError(int kind)
         return;
     }
     m_timeErrorShown = true;
-    Sprite* frame = openPopup("popupF.png", kTagTimeError, kZTimeError);
-    const Size& size = frame->getContentSize();
+    engine::Sprite* frame = openPopup("popupF.png", kTagTimeError, kZTimeError);
+    const engine::Size& size = frame->getContentSize();
     const char* first = kind == 2 ? tr("手机时间没有设置正确。") : tr("没能从服务器取得时间\n请在信号良好的地方再试试");
-    addText(frame, first, "Helvetica-Bold", 28 * m_scale, Point(size.width / 2, size.height * 0.62f));
+    addText(frame, first, "Helvetica-Bold", 28 * m_scale, engine::Point(size.width / 2, size.height * 0.62f));
     addText(frame, tr("(生命恢复计时不运作)"), "Helvetica-Bold", 24 * m_scale,
-            Point(size.width / 2, size.height * 0.22f));
+            engine::Point(size.width / 2, size.height * 0.22f));
     // Its own tag: a tap takes exactly this popup away, never a notice that is still to lead on.
     static_cast<ModalLayer*>(frame->getParent())->setIsTouchEnd(true);
 }
@@ -146,7 +147,7 @@ void StoryMapScene::checkSPItem()
 {
     for (int world = 1; world <= 4; world++) {
         for (int area = 1; area <= 9; area++) {
-            RefPtr<StageInfo> first = Util::getStageInfo(world, area, 1);
+            engine::RefPtr<StageInfo> first = Util::getStageInfo(world, area, 1);
             if (first && Util::checkGetSPItem(first->getNo()) != 0) {
                 showSPItemMessage(world, area, true);
                 return;
@@ -157,24 +158,24 @@ void StoryMapScene::checkSPItem()
 
 void StoryMapScene::showSPItemMessage(int world, int area, bool forRecover)
 {
-    RefPtr<ClearItem> item = Util::getSpecialItemInfo(world, area);
-    Sprite* frame = openPopup("popupA.png");
-    const Size& size = frame->getContentSize();
+    engine::RefPtr<ClearItem> item = Util::getSpecialItemInfo(world, area);
+    engine::Sprite* frame = openPopup("popupA.png");
+    const engine::Size& size = frame->getContentSize();
     const float s = m_scale;
-    RefPtr<Sprite> ribbon = spriteOrBlank("ribbon_getlimitpig.png");
+    engine::RefPtr<engine::Sprite> ribbon = spriteOrBlank("ribbon_getlimitpig.png");
     ribbon->setPosition(size.width / 2, size.height - 10 * s);
     frame->addChild(ribbon, 2);
     addText(frame, Util::getAreaName(world, area), "Helvetica-Bold", 40 * s,
-            Point(size.width / 2, size.height - 110 * s));
+            engine::Point(size.width / 2, size.height - 110 * s));
     if (item) {
         char picture[32];
         std::snprintf(picture, sizeof picture, "lmt_pig%02d_2.png", item->getItemNo());
-        RefPtr<Sprite> pig = spriteOrBlank(picture);
+        engine::RefPtr<engine::Sprite> pig = spriteOrBlank(picture);
         pig->setPosition(size.width / 2, size.height / 2 - 10 * s);
         frame->addChild(pig, 1);
         // The name just under the picture, where it reads as the picture's caption.
         float under = pig->getPosition().y - pig->getContentSize().height / 2 - 40 * s;
-        addText(frame, item->getName(), "Helvetica", 40 * s, Point(size.width / 2, under));
+        addText(frame, item->getName(), "Helvetica", 40 * s, engine::Point(size.width / 2, under));
     }
     auto* layer = static_cast<ModalLayer*>(frame->getParent());
     if (forRecover) {
@@ -184,9 +185,9 @@ void StoryMapScene::showSPItemMessage(int world, int area, bool forRecover)
     }
 }
 
-void StoryMapScene::onSpItemTouched(Node*) { showClearItemPopupGone(); }
+void StoryMapScene::onSpItemTouched(engine::Node*) { showClearItemPopupGone(); }
 
-void StoryMapScene::onSpItemTouchedForRecover(Node*) { showClearItemPopupGoneForRecover(); }
+void StoryMapScene::onSpItemTouchedForRecover(engine::Node*) { showClearItemPopupGoneForRecover(); }
 
 void StoryMapScene::showClearItemPopupGone()
 {
@@ -198,7 +199,7 @@ void StoryMapScene::showClearItemPopupGoneForRecover()
     closePopup([this] { removeSpItemPopupForRecover(nullptr); });
 }
 
-void StoryMapScene::removeSpItemPopup(Node* node)
+void StoryMapScene::removeSpItemPopup(engine::Node* node)
 {
     if (node) {
         removePopup(node);
@@ -206,7 +207,7 @@ void StoryMapScene::removeSpItemPopup(Node* node)
     showNewStage(m_newStage);
 }
 
-void StoryMapScene::removeSpItemPopupForRecover(Node* node)
+void StoryMapScene::removeSpItemPopupForRecover(engine::Node* node)
 {
     if (node) {
         removePopup(node);
@@ -216,44 +217,45 @@ void StoryMapScene::removeSpItemPopupForRecover(Node* node)
 
 void StoryMapScene::showTutorial(int n)
 {
-    UserDefault* store = UserDefault::getInstance();
+    engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setIntegerForKey(n == 1 ? "tutorial1" : "tutorial2", n);
     store->flush();
 
-    Sprite* frame = openPopup("popupA.png");
-    const Size& size = frame->getContentSize();
+    engine::Sprite* frame = openPopup("popupA.png");
+    const engine::Size& size = frame->getContentSize();
     const float s = m_scale;
-    RefPtr<Sprite> face = spriteOrBlank("menu_ojisan.png");
+    engine::RefPtr<engine::Sprite> face = spriteOrBlank("menu_ojisan.png");
     frame->addChild(face, 1);
-    Label* text = addText(frame, tr(kTutorialTexts[n == 1 ? 0 : 1]), "Helvetica-Bold", 30 * s, Point(size.width / 2, 0),
-                          size.width - 80 * s, TextAlignment::Left);
+    engine::Label* text = addText(frame, tr(kTutorialTexts[n == 1 ? 0 : 1]), "Helvetica-Bold", 30 * s,
+                                  engine::Point(size.width / 2, 0), size.width - 80 * s, engine::TextAlignment::Left);
     // The face and the text stand together in the middle of the frame, however short the text.
     const float gap = 30 * s;
     float faceHeight = face->getContentSize().height;
     float top = (size.height + faceHeight + gap + text->getContentSize().height) / 2;
     face->setPosition(size.width / 2, top - faceHeight / 2);
-    text->setAnchorPoint(Point(0.5f, 1));
+    text->setAnchorPoint(engine::Point(0.5f, 1));
     text->setPosition(size.width / 2, top - faceHeight - gap);
 
-    RefPtr<MenuItemSprite> close = Popup::button("close_btn.png", kBtnTutorialClose, this,
-                                                 static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB), "_select");
-    RefPtr<Menu> menu = Menu::create(close.get());
+    engine::RefPtr<engine::MenuItemSprite> close =
+        Popup::button("close_btn.png", kBtnTutorialClose, this,
+                      static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB), "_select");
+    engine::RefPtr<engine::Menu> menu = engine::Menu::create(close.get());
     menu->setPosition(size.width - 10 * s, size.height - 10 * s);
     static_cast<ModalLayer*>(frame->getParent())->addMenu(menu, frame);
 }
 
 void StoryMapScene::closeTutorial()
 {
-    Node* popup = getChildByTag(kTagPopup);
+    engine::Node* popup = getChildByTag(kTagPopup);
     if (!popup) {
         return;
     }
     lockPopup(popup);
-    auto leave = EaseBackIn::create(MoveTo::create(kTutorialSlideTime, Popup::aboveScreen(popup)));
-    popup->runAction(Sequence::create(leave, CallFunc::create([this, popup] {
-                                          popup->removeFromParentAndCleanup(true);
-                                          if (m_newStage > 0) {
-                                              showNewStage(m_newStage);
-                                          }
-                                      })));
+    auto leave = engine::EaseBackIn::create(engine::MoveTo::create(kTutorialSlideTime, Popup::aboveScreen(popup)));
+    popup->runAction(engine::Sequence::create(leave, engine::CallFunc::create([this, popup] {
+                                                  popup->removeFromParentAndCleanup(true);
+                                                  if (m_newStage > 0) {
+                                                      showNewStage(m_newStage);
+                                                  }
+                                              })));
 }

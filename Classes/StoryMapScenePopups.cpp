@@ -27,24 +27,23 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 
-using namespace engine;
-
 namespace {
 
-const Color3B& kBrown = GameColors::kCaption;
-const Color3B& kRed = GameColors::kWarning;
+const engine::Color3B& kBrown = GameColors::kCaption;
+const engine::Color3B& kRed = GameColors::kWarning;
 
-RefPtr<Sprite> spriteOrBlank(const std::string& frameName)
+engine::RefPtr<engine::Sprite> spriteOrBlank(const std::string& frameName)
 {
-    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : Sprite::create();
+    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+    return sprite ? sprite : engine::Sprite::create();
 }
 
 // A label added to parent with its anchor at `at`.
-Label* addLabel(Node* parent, const std::string& text, const char* font, float size, const Color3B& colour,
-                const Point& at, const Point& anchor = Point(0.5f, 0.5f))
+engine::Label* addLabel(engine::Node* parent, const std::string& text, const char* font, float size,
+                        const engine::Color3B& colour, const engine::Point& at,
+                        const engine::Point& anchor = engine::Point(0.5f, 0.5f))
 {
-    RefPtr<Label> label = Label::create(text, font, size);
+    engine::RefPtr<engine::Label> label = engine::Label::create(text, font, size);
     label->setColor(colour);
     label->setAnchorPoint(anchor);
     label->setPosition(at);
@@ -76,9 +75,9 @@ std::string format(const char* pattern, int value)
 
 std::string itemPicture(int item) { return format("item_%d.png", item); }
 
-void disableMenus(Node* node)
+void disableMenus(engine::Node* node)
 {
-    if (auto* menu = dynamic_cast<Menu*>(node)) {
+    if (auto* menu = dynamic_cast<engine::Menu*>(node)) {
         menu->setEnabled(false);
     }
     for (const auto& child : node->getChildren()) {
@@ -88,10 +87,10 @@ void disableMenus(Node* node)
 
 } // namespace
 
-Sprite* StoryMapScene::openPopup(const std::string& frameName, int tag, int z)
+engine::Sprite* StoryMapScene::openPopup(const std::string& frameName, int tag, int z)
 {
-    RefPtr<ModalLayer> layer = Popup::createLayer();
-    Sprite* frame = Popup::addFrame(layer, frameName);
+    engine::RefPtr<ModalLayer> layer = Popup::createLayer();
+    engine::Sprite* frame = Popup::addFrame(layer, frameName);
     frame->setTag(kTagPopupFrame);
     layer->reorderChild(frame, 10);
     addChild(layer, z, tag);
@@ -99,7 +98,7 @@ Sprite* StoryMapScene::openPopup(const std::string& frameName, int tag, int z)
     return frame;
 }
 
-void StoryMapScene::lockPopup(Node* popup)
+void StoryMapScene::lockPopup(engine::Node* popup)
 {
     disableMenus(popup);
     if (auto* layer = dynamic_cast<ModalLayer*>(popup)) {
@@ -109,7 +108,7 @@ void StoryMapScene::lockPopup(Node* popup)
 
 void StoryMapScene::closePopup(std::function<void()> after)
 {
-    Node* popup = getChildByTag(kTagPopup);
+    engine::Node* popup = getChildByTag(kTagPopup);
     if (!popup) {
         if (after) {
             after();
@@ -122,31 +121,31 @@ void StoryMapScene::closePopup(std::function<void()> after)
 
 void StoryMapScene::showStagePopup(int no)
 {
-    RefPtr<StageInfo> info = Util::getStageInfo(no);
+    engine::RefPtr<StageInfo> info = Util::getStageInfo(no);
     if (!info || info->getNo() == 0) {
         return;
     }
     engine::log("%d:%d-%d:%s", no, info->getAreaNo(), info->getStageNo(), info->getName().c_str());
     m_titleLabel->setString(Util::getAreaName(info->getWorldNo(), info->getAreaNo()));
 
-    Sprite* frame = openPopup("popupD.png");
-    const Size& size = frame->getContentSize();
+    engine::Sprite* frame = openPopup("popupD.png");
+    const engine::Size& size = frame->getContentSize();
     const float s = m_scale;
     const float mid = size.width / 2;
     auto fromTop = [&](float design) { return size.height - design * s; };
 
     float nameTop = 45;
     if (!info->getNameKana().empty()) {
-        Label* kana = addLabel(frame, info->getNameKana(), "Helvetica-Bold", 25 * s, kBrown, Point(mid, fromTop(25)),
-                               Point(0.5f, 1));
+        engine::Label* kana = addLabel(frame, info->getNameKana(), "Helvetica-Bold", 25 * s, kBrown,
+                                       engine::Point(mid, fromTop(25)), engine::Point(0.5f, 1));
         nameTop = 25 + kana->getContentSize().height / s;
     }
-    Label* name = addLabel(frame, info->getName(), "Helvetica-Bold", 48 * s, kBrown, Point(mid, fromTop(nameTop)),
-                           Point(0.5f, 1));
+    engine::Label* name = addLabel(frame, info->getName(), "Helvetica-Bold", 48 * s, kBrown,
+                                   engine::Point(mid, fromTop(nameTop)), engine::Point(0.5f, 1));
     float y = nameTop + name->getContentSize().height / s + 15;
 
     auto addLine = [&](float design) {
-        RefPtr<Sprite> line = spriteOrBlank("line2.png");
+        engine::RefPtr<engine::Sprite> line = spriteOrBlank("line2.png");
         line->setPosition(mid, fromTop(design));
         frame->addChild(line, 1);
     };
@@ -156,58 +155,60 @@ void StoryMapScene::showStagePopup(int no)
     float rowTop = y + 20;
     for (int side = 0; side < 2; side++) {
         float left = side == 0 ? 40 : 320;
-        RefPtr<Sprite> icon = spriteOrBlank(side == 0 ? "flag_green.png" : "stopwatch.png");
+        engine::RefPtr<engine::Sprite> icon = spriteOrBlank(side == 0 ? "flag_green.png" : "stopwatch.png");
         icon->setPosition((left + 30) * s, fromTop(rowTop + 45));
         frame->addChild(icon, 1);
         addLabel(frame, side == 0 ? tr("目标分数") : tr("制限时间"), "Helvetica", 25 * s, kBrown,
-                 Point((left + 70) * s, fromTop(rowTop + 20)), Point(0, 0.5f));
+                 engine::Point((left + 70) * s, fromTop(rowTop + 20)), engine::Point(0, 0.5f));
         std::string value = side == 0
             ? format("%d", info->getMinScore())
             : (info->getTime() < 1 ? std::string(tr("无")) : trn("%d秒", "%d秒", info->getTime(), info->getTime()));
-        addLabel(frame, value, "Helvetica-Bold", 40 * s, kRed, Point((left + 70) * s, fromTop(rowTop + 62)),
-                 Point(0, 0.5f));
+        addLabel(frame, value, "Helvetica-Bold", 40 * s, kRed, engine::Point((left + 70) * s, fromTop(rowTop + 62)),
+                 engine::Point(0, 0.5f));
     }
     y = rowTop + 105;
     addLine(y);
 
-    addLabel(frame, tr("通过条件"), "Helvetica-Bold", 28 * s, kBrown, Point(mid, fromTop(y + 30)));
-    Label* condition = addLabel(frame, conditionText(info->getClearMethod(), info->getTime() >= 1), "Helvetica-Bold",
-                                30 * s, kRed, Point(mid, fromTop(y + 55)), Point(0.5f, 1));
+    addLabel(frame, tr("通过条件"), "Helvetica-Bold", 28 * s, kBrown, engine::Point(mid, fromTop(y + 30)));
+    engine::Label* condition =
+        addLabel(frame, conditionText(info->getClearMethod(), info->getTime() >= 1), "Helvetica-Bold", 30 * s, kRed,
+                 engine::Point(mid, fromTop(y + 55)), engine::Point(0.5f, 1));
     y += 55 + condition->getContentSize().height / s + 20;
     addLine(y);
 
-    RefPtr<ClearItem> clearItem =
+    engine::RefPtr<ClearItem> clearItem =
         Util::getClearItemInfoByStageNo(info->getWorldNo(), info->getAreaNo(), info->getStageNo());
     std::string itemLine = trf("获得道具：%s", clearItem ? clearItem->getName().c_str() : tr("无"));
     int best = Util::getUserScore(info->getWorldNo(), info->getAreaNo(), info->getStageNo());
     const std::string lines[3] = {trf("初次通过奖励：%dpt", info->getBonusPoint()), itemLine, trf("高分数：%d", best)};
-    auto handler = static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
+    auto handler = static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
     auto* layer = static_cast<ModalLayer*>(frame->getParent());
-    RefPtr<MenuItemSprite> start = Popup::button("popup_button_start.png", kBtnStart, this, handler);
+    engine::RefPtr<engine::MenuItemSprite> start = Popup::button("popup_button_start.png", kBtnStart, this, handler);
     // The three lines sit in the middle of the band between the last separator and the buttons.
     const float lineGap = 60;
     float band = (size.height - 1.5f * start->getContentSize().height) / s - y;
     float first = y + std::max(30.0f, (band - 2 * lineGap) / 2);
     for (int i = 0; i < 3; i++) {
-        addLabel(frame, lines[i], "Helvetica", 28 * s, kBrown, Point(70 * s, fromTop(first + lineGap * i)),
-                 Point(0, 0.5f));
+        addLabel(frame, lines[i], "Helvetica", 28 * s, kBrown, engine::Point(70 * s, fromTop(first + lineGap * i)),
+                 engine::Point(0, 0.5f));
     }
-    RefPtr<MenuItemSprite> ranking = Popup::button("ranking_button.png", kBtnRanking, this, handler, "_select");
-    RefPtr<MenuItemSprite> close = Popup::button("close_btn.png", kBtnClose, this, handler, "_select");
+    engine::RefPtr<engine::MenuItemSprite> ranking =
+        Popup::button("ranking_button.png", kBtnRanking, this, handler, "_select");
+    engine::RefPtr<engine::MenuItemSprite> close = Popup::button("close_btn.png", kBtnClose, this, handler, "_select");
     // Start and ranking share the bottom row, each 50 inside its edge of the frame, so neither covers the other.
     float rowY = start->getContentSize().height;
-    RefPtr<Menu> startMenu = Menu::create(start.get());
+    engine::RefPtr<engine::Menu> startMenu = engine::Menu::create(start.get());
     startMenu->setPosition(50 * s + start->getContentSize().width / 2, rowY);
     layer->addMenu(startMenu, frame);
-    RefPtr<Menu> rankingMenu = Menu::create(ranking.get());
+    engine::RefPtr<engine::Menu> rankingMenu = engine::Menu::create(ranking.get());
     rankingMenu->setPosition(size.width - 50 * s - ranking->getContentSize().width / 2, rowY);
     layer->addMenu(rankingMenu, frame);
-    RefPtr<Menu> closeMenu = Menu::create(close.get());
+    engine::RefPtr<engine::Menu> closeMenu = engine::Menu::create(close.get());
     closeMenu->setPosition(size.width, size.height - 20 * s);
     layer->addMenu(closeMenu, frame);
 
-    UserDefault::getInstance()->setIntegerForKey("stage_no", no);
-    UserDefault::getInstance()->flush();
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", no);
+    engine::UserDefault::getInstance()->flush();
 }
 
 void StoryMapScene::startStage()
@@ -217,17 +218,17 @@ void StoryMapScene::startStage()
         offerLifeRefill();
         return;
     }
-    int no = UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
-    RefPtr<StageInfo> info = Util::getStageInfo(no);
+    int no = engine::UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
+    engine::RefPtr<StageInfo> info = Util::getStageInfo(no);
     if (!info || info->getNo() == 0) {
         engine::log("no stage %d to start", no);
         return;
     }
-    if (Node* popup = getChildByTag(kTagPopup)) {
+    if (engine::Node* popup = getChildByTag(kTagPopup)) {
         lockPopup(popup);
     }
     if (Util::isSound()) {
-        AudioEngine::getInstance()->stopBackgroundMusic();
+        engine::AudioEngine::getInstance()->stopBackgroundMusic();
     }
     auto story = Util::getStoryInfo(info->getWorldNo(), info->getAreaNo(), info->getStageNo(), true);
     if (!prepareLeaving(false)) {
@@ -239,7 +240,7 @@ void StoryMapScene::startStage()
         Util::setLastUpdateTime(static_cast<int>(Util::getSystemCurrentTimeSec()));
     }
     if (story.empty()) {
-        Director::getInstance()->replaceScene(
+        engine::Director::getInstance()->replaceScene(
             makeTransition(SceneTransition::InOut, 0.3f, PuzzleScene::startedScene(false, 0).get()).get());
     } else if (StoryScene* scene = replaceSceneWith<StoryScene>(SceneTransition::RadialCCW)) {
         scene->startStory(info->getWorldNo(), info->getAreaNo(), info->getStageNo(), true);
@@ -253,8 +254,8 @@ void StoryMapScene::showRankingFromPopup()
 
 void StoryMapScene::closeStagePopup()
 {
-    UserDefault::getInstance()->setIntegerForKey("stage_no", 0);
-    UserDefault::getInstance()->flush();
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 0);
+    engine::UserDefault::getInstance()->flush();
     closePopup({});
 }
 
@@ -281,7 +282,7 @@ void StoryMapScene::closeResultPopup()
     closePopup([this] { removeBuyPopup(nullptr, true); });
 }
 
-void StoryMapScene::removePopup(Node* node)
+void StoryMapScene::removePopup(engine::Node* node)
 {
     if (node) {
         node->removeFromParentAndCleanup(true);
@@ -290,7 +291,7 @@ void StoryMapScene::removePopup(Node* node)
     }
 }
 
-void StoryMapScene::removePopupAndBuyPopup(Node* node)
+void StoryMapScene::removePopupAndBuyPopup(engine::Node* node)
 {
     if (node) {
         removePopup(node);
@@ -298,7 +299,7 @@ void StoryMapScene::removePopupAndBuyPopup(Node* node)
     showBuyPopup(m_buyItem);
 }
 
-void StoryMapScene::removePopupAndBuyResultPopup(Node* node)
+void StoryMapScene::removePopupAndBuyResultPopup(engine::Node* node)
 {
     if (node) {
         removePopup(node);
@@ -306,18 +307,18 @@ void StoryMapScene::removePopupAndBuyResultPopup(Node* node)
     showBuyItemResult(m_buyItem);
 }
 
-void StoryMapScene::removeBuyPopup(Node* node, bool reopen)
+void StoryMapScene::removeBuyPopup(engine::Node* node, bool reopen)
 {
     if (node) {
         removePopup(node);
     }
-    int no = UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
+    int no = engine::UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
     if (reopen && no != 0) {
         showStagePopup(no);
     }
 }
 
-void StoryMapScene::removeStagePopupAndShowRankingPopup(Node* node)
+void StoryMapScene::removeStagePopupAndShowRankingPopup(engine::Node* node)
 {
     if (node) {
         removePopup(node);
@@ -327,9 +328,9 @@ void StoryMapScene::removeStagePopupAndShowRankingPopup(Node* node)
     }
 }
 
-void StoryMapScene::removeRankingPopupAndStagePopup(Node*)
+void StoryMapScene::removeRankingPopupAndStagePopup(engine::Node*)
 {
-    int no = UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
+    int no = engine::UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
     if (no != 0) {
         showStagePopup(no);
     }
@@ -342,28 +343,29 @@ void StoryMapScene::showBuyPopup(int item)
     int price = 0;
     Util::getItemInfo(item, &name, &price, &detail);
 
-    Sprite* frame = openPopup("popupA.png");
-    const Size& size = frame->getContentSize();
+    engine::Sprite* frame = openPopup("popupA.png");
+    const engine::Size& size = frame->getContentSize();
     const float s = m_scale;
-    RefPtr<Sprite> picture = spriteOrBlank(itemPicture(item));
+    engine::RefPtr<engine::Sprite> picture = spriteOrBlank(itemPicture(item));
     picture->setPosition(150 * s, size.height - 130 * s);
     frame->addChild(picture, 1);
-    addLabel(frame, name, "Helvetica-Bold", 36 * s, kBrown, Point(260 * s, size.height - 100 * s), Point(0, 0.5f));
-    addLabel(frame, format("%dpt", price), "Helvetica-Bold", 36 * s, kRed, Point(260 * s, size.height - 155 * s),
-             Point(0, 0.5f));
-    RefPtr<Label> description =
-        Label::create(detail, "Helvetica", 26 * s, Size(size.width - 100 * s, 0), TextAlignment::Left);
+    addLabel(frame, name, "Helvetica-Bold", 36 * s, kBrown, engine::Point(260 * s, size.height - 100 * s),
+             engine::Point(0, 0.5f));
+    addLabel(frame, format("%dpt", price), "Helvetica-Bold", 36 * s, kRed,
+             engine::Point(260 * s, size.height - 155 * s), engine::Point(0, 0.5f));
+    engine::RefPtr<engine::Label> description = engine::Label::create(
+        detail, "Helvetica", 26 * s, engine::Size(size.width - 100 * s, 0), engine::TextAlignment::Left);
     description->setColor(kBrown);
-    description->setAnchorPoint(Point(0.5f, 1));
+    description->setAnchorPoint(engine::Point(0.5f, 1));
     description->setPosition(size.width / 2, size.height - 230 * s);
     frame->addChild(description, 1);
-    addLabel(frame, tr("要购入吗？"), "Helvetica-Bold", 32 * s, kBrown, Point(size.width / 2, 175 * s));
+    addLabel(frame, tr("要购入吗？"), "Helvetica-Bold", 32 * s, kBrown, engine::Point(size.width / 2, 175 * s));
 
-    auto handler = static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
-    RefPtr<MenuItemSprite> yes = Popup::button("popup_button_yes.png", kBtnBuyYes, this, handler);
-    RefPtr<MenuItemSprite> no = Popup::button("popup_button_no.png", kBtnBuyNo, this, handler);
+    auto handler = static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
+    engine::RefPtr<engine::MenuItemSprite> yes = Popup::button("popup_button_yes.png", kBtnBuyYes, this, handler);
+    engine::RefPtr<engine::MenuItemSprite> no = Popup::button("popup_button_no.png", kBtnBuyNo, this, handler);
     Popup::addButtons(static_cast<ModalLayer*>(frame->getParent()), frame, {yes.get(), no.get()},
-                      Point(size.width / 2, 85 * s));
+                      engine::Point(size.width / 2, 85 * s));
 }
 
 void StoryMapScene::showBuyItemResult(int item)
@@ -375,13 +377,13 @@ void StoryMapScene::showBuyItemResult(int item)
     int price = 0;
     Util::getItemInfo(item, &name, &price, &detail);
 
-    Sprite* frame = openPopup("popupA.png");
-    const Size& size = frame->getContentSize();
+    engine::Sprite* frame = openPopup("popupA.png");
+    const engine::Size& size = frame->getContentSize();
     const float s = m_scale;
-    RefPtr<Sprite> picture = spriteOrBlank(itemPicture(item));
+    engine::RefPtr<engine::Sprite> picture = spriteOrBlank(itemPicture(item));
     picture->setPosition(size.width / 2, size.height - 150 * s);
     frame->addChild(picture, 1);
-    addLabel(frame, name, "Helvetica-Bold", 36 * s, kBrown, Point(size.width / 2, size.height - 270 * s));
+    addLabel(frame, name, "Helvetica-Bold", 36 * s, kBrown, engine::Point(size.width / 2, size.height - 270 * s));
 
     bool bought = balance >= price;
     std::string verdict = bought ? tr("购入了") : tr("点数不足");
@@ -394,11 +396,12 @@ void StoryMapScene::showBuyItemResult(int item)
         }
         updatePointCount();
     }
-    addLabel(frame, verdict, "Helvetica-Bold", 40 * s, bought ? kBrown : kRed, Point(size.width / 2, 190 * s));
+    addLabel(frame, verdict, "Helvetica-Bold", 40 * s, bought ? kBrown : kRed, engine::Point(size.width / 2, 190 * s));
 
-    RefPtr<MenuItemSprite> ok = Popup::button("popup_button_yes.png", kBtnResultOk, this,
-                                              static_cast<SEL_MenuHandler>(&StoryMapScene::menuBtnCB));
-    Popup::addButtons(static_cast<ModalLayer*>(frame->getParent()), frame, {ok.get()}, Point(size.width / 2, 85 * s));
+    engine::RefPtr<engine::MenuItemSprite> ok = Popup::button(
+        "popup_button_yes.png", kBtnResultOk, this, static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB));
+    Popup::addButtons(static_cast<ModalLayer*>(frame->getParent()), frame, {ok.get()},
+                      engine::Point(size.width / 2, 85 * s));
 }
 
 void StoryMapScene::refillLives()
@@ -408,24 +411,24 @@ void StoryMapScene::refillLives()
     setLifeCountText(LifeClock::kMaxLife);
     setTimerText("MAX");
     removeLifePlus();
-    Node* bar = getChildByTag(kTagBottomBar);
-    Node* count = bar ? bar->getChildByTag(kTagLifeCount) : nullptr;
+    engine::Node* bar = getChildByTag(kTagBottomBar);
+    engine::Node* count = bar ? bar->getChildByTag(kTagLifeCount) : nullptr;
     if (count) {
-        if (RefPtr<ParticleSystem> burst = ParticleSystem::create("burst.plist")) {
+        if (engine::RefPtr<engine::ParticleSystem> burst = engine::ParticleSystem::create("burst.plist")) {
             burst->setPosition(count->getPosition());
             burst->setAutoRemoveOnFinish(true);
             bar->addChild(burst, 5);
         }
     }
     if (Util::isSound()) {
-        AudioEngine::getInstance()->playEffect("shine01.mp3");
+        engine::AudioEngine::getInstance()->playEffect("shine01.mp3");
     }
 }
 
 void StoryMapScene::updatePointCount()
 {
-    Node* bar = getChildByTag(kTagBottomBar);
-    if (auto* label = bar ? dynamic_cast<Label*>(bar->getChildByTag(kTagPointCount)) : nullptr) {
+    engine::Node* bar = getChildByTag(kTagBottomBar);
+    if (auto* label = bar ? dynamic_cast<engine::Label*>(bar->getChildByTag(kTagPointCount)) : nullptr) {
         label->setString(format("%d", Util::getPoint()));
     }
 }

@@ -26,13 +26,11 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Touch.h"
 
-using namespace engine;
-
 namespace {
 
-const Color3B& kBrown = GameColors::kCaption;
-const Color3B kLit(255, 255, 255);
-const Color3B kDim(StoryScene::kDimmed, StoryScene::kDimmed, StoryScene::kDimmed);
+const engine::Color3B& kBrown = GameColors::kCaption;
+const engine::Color3B kLit(255, 255, 255);
+const engine::Color3B kDim(StoryScene::kDimmed, StoryScene::kDimmed, StoryScene::kDimmed);
 constexpr int kFirstCharacter = 1;
 constexpr int kLastCharacter = 19;
 constexpr float kMoveWait = 1.0f;
@@ -60,36 +58,38 @@ bool isEntrance(int moveType) { return moveType == 1 || moveType == 2; }
 bool isExit(int moveType) { return moveType == 3 || moveType == 4; }
 
 // A picture that is missing still gives a node to lay out around, so the scene goes on without it.
-RefPtr<Sprite> frameOrBlank(const std::string& name, const Size& blankSize)
+engine::RefPtr<engine::Sprite> frameOrBlank(const std::string& name, const engine::Size& blankSize)
 {
-    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(name);
+    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(name);
     if (sprite)
         return sprite;
-    sprite = Sprite::create();
+    sprite = engine::Sprite::create();
     sprite->setContentSize(blankSize);
     return sprite;
 }
 
-RefPtr<MenuItemSprite> pictureButton(const std::string& normal, const std::string& pressed, int tag, StoryScene* scene)
+engine::RefPtr<engine::MenuItemSprite> pictureButton(const std::string& normal, const std::string& pressed, int tag,
+                                                     StoryScene* scene)
 {
-    RefPtr<MenuItemSprite> item = MenuItemSprite::create(
-        frameOrBlank(normal, Size(40, 40)), frameOrBlank(pressed, Size(40, 40)), scene, &StoryScene::menuBtnCB);
+    engine::RefPtr<engine::MenuItemSprite> item =
+        engine::MenuItemSprite::create(frameOrBlank(normal, engine::Size(40, 40)),
+                                       frameOrBlank(pressed, engine::Size(40, 40)), scene, &StoryScene::menuBtnCB);
     item->setTag(tag);
     return item;
 }
 
 } // namespace
 
-RefPtr<Scene> StoryScene::scene() { return sceneWithLayer<StoryScene>(); }
+engine::RefPtr<engine::Scene> StoryScene::scene() { return sceneWithLayer<StoryScene>(); }
 
-RefPtr<StoryScene> StoryScene::create() { return createLayer<StoryScene>(); }
+engine::RefPtr<StoryScene> StoryScene::create() { return createLayer<StoryScene>(); }
 
 bool StoryScene::init()
 {
-    if (!Layer::init())
+    if (!engine::Layer::init())
         return false;
     Util::setShowStoryMap(false);
-    m_scale = Director::getInstance()->getWinSize().width / 640.0f / 1.1f;
+    m_scale = engine::Director::getInstance()->getWinSize().width / 640.0f / 1.1f;
     setTouchEnabled(true);
     m_current = nullptr;
     m_isStart = false;
@@ -102,38 +102,39 @@ void StoryScene::startStory(int world, int area, int stage, bool isStart)
     m_area = area;
     m_stage = stage;
     m_isStart = isStart;
-    const Size& win = Director::getInstance()->getWinSize();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
 
     char name[32];
     std::snprintf(name, sizeof name, "bg%d_%d.png", world, area);
-    RefPtr<Sprite> background = Sprite::create(name);
+    engine::RefPtr<engine::Sprite> background = engine::Sprite::create(name);
     if (!background) {
-        background = Sprite::create();
+        background = engine::Sprite::create();
         background->setContentSize(win);
     }
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background, 0, kTagBackground);
     m_background = background.get();
 
-    RefPtr<Sprite> bar = frameOrBlank("menu_titlebar.png", Size(win.width, 56));
+    engine::RefPtr<engine::Sprite> bar = frameOrBlank("menu_titlebar.png", engine::Size(win.width, 56));
     bar->setPosition(win.width / 2, win.height - bar->getContentSize().height / 2);
     addChild(bar, 1);
-    RefPtr<Label> title = Label::create(Util::getAreaName(world, area), "Helvetica-Bold", 48 * m_scale);
+    engine::RefPtr<engine::Label> title =
+        engine::Label::create(Util::getAreaName(world, area), "Helvetica-Bold", 48 * m_scale);
     title->setColor(kBrown);
     title->setPosition(bar->getContentSize().width / 2, bar->getContentSize().height / 2);
     bar->addChild(title);
 
-    for (const RefPtr<StoryInfo>& line : Util::getStoryInfo(world, area, stage, isStart))
+    for (const engine::RefPtr<StoryInfo>& line : Util::getStoryInfo(world, area, stage, isStart))
         m_lines.push_back(line);
     addCharacters();
     buildMessageBox();
     buildSkipButton();
     showNextStory();
     if (Util::isSound() && !m_ended)
-        AudioEngine::getInstance()->playBackgroundMusic("story2.mp3", true);
+        engine::AudioEngine::getInstance()->playBackgroundMusic("story2.mp3", true);
 }
 
-float StoryScene::restingX(const StoryInfo& line, Node* character) const
+float StoryScene::restingX(const StoryInfo& line, engine::Node* character) const
 {
     float half = m_background->getContentSize().width / 2;
     float width = character->getContentSize().width;
@@ -145,20 +146,20 @@ float StoryScene::restingX(const StoryInfo& line, Node* character) const
 
 void StoryScene::addCharacters()
 {
-    for (const RefPtr<StoryInfo>& line : m_lines) {
+    for (const engine::RefPtr<StoryInfo>& line : m_lines) {
         int tag = kTagCharacter + line->getTag();
         if (m_background->getChildByTag(tag))
             continue;
-        RefPtr<Sprite> character = Sprite::createWithSpriteFrameName(line->getImageFile());
+        engine::RefPtr<engine::Sprite> character = engine::Sprite::createWithSpriteFrameName(line->getImageFile());
         if (!character) {
-            log("story line %d: no picture %s for character %d", line->getNo(), line->getImageFile().c_str(),
-                line->getTag());
+            engine::log("story line %d: no picture %s for character %d", line->getNo(), line->getImageFile().c_str(),
+                        line->getTag());
             continue;
         }
         float x = restingX(*line, character);
         float y = m_background->getContentSize().height / 2 + line->getMarginY() + 100 * m_scale;
         if (line->getMoveType() == 1)
-            x = Director::getInstance()->getWinSize().width + character->getContentSize().width;
+            x = engine::Director::getInstance()->getWinSize().width + character->getContentSize().width;
         else if (line->getMoveType() == 2)
             x = -x;
         character->setPosition(x, y);
@@ -168,20 +169,22 @@ void StoryScene::addCharacters()
 
 void StoryScene::buildMessageBox()
 {
-    RefPtr<Sprite> box = frameOrBlank("popupH.png", Size(300, 150));
-    const Size& bg = m_background->getContentSize();
-    const Size& size = box->getContentSize();
+    engine::RefPtr<engine::Sprite> box = frameOrBlank("popupH.png", engine::Size(300, 150));
+    const engine::Size& bg = m_background->getContentSize();
+    const engine::Size& size = box->getContentSize();
     box->setPosition(bg.width / 2, bg.height / 2 - size.height / 2);
     m_background->addChild(box, 7, kTagMessageBox);
 
     // The story panel is dark, so its text is white.
-    RefPtr<Label> label = Label::create("", "Helvetica", 27 * m_scale, Size(size.width - 100 * m_scale, 0),
-                                        TextAlignment::Left, VerticalTextAlignment::Center);
+    engine::RefPtr<engine::Label> label =
+        engine::Label::create("", "Helvetica", 27 * m_scale, engine::Size(size.width - 100 * m_scale, 0),
+                              engine::TextAlignment::Left, engine::VerticalTextAlignment::Center);
     label->setColor(kLit);
     label->setPosition(size.width / 2, size.height - 120 * m_scale);
     box->addChild(label, 1, kTagMessageLabel);
 
-    RefPtr<Menu> arrows = Menu::create(pictureButton("arrow_down.png", "arrow_down_select.png", kTagArrowButton, this));
+    engine::RefPtr<engine::Menu> arrows =
+        engine::Menu::create(pictureButton("arrow_down.png", "arrow_down_select.png", kTagArrowButton, this));
     // Bottom centre: the skip button covers the box's right corner on short screens.
     arrows->setPosition(size.width / 2, 50 * m_scale);
     arrows->setVisible(false);
@@ -190,11 +193,11 @@ void StoryScene::buildMessageBox()
 
 void StoryScene::buildSkipButton()
 {
-    RefPtr<MenuItemSprite> skip = pictureButton("skip_1.png", "skip_2.png", kTagSkipButton, this);
+    engine::RefPtr<engine::MenuItemSprite> skip = pictureButton("skip_1.png", "skip_2.png", kTagSkipButton, this);
     float y = skip->getContentSize().height / 2 + 70;
-    if (Director::getInstance()->getWinSize().height <= 480)
+    if (engine::Director::getInstance()->getWinSize().height <= 480)
         y += 60;
-    RefPtr<Menu> menu = Menu::create(skip);
+    engine::RefPtr<engine::Menu> menu = engine::Menu::create(skip);
     menu->setPosition(550 * m_scale, y);
     m_background->addChild(menu, 8, kTagSkipMenu);
 }
@@ -207,18 +210,20 @@ void StoryScene::showNextStory()
         endStory();
         return;
     }
-    Node* box = m_background ? m_background->getChildByTag(kTagMessageBox) : nullptr;
+    engine::Node* box = m_background ? m_background->getChildByTag(kTagMessageBox) : nullptr;
     if (!box || !box->getChildByTag(kTagArrowMenu) || !box->getChildByTag(kTagMessageLabel))
         return;
     // Lines that go on at once are played in one go, until one waits for a tap, a movement or a bubble.
     while (!m_lines.empty()) {
         m_current = m_lines.front();
         m_lines.pop_front();
-        auto* character = dynamic_cast<Sprite*>(m_background->getChildByTag(kTagCharacter + m_current->getTag()));
+        auto* character =
+            dynamic_cast<engine::Sprite*>(m_background->getChildByTag(kTagCharacter + m_current->getTag()));
         bool goOn = false;
         if (!character) {
             // A line of nobody on screen would wait for ever: it is passed over.
-            log("story line %d: character %d is not on screen; line skipped", m_current->getNo(), m_current->getTag());
+            engine::log("story line %d: character %d is not on screen; line skipped", m_current->getNo(),
+                        m_current->getTag());
             goOn = true;
         } else {
             goOn = playLine(*m_current, character);
@@ -231,12 +236,13 @@ void StoryScene::showNextStory()
         endStory();
 }
 
-bool StoryScene::playLine(const StoryInfo& line, Sprite* character)
+bool StoryScene::playLine(const StoryInfo& line, engine::Sprite* character)
 {
-    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(line.getImageFile()))
+    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->spriteFrameByName(line.getImageFile()))
         character->setDisplayFrame(frame);
     else
-        log("story line %d: no picture %s, the character keeps its look", line.getNo(), line.getImageFile().c_str());
+        engine::log("story line %d: no picture %s, the character keeps its look", line.getNo(),
+                    line.getImageFile().c_str());
     if (isEntrance(line.getMoveType()))
         return playEntrance(line, character);
     if (isExit(line.getMoveType()))
@@ -244,57 +250,61 @@ bool StoryScene::playLine(const StoryInfo& line, Sprite* character)
     return playSpeech(line, character);
 }
 
-bool StoryScene::playEntrance(const StoryInfo& line, Sprite* character)
+bool StoryScene::playEntrance(const StoryInfo& line, engine::Sprite* character)
 {
     m_background->getChildByTag(kTagMessageBox)->getChildByTag(kTagArrowMenu)->setVisible(false);
-    Point target(restingX(line, character), character->getPositionY());
+    engine::Point target(restingX(line, character), character->getPositionY());
     m_waitingForAction = true;
-    character->runAction(Sequence::create(DelayTime::create(kMoveWait), MoveTo::create(kMoveTime, target),
-                                          CallFunc::create(this, &StoryScene::moveInAfter)));
+    character->runAction(engine::Sequence::create(engine::DelayTime::create(kMoveWait),
+                                                  engine::MoveTo::create(kMoveTime, target),
+                                                  engine::CallFunc::create(this, &StoryScene::moveInAfter)));
     return false;
 }
 
-bool StoryScene::playExit(const StoryInfo& line, Sprite* character)
+bool StoryScene::playExit(const StoryInfo& line, engine::Sprite* character)
 {
-    auto* label = static_cast<Label*>(m_background->getChildByTag(kTagMessageBox)->getChildByTag(kTagMessageLabel));
+    auto* label =
+        static_cast<engine::Label*>(m_background->getChildByTag(kTagMessageBox)->getChildByTag(kTagMessageLabel));
     label->setString("");
     setMessageShown(false);
     character->setColor(kLit);
     float width = character->getContentSize().width;
     float x = line.getMoveType() == 3 ? m_background->getContentSize().width + width : -width;
-    Point target(x, character->getPositionY());
+    engine::Point target(x, character->getPositionY());
     if (line.getNextTogether()) {
-        character->runAction(Sequence::create(DelayTime::create(kMoveWait), MoveTo::create(kMoveTime, target)));
+        character->runAction(
+            engine::Sequence::create(engine::DelayTime::create(kMoveWait), engine::MoveTo::create(kMoveTime, target)));
         return true;
     }
     m_waitingForAction = true;
-    character->runAction(Sequence::create(DelayTime::create(kMoveWait), MoveTo::create(kMoveTime, target),
-                                          CallFunc::create(this, &StoryScene::moveOutAfter)));
+    character->runAction(engine::Sequence::create(engine::DelayTime::create(kMoveWait),
+                                                  engine::MoveTo::create(kMoveTime, target),
+                                                  engine::CallFunc::create(this, &StoryScene::moveOutAfter)));
     return false;
 }
 
-bool StoryScene::playSpeech(const StoryInfo& line, Sprite* character)
+bool StoryScene::playSpeech(const StoryInfo& line, engine::Sprite* character)
 {
     if (line.getMessage().empty()) {
         character->setColor(kLit);
         return line.getNextTogether();
     }
     lightSpeaker(character);
-    Node* box = m_background->getChildByTag(kTagMessageBox);
+    engine::Node* box = m_background->getChildByTag(kTagMessageBox);
     if (line.getFukidashi()) {
-        log("fukidashi image => %s", line.getMessage().c_str());
-        RefPtr<Sprite> bubble = Sprite::createWithSpriteFrameName(line.getMessage());
+        engine::log("fukidashi image => %s", line.getMessage().c_str());
+        engine::RefPtr<engine::Sprite> bubble = engine::Sprite::createWithSpriteFrameName(line.getMessage());
         if (!bubble) {
-            log("story line %d: no bubble picture %s; line skipped", line.getNo(), line.getMessage().c_str());
+            engine::log("story line %d: no bubble picture %s; line skipped", line.getNo(), line.getMessage().c_str());
             return true;
         }
-        const Size& size = character->getContentSize();
+        const engine::Size& size = character->getContentSize();
         bubble->setPosition(size.width / 2, size.height / 2);
         character->addChild(bubble, 1);
-        bubble->runAction(
-            Sequence::create(MoveTo::create(kBubbleRise, Point(size.width / 2, size.height - 20 * m_scale)),
-                             DelayTime::create(kBubbleStay), CallFuncN::create(this, &StoryScene::fukidashiMove)));
-        log("set fukidashi animation");
+        bubble->runAction(engine::Sequence::create(
+            engine::MoveTo::create(kBubbleRise, engine::Point(size.width / 2, size.height - 20 * m_scale)),
+            engine::DelayTime::create(kBubbleStay), engine::CallFuncN::create(this, &StoryScene::fukidashiMove)));
+        engine::log("set fukidashi animation");
         setMessageShown(false);
         // A bubble that goes on at once ends on its own; only the bubble the script waits for moves it on.
         if (!line.getNextTogether()) {
@@ -303,23 +313,23 @@ bool StoryScene::playSpeech(const StoryInfo& line, Sprite* character)
         }
         return line.getNextTogether();
     }
-    auto* label = static_cast<Label*>(box->getChildByTag(kTagMessageLabel));
+    auto* label = static_cast<engine::Label*>(box->getChildByTag(kTagMessageLabel));
     label->setString(trf("%s：\n%s", line.getName().c_str(), line.getMessage().c_str()));
     setMessageShown(true);
     return line.getNextTogether();
 }
 
-void StoryScene::lightSpeaker(Node* speaker)
+void StoryScene::lightSpeaker(engine::Node* speaker)
 {
     for (int tag = kFirstCharacter; tag <= kLastCharacter; ++tag) {
-        if (Node* character = m_background->getChildByTag(kTagCharacter + tag))
+        if (engine::Node* character = m_background->getChildByTag(kTagCharacter + tag))
             character->setColor(character == speaker ? kLit : kDim);
     }
 }
 
 void StoryScene::setMessageShown(bool shown)
 {
-    Node* box = m_background->getChildByTag(kTagMessageBox);
+    engine::Node* box = m_background->getChildByTag(kTagMessageBox);
     box->setVisible(shown);
     box->getChildByTag(kTagArrowMenu)->setVisible(shown);
 }
@@ -340,7 +350,7 @@ void StoryScene::moveOutAfter()
     showNextStory();
 }
 
-void StoryScene::fukidashiMove(Node* bubble)
+void StoryScene::fukidashiMove(engine::Node* bubble)
 {
     bool awaited = bubble == m_awaitedBubble;
     bubble->removeFromParentAndCleanup(true);
@@ -352,11 +362,11 @@ void StoryScene::fukidashiMove(Node* bubble)
     showNextStory();
 }
 
-void StoryScene::menuBtnCB(Ref* sender)
+void StoryScene::menuBtnCB(engine::Ref* sender)
 {
     if (m_ended)
         return;
-    auto* item = dynamic_cast<Node*>(sender);
+    auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item)
         return;
     playClick();
@@ -370,22 +380,22 @@ void StoryScene::menuBtnCB(Ref* sender)
     }
 }
 
-bool StoryScene::onTouchBegan(Touch* touch)
+bool StoryScene::onTouchBegan(engine::Touch* touch)
 {
     if (m_ended || !m_background)
         return false;
-    Node* box = m_background->getChildByTag(kTagMessageBox);
+    engine::Node* box = m_background->getChildByTag(kTagMessageBox);
     if (!box || !box->boundingBox().containsPoint(m_background->convertTouchToNodeSpace(touch)))
         return false;
     playClick();
     return true;
 }
 
-void StoryScene::onTouchEnded(Touch* touch)
+void StoryScene::onTouchEnded(engine::Touch* touch)
 {
     if (m_ended || m_waitingForAction)
         return;
-    Node* box = m_background->getChildByTag(kTagMessageBox);
+    engine::Node* box = m_background->getChildByTag(kTagMessageBox);
     if (box && box->boundingBox().containsPoint(m_background->convertTouchToNodeSpace(touch)))
         showNextStory();
 }
@@ -396,8 +406,8 @@ void StoryScene::endStory()
         return;
     m_ended = true;
     if (Util::isSound())
-        AudioEngine::getInstance()->stopBackgroundMusic();
-    RefPtr<ModalLayer> blocker = ModalLayer::create();
+        engine::AudioEngine::getInstance()->stopBackgroundMusic();
+    engine::RefPtr<ModalLayer> blocker = ModalLayer::create();
     blocker->setContentSize(m_background->getContentSize());
     blocker->setPosition(m_background->getContentSize().width / 2, m_background->getContentSize().height / 2);
     m_background->addChild(blocker, 9, kTagEndBlocker);
@@ -421,9 +431,9 @@ void StoryScene::endStory()
     if (!map)
         return;
     // Without its stage record the story still ends on its world's map, only without a newly opened stage.
-    RefPtr<StageInfo> info = Util::getStageInfo(m_world, m_area, m_stage);
+    engine::RefPtr<StageInfo> info = Util::getStageInfo(m_world, m_area, m_stage);
     if (!info) {
-        log("story end: no stage %d-%d-%d; back to the map of world %d", m_world, m_area, m_stage, m_world);
+        engine::log("story end: no stage %d-%d-%d; back to the map of world %d", m_world, m_area, m_stage, m_world);
         map->createMap(m_world);
         return;
     }
@@ -434,5 +444,5 @@ void StoryScene::endStory()
 void StoryScene::playClick() const
 {
     if (Util::isSound())
-        AudioEngine::getInstance()->playEffect("click.mp3");
+        engine::AudioEngine::getInstance()->playEffect("click.mp3");
 }

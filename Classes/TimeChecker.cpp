@@ -38,7 +38,7 @@ engine::RefPtr<TimeChecker> TimeChecker::create() { return engine::RefPtr<TimeCh
 
 void TimeChecker::getServerTime()
 {
-    busy_ = 1;
+    m_busy = 1;
     ServerRequest::send(
         ServerRequest::kGetTime, {}, ServerRequest::kTagCheckTime, this,
         [this](engine::HttpClient* client, engine::HttpResponse* response) { getServerTimeCB(client, response); });
@@ -48,18 +48,18 @@ void TimeChecker::getServerTimeCB(engine::HttpClient*, engine::HttpResponse* res
 {
     ServerRequest::logResponse(response);
     Result result = compareServerTime(response);
-    outcome_ = result.outcome;
+    m_outcome = result.outcome;
     if (result.outcome != Outcome::Unavailable)
-        pastMinutes_ = result.pastMinutes;
-    busy_ = 0;
+        m_pastMinutes = result.pastMinutes;
+    m_busy = 0;
 }
 
 int TimeChecker::checkTime()
 {
-    if (outcome_ != Outcome::ClockWrong && pastMinutes_ < kToleranceMinutes) {
-        engine::log("Time OK!! past min %d", pastMinutes_);
+    if (m_outcome != Outcome::ClockWrong && m_pastMinutes < kToleranceMinutes) {
+        engine::log("Time OK!! past min %d", m_pastMinutes);
     } else {
-        engine::log("Time ERROR!! past min %d", pastMinutes_);
+        engine::log("Time ERROR!! past min %d", m_pastMinutes);
     }
     return 0;
 }

@@ -45,14 +45,14 @@ public:
     int checkTime();
 
     // 1 while a request is in flight.
-    int getBusy() const { return busy_; }
+    int getBusy() const { return m_busy; }
     // The last measured difference in whole minutes.
-    int getPastMinutes() const { return pastMinutes_; }
+    int getPastMinutes() const { return m_pastMinutes; }
     // The outcome of the last reply (OK before any).
-    Outcome getOutcome() const { return outcome_; }
+    Outcome getOutcome() const { return m_outcome; }
 
 protected:
-    int busy_ = 0;
-    int pastMinutes_ = 0;
-    Outcome outcome_ = Outcome::OK;
+    int m_busy = 0;
+    int m_pastMinutes = 0;
+    Outcome m_outcome = Outcome::OK;
 };

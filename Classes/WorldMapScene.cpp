@@ -23,47 +23,46 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 
-using namespace engine;
-
 namespace {
 
-const Color3B& kBrown = GameColors::kCaption;
+const engine::Color3B& kBrown = GameColors::kCaption;
 constexpr int kWorlds = 2;
 // Where the icons stand on the map, in design units.
-const Point kIconAt[kWorlds] = {Point(1550, 880), Point(1050, 980)};
+const engine::Point kIconAt[kWorlds] = {engine::Point(1550, 880), engine::Point(1050, 980)};
 
-RefPtr<Sprite> frameOrBlank(const std::string& name)
+engine::RefPtr<engine::Sprite> frameOrBlank(const std::string& name)
 {
-    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : Sprite::create();
+    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(name);
+    return sprite ? sprite : engine::Sprite::create();
 }
 
 } // namespace
 
-RefPtr<Scene> WorldMapScene::scene() { return sceneWithLayer<WorldMapScene>(); }
+engine::RefPtr<engine::Scene> WorldMapScene::scene() { return sceneWithLayer<WorldMapScene>(); }
 
-RefPtr<WorldMapScene> WorldMapScene::create() { return createLayer<WorldMapScene>(); }
+engine::RefPtr<WorldMapScene> WorldMapScene::create() { return createLayer<WorldMapScene>(); }
 
 bool WorldMapScene::init()
 {
-    if (!Layer::init())
+    if (!engine::Layer::init())
         return false;
     Util::setShowStoryMap(true);
-    const Size& win = Director::getInstance()->getWinSize();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
     m_scale = win.width / 640.0f;
     // Before the scroll view, so a touch on an icon is seen before a drag.
     setTouchPriority(-1);
     setTouchEnabled(true);
 
-    RefPtr<Sprite> first = Sprite::create("map_world_1_1.png");
-    Size tile = first ? first->getContentSize() : Size(win.width, win.width);
-    RefPtr<LayerColor> map = LayerColor::create(Color4B(0, 0, 0, 0), 4 * tile.width, 2 * tile.height);
+    engine::RefPtr<engine::Sprite> first = engine::Sprite::create("map_world_1_1.png");
+    engine::Size tile = first ? first->getContentSize() : engine::Size(win.width, win.width);
+    engine::RefPtr<engine::LayerColor> map =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), 4 * tile.width, 2 * tile.height);
     m_mapLayer = map.get();
     for (int row = 1; row <= 2; ++row) {
         for (int column = 1; column <= 4; ++column) {
             char name[32];
             std::snprintf(name, sizeof name, "map_world_%d_%d.png", row, column);
-            RefPtr<Sprite> piece = Sprite::create(name);
+            engine::RefPtr<engine::Sprite> piece = engine::Sprite::create(name);
             if (!piece)
                 continue;
             piece->setPosition((column - 1) * tile.width + tile.width / 2,
@@ -74,70 +73,71 @@ bool WorldMapScene::init()
     for (int world = 1; world <= kWorlds; ++world) {
         char name[32];
         std::snprintf(name, sizeof name, "world_icon_%d.png", world);
-        RefPtr<Sprite> icon = frameOrBlank(name);
+        engine::RefPtr<engine::Sprite> icon = frameOrBlank(name);
         icon->setPosition(kIconAt[world - 1].x * m_scale, kIconAt[world - 1].y * m_scale);
         m_mapLayer->addChild(icon, 3, kTagWorldIcon + world);
     }
 
-    RefPtr<ScrollView> view = ScrollView::create(win, m_mapLayer);
+    engine::RefPtr<engine::ScrollView> view = engine::ScrollView::create(win, m_mapLayer);
     view->setPosition(0, 0);
     view->setDelegate(this);
-    view->setContentOffset(Point(-500, -150));
+    view->setContentOffset(engine::Point(-500, -150));
     view->setMinScale(0.65f);
     view->setMaxScale(1.5f);
     view->setZoomScale(0.7f);
     addChild(view, 1, kTagScrollView);
     m_scrollView = view.get();
 
-    RefPtr<Sprite> bar = frameOrBlank("menu_titlebar.png");
-    const Size& barSize = bar->getContentSize();
+    engine::RefPtr<engine::Sprite> bar = frameOrBlank("menu_titlebar.png");
+    const engine::Size& barSize = bar->getContentSize();
     bar->setPosition(win.width / 2, win.height - barSize.height);
     addChild(bar, 5, kTagTitleBar);
-    RefPtr<Label> title = Label::create(tr("世界"), "Helvetica-Bold", 48 * m_scale);
+    engine::RefPtr<engine::Label> title = engine::Label::create(tr("世界"), "Helvetica-Bold", 48 * m_scale);
     title->setColor(kBrown);
-    title->setVerticalAlignment(VerticalTextAlignment::Center);
+    title->setVerticalAlignment(engine::VerticalTextAlignment::Center);
     title->setPosition(barSize.width / 2, barSize.height / 2);
     bar->addChild(title, 1);
-    RefPtr<MenuItemSprite> back = Popup::button("returnbutton.png", kTagReturn, this,
-                                                static_cast<SEL_MenuHandler>(&WorldMapScene::menuBtnCB), "_select");
-    RefPtr<Menu> menu = Menu::create(back);
+    engine::RefPtr<engine::MenuItemSprite> back =
+        Popup::button("returnbutton.png", kTagReturn, this,
+                      static_cast<engine::SEL_MenuHandler>(&WorldMapScene::menuBtnCB), "_select");
+    engine::RefPtr<engine::Menu> menu = engine::Menu::create(back);
     // Wholly on screen, the same margin from the edge as on the other title bars.
     menu->setPosition(back->getContentSize().width / 2 + 10 * m_scale, barSize.height / 2);
     bar->addChild(menu, 2);
 
     if (Util::isSound())
-        AudioEngine::getInstance()->playBackgroundMusic("map2.mp3", true);
+        engine::AudioEngine::getInstance()->playBackgroundMusic("map2.mp3", true);
     return true;
 }
 
-void WorldMapScene::scrollViewDidZoom(ScrollView*) { log("zoom!"); }
+void WorldMapScene::scrollViewDidZoom(engine::ScrollView*) { engine::log("zoom!"); }
 
-int WorldMapScene::worldAt(Touch* touch) const
+int WorldMapScene::worldAt(engine::Touch* touch) const
 {
-    Point at = m_mapLayer->convertTouchToNodeSpace(touch);
+    engine::Point at = m_mapLayer->convertTouchToNodeSpace(touch);
     for (int world = 1; world <= kWorlds; ++world) {
-        Node* icon = m_mapLayer->getChildByTag(kTagWorldIcon + world);
+        engine::Node* icon = m_mapLayer->getChildByTag(kTagWorldIcon + world);
         if (icon && icon->boundingBox().containsPoint(at))
             return world;
     }
     return 0;
 }
 
-bool WorldMapScene::onTouchBegan(Touch* touch) { return !m_leaving && worldAt(touch) != 0; }
+bool WorldMapScene::onTouchBegan(engine::Touch* touch) { return !m_leaving && worldAt(touch) != 0; }
 
-void WorldMapScene::onTouchEnded(Touch* touch)
+void WorldMapScene::onTouchEnded(engine::Touch* touch)
 {
-    log("touch end");
+    engine::log("touch end");
     int world = worldAt(touch);
     if (m_leaving || world == 0)
         return;
     m_leaving = true;
     blockTouches(4);
     if (Util::getClearStageNo() < Util::getFirstStageNo(world)) {
-        UserDefault::getInstance()->setIntegerForKey("stage_no", Util::getFirstStageNo(world));
-        UserDefault::getInstance()->flush();
+        engine::UserDefault::getInstance()->setIntegerForKey("stage_no", Util::getFirstStageNo(world));
+        engine::UserDefault::getInstance()->flush();
         if (Util::isSound())
-            AudioEngine::getInstance()->stopBackgroundMusic();
+            engine::AudioEngine::getInstance()->stopBackgroundMusic();
         if (StoryScene* story = replaceSceneWith<StoryScene>(SceneTransition::RadialCCW))
             story->startStory(world, 1, 1, true);
         return;
@@ -146,23 +146,23 @@ void WorldMapScene::onTouchEnded(Touch* touch)
         loading->createMap(world);
 }
 
-void WorldMapScene::menuBtnCB(Ref*)
+void WorldMapScene::menuBtnCB(engine::Ref*)
 {
     if (m_leaving)
         return;
     m_leaving = true;
     if (Util::isSound())
-        AudioEngine::getInstance()->playEffect("click.mp3");
+        engine::AudioEngine::getInstance()->playEffect("click.mp3");
     blockTouches(6);
     if (Util::isSound())
-        AudioEngine::getInstance()->stopBackgroundMusic();
+        engine::AudioEngine::getInstance()->stopBackgroundMusic();
     replaceSceneWith<MenuScene>(SceneTransition::Fade);
 }
 
 void WorldMapScene::blockTouches(int z)
 {
-    const Size& win = Director::getInstance()->getWinSize();
-    RefPtr<ModalLayer> blocker = ModalLayer::create();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    engine::RefPtr<ModalLayer> blocker = ModalLayer::create();
     blocker->setContentSize(win);
     blocker->setPosition(win.width / 2, win.height / 2);
     addChild(blocker, z, kTagBlocker);

@@ -24,8 +24,6 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 
-using namespace engine;
-
 namespace {
 
 const int kBlockerDepth = 100;
@@ -37,7 +35,7 @@ const float kCellColumnX[2] = {0.261f, 0.739f};
 const float kCellRowY[3] = {0.817f, 0.517f, 0.217f};
 const float kPageBandY = 0.039f;
 
-Color3B brown() { return GameColors::kCaption; }
+engine::Color3B brown() { return GameColors::kCaption; }
 
 std::string format(const char* pattern, int value)
 {
@@ -54,63 +52,63 @@ std::string pageText(int page, int pages)
 }
 
 // A tab button: its picture, a little darker while pressed.
-RefPtr<MenuItemSprite> tabButton(const char* picture, int tag, ZukanScene* target)
+engine::RefPtr<engine::MenuItemSprite> tabButton(const char* picture, int tag, ZukanScene* target)
 {
-    RefPtr<Sprite> pressed = ExtrasUi::picture(picture);
-    pressed->setColor(Color3B(200, 200, 200));
-    RefPtr<MenuItemSprite> item = MenuItemSprite::create(ExtrasUi::picture(picture).get(), pressed.get(), nullptr,
-                                                         target, &ZukanScene::menuBtnCB);
+    engine::RefPtr<engine::Sprite> pressed = ExtrasUi::picture(picture);
+    pressed->setColor(engine::Color3B(200, 200, 200));
+    engine::RefPtr<engine::MenuItemSprite> item = engine::MenuItemSprite::create(
+        ExtrasUi::picture(picture).get(), pressed.get(), nullptr, target, &ZukanScene::menuBtnCB);
     item->setTag(tag);
     return item;
 }
 
 } // namespace
 
-RefPtr<Scene> ZukanScene::scene() { return sceneWithLayer<ZukanScene>(); }
+engine::RefPtr<engine::Scene> ZukanScene::scene() { return sceneWithLayer<ZukanScene>(); }
 
-RefPtr<ZukanScene> ZukanScene::create() { return createLayer<ZukanScene>(); }
+engine::RefPtr<ZukanScene> ZukanScene::create() { return createLayer<ZukanScene>(); }
 
 bool ZukanScene::init()
 {
-    if (!Layer::init()) {
+    if (!engine::Layer::init()) {
         return false;
     }
     Util::setShowStoryMap(false);
     setTouchEnabled(true);
-    const Size& win = Director::getInstance()->getWinSize();
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
     m_scale = win.width / 640;
     m_pageType = kPageNormal;
     m_normalPage = 1;
     m_specialPage = 1;
 
-    RefPtr<Sprite> background = ExtrasUi::backgroundFile("menu_background.png");
+    engine::RefPtr<engine::Sprite> background = ExtrasUi::backgroundFile("menu_background.png");
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background.get(), 0, kTagBackground);
-    Node* bar = ExtrasUi::addTitleBar(this, 3, tr("图鉴"), 48 * m_scale, 20 * m_scale, kTagReturn, this,
-                                      static_cast<SEL_MenuHandler>(&ZukanScene::menuBtnCB));
+    engine::Node* bar = ExtrasUi::addTitleBar(this, 3, tr("图鉴"), 48 * m_scale, 20 * m_scale, kTagReturn, this,
+                                              static_cast<engine::SEL_MenuHandler>(&ZukanScene::menuBtnCB));
 
     // The book fills the room under the title bar, its tab standing on its top edge.
     float room = win.height - bar->getContentSize().height;
-    RefPtr<Sprite> book = ExtrasUi::picture("zukan.png");
-    Size bookSize = book->getContentSize();
+    engine::RefPtr<engine::Sprite> book = ExtrasUi::picture("zukan.png");
+    engine::Size bookSize = book->getContentSize();
     book->setPosition(win.width / 2, std::min(room / 2, room - bookSize.height / 2 - 20 * m_scale));
     addChild(book.get(), 1, kTagBook);
-    RefPtr<Sprite> normal = ExtrasUi::picture("zukan_normal_page.png");
+    engine::RefPtr<engine::Sprite> normal = ExtrasUi::picture("zukan_normal_page.png");
     normal->setPosition(bookSize.width / 2, bookSize.height / 2);
     book->addChild(normal.get(), 3, kTagNormalPage);
-    RefPtr<Sprite> special = ExtrasUi::picture("zukan_special_page.png");
+    engine::RefPtr<engine::Sprite> special = ExtrasUi::picture("zukan_special_page.png");
     special->setPosition(bookSize.width / 2, bookSize.height / 2);
     special->setVisible(false);
     book->addChild(special.get(), 2, kTagSpecialPage);
 
-    RefPtr<MenuItemSprite> normalTab = tabButton("zukan_normal_btn.png", kTagNormalTab, this);
-    RefPtr<MenuItemSprite> specialTab = tabButton("zukan_special_btn.png", kTagSpecialTab, this);
+    engine::RefPtr<engine::MenuItemSprite> normalTab = tabButton("zukan_normal_btn.png", kTagNormalTab, this);
+    engine::RefPtr<engine::MenuItemSprite> specialTab = tabButton("zukan_special_btn.png", kTagSpecialTab, this);
     normalTab->setVisible(false);
-    RefPtr<Menu> tabs = Menu::create(normalTab.get(), specialTab.get());
+    engine::RefPtr<engine::Menu> tabs = engine::Menu::create(normalTab.get(), specialTab.get());
     float tabX = bookSize.width - specialTab->getContentSize().width / 2 - 20 * m_scale;
-    normalTab->setPosition(Point(0, 0));
-    specialTab->setPosition(Point(0, 0));
-    tabs->setPosition(Point(tabX, bookSize.height));
+    normalTab->setPosition(engine::Point(0, 0));
+    specialTab->setPosition(engine::Point(0, 0));
+    tabs->setPosition(engine::Point(tabX, bookSize.height));
     book->addChild(tabs.get(), 4, kTagTabMenu);
 
     buildPage(kPageNormal);
@@ -121,33 +119,33 @@ bool ZukanScene::init()
     return true;
 }
 
-Node* ZukanScene::page(kPageType type) const
+engine::Node* ZukanScene::page(kPageType type) const
 {
-    Node* book = getChildByTag(kTagBook);
+    engine::Node* book = getChildByTag(kTagBook);
     return book ? book->getChildByTag(type == kPageNormal ? kTagNormalPage : kTagSpecialPage) : nullptr;
 }
 
 // The arrows and the page label of one tab's page; the slots come from createList.
 void ZukanScene::buildPage(kPageType type)
 {
-    Node* sheet = page(type);
-    Size size = sheet->getContentSize();
+    engine::Node* sheet = page(type);
+    engine::Size size = sheet->getContentSize();
     bool normal = type == kPageNormal;
-    auto handler = static_cast<SEL_MenuHandler>(&ZukanScene::menuBtnCB);
-    RefPtr<MenuItemSprite> back =
+    auto handler = static_cast<engine::SEL_MenuHandler>(&ZukanScene::menuBtnCB);
+    engine::RefPtr<engine::MenuItemSprite> back =
         ExtrasUi::button("arrow_left.png", normal ? kTagNormalBack : kTagSpecialBack, this, handler, "_select");
-    RefPtr<MenuItemSprite> forward =
+    engine::RefPtr<engine::MenuItemSprite> forward =
         ExtrasUi::button("arrow_right.png", normal ? kTagNormalForward : kTagSpecialForward, this, handler, "_select");
     back->setScale(0.5f);
     forward->setScale(0.5f);
     float y = size.height * kPageBandY;
-    back->setPosition(Point(size.width * 0.18f, y));
-    forward->setPosition(Point(size.width * 0.82f, y));
-    RefPtr<Menu> arrows = Menu::create(back.get(), forward.get());
-    arrows->setPosition(Point(0, 0));
+    back->setPosition(engine::Point(size.width * 0.18f, y));
+    forward->setPosition(engine::Point(size.width * 0.82f, y));
+    engine::RefPtr<engine::Menu> arrows = engine::Menu::create(back.get(), forward.get());
+    arrows->setPosition(engine::Point(0, 0));
     sheet->addChild(arrows.get(), 2, normal ? kTagNormalArrows : kTagSpecialArrows);
-    RefPtr<Label> label =
-        Label::create(pageText(1, normal ? kNormalPages : kSpecialPages), "Helvetica-Bold", 30 * m_scale);
+    engine::RefPtr<engine::Label> label =
+        engine::Label::create(pageText(1, normal ? kNormalPages : kSpecialPages), "Helvetica-Bold", 30 * m_scale);
     label->setColor(brown());
     label->setPosition(size.width / 2, y);
     sheet->addChild(label.get(), 2, normal ? kTagNormalLabel : kTagSpecialLabel);
@@ -155,16 +153,16 @@ void ZukanScene::buildPage(kPageType type)
 
 void ZukanScene::createList(int pageNo, kPageType type)
 {
-    Node* sheet = page(type);
+    engine::Node* sheet = page(type);
     if (!sheet) {
         return;
     }
     bool normal = type == kPageNormal;
     int base = normal ? kTagNormalSlot : kTagSpecialSlot;
     int count = normal ? kNormalItems : kSpecialItems;
-    Size size = sheet->getContentSize();
+    engine::Size size = sheet->getContentSize();
     for (int s = 1; s <= kSlots; s++) {
-        if (Node* old = sheet->getChildByTag(base + s)) {
+        if (engine::Node* old = sheet->getChildByTag(base + s)) {
             old->removeFromParentAndCleanup(true);
         }
         m_slotItem[type][s - 1] = 0;
@@ -173,7 +171,7 @@ void ZukanScene::createList(int pageNo, kPageType type)
         if (itemNo > count) {
             continue;
         }
-        RefPtr<ClearItem> item;
+        engine::RefPtr<ClearItem> item;
         std::string pictureName;
         bool owned = false;
         if (normal) {
@@ -181,33 +179,33 @@ void ZukanScene::createList(int pageNo, kPageType type)
             if (item) {
                 pictureName =
                     item->getKind() == 1 ? format("clearitem_%d.png", itemNo) : format("clearitem_pig%d_2.png", itemNo);
-                log("item =>No.%d[%s]", itemNo, item->getName().c_str());
-                log("item image file [%s]", pictureName.c_str());
+                engine::log("item =>No.%d[%s]", itemNo, item->getName().c_str());
+                engine::log("item image file [%s]", pictureName.c_str());
                 owned = Util::isUserClearItem(item->getWorldNo(), item->getAreaNo(), item->getStageNo());
             }
         } else {
             item = Util::getSpecialItemInfoByItemNo(itemNo);
             if (item) {
-                log("get sp item info for area:%d", item->getAreaNo());
+                engine::log("get sp item info for area:%d", item->getAreaNo());
                 pictureName = format("lmt_pig%02d_2.png", itemNo);
                 owned = Util::isUserSPItem(item->getWorldNo(), item->getAreaNo());
             }
         }
         if (!item) {
             // A catalogue without this row leaves its slot empty rather than the page broken.
-            log("no %s item %d in the catalogue; slot left empty", normal ? "clear" : "special", itemNo);
+            engine::log("no %s item %d in the catalogue; slot left empty", normal ? "clear" : "special", itemNo);
             continue;
         }
-        RefPtr<Sprite> slot = ExtrasUi::picture(pictureName);
+        engine::RefPtr<engine::Sprite> slot = ExtrasUi::picture(pictureName);
         int column = (s - 1) % 2;
         int row = (s - 1) / 2;
         slot->setPosition(size.width * kCellColumnX[column], size.height * kCellRowY[row]);
         if (owned) {
             slot->setOpacity(255);
-            slot->setColor(Color3B(255, 255, 255));
+            slot->setColor(engine::Color3B(255, 255, 255));
         } else {
             slot->setOpacity(70);
-            slot->setColor(Color3B(0, 0, 0));
+            slot->setColor(engine::Color3B(0, 0, 0));
         }
         sheet->addChild(slot.get(), 1, base + s);
         m_slotItem[type][s - 1] = itemNo;
@@ -218,28 +216,28 @@ void ZukanScene::createList(int pageNo, kPageType type)
 
 void ZukanScene::updateArrows(kPageType type)
 {
-    Node* sheet = page(type);
+    engine::Node* sheet = page(type);
     bool normal = type == kPageNormal;
-    Node* arrows = sheet ? sheet->getChildByTag(normal ? kTagNormalArrows : kTagSpecialArrows) : nullptr;
+    engine::Node* arrows = sheet ? sheet->getChildByTag(normal ? kTagNormalArrows : kTagSpecialArrows) : nullptr;
     if (!arrows) {
         return;
     }
     int current = normal ? m_normalPage : m_specialPage;
     int last = normal ? kNormalPages : kSpecialPages;
-    if (Node* back = arrows->getChildByTag(normal ? kTagNormalBack : kTagSpecialBack)) {
+    if (engine::Node* back = arrows->getChildByTag(normal ? kTagNormalBack : kTagSpecialBack)) {
         back->setVisible(current != 1);
     }
-    if (Node* forward = arrows->getChildByTag(normal ? kTagNormalForward : kTagSpecialForward)) {
+    if (engine::Node* forward = arrows->getChildByTag(normal ? kTagNormalForward : kTagSpecialForward)) {
         forward->setVisible(current < last);
     }
-    if (auto* label = dynamic_cast<Label*>(sheet->getChildByTag(normal ? kTagNormalLabel : kTagSpecialLabel))) {
+    if (auto* label = dynamic_cast<engine::Label*>(sheet->getChildByTag(normal ? kTagNormalLabel : kTagSpecialLabel))) {
         label->setString(pageText(current, last));
     }
 }
 
-void ZukanScene::menuBtnCB(Ref* sender)
+void ZukanScene::menuBtnCB(engine::Ref* sender)
 {
-    auto* node = dynamic_cast<Node*>(sender);
+    auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node || m_leaving || getChildByTag(kTagItemBox)) {
         return;
     }
@@ -252,11 +250,11 @@ void ZukanScene::menuBtnCB(Ref* sender)
         ExtrasUi::returnToMap();
         break;
     case kTagNormalTab:
-        log("normal btn");
+        engine::log("normal btn");
         showTab(kPageNormal);
         break;
     case kTagSpecialTab:
-        log("special btn");
+        engine::log("special btn");
         showTab(kPageSpecial);
         break;
     case kTagNormalBack:
@@ -279,15 +277,15 @@ void ZukanScene::menuBtnCB(Ref* sender)
 void ZukanScene::showTab(kPageType type)
 {
     m_pageType = type;
-    Node* normal = page(kPageNormal);
-    Node* special = page(kPageSpecial);
-    Node* front = type == kPageNormal ? normal : special;
-    Node* behind = type == kPageNormal ? special : normal;
+    engine::Node* normal = page(kPageNormal);
+    engine::Node* special = page(kPageSpecial);
+    engine::Node* front = type == kPageNormal ? normal : special;
+    engine::Node* behind = type == kPageNormal ? special : normal;
     front->setZOrder(3);
     front->setVisible(true);
     behind->setZOrder(2);
     behind->setVisible(false);
-    Node* tabs = getChildByTag(kTagBook)->getChildByTag(kTagTabMenu);
+    engine::Node* tabs = getChildByTag(kTagBook)->getChildByTag(kTagTabMenu);
     tabs->getChildByTag(kTagNormalTab)->setVisible(type != kPageNormal);
     tabs->getChildByTag(kTagSpecialTab)->setVisible(type == kPageNormal);
 }
@@ -305,7 +303,7 @@ void ZukanScene::turn(kPageType type, int step)
     createList(current, type);
 }
 
-bool ZukanScene::onTouchBegan(Touch* touch)
+bool ZukanScene::onTouchBegan(engine::Touch* touch)
 {
     if (getChildByTag(kTagItemBox) || m_leaving) {
         return false;
@@ -314,33 +312,33 @@ bool ZukanScene::onTouchBegan(Touch* touch)
     return true;
 }
 
-void ZukanScene::onTouchEnded(Touch* touch)
+void ZukanScene::onTouchEnded(engine::Touch* touch)
 {
     if (getChildByTag(kTagItemBox) || m_leaving) {
         return;
     }
-    Point end = touch->getLocation();
+    engine::Point end = touch->getLocation();
     float d = std::hypot(end.x - m_touchStart.x, end.y - m_touchStart.y);
     if (d < kSwipeDistance) {
         tapAt(end);
         return;
     }
     if (end.x <= m_touchStart.x) {
-        log("Swipe Left!!");
+        engine::log("Swipe Left!!");
         turn(m_pageType, 1);
     } else {
-        log("Swipe Right!!");
+        engine::log("Swipe Right!!");
         turn(m_pageType, -1);
     }
 }
 
-void ZukanScene::tapAt(const Point& point)
+void ZukanScene::tapAt(const engine::Point& point)
 {
-    Node* sheet = page(m_pageType);
+    engine::Node* sheet = page(m_pageType);
     int base = m_pageType == kPageNormal ? kTagNormalSlot : kTagSpecialSlot;
-    Point local = sheet->convertToNodeSpace(point);
+    engine::Point local = sheet->convertToNodeSpace(point);
     for (int s = 1; s <= kSlots; s++) {
-        Node* slot = sheet->getChildByTag(base + s);
+        engine::Node* slot = sheet->getChildByTag(base + s);
         int itemNo = m_slotItem[m_pageType][s - 1];
         if (slot && itemNo > 0 && slot->getBoundingBox().containsPoint(local)) {
             showItemBox(itemNo, m_pageType == kPageSpecial);
@@ -354,10 +352,10 @@ void ZukanScene::showItemBox(int itemNo, bool special)
     if (getChildByTag(kTagItemBox)) {
         return;
     }
-    RefPtr<ClearItem> item =
+    engine::RefPtr<ClearItem> item =
         special ? Util::getSpecialItemInfoByItemNo(itemNo) : Util::getClearItemInfoByItemNo(itemNo);
     if (!item) {
-        log("no %s item %d in the catalogue", special ? "special" : "clear", itemNo);
+        engine::log("no %s item %d in the catalogue", special ? "special" : "clear", itemNo);
         return;
     }
     bool owned = special ? Util::isUserSPItem(item->getWorldNo(), item->getAreaNo())
@@ -365,9 +363,9 @@ void ZukanScene::showItemBox(int itemNo, bool special)
     if (!owned) {
         return;
     }
-    RefPtr<ModalLayer> layer = Popup::createLayer();
-    Sprite* frame = Popup::addFrame(layer, "popupE.png");
-    Size size = frame->getContentSize();
+    engine::RefPtr<ModalLayer> layer = Popup::createLayer();
+    engine::Sprite* frame = Popup::addFrame(layer, "popupE.png");
+    engine::Size size = frame->getContentSize();
 
     std::vector<std::string> pictures;
     if (special) {
@@ -380,18 +378,18 @@ void ZukanScene::showItemBox(int itemNo, bool special)
     float pictureY = size.height * 0.78f;
     float step = size.width / (pictures.size() + 1);
     for (size_t i = 0; i < pictures.size(); i++) {
-        RefPtr<Sprite> sprite = ExtrasUi::picture(pictures[i]);
+        engine::RefPtr<engine::Sprite> sprite = ExtrasUi::picture(pictures[i]);
         sprite->setPosition(step * (i + 1), pictureY);
         frame->addChild(sprite.get());
     }
     float width = size.width - 40 * m_scale;
-    RefPtr<Label> name =
-        Label::create(item->getName(), "Helvetica-Bold", 34 * m_scale, Size(width, 0), TextAlignment::Center);
+    engine::RefPtr<engine::Label> name = engine::Label::create(item->getName(), "Helvetica-Bold", 34 * m_scale,
+                                                               engine::Size(width, 0), engine::TextAlignment::Center);
     name->setColor(brown());
     name->setPosition(size.width / 2, size.height * 0.58f);
     frame->addChild(name.get());
-    RefPtr<Label> detail =
-        Label::create(item->getDetail(), "Helvetica", 24 * m_scale, Size(width, 0), TextAlignment::Center);
+    engine::RefPtr<engine::Label> detail = engine::Label::create(item->getDetail(), "Helvetica", 24 * m_scale,
+                                                                 engine::Size(width, 0), engine::TextAlignment::Center);
     detail->setColor(brown());
     detail->setPosition(size.width / 2, size.height * 0.42f);
     frame->addChild(detail.get());
@@ -400,17 +398,17 @@ void ZukanScene::showItemBox(int itemNo, bool special)
     facts.push_back(trf("地域：%s", Util::getCountoryName(item->getWorldNo())));
     facts.push_back(trf("区域：%s", Util::getAreaName(item->getWorldNo(), item->getAreaNo())));
     if (!special) {
-        RefPtr<StageInfo> stage = Util::getStageInfo(item->getWorldNo(), item->getAreaNo(), item->getStageNo());
+        engine::RefPtr<StageInfo> stage = Util::getStageInfo(item->getWorldNo(), item->getAreaNo(), item->getStageNo());
         if (stage) {
             facts.push_back(trf("关卡：%s", stage->getName().c_str()));
         } else {
-            log("no stage %d-%d-%d for clear item %d", item->getWorldNo(), item->getAreaNo(), item->getStageNo(),
-                itemNo);
+            engine::log("no stage %d-%d-%d for clear item %d", item->getWorldNo(), item->getAreaNo(),
+                        item->getStageNo(), itemNo);
         }
     }
     float y = size.height * 0.26f;
     for (const std::string& fact : facts) {
-        RefPtr<Label> label = Label::create(fact, "Helvetica", 24 * m_scale);
+        engine::RefPtr<engine::Label> label = engine::Label::create(fact, "Helvetica", 24 * m_scale);
         label->setColor(brown());
         label->setPosition(size.width / 2, y);
         frame->addChild(label.get());
@@ -421,15 +419,15 @@ void ZukanScene::showItemBox(int itemNo, bool special)
     Popup::slideIn(layer);
 }
 
-void ZukanScene::popupGone(Node* node)
+void ZukanScene::popupGone(engine::Node* node)
 {
     auto* layer = dynamic_cast<ModalLayer*>(node);
     if (!layer) {
         return;
     }
     layer->setTouchCB(nullptr, nullptr);
-    RefPtr<ZukanScene> keep(this);
+    engine::RefPtr<ZukanScene> keep(this);
     Popup::slideOut(layer, [keep] { keep->removePopup(nullptr); });
 }
 
-void ZukanScene::removePopup(Node*) { }
+void ZukanScene::removePopup(engine::Node*) { }
