@@ -13,6 +13,7 @@
 #include "Classes/PuzzleScene.h"
 #include "Classes/SceneChange.h"
 #include "Classes/StageInfo.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -154,17 +155,17 @@ void PuzzleScene::placeBoardAboveScreen()
 std::string PuzzleScene::goalSentence(int clearMethod, bool timed, bool endless)
 {
     if (endless) {
-        return "全猪玩个爽吧！";
+        return tr("全猪玩个爽吧！");
     }
     switch (clearMethod) {
     case kClearMethodDelPig:
-        return timed ? "时间内消除指定数量的猪吧\n时间内通过目标分数吧" : "消除指定数量的猪吧\n通过目标分数吧";
+        return timed ? tr("时间内消除指定数量的猪吧\n时间内通过目标分数吧") : tr("消除指定数量的猪吧\n通过目标分数吧");
     case kClearMethodFence:
-        return timed ? "时间内消除全部的栅栏吧\n时间内通过目标分数吧" : "消除全部的栅栏吧\n通过目标分数吧";
+        return timed ? tr("时间内消除全部的栅栏吧\n时间内通过目标分数吧") : tr("消除全部的栅栏吧\n通过目标分数吧");
     case kClearMethodOri:
-        return timed ? "时间内放出笼子里的猪\n时间内通过目标分数吧" : "放出笼子里的猪\n通过目标分数吧";
+        return timed ? tr("时间内放出笼子里的猪\n时间内通过目标分数吧") : tr("放出笼子里的猪\n通过目标分数吧");
     default:
-        return timed ? "时间内通过目标分数吧" : "通过目标分数吧";
+        return timed ? tr("时间内通过目标分数吧") : tr("通过目标分数吧");
     }
 }
 
@@ -201,7 +202,7 @@ void PuzzleScene::showStageTitle(float)
 
     // Under the line: the flag, then the caption with the target under it, the pair centred on the frame.
     auto flag = pictureOrBlank("flag_green.png");
-    auto caption = engine::Label::create("目标分数", "Helvetica", 40 * s);
+    auto caption = engine::Label::create(tr("目标分数"), "Helvetica", 40 * s);
     caption->setColor(kCaptionBrown);
     auto target = engine::Label::create(std::to_string(m_stageInfo->getMinScore()), "Helvetica-Bold", 40 * s);
     target->setColor(kTargetRed);

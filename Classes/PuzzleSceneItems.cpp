@@ -9,6 +9,7 @@
 #include "Classes/Popup.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -226,28 +227,21 @@ void PuzzleScene::showUseItemConfirmPopup(int itemNo)
     frame->addChild(details.get());
     // The question and its cost stand on the buttons, the item on top: the detail has the middle to itself.
     y = 250 * s;
-    auto question = brownLabel("使用道具吗？", "Helvetica-Bold", 35 * s);
+    auto question = brownLabel(tr("使用道具吗？"), "Helvetica-Bold", 35 * s);
     question->setPosition(engine::Point(size.width / 2, y));
     frame->addChild(question.get());
     y -= 42 * s;
-    char cost[64];
-    if (stock >= 1) {
-        std::snprintf(cost, sizeof cost, "(消费1个道具。)");
-    } else {
-        std::snprintf(cost, sizeof cost, "(%dpt消费了。)", price);
-    }
+    std::string cost = stock >= 1 ? std::string(tr("(消费1个道具。)")) : trf("(%dpt消费了。)", price);
     auto costLine = brownLabel(cost, "Helvetica", 30 * s);
     costLine->setPosition(engine::Point(size.width / 2, y));
     frame->addChild(costLine.get());
     if (stock < 1) {
         y -= 42 * s;
-        auto caption = brownLabel("现在的点数【", "Helvetica-Bold", 30 * s);
+        auto caption = brownLabel(tr("现在的点数【"), "Helvetica-Bold", 30 * s);
         caption->setAnchorPoint(engine::Point(0, 0.5f));
         caption->setPosition(engine::Point(40 * s, y));
         frame->addChild(caption.get());
-        char points[32];
-        std::snprintf(points, sizeof points, "%dpt】", pointsLeft());
-        auto balance = engine::Label::create(points, "Helvetica-Bold", 30 * s);
+        auto balance = engine::Label::create(trf("%dpt】", pointsLeft()), "Helvetica-Bold", 30 * s);
         balance->setColor(kNumberRed);
         balance->setAnchorPoint(engine::Point(1, 0.5f));
         balance->setPosition(engine::Point(size.width - 40 * s, y));
@@ -299,7 +293,7 @@ bool PuzzleScene::canPayForSelectedItem(engine::Node* popup)
         frame = popup->getChildren().front().get();
     }
     if (frame && !frame->getChildByTag(kTagPointsShort)) {
-        auto warning = engine::Label::create("点数不够哦！", "Helvetica-Bold", 28 * m_uiScale);
+        auto warning = engine::Label::create(tr("点数不够哦！"), "Helvetica-Bold", 28 * m_uiScale);
         warning->setColor(kNumberRed);
         warning->setPosition(engine::Point(frame->getContentSize().width / 2, 118 * m_uiScale));
         frame->addChild(warning.get(), 3, kTagPointsShort);
@@ -339,7 +333,8 @@ void PuzzleScene::showUseItemPopup(bool withButton)
     float pictureY = size.height - 20 * s - picture->getContentSize().height / 2 + (item == 5 ? 30 * s : 0);
     picture->setPosition(engine::Point(size.width / 2, pictureY));
     frame->addChild(picture.get());
-    std::string text = item == 5 ? name + "使用了！\n可以消除点击的\n猪哦。" : name + "\n使用了！";
+    std::string text =
+        item == 5 ? trf("%s使用了！\n可以消除点击的\n猪哦。", name.c_str()) : trf("%s\n使用了！", name.c_str());
     auto label = brownLabel(text, "Helvetica", 30 * s);
     label->setAnchorPoint(engine::Point(0.5f, 1));
     label->setPosition(engine::Point(size.width / 2, pictureY - picture->getContentSize().height / 2 - 20 * s));

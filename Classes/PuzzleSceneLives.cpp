@@ -13,6 +13,7 @@
 #include "Classes/StageInfo.h"
 #include "Classes/StoryMapScene.h"
 #include "Classes/TimeChecker.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -128,11 +129,11 @@ void PuzzleScene::showNoLifePopup()
     auto popup = createPopup("popupD.png", frame, kTagNoLifeFrame);
     engine::Size size = frame->getContentSize();
 
-    auto title = brown("生命没有了哦。", "Helvetica-Bold", 33 * s);
+    auto title = brown(tr("生命没有了哦。"), "Helvetica-Bold", 33 * s);
     title->setPosition(engine::Point(size.width / 2, size.height - 60 * s));
     frame->addChild(title.get(), 1);
 
-    auto until = brown("离生命恢复还有", "Helvetica-Bold", 30 * s);
+    auto until = brown(tr("离生命恢复还有"), "Helvetica-Bold", 30 * s);
     until->setPosition(engine::Point(200 * s, size.height - 120 * s));
     frame->addChild(until.get(), 1);
     auto bar = pictureOf("lifebar.png");
@@ -178,19 +179,19 @@ void PuzzleScene::showNoLifePopup()
     frame->addChild(line2.get(), 1);
     y -= line2->getContentSize().height / 2 + 25 * s;
 
-    auto question = brown(name + "买来继续吗？", "Helvetica-Bold", 35 * s);
+    auto question = brown(trf("%s买来继续吗？", name.c_str()), "Helvetica-Bold", 35 * s);
     question->setPosition(engine::Point(size.width / 2, y));
     frame->addChild(question.get(), 1);
     y -= 42 * s;
-    auto cost = brown("(" + std::to_string(price) + "pt消费了。)", "Helvetica-Bold", 30 * s);
+    auto cost = brown(trf("(%dpt消费了。)", price), "Helvetica-Bold", 30 * s);
     cost->setPosition(engine::Point(size.width / 2, y));
     frame->addChild(cost.get(), 1);
     y -= 42 * s;
-    auto caption = brown("现在的点数 【", "Helvetica-Bold", 30 * s);
+    auto caption = brown(tr("现在的点数 【"), "Helvetica-Bold", 30 * s);
     caption->setAnchorPoint(engine::Point(0, 0.5f));
     caption->setPosition(engine::Point(60 * s, y));
     frame->addChild(caption.get(), 1);
-    auto balance = engine::Label::create(std::to_string(Util::getPoint()) + "pt】", "Helvetica-Bold", 30 * s);
+    auto balance = engine::Label::create(trf("%dpt】", Util::getPoint()), "Helvetica-Bold", 30 * s);
     balance->setColor(kRed);
     balance->setAnchorPoint(engine::Point(1, 0.5f));
     balance->setPosition(engine::Point(size.width - 60 * s, y));
@@ -278,7 +279,7 @@ void PuzzleScene::showBuyLifePopup()
     auto notice = createPopup("popupF.png", frame);
     engine::Size size = frame->getContentSize();
     auto item = pictureOf("item_1.png");
-    auto text = brown("生命\n购入了", "Helvetica-Bold", 34 * s);
+    auto text = brown(tr("生命\n购入了"), "Helvetica-Bold", 34 * s);
     float rowWidth = item->getContentSize().width + 20 * s + text->getContentSize().width;
     float left = (size.width - rowWidth) / 2;
     item->setPosition(engine::Point(left + item->getContentSize().width / 2, size.height / 2));

@@ -20,6 +20,7 @@
 #include "Classes/StoryInfo.h"
 #include "Classes/StoryMapScene.h"
 #include "Classes/StoryScene.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -112,7 +113,7 @@ void PuzzleScene::showClearLabel()
         frame = engine::Sprite::create();
     }
     layer->addChild(frame);
-    auto text = engine::Label::create("关卡通过！！", "Helvetica-Bold", 40 * m_uiScale);
+    auto text = engine::Label::create(tr("关卡通过！！"), "Helvetica-Bold", 40 * m_uiScale);
     text->setColor(kBannerRed);
     text->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
     frame->addChild(text);
@@ -348,7 +349,7 @@ engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
     auto rankingMenu = engine::Menu::create(ranking.get());
     rankingMenu->setPosition(engine::Point(rankingX, scoreY));
     popup->addMenu(rankingMenu.get(), frame);
-    auto caption = textLabel("分数：", "Helvetica", 40 * s, kBrown);
+    auto caption = textLabel(tr("分数："), "Helvetica", 40 * s, kBrown);
     caption->setAnchorPoint(engine::Point(0, 0.5f));
     float captionX = 50 * s;
     caption->setPosition(engine::Point(captionX, scoreY));
@@ -531,7 +532,7 @@ void PuzzleScene::showClearItemPopup()
         y -= itemName->getContentSize().height / 2 + 25 * s;
     }
     if (m_isFirstClearPaid) {
-        auto caption = textLabel("通过奖励：", "Helvetica-Bold", 33 * s, kBrown);
+        auto caption = textLabel(tr("通过奖励："), "Helvetica-Bold", 33 * s, kBrown);
         auto points = textLabel(std::to_string(m_stageInfo->getBonusPoint()) + "pt", "Helvetica-Bold", 33 * s,
                                 engine::Color3B{255, 0, 0});
         float left = (size.width - caption->getContentSize().width - points->getContentSize().width) / 2;
@@ -567,7 +568,7 @@ void PuzzleScene::showClearItemPopupGoneAfter(engine::Node* node)
 
 std::string PuzzleScene::snsText(const std::string& stageName, int score)
 {
-    return "【噜哼拱】\n「" + stageName + "」通关！！\n(分数：" + std::to_string(score) + ")\n#grumbo";
+    return trf("【噜哼拱】\n「%s」通关！！\n(分数：%d)\n#grumbo", stageName.c_str(), score);
 }
 
 void PuzzleScene::sendSns(int service)
@@ -656,7 +657,7 @@ void PuzzleScene::showOverLabel(kGameOver reason)
     auto layer = createModalLayer();
     auto frame = partOrBlank("popupF.png");
     layer->addChild(frame.get());
-    auto text = textLabel(reason == kGameOverTimeUp ? "时间到！！" : "没有移动回数了！", "Helvetica-Bold",
+    auto text = textLabel(reason == kGameOverTimeUp ? tr("时间到！！") : tr("没有移动回数了！"), "Helvetica-Bold",
                           40 * m_uiScale, kBannerRed);
     text->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
     frame->addChild(text.get());
@@ -700,18 +701,17 @@ float PuzzleScene::addGoalSummary(engine::Node* frame, float top)
         std::string text;
         bool done;
     };
-    char target[64];
-    std::snprintf(target, sizeof target, "目标分数「%d」通过", m_stageInfo->getMinScore());
+    std::string target = trf("目标分数「%d」通过", m_stageInfo->getMinScore());
     std::vector<Line> lines{{target, m_score >= m_stageInfo->getMinScore()}};
     switch (m_stageInfo->getClearMethod()) {
     case kClearMethodDelPig:
-        lines.push_back({"消除指定的猪", !isDelPig()});
+        lines.push_back({tr("消除指定的猪"), !isDelPig()});
         break;
     case kClearMethodFence:
-        lines.push_back({"消除全部的栅栏", !isFence()});
+        lines.push_back({tr("消除全部的栅栏"), !isFence()});
         break;
     case kClearMethodOri:
-        lines.push_back({"从笼子里放出", !isOriPig()});
+        lines.push_back({tr("从笼子里放出"), !isOriPig()});
         break;
     default:
         break;
@@ -749,7 +749,8 @@ void PuzzleScene::showUseItemPopupAtGameOver(int itemNo)
     auto popup = createPopup("popupD.png", frame, kTagItemFrame);
     engine::Size size = frame->getContentSize();
 
-    auto title = textLabel(itemNo == 4 ? "没有时间了哦。" : "没有移动回数了哦。", "Helvetica-Bold", 40 * s, kBrown);
+    auto title =
+        textLabel(itemNo == 4 ? tr("没有时间了哦。") : tr("没有移动回数了哦。"), "Helvetica-Bold", 40 * s, kBrown);
     title->setPosition(engine::Point(size.width / 2, size.height - 80 * s));
     frame->addChild(title.get(), 1);
     float y = addGoalSummary(frame, size.height - 80 * s - title->getContentSize().height / 2 - 15 * s);
@@ -802,26 +803,21 @@ void PuzzleScene::showUseItemPopupAtGameOver(int itemNo)
     frame->addChild(line2.get(), 1);
     y -= line2->getContentSize().height / 2 + 25 * s;
 
-    auto question = textLabel(name + "使用来继续吗？", "Helvetica-Bold", 35 * s, kBrown);
+    auto question = textLabel(trf("%s使用来继续吗？", name.c_str()), "Helvetica-Bold", 35 * s, kBrown);
     question->setPosition(engine::Point(size.width / 2, y));
     frame->addChild(question.get(), 1);
     y -= 42 * s;
-    char cost[128];
-    if (stock < 1) {
-        std::snprintf(cost, sizeof cost, "(%dpt消费了。)", price);
-    } else {
-        std::snprintf(cost, sizeof cost, "(消费1个%s。)", name.c_str());
-    }
+    std::string cost = stock < 1 ? trf("(%dpt消费了。)", price) : trf("(消费1个%s。)", name.c_str());
     auto costLine = textLabel(cost, "Helvetica-Bold", 30 * s, kBrown);
     costLine->setPosition(engine::Point(size.width / 2, y));
     frame->addChild(costLine.get(), 1);
     if (stock < 1) {
         y -= 42 * s;
-        auto caption = textLabel("现在的点数【", "Helvetica-Bold", 30 * s, kBrown);
+        auto caption = textLabel(tr("现在的点数【"), "Helvetica-Bold", 30 * s, kBrown);
         caption->setAnchorPoint(engine::Point(0, 0.5f));
         caption->setPosition(engine::Point(60 * s, y));
         frame->addChild(caption.get(), 1);
-        auto balance = textLabel(std::to_string(Util::getPoint()) + "pt】", "Helvetica-Bold", 30 * s, kBannerRed);
+        auto balance = textLabel(trf("%dpt】", Util::getPoint()), "Helvetica-Bold", 30 * s, kBannerRed);
         balance->setAnchorPoint(engine::Point(1, 0.5f));
         balance->setPosition(engine::Point(size.width - 70 * s, y));
         frame->addChild(balance.get(), 1, kTagPointsLabel);
@@ -854,10 +850,10 @@ void PuzzleScene::showGameOver(kGameOver reason, bool)
     ribbon->setPosition(engine::Point(size.width / 2, size.height));
     frame->addChild(ribbon.get(), 2);
 
-    const char* why = reason == kGameOverNoMove ? "没有移动回数了哦！"
-        : reason == kGameOverTimeUp             ? "没时间了哦！"
-        : reason == kGameOverNoPossibleMove     ? "没有可以移动的猪哦！"
-        : reason == kGameOverCancel             ? "游戏结束了哟！"
+    const char* why = reason == kGameOverNoMove ? tr("没有移动回数了哦！")
+        : reason == kGameOverTimeUp             ? tr("没时间了哦！")
+        : reason == kGameOverNoPossibleMove     ? tr("没有可以移动的猪哦！")
+        : reason == kGameOverCancel             ? tr("游戏结束了哟！")
                                                 : "";
     auto reasonLine = textLabel(why, "arial", 38 * s, kBrown);
     reasonLine->setPosition(engine::Point(size.width / 2, size.height - 100 * s));
@@ -877,7 +873,7 @@ void PuzzleScene::showGameOver(kGameOver reason, bool)
     addGoalSummary(frame, nameY - name->getContentSize().height / 2 - 10 * s);
 
     playSound("buzzer.mp3");
-    auto question = textLabel("要重试吗？", "arial", 40 * s, kBrown);
+    auto question = textLabel(tr("要重试吗？"), "arial", 40 * s, kBrown);
     question->setPosition(engine::Point(size.width / 2, 150 * s));
     frame->addChild(question.get(), 1);
     auto yes = Popup::button("popup_button_yes.png", kTagRetryYes, this, &PuzzleScene::menuBtnCB);

@@ -8,6 +8,7 @@
 #include "Classes/ModalLayer.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
+#include "Classes/Translation.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -203,7 +204,7 @@ void PuzzleScene::showShuffleMessage()
         frame = engine::Sprite::create();
     }
     message->addChild(frame);
-    auto text = engine::Label::create("没有可以移动的猪了\n要洗牌了哦！", "Helvetica-Bold", 25 * m_uiScale);
+    auto text = engine::Label::create(tr("没有可以移动的猪了\n要洗牌了哦！"), "Helvetica-Bold", 25 * m_uiScale);
     text->setHorizontalAlignment(engine::TextAlignment::Center);
     // Brown like every caption: white would vanish on the cream frame.
     text->setColor(GameColors::kCaption);

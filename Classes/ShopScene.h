@@ -33,7 +33,7 @@ public:
     static constexpr int kItemCount = 8;
     static constexpr int kItemsPerPage = 4;
     // Shown on the buy popup when the balance cannot pay.
-    static constexpr const char* kNotEnoughPoints = "点数不足";
+    static constexpr const char* kNotEnoughPoints = trMark("点数不足");
 
     // A new engine scene holding one new layer of this class.
     static engine::RefPtr<engine::Scene> scene();
