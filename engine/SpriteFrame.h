@@ -3,13 +3,14 @@
 
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
+#include "engine/Texture.h"
 
 namespace engine {
 
-class Texture;
-
 class SpriteFrame : public Ref {
 public:
+    ~SpriteFrame() override;
+
     // A frame of `texture`. `rect` is where the picture sits in the texture (width and height as drawn, so a
     // rotated frame covers height x width texels); `offset` moves the trimmed picture from the centre of its
     // untrimmed `originalSize`. All in pixels.
@@ -32,8 +33,13 @@ public:
     Rect getRect() const;
     Point getOffset() const;
     Size getOriginalSize() const;
+    // The texels the picture covers in its texture (a rotated frame's turned extent), rounded outwards.
+    TexelRect getStoredTexels() const;
+    // Whether anything but the frame cache holds the frame (a sprite shows it or may show it).
+    bool isInUse() const { return getReferenceCount() > cacheHolds_; }
 
 private:
+    friend class SpriteFrameCache;
     SpriteFrame() = default;
 
     RefPtr<Texture> texture_;
@@ -41,6 +47,7 @@ private:
     bool rotated_ = false;
     Point offset_;
     Size originalSize_;
+    unsigned cacheHolds_ = 0; // names the frame cache keeps it under
 };
 
 } // namespace engine

@@ -168,19 +168,39 @@ bool SpriteFrameCache::addFrames(const std::string& sheetPath, const PlistValue&
             log("sprite sheet %s: frame %s is unreadable", sheetPath.c_str(), name.c_str());
             continue;
         }
-        frames_[name] = frame;
+        put(name, frame.get());
         names.insert(name);
         for (const PlistValue& alias : entry["aliases"].array()) {
-            frames_[alias.asString()] = frame;
+            put(alias.asString(), frame.get());
             names.insert(alias.asString());
         }
     }
     return true;
 }
 
+void SpriteFrameCache::put(const std::string& name, SpriteFrame* frame)
+{
+    RefPtr<SpriteFrame>& slot = frames_[name];
+    if (slot)
+        --slot->cacheHolds_;
+    slot = frame;
+    if (frame)
+        ++frame->cacheHolds_;
+}
+
+void SpriteFrameCache::erase(const std::string& name)
+{
+    auto it = frames_.find(name);
+    if (it == frames_.end())
+        return;
+    if (it->second)
+        --it->second->cacheHolds_;
+    frames_.erase(it);
+}
+
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
 {
-    frames_[name] = frame;
+    put(name, frame);
     reportedMissing_.erase(name);
 }
 
@@ -196,6 +216,9 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name)
 
 void SpriteFrameCache::removeSpriteFrames()
 {
+    for (auto& [name, frame] : frames_)
+        if (frame)
+            --frame->cacheHolds_;
     frames_.clear();
     framesOfSheet_.clear();
     reportedMissing_.clear();
@@ -208,7 +231,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
     if (sheet == framesOfSheet_.end())
         return;
     for (const std::string& name : sheet->second)
-        frames_.erase(name);
+        erase(name);
     framesOfSheet_.erase(sheet);
 }
 

@@ -35,6 +35,9 @@ public:
 private:
     SpriteFrameCache() = default;
     bool addFrames(const std::string& sheetPath, const PlistValue& root, Texture* texture);
+    // Keeps / forgets a frame under a name, counting the names each frame is kept under.
+    void put(const std::string& name, SpriteFrame* frame);
+    void erase(const std::string& name);
 
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::map<std::string, std::set<std::string>> framesOfSheet_;

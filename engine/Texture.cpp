@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 
@@ -48,6 +49,13 @@ RefPtr<Texture> Texture::createWithFile(const std::string& fullPath)
         return nullptr;
     }
     return RefPtr<Texture>(new Texture(fullPath, width, height));
+}
+
+void Texture::removeFrame(const SpriteFrame* frame)
+{
+    auto it = std::find(frames_.begin(), frames_.end(), frame);
+    if (it != frames_.end())
+        frames_.erase(it);
 }
 
 Size Texture::getContentSize() const

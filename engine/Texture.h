@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -13,6 +14,16 @@ namespace engine {
 class TextureHandle {
 public:
     virtual ~TextureHandle() = default;
+};
+
+class SpriteFrame;
+
+// A rectangle of texels, origin top left.
+struct TexelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const TexelRect&) const = default;
+    // Whether `o` lies wholly inside.
+    bool contains(const TexelRect& o) const { return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
 };
 
 class Texture : public Ref {
@@ -37,6 +48,11 @@ public:
     // Hands the renderer's data to the texture, which frees it with itself.
     void setHandle(std::unique_ptr<TextureHandle> handle) { handle_ = std::move(handle); }
 
+    // The frames of a sheet cut from this texture, so that a renderer can decode only the frames in use.
+    const std::vector<const SpriteFrame*>& getFrames() const { return frames_; }
+    void addFrame(const SpriteFrame* frame) { frames_.push_back(frame); }
+    void removeFrame(const SpriteFrame* frame);
+
 private:
     Texture(std::string path, int width, int height) : path_(std::move(path)), pixelsWide_(width), pixelsHigh_(height)
     {
@@ -46,6 +62,7 @@ private:
     int pixelsWide_;
     int pixelsHigh_;
     std::unique_ptr<TextureHandle> handle_;
+    std::vector<const SpriteFrame*> frames_;
 };
 
 } // namespace engine

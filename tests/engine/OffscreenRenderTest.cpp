@@ -9,6 +9,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 #include "engine/Transition.h"
@@ -447,4 +448,53 @@ TEST_F(OffscreenRender, TransitionsShowEachSceneWhereItBelongsHalfWay)
         EXPECT_TRUE(pixelIs(*target, px(c.redAt.x), py(c.redAt.y), kRed));
         EXPECT_TRUE(pixelIs(*target, px(c.blueAt.x), py(c.blueAt.y), kBlue));
     }
+}
+
+TEST_F(OffscreenRender, ASheetDecodesOnlyTheFramesSpritesHoldAndKeepsThemWhileItIsDrawn)
+{
+    // Four 10 x 10 frames side by side: red, blue, red, blue.
+    std::string file = writePng(dir, "sheet4.png", 40, 10, [](int x, int) { return (x / 10) % 2 ? kBlue : kRed; });
+    Texture* texture = TextureCache::getInstance()->addImage(file);
+    ASSERT_TRUE(texture);
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    for (int i = 0; i < 4; ++i)
+        cache->addSpriteFrame(SpriteFrame::create(texture, Rect(10.0f * i, 0, 10, 10), false, {}, Size(10, 10)).get(),
+                              "cell" + std::to_string(i));
+    sdl::SdlRenderer* renderer = target->renderer();
+    RefPtr<Sprite> shown = Sprite::createWithSpriteFrameName("cell0");
+    RefPtr<Sprite> pressed = Sprite::createWithSpriteFrameName("cell1"); // held, never drawn: a button's other look
+    ASSERT_TRUE(shown && pressed);
+    shown->setPosition(30, 50);
+    scene->addChild(shown.get());
+    director()->tick(0);
+    EXPECT_EQ(renderer->residentPictures(), 2u) << "the drawn frame and the held one; frames 2 and 3 stay encoded";
+    EXPECT_TRUE(pixelIs(*target, px(30), py(50), kRed));
+
+    // Drawing the held frame decodes nothing more.
+    pressed->setPosition(60, 50);
+    scene->addChild(pressed.get());
+    director()->tick(0);
+    EXPECT_EQ(renderer->residentPictures(), 2u);
+    EXPECT_TRUE(pixelIs(*target, px(60), py(50), kBlue));
+    scene->removeChild(pressed.get());
+
+    // Long undrawn, the held frame stays while its sheet is drawn; let go by its sprite, it goes.
+    const double unused = sdl::SdlRenderer::kUnusedPictureSeconds;
+    director()->tick(unused + 1);
+    director()->tick(1);
+    EXPECT_EQ(renderer->residentPictures(), 2u);
+    pressed = nullptr;
+    director()->tick(1);
+    EXPECT_EQ(renderer->residentPictures(), 1u);
+
+    // A frame seen for the first time later is decoded then, from the same file.
+    RefPtr<Sprite> third = Sprite::createWithSpriteFrameName("cell3");
+    ASSERT_TRUE(third);
+    third->setPosition(80, 50);
+    scene->addChild(third.get());
+    director()->tick(0);
+    EXPECT_EQ(renderer->residentPictures(), 2u);
+    EXPECT_TRUE(pixelIs(*target, px(80), py(50), kBlue));
+    EXPECT_TRUE(pixelIs(*target, px(30), py(50), kRed));
+    cache->removeSpriteFrames();
 }

@@ -8,7 +8,9 @@
 #include "engine/Director.h"
 #include "engine/FontCache.h"
 #include "engine/Log.h"
+#include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
+#include "engine/backend/sdl/PngRegions.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -34,13 +36,23 @@ uint64_t nextSerial()
 
 } // namespace
 
-// An uploaded picture; freed with its texture unless its renderer has gone (which freed it already).
-// Every upload gets its own number: a frame's drawing is compared by it, since a freed texture's address
-// comes back for the next one.
+// One decoded rectangle of a picture: the whole picture, or one frame of a sheet. Every upload gets its own number:
+// a frame's drawing is compared by it, since a freed texture's address comes back for the next one.
+struct PicturePiece {
+    TexelRect rect;
+    SDL_Texture* texture = nullptr;
+    uint64_t serial = nextSerial();
+    double lastDrawn = 0; // game time
+    bool opaque = false;  // every texel fully covers what lies below
+    int pending = -1;     // the upload slot until it is decoded
+};
+
+// What the renderer keeps of a picture: the pieces of it decoded so far, freed with the picture unless its renderer
+// has gone (which freed them already).
 class SdlTextureHandle : public TextureHandle {
 public:
-    SdlTextureHandle(SDL_Texture* texture, std::weak_ptr<RendererContext> owner, double now)
-        : lastDrawn(now), texture_(texture), owner_(std::move(owner)), serial_(nextSerial())
+    SdlTextureHandle(Texture* texture, std::weak_ptr<RendererContext> owner)
+        : texture(texture), owner_(std::move(owner))
     {
         if (auto context = owner_.lock())
             context->pictures.insert(this);
@@ -51,53 +63,29 @@ public:
         if (!context)
             return;
         context->pictures.erase(this);
-        if (texture_)
-            SDL_DestroyTexture(texture_);
+        for (PicturePiece& piece : pieces)
+            if (piece.texture)
+                SDL_DestroyTexture(piece.texture);
     }
     bool belongsTo(const std::shared_ptr<RendererContext>& context) const { return owner_.lock() == context; }
-    SDL_Texture* texture() const { return texture_; }
-    // Set once the picture is decoded and uploaded (or failed, left null).
-    void setTexture(SDL_Texture* texture) { texture_ = texture; }
-    // Frees the pixels; the next draw decodes the picture again.
-    void release()
+    // The decoded (or pending) piece that holds the texels of `rect`, or null.
+    PicturePiece* pieceCovering(const TexelRect& rect)
     {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-        released_ = true;
+        for (PicturePiece& piece : pieces)
+            if (piece.rect.contains(rect))
+                return &piece;
+        return nullptr;
     }
-    bool released() const { return released_; }
-    int pending = -1;
-    bool opaque = false; // every texel fully covers what lies below
-    double lastDrawn;    // game time
-    uint64_t serial() const { return serial_; }
+
+    Texture* texture; // the picture this handle belongs to
+    std::vector<PicturePiece> pieces;
+    bool failed = false; // the file could not be decoded: it draws nothing and is reported once
 
 private:
-    bool released_ = false;
-    SDL_Texture* texture_;
     std::weak_ptr<RendererContext> owner_;
-    uint64_t serial_;
 };
 
 namespace {
-
-// Whether a decoded picture has no texel that lets the one below show through.
-bool isOpaque(SDL_Surface* surface)
-{
-    const SDL_PixelFormat* format = surface->format;
-    if (format->Amask == 0)
-        return format->palette == nullptr;
-    if (format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface))
-        return false;
-    const Uint32 mask = format->Amask;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
-            if ((row[x] & mask) != mask)
-                return false;
-    }
-    return true;
-}
 
 // A label's lines rasterised at one pixel scale, kept in the label's text block.
 struct TextImage {
@@ -420,25 +408,53 @@ void SdlRenderer::endFrame()
     releaseUnusedPictures();
 }
 
+namespace {
+
+// Whether a piece shows a frame that a sprite still holds (a button's pressed look, a hidden part of a popup).
+bool showsFrameInUse(const SdlTextureHandle& handle, const PicturePiece& piece)
+{
+    for (const SpriteFrame* frame : handle.texture->getFrames())
+        if (frame->isInUse() && piece.rect.contains(frame->getStoredTexels()))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void SdlRenderer::releaseUnusedPictures()
 {
-    // A sheet shown only for a while (a title card, a closed popup) gives its memory back; showing it again
-    // decodes it again. What the kept picture shows needs no texture.
+    // A picture shown only for a while (a title card, a closed popup) gives its memory back; showing it again
+    // decodes it again. A frame still held by a sprite stays while its sheet is being drawn, so that pressing a
+    // button does not decode the sheet again. What the kept picture shows needs no texture.
     double now = Director::getInstance()->getTotalTime();
     if (now >= lastRelease_ && now - lastRelease_ < 1)
         return;
     lastRelease_ = now;
     for (SdlTextureHandle* handle : context_->pictures) {
-        handle->lastDrawn = std::min(handle->lastDrawn, now); // game time starts again after a reset
-        if (handle->texture() && now - handle->lastDrawn >= kUnusedPictureSeconds)
-            handle->release();
+        double sheetDrawn = -1e300;
+        for (PicturePiece& piece : handle->pieces) {
+            piece.lastDrawn = std::min(piece.lastDrawn, now); // game time starts again after a reset
+            sheetDrawn = std::max(sheetDrawn, piece.lastDrawn);
+        }
+        std::erase_if(handle->pieces, [&](PicturePiece& piece) {
+            if (piece.pending >= 0 || now - piece.lastDrawn < kUnusedPictureSeconds)
+                return false;
+            if (now - sheetDrawn < kUnusedPictureSeconds && showsFrameInUse(*handle, piece))
+                return false;
+            if (piece.texture)
+                SDL_DestroyTexture(piece.texture);
+            return true;
+        });
     }
 }
 
 size_t SdlRenderer::residentPictures() const
 {
-    return static_cast<size_t>(std::count_if(context_->pictures.begin(), context_->pictures.end(),
-                                             [](const SdlTextureHandle* h) { return h->texture() != nullptr; }));
+    size_t n = 0;
+    for (const SdlTextureHandle* handle : context_->pictures)
+        n += static_cast<size_t>(std::count_if(handle->pieces.begin(), handle->pieces.end(),
+                                               [](const PicturePiece& p) { return p.texture != nullptr; }));
+    return n;
 }
 
 void SdlRenderer::writeScreenshot()
@@ -475,8 +491,13 @@ void SdlRenderer::emitPolygon(std::vector<ClipVertex> polygon, const Image& imag
     int firstIndex = static_cast<int>(indices_.size());
     SDL_Color c = toSdl(color);
     float minX = polygon[0].x, maxX = minX, minY = polygon[0].y, maxY = minY;
+    // Texture coordinates are recorded over the whole picture and drawn over its decoded piece.
+    float ku = image.pictureW > 0 ? image.pictureW / static_cast<float>(image.width) : 1;
+    float kv = image.pictureH > 0 ? image.pictureH / static_cast<float>(image.height) : 1;
+    float du = image.pictureW > 0 ? image.originX / static_cast<float>(image.width) : 0;
+    float dv = image.pictureH > 0 ? image.originY / static_cast<float>(image.height) : 0;
     for (const ClipVertex& p : polygon) {
-        vertices_.push_back({{p.x, p.y}, c, {p.u, p.v}});
+        vertices_.push_back({{p.x, p.y}, c, {p.u * ku - du, p.v * kv - dv}});
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
@@ -553,11 +574,15 @@ bool SdlRenderer::asBlit(const std::vector<ClipVertex>& polygon, const Image& im
     blit.flipX = blit.flipY = false;
     if (!textured)
         return true;
-    int tw = image.width, th = image.height;
+    // Texels are chosen over the whole picture, then counted from the decoded piece's corner.
+    int tw = image.pictureW > 0 ? image.pictureW : image.width;
+    int th = image.pictureH > 0 ? image.pictureH : image.height;
     PixelRect& from = blit.from;
     texelRun(x0, x1, u[0] * tw, u[1] * tw, left, blit.to.w, from.x, from.w, blit.flipX);
     texelRun(y0, y1, v[0] * th, v[1] * th, top, blit.to.h, from.y, from.h, blit.flipY);
-    return from.x >= 0 && from.y >= 0 && from.x + from.w <= tw && from.y + from.h <= th;
+    from.x -= image.originX;
+    from.y -= image.originY;
+    return from.x >= 0 && from.y >= 0 && from.x + from.w <= image.width && from.y + from.h <= image.height;
 }
 
 void SdlRenderer::drawBlit(const Draw& draw) const
@@ -600,22 +625,62 @@ void SdlRenderer::prepare(SDL_Texture* texture) const
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
 }
 
-SdlRenderer::Image SdlRenderer::textureFor(Texture* texture)
+namespace {
+
+// The part of a picture to decode for a draw of `wanted`: the sheet frame holding it, or the whole picture.
+TexelRect regionFor(const Texture* texture, const TexelRect& wanted)
 {
-    int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-    auto* handle = dynamic_cast<SdlTextureHandle*>(texture->getHandle());
-    double now = Director::getInstance()->getTotalTime();
-    if (handle && handle->belongsTo(context_) && !handle->released()) {
-        handle->lastDrawn = now;
-        return {handle->texture(), handle->serial(), handle->pending, w, h, handle->opaque};
+    for (const SpriteFrame* frame : texture->getFrames()) {
+        TexelRect r = frame->getStoredTexels();
+        if (r.contains(wanted))
+            return r;
     }
-    // A picture that fails keeps an empty handle, so it is reported once, not every frame.
-    auto fresh = std::make_unique<SdlTextureHandle>(nullptr, context_, now);
-    fresh->pending = static_cast<int>(uploads_.size());
-    uploads_.push_back({texture, texture->getPath()});
-    Image image{nullptr, fresh->serial(), fresh->pending, w, h};
-    texture->setHandle(std::move(fresh));
+    return {0, 0, texture->getPixelsWide(), texture->getPixelsHigh()};
+}
+
+} // namespace
+
+SdlRenderer::Image SdlRenderer::imageOf(const Texture* texture, const PicturePiece& piece)
+{
+    Image image{piece.texture, piece.serial, piece.pending, piece.rect.w, piece.rect.h, piece.opaque};
+    image.originX = piece.rect.x;
+    image.originY = piece.rect.y;
+    image.pictureW = texture->getPixelsWide();
+    image.pictureH = texture->getPixelsHigh();
     return image;
+}
+
+SdlRenderer::Image SdlRenderer::textureFor(Texture* texture, const TexelRect& wanted)
+{
+    auto* handle = dynamic_cast<SdlTextureHandle*>(texture->getHandle());
+    if (!handle || !handle->belongsTo(context_)) {
+        auto fresh = std::make_unique<SdlTextureHandle>(texture, context_);
+        handle = fresh.get();
+        texture->setHandle(std::move(fresh));
+    }
+    if (handle->failed)
+        return {};
+    double now = Director::getInstance()->getTotalTime();
+    if (PicturePiece* piece = handle->pieceCovering(wanted)) {
+        piece->lastDrawn = now;
+        return imageOf(texture, *piece);
+    }
+    // First needed in this frame: decoded at its end, together with every other frame of the sheet that a sprite
+    // holds and that is not decoded yet, so that one pass over the file serves them all.
+    auto addPiece = [&](const TexelRect& rect) {
+        PicturePiece piece;
+        piece.rect = rect;
+        piece.lastDrawn = now;
+        piece.pending = static_cast<int>(uploads_.size());
+        uploads_.push_back({handle, handle->pieces.size()});
+        handle->pieces.push_back(piece);
+    };
+    addPiece(regionFor(texture, wanted));
+    size_t drawn = handle->pieces.size() - 1;
+    for (const SpriteFrame* frame : texture->getFrames())
+        if (frame->isInUse() && !handle->pieceCovering(frame->getStoredTexels()))
+            addPiece(frame->getStoredTexels());
+    return imageOf(texture, handle->pieces[drawn]);
 }
 
 void SdlRenderer::uploadPending()
@@ -623,45 +688,87 @@ void SdlRenderer::uploadPending()
     if (uploads_.empty())
         return;
     // Decoding dominates the first frame of a scene: the pictures decode side by side, and the frame waits for
-    // the largest rather than for all of them in turn. Decoding alone is safe off the main thread once the
-    // PNG reader is set up here.
-    IMG_Init(IMG_INIT_PNG);
-    std::vector<SDL_Surface*> decoded(uploads_.size(), nullptr);
-    std::vector<std::string> errors(uploads_.size());
-    std::vector<char> opaque(uploads_.size(), 0);
+    // the largest rather than for all of them in turn. Each piece is decoded straight into its locked texture.
+    struct Job {
+        SdlTextureHandle* handle = nullptr;
+        bool withAlpha = false;
+        std::vector<size_t> slots;
+        std::vector<PngTarget> targets;
+        bool ok = false;
+        std::string error;
+    };
+    std::vector<Job> jobs;
+    for (size_t slot = 0; slot < uploads_.size(); ++slot) {
+        SdlTextureHandle* handle = uploads_[slot].handle;
+        auto job = std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) { return j.handle == handle; });
+        if (job == jobs.end()) {
+            job = jobs.emplace(jobs.end());
+            job->handle = handle;
+            bool readable = false;
+            job->withAlpha = pngHasAlpha(handle->texture->getPath(), readable);
+            if (!readable)
+                job->error = "not a readable PNG";
+        }
+        job->slots.push_back(slot);
+    }
+    for (Job& job : jobs) {
+        if (!job.error.empty())
+            continue;
+        Uint32 format = job.withAlpha ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGB888;
+        for (size_t slot : job.slots) {
+            PicturePiece& piece = job.handle->pieces[uploads_[slot].piece];
+            PngTarget target;
+            target.rect = piece.rect;
+            void* pixels = nullptr;
+            piece.texture =
+                SDL_CreateTexture(context_->renderer, format, SDL_TEXTUREACCESS_STREAMING, piece.rect.w, piece.rect.h);
+            if (!piece.texture || SDL_LockTexture(piece.texture, nullptr, &pixels, &target.pitch) != 0) {
+                job.error = SDL_GetError();
+                break;
+            }
+            target.pixels = static_cast<uint8_t*>(pixels);
+            job.targets.push_back(target);
+        }
+    }
     std::atomic<size_t> next{0};
     auto decode = [&] {
-        for (size_t i; (i = next++) < uploads_.size();) {
-            if (!(decoded[i] = IMG_Load(uploads_[i].path.c_str())))
-                errors[i] = SDL_GetError();
-            else
-                opaque[i] = isOpaque(decoded[i]);
-        }
+        for (size_t i; (i = next++) < jobs.size();)
+            if (jobs[i].error.empty())
+                jobs[i].ok = decodePngRegions(jobs[i].handle->texture->getPath(), jobs[i].withAlpha, jobs[i].targets,
+                                              jobs[i].error);
     };
     std::vector<std::thread> helpers;
-    for (size_t i = 1; i < std::min<size_t>(uploads_.size(), 4); ++i)
+    for (size_t i = 1; i < std::min<size_t>(jobs.size(), 4); ++i)
         helpers.emplace_back(decode);
     decode();
     for (std::thread& t : helpers)
         t.join();
-    std::vector<SDL_Texture*> uploaded(uploads_.size(), nullptr);
-    for (size_t i = 0; i < uploads_.size(); ++i) {
-        if (decoded[i]) {
-            uploaded[i] = SDL_CreateTextureFromSurface(context_->renderer, decoded[i]);
-            SDL_FreeSurface(decoded[i]);
-            if (!uploaded[i])
-                errors[i] = SDL_GetError();
+    for (Job& job : jobs) {
+        for (size_t k = 0; k < job.slots.size(); ++k) {
+            PicturePiece& piece = job.handle->pieces[uploads_[job.slots[k]].piece];
+            piece.pending = -1;
+            if (!piece.texture)
+                continue;
+            SDL_UnlockTexture(piece.texture);
+            if (job.ok) {
+                prepare(piece.texture);
+                piece.opaque = job.targets[k].opaque;
+            } else {
+                SDL_DestroyTexture(piece.texture);
+                piece.texture = nullptr;
+            }
         }
-        if (uploaded[i])
-            prepare(uploaded[i]);
-        else
-            log("picture %s could not be loaded: %s", uploads_[i].path.c_str(), errors[i].c_str());
-        if (auto* handle = dynamic_cast<SdlTextureHandle*>(uploads_[i].texture->getHandle())) {
-            handle->setTexture(uploaded[i]);
-            handle->pending = -1;
-            handle->opaque = uploaded[i] && opaque[i];
+        if (!job.ok) {
+            log("picture %s could not be loaded: %s", job.handle->texture->getPath().c_str(), job.error.c_str());
+            job.handle->failed = true;
+            job.handle->pieces.clear();
         }
     }
+    std::vector<SDL_Texture*> uploaded(uploads_.size(), nullptr);
+    for (Job& job : jobs)
+        if (job.ok)
+            for (size_t slot : job.slots)
+                uploaded[slot] = job.handle->pieces[uploads_[slot].piece].texture;
     uploads_.clear();
     for (Draw& d : draws_)
         if (d.pending >= 0)
@@ -677,12 +784,16 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, bool rotat
 {
     if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
         return;
-    Image image = textureFor(texture);
+    float x = src.origin.x, y = src.origin.y, w = src.size.width, h = src.size.height;
+    // The texels drawn, as stored in the picture (a turned frame's extent is turned too).
+    float sw = rotated ? h : w, sh = rotated ? w : h;
+    int left = static_cast<int>(std::floor(x)), top = static_cast<int>(std::floor(y));
+    TexelRect wanted{left, top, static_cast<int>(std::ceil(x + sw)) - left, static_cast<int>(std::ceil(y + sh)) - top};
+    Image image = textureFor(texture, wanted);
     if (!image.texture && image.pending < 0)
         return;
     float tw = static_cast<float>(texture->getPixelsWide());
     float th = static_cast<float>(texture->getPixelsHigh());
-    float x = src.origin.x, y = src.origin.y, w = src.size.width, h = src.size.height;
     // Texture coordinates of the shown corners bottom-left, bottom-right, top-right, top-left (image y is down).
     float uv[4][2];
     if (!rotated) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Renderer.h"
+#include "engine/Texture.h"
 #include "engine/backend/sdl/ConvexClip.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@ namespace engine::sdl {
 // What textures and text images remember of the renderer that made them, so a handle from a renderer that is
 // gone is never used or freed twice.
 class SdlTextureHandle;
+struct PicturePiece;
 struct RendererContext {
     SDL_Renderer* renderer = nullptr;
     std::unordered_set<SdlTextureHandle*> pictures; // every picture handle made for this renderer
@@ -113,14 +115,17 @@ private:
     struct Image {
         SDL_Texture* texture = nullptr;
         uint64_t serial = 0;
-        int pending = -1; // index into uploads_ while the picture waits to be decoded at the frame's end
-        int width = 0, height = 0;
+        int pending = -1;          // index into uploads_ while the picture waits to be decoded at the frame's end
+        int width = 0, height = 0; // of the decoded piece
         bool opaque = false;
+        int originX = 0, originY = 0;   // where the piece sits in its picture, in texels
+        int pictureW = 0, pictureH = 0; // the whole picture's size; 0 when the texture is all of it
     };
-    // A picture first needed in this frame: decoded, side by side with the others, before the frame is drawn.
+    // A piece of a picture first needed in this frame: decoded, side by side with the others, before the frame
+    // is drawn.
     struct Upload {
-        Texture* texture;
-        std::string path;
+        SdlTextureHandle* handle;
+        size_t piece; // index into the handle's pieces
     };
     // Design points to output pixels for the frame under way.
     ClipVertex toPixels(const Point& p) const;
@@ -130,7 +135,9 @@ private:
     // The polygon as a blit, when it is one.
     bool asBlit(const std::vector<ClipVertex>& polygon, const Image& image, Color4B color, Blit& blit) const;
     void drawBlit(const Draw& draw) const;
-    Image textureFor(Texture* texture);
+    // The decoded piece of `texture` holding the texels `wanted`, or one set up to decode at the frame's end.
+    Image textureFor(Texture* texture, const TexelRect& wanted);
+    static Image imageOf(const Texture* texture, const PicturePiece& piece);
     // Decodes and uploads the pictures this frame needed first, and gives their polygons the textures.
     void uploadPending();
     // Sets up a fresh upload for drawing.
