@@ -71,11 +71,6 @@ bool PuzzleScene::init()
     m_uiScale = m_winWidth / 640 / 1.1f;
     setTouchEnabled(true);
     AppPlatform::hideAdView();
-    for (auto& column : m_board) {
-        for (int& cell : column) {
-            cell = -1;
-        }
-    }
     return true;
 }
 
@@ -120,8 +115,8 @@ void PuzzleScene::startGame(bool endless, int kinds)
 
     initForValues();
     if (m_stageInfo->getBlankCell()) {
-        m_blankCellTags =
-            Util::getBlankCellTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo());
+        m_board.setBlankCells(
+            Util::getBlankCellTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo()));
     }
     createFrameLayer();
     placeBoardAboveScreen();
@@ -266,16 +261,16 @@ void PuzzleScene::stageTitleGoneAfter(engine::Node*)
 
 void PuzzleScene::puzzleLayerShowAfter(engine::Node*)
 {
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             BlockSprite* block = blockAt(x, y);
             if (block && block->getOri()) {
                 dropCage(block);
             }
         }
     }
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             if (BlockSprite* block = blockAt(x, y)) {
                 block->setVisible(true);
             }
@@ -456,11 +451,11 @@ bool PuzzleScene::dumpState(const std::string& path, const std::string& leadingF
     std::string json = "{" + leadingFields + "\"stage\": " + std::to_string(m_stageInfo ? m_stageInfo->getNo() : 0) +
         ", \"score\": " + std::to_string(m_score) + ", \"remainMove\": " + std::to_string(m_remainMove) +
         ", \"board\": [";
-    for (int x = 0; x < 7; x++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
         json += x ? ", [" : "[";
-        for (int y = 0; y < 7; y++) {
-            BlockSprite* block = m_board[x][y] == -1 ? nullptr : blockAt(x, y);
-            int value = m_board[x][y] == -1 ? -1 : (block ? block->getBlockType() : -1);
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
+            BlockSprite* block = m_board.isEmpty(x, y) ? nullptr : blockAt(x, y);
+            int value = m_board.isEmpty(x, y) ? -1 : (block ? block->getBlockType() : -1);
             json += (y ? ", " : "") + std::to_string(value);
         }
         json += "]";
@@ -547,8 +542,8 @@ void PuzzleScene::onTouchMoved(engine::Touch* touch)
     m_boardLayer->reorderChild(touched, kZRaisedBlock);
     engine::Point point = m_boardLayer->convertToNodeSpace(touch->getLocation());
     BlockSprite* target = nullptr;
-    for (int x = m_xStart; x < m_xEnd && !target; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
+    for (int x = m_board.xStart(); x < m_board.xEnd() && !target; x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             BlockSprite* block = blockAt(x, y);
             if (block && block != touched && block->getBoundingBox().containsPoint(point)) {
                 target = block;
@@ -599,8 +594,8 @@ void PuzzleScene::swapTags(BlockSprite* a, BlockSprite* b)
 
 void PuzzleScene::getTouchBlockTag(const engine::Point& point, int& tag, kBlock& kind)
 {
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             BlockSprite* block = blockAt(x, y);
             if (block && block->getBoundingBox().containsPoint(point)) {
                 tag = block->getTag();
@@ -683,8 +678,8 @@ void PuzzleScene::spendMove()
 
 void PuzzleScene::stopBlink()
 {
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             if (BlockSprite* block = blockAt(x, y)) {
                 while (block->getActionByTag(kActionTagBlink)) {
                     block->stopActionByTag(kActionTagBlink);

@@ -9,6 +9,7 @@
 
 #include "Classes/BlockKind.h"
 #include "Classes/BlockSprite.h"
+#include "Classes/PuzzleBoard.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "engine/Selectors.h"
@@ -554,18 +555,18 @@ public:
     // Has the stage been lost (or its loss announced)?
     bool isGameOver() const { return m_isGameOver; }
     // The cell map entry of (x, y).
-    int getBoardEntry(int x, int y) const { return m_board[x][y]; }
+    int getBoardEntry(int x, int y) const { return m_board.cell(x, y); }
     // The playable range.
-    int getXStart() const { return m_xStart; }
-    int getXEnd() const { return m_xEnd; }
-    int getYStart() const { return m_yStart; }
-    int getYEnd() const { return m_yEnd; }
+    int getXStart() const { return m_board.xStart(); }
+    int getXEnd() const { return m_board.xEnd(); }
+    int getYStart() const { return m_board.yStart(); }
+    int getYEnd() const { return m_board.yEnd(); }
     // Cell pitch in points.
     float getCellSize() const { return m_cellSize; }
     // Tags of the fences still standing.
     const std::vector<int>& getFenceTags() const { return m_fenceTags; }
     // Tags of the holes in the board.
-    const std::vector<int>& getBlankCellTags() const { return m_blankCellTags; }
+    const std::vector<int>& getBlankCellTags() const { return m_board.blankCellTags(); }
 
 private:
     static constexpr int kZScoreGain = 20;
@@ -578,12 +579,6 @@ private:
     static constexpr int kMaxClearBonusDraws = 10000;
     static constexpr float kRunnerTime = 1.5f;
 
-    // The blocks and their kinds (-1 for none) as the possible-move search sees them.
-    struct BoardCopy {
-        BlockSprite* block[7][7];
-        int kind[7][7];
-    };
-    bool wouldSwapMakeLine(BoardCopy& board, int ax, int ay, int bx, int by) const;
     void hitBlock(BlockSprite* block, kRemove reason);
     bool hasUntakenRemoval();
     void removeBlockAfter(float delay);
@@ -674,8 +669,7 @@ private:
     engine::RefPtr<StageInfo> m_stageInfo;
     engine::RefPtr<BlockSprite> m_touchedBlock;
 
-    int m_board[7][7];
-    int m_xStart = 0, m_xEnd = 7, m_yStart = 0, m_yEnd = 7;
+    PuzzleBoard m_board;
     float m_cellSize = 0;
     float m_uiScale = 1;
     float m_winWidth = 0, m_winHeight = 0;
@@ -714,7 +708,6 @@ private:
     bool m_canInoshishi = false, m_canBomb = false, m_canKinchoki = false;
     bool m_seenInoshishi = false, m_seenBomb = false, m_seenKinchoki = false;
 
-    std::vector<int> m_blankCellTags;
     std::vector<int> m_fenceTags;
     std::map<kBlock, int> m_delPigTarget;
     std::map<kBlock, int> m_delPigCount;

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
 
 #include "Classes/BlockSprite.h"
 #include "Classes/PuzzleScene.h"
@@ -38,43 +37,24 @@ engine::Size frameSize(const char* name)
 
 } // namespace
 
-int PuzzleScene::getTag(int x, int y) const { return 10000 + 100 * x + y; }
+int PuzzleScene::getTag(int x, int y) const { return PuzzleBoard::tagOf(x, y); }
 
 engine::Point PuzzleScene::getPosition(int x, int y) const
 {
     return engine::Point((x + 0.5f) * m_cellSize, (y + 0.5f) * m_cellSize);
 }
 
-PositionIndex PuzzleScene::getPositionIndex(int tag) const
-{
-    return PositionIndex{(tag - 10000) / 100, (tag - 10000) % 100};
-}
+PositionIndex PuzzleScene::getPositionIndex(int tag) const { return PuzzleBoard::cellOfTag(tag); }
 
-PositionIndex PuzzleScene::getFencePositionIndex(int tag) const
-{
-    return PositionIndex{(tag - 1000) / 100, (tag - 1000) % 100};
-}
+PositionIndex PuzzleScene::getFencePositionIndex(int tag) const { return PuzzleBoard::cellOfFenceTag(tag); }
 
-BlockSprite* PuzzleScene::getBlock(int tag) const
-{
-    if (!m_boardLayer) {
-        return nullptr;
-    }
-    // The hottest lookup of a play: BlockSprite is final, so comparing the exact type is enough and cheaper than a
-    // cast.
-    engine::Node* node = m_boardLayer->getChildByTag(tag);
-    return node && typeid(*node) == typeid(BlockSprite) ? static_cast<BlockSprite*>(node) : nullptr;
-}
+BlockSprite* PuzzleScene::getBlock(int tag) const { return m_board.block(tag); }
 
-BlockSprite* PuzzleScene::blockAt(int x, int y) const { return getBlock(getTag(x, y)); }
+BlockSprite* PuzzleScene::blockAt(int x, int y) const { return m_board.blockAt(x, y); }
 
-bool PuzzleScene::isInside(int x, int y) const { return x >= m_xStart && x < m_xEnd && y >= m_yStart && y < m_yEnd; }
+bool PuzzleScene::isInside(int x, int y) const { return m_board.isInside(x, y); }
 
-bool PuzzleScene::isBlankCell(int x, int y) const
-{
-    int tag = getTag(x, y);
-    return std::find(m_blankCellTags.begin(), m_blankCellTags.end(), tag) != m_blankCellTags.end();
-}
+bool PuzzleScene::isBlankCell(int x, int y) const { return m_board.isBlankCell(x, y); }
 
 void PuzzleScene::initForValues()
 {
@@ -86,16 +66,7 @@ void PuzzleScene::initForValues()
         m_blockKindCount = m_blockKindCount < 3 ? 3 : 7;
     }
     m_kindReduction = 0;
-    for (auto& column : m_board) {
-        for (int& cell : column) {
-            cell = -1;
-        }
-    }
-    if (m_stageInfo->getStageSize() == 5) {
-        m_xStart = 1, m_xEnd = 6, m_yStart = 1, m_yEnd = 6;
-    } else {
-        m_xStart = 0, m_xEnd = 7, m_yStart = 0, m_yEnd = 7;
-    }
+    m_board.reset(m_stageInfo->getStageSize() == 5);
     m_cellSize = frameSize("pig1.png").height;
     m_score = 0;
     m_chainCount = 0;
@@ -136,13 +107,14 @@ void PuzzleScene::createFrameLayer()
     float w = cell.width;
     float h = cell.height;
     auto layer = engine::Layer::create();
-    layer->setContentSize(engine::Size(m_xEnd * w, m_yEnd * h));
+    layer->setContentSize(engine::Size(m_board.xEnd() * w, m_board.yEnd() * h));
     m_boardLayer = layer;
+    m_board.setBlockLayer(layer);
     m_boardLayerHolder = layer;
 
     bool second = true;
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             const char* picture = second ? "cell2.png" : "cell1.png";
             second = !second;
             if (isBlankCell(x, y)) {
@@ -179,24 +151,24 @@ void PuzzleScene::addFrameLines(int x, int y, float w, float h)
             m_boardLayer->addChild(line, kZLine);
         }
     };
-    bool holeBelow = y > m_yStart && isBlankCell(x, y - 1);
-    bool holeAbove = y < m_yEnd - 1 && isBlankCell(x, y + 1);
-    bool holeLeft = x > m_xStart && isBlankCell(x - 1, y);
-    bool holeRight = x < m_xEnd - 1 && isBlankCell(x + 1, y);
-    if (y == m_yStart || holeBelow)
+    bool holeBelow = y > m_board.yStart() && isBlankCell(x, y - 1);
+    bool holeAbove = y < m_board.yEnd() - 1 && isBlankCell(x, y + 1);
+    bool holeLeft = x > m_board.xStart() && isBlankCell(x - 1, y);
+    bool holeRight = x < m_board.xEnd() - 1 && isBlankCell(x + 1, y);
+    if (y == m_board.yStart() || holeBelow)
         addLine("cell_line_x.png", engine::Point(x * w + w / 2, y * h), true, holeBelow);
-    if (y == m_yEnd - 1 || holeAbove)
+    if (y == m_board.yEnd() - 1 || holeAbove)
         addLine("cell_line_x.png", engine::Point(x * w + w / 2, (y + 1) * h), true, holeAbove);
-    if (x == m_xStart || holeLeft)
+    if (x == m_board.xStart() || holeLeft)
         addLine("cell_line_y.png", engine::Point(x * w, y * h + h / 2), false, holeLeft);
-    if (x == m_xEnd - 1 || holeRight)
+    if (x == m_board.xEnd() - 1 || holeRight)
         addLine("cell_line_y.png", engine::Point((x + 1) * w, y * h + h / 2), false, holeRight);
 }
 
 void PuzzleScene::showBlock()
 {
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             if (isBlankCell(x, y)) {
                 continue;
             }
@@ -215,7 +187,7 @@ void PuzzleScene::dealBlock(int x, int y, kBlock kind)
     if (!block) {
         return;
     }
-    m_board[x][y] = getTag(x, y);
+    m_board.cell(x, y) = getTag(x, y);
     block->setPosition(getPosition(x, y));
     m_boardLayer->addChild(block, kZBlock, getTag(x, y));
 }
@@ -282,9 +254,9 @@ void PuzzleScene::breakReadyLines(const std::vector<int>& fixedTags)
     bool lineLeft = true;
     for (int pass = 0; pass < kMaxPasses && lineLeft; pass++) {
         lineLeft = false;
-        for (int x = m_xStart; x < m_xEnd; x++) {
-            for (int y = m_yStart; y < m_yEnd; y++) {
-                BlockSprite* block = m_board[x][y] == -1 ? nullptr : blockAt(x, y);
+        for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+            for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
+                BlockSprite* block = m_board.isEmpty(x, y) ? nullptr : blockAt(x, y);
                 if (!block || !isInReadyLine(x, y)) {
                     continue;
                 }
@@ -309,7 +281,7 @@ void PuzzleScene::breakReadyLines(const std::vector<int>& fixedTags)
 bool PuzzleScene::isInReadyLine(int x, int y) const
 {
     BlockSprite* block = blockAt(x, y);
-    if (m_board[x][y] == -1 || !block || block->getBlockType() > kBlockPig7) {
+    if (m_board.isEmpty(x, y) || !block || block->getBlockType() > kBlockPig7) {
         return false;
     }
     return runLength(x, y, 1, 0) + runLength(x, y, -1, 0) >= 2 || runLength(x, y, 0, 1) + runLength(x, y, 0, -1) >= 2;

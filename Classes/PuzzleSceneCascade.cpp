@@ -40,8 +40,8 @@ void PuzzleScene::removeBlockExec()
     m_isMoving = true;
     m_chainCount += 1;
     bool soundPlayed = false;
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             BlockSprite* block = blockAt(x, y);
             if (!block) {
                 continue;
@@ -53,8 +53,8 @@ void PuzzleScene::removeBlockExec()
                 breakFence(x, y);
             }
             if (block->getBlockType() == block->getNextBlockType()) {
-                if (block->isRemove() && m_board[x][y] != -1) {
-                    m_board[x][y] = -1;
+                if (block->isRemove() && !m_board.isEmpty(x, y)) {
+                    m_board.cell(x, y) = PuzzleBoard::kEmpty;
                     shrinkBlock(block, soundPlayed);
                 }
             } else {
@@ -186,13 +186,13 @@ void PuzzleScene::searchNewPosition(float)
         removeBlockExec();
         return;
     }
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             if (isBlankCell(x, y) || blockAt(x, y)) {
                 continue;
             }
             // Every empty cell lowers each block above it by one row, up to the first obstacle.
-            for (int k = y + 1; k < m_yEnd; k++) {
+            for (int k = y + 1; k < m_board.yEnd(); k++) {
                 BlockSprite* above = blockAt(x, k);
                 if (!above) {
                     continue;
@@ -201,7 +201,7 @@ void PuzzleScene::searchNewPosition(float)
                     break;
                 }
                 int row = (above->getNextPosY() != -1 ? above->getNextPosY() : k) - 1;
-                while (row > m_yStart && isBlankCell(x, row)) {
+                while (row > m_board.yStart() && isBlankCell(x, row)) {
                     row--;
                 }
                 above->setNextPos(x, row);
@@ -215,8 +215,8 @@ void PuzzleScene::moveBlocks()
 {
     m_isMoving = true;
     // Bottom up, so a block takes a tag its cell's old holder has already given up.
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             BlockSprite* block = blockAt(x, y);
             if (!block || block->getNextPosX() == -1) {
                 continue;
@@ -225,8 +225,8 @@ void PuzzleScene::moveBlocks()
             int ny = block->getNextPosY();
             block->initNextPos();
             block->setTag(getTag(nx, ny));
-            m_board[x][y] = -1;
-            m_board[nx][ny] = block->getTag();
+            m_board.cell(x, y) = PuzzleBoard::kEmpty;
+            m_board.cell(nx, ny) = block->getTag();
             fallTo(block, nx, ny, 3);
         }
     }
@@ -278,7 +278,7 @@ void PuzzleScene::checkBlankBlockSpace(float)
 
 bool PuzzleScene::isShadowed(int x, int y) const
 {
-    for (int k = y + 1; k < m_yEnd; k++) {
+    for (int k = y + 1; k < m_board.yEnd(); k++) {
         BlockSprite* above = blockAt(x, k);
         if (above && (above->getBlockType() == kBlockUnchi || above->getOri())) {
             return true;
@@ -289,7 +289,7 @@ bool PuzzleScene::isShadowed(int x, int y) const
 
 bool PuzzleScene::canSlideDiagonally(int x, int y) const
 {
-    if (x < m_xStart || x >= m_xEnd || y >= m_yEnd) {
+    if (x < m_board.xStart() || x >= m_board.xEnd() || y >= m_board.yEnd()) {
         return false;
     }
     BlockSprite* block = blockAt(x, y);
@@ -300,9 +300,9 @@ bool PuzzleScene::canSlideDiagonally(int x, int y) const
 bool PuzzleScene::nanameMove()
 {
     bool moved = false;
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd - 1; y++) {
-            if (isBlankCell(x, y) || blockAt(x, y) || m_board[x][y] != -1) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd() - 1; y++) {
+            if (isBlankCell(x, y) || blockAt(x, y) || !m_board.isEmpty(x, y)) {
                 continue;
             }
             if (!isShadowed(x, y)) {
@@ -314,8 +314,8 @@ bool PuzzleScene::nanameMove()
             }
             BlockSprite* block = blockAt(fromX, y + 1);
             block->setTag(getTag(x, y));
-            m_board[fromX][y + 1] = -1;
-            m_board[x][y] = block->getTag();
+            m_board.cell(fromX, y + 1) = PuzzleBoard::kEmpty;
+            m_board.cell(x, y) = block->getTag();
             fallTo(block, x, y, 1);
             moved = true;
         }
@@ -329,13 +329,13 @@ void PuzzleScene::addNewBlocks()
     lrand48();
     m_isMoving = true;
     m_newBlocks.clear();
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yEnd - 1; y >= m_yStart; y--) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yEnd() - 1; y >= m_board.yStart(); y--) {
             BlockSprite* standing = blockAt(x, y);
             if (standing && (standing->getBlockType() == kBlockUnchi || standing->getOri())) {
                 break;
             }
-            if (isBlankCell(x, y) || m_board[x][y] != -1) {
+            if (isBlankCell(x, y) || !m_board.isEmpty(x, y)) {
                 continue;
             }
             addNewBlock(x, y);
@@ -363,8 +363,8 @@ void PuzzleScene::addNewBlock(int x, int y)
     }
     // New pigs queue up above the board, the lowest destination starting lowest.
     int emptyBelow = 0;
-    for (int k = m_yStart; k < y; k++) {
-        if (m_board[x][k] == -1) {
+    for (int k = m_board.yStart(); k < y; k++) {
+        if (m_board.isEmpty(x, k)) {
             emptyBelow++;
         }
     }
@@ -381,7 +381,7 @@ void PuzzleScene::moveBlocksAfter_addNewBlocks()
         int y = block->getNextPosY();
         block->initNextPos();
         block->setTag(getTag(x, y));
-        m_board[x][y] = block->getTag();
+        m_board.cell(x, y) = block->getTag();
         fallTo(block, x, y, 3);
         maybeMakeCountdownPig(block);
     }
@@ -432,8 +432,8 @@ void PuzzleScene::allMoveAfter(float)
 
 bool PuzzleScene::isRemoveBlocks()
 {
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             BlockSprite* block = blockAt(x, y);
             if (block && block->isRemove()) {
                 return true;
@@ -443,41 +443,9 @@ bool PuzzleScene::isRemoveBlocks()
     return false;
 }
 
-bool PuzzleScene::isBlockMoving()
-{
-    if (m_isMoving || m_isBoardLocked) {
-        return true;
-    }
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
-            BlockSprite* block = blockAt(x, y);
-            // A blinking pig (the hint, a lesson's pointer) stands still.
-            unsigned blinking = block && block->getActionByTag(kActionTagBlink) ? 1u : 0u;
-            if (block && (block->getMove() || block->numberOfRunningActions() > blinking)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
+bool PuzzleScene::isBlockMoving() { return m_isMoving || m_isBoardLocked || m_board.isAnyBlockMoving(kActionTagBlink); }
 
-bool PuzzleScene::isBlankBlock()
-{
-    bool changed = false;
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
-            bool present = blockAt(x, y) != nullptr;
-            if (m_board[x][y] == -1 && present) {
-                m_board[x][y] = getTag(x, y);
-                changed = true;
-            } else if (m_board[x][y] != -1 && !present) {
-                m_board[x][y] = -1;
-                changed = true;
-            }
-        }
-    }
-    return changed;
-}
+bool PuzzleScene::isBlankBlock() { return m_board.syncWithBlocks(); }
 
 bool PuzzleScene::isBoardIdle()
 {
@@ -485,15 +453,8 @@ bool PuzzleScene::isBoardIdle()
         return false;
     }
     // The idle hint blinks forever on a board at rest.
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
-            BlockSprite* block = blockAt(x, y);
-            if (block &&
-                (block->getMove() ||
-                 block->numberOfRunningActions() > (block->getActionByTag(kActionTagBlink) ? 1u : 0u))) {
-                return false;
-            }
-        }
+    if (m_board.isAnyBlockMoving(kActionTagBlink)) {
+        return false;
     }
     return !isScheduled(&PuzzleScene::removeBlock) && !isScheduled(&PuzzleScene::searchNewPosition) &&
         !isScheduled(&PuzzleScene::checkBlankBlockSpace) && !isScheduled(&PuzzleScene::allMoveAfter);

@@ -451,8 +451,8 @@ bool PuzzleScene::isItemPig(BlockSprite* block) const
 BlockSprite* PuzzleScene::chooseItemPig()
 {
     for (int draw = 0; draw < kMaxItemDraws; draw++) {
-        int x = static_cast<int>(lrand48() % m_xEnd);
-        int y = static_cast<int>(lrand48() % m_yEnd);
+        int x = static_cast<int>(lrand48() % m_board.xEnd());
+        int y = static_cast<int>(lrand48() % m_board.yEnd());
         BlockSprite* block = isInside(x, y) ? blockAt(x, y) : nullptr;
         if (isItemPig(block)) {
             return block;
@@ -460,8 +460,8 @@ BlockSprite* PuzzleScene::chooseItemPig()
     }
     // So many misses: the board has few such pigs or none; pick among those there are.
     std::vector<BlockSprite*> pigs;
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             if (isItemPig(blockAt(x, y))) {
                 pigs.push_back(blockAt(x, y));
             }

@@ -609,8 +609,8 @@ void PuzzleScene::showTutorialNextBtn(float)
 void PuzzleScene::highlightCells(const char* arrowFrame, PositionIndex pig, bool arrowBelow,
                                  const std::vector<PositionIndex>& lit)
 {
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             if (BlockSprite* block = blockAt(x, y)) {
                 bool on = false;
                 for (const PositionIndex& cell : lit) {
@@ -637,8 +637,8 @@ void PuzzleScene::highlightCells(const char* arrowFrame, PositionIndex pig, bool
 
 void PuzzleScene::undoHighlight(PositionIndex blinking)
 {
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             if (BlockSprite* block = blockAt(x, y)) {
                 block->setColor(engine::Color3B{255, 255, 255});
                 block->removeChildByTag(kTagPigArrow);

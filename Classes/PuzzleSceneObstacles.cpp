@@ -45,8 +45,8 @@ void PuzzleScene::makeCountdownPig(BlockSprite* block, int countdown, int badge)
 int PuzzleScene::countCountdownPigs()
 {
     int count = 0;
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             BlockSprite* block = blockAt(x, y);
             if (block && block->getOldpig()) {
                 count++;
@@ -76,8 +76,8 @@ void PuzzleScene::maybeMakeCountdownPig(BlockSprite* block)
 
 bool PuzzleScene::isOriPig()
 {
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             BlockSprite* block = blockAt(x, y);
             if (block && block->getOri()) {
                 return true;
@@ -119,8 +119,8 @@ std::vector<int> PuzzleScene::infectableAround(int tag)
 void PuzzleScene::checkInfl()
 {
     std::vector<int> sick;
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             BlockSprite* block = blockAt(x, y);
             if (block && block->getBlockType() == kBlockInfl && !block->isRemove() &&
                 !infectableAround(block->getTag()).empty()) {
@@ -146,8 +146,8 @@ void PuzzleScene::checkInfl()
 
 void PuzzleScene::checkOldpig()
 {
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             BlockSprite* block = blockAt(x, y);
             if (!block || !block->getOldpig() || block->getBlockType() == kBlockOldpig) {
                 continue;
@@ -170,8 +170,8 @@ void PuzzleScene::checkOldpig()
 
 BlockSprite* PuzzleScene::firstUnflaggedPoop()
 {
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             BlockSprite* block = blockAt(x, y);
             if (block && block->getBlockType() == kBlockUnchi && !block->isRemove()) {
                 return block;

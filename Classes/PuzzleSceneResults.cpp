@@ -183,17 +183,17 @@ bool PuzzleScene::chooseClearBonus(BlockSprite*& chosen, BlockSprite*& first, Bl
     auto present = [this](int x, int y) { return isInside(x, y) ? blockAt(x, y) : nullptr; };
     while (m_clearBonusDraws < kMaxClearBonusDraws) {
         m_clearBonusDraws++;
-        int x = static_cast<int>(lrand48() % m_xEnd);
-        int y = static_cast<int>(lrand48() % m_yEnd);
+        int x = static_cast<int>(lrand48() % m_board.xEnd());
+        int y = static_cast<int>(lrand48() % m_board.yEnd());
         chosen = present(x, y);
         if (!chosen || static_cast<int>(chosen->getBlockType()) >= m_blockKindCount) {
             continue;
         }
         // The two to the right where they fit, else one on each side, else the two to the left.
         int a = x + 1, b = x + 2;
-        if (x + 2 >= m_xEnd) {
-            a = x + 1 < m_xEnd ? x + 1 : x - 1;
-            b = x + 1 < m_xEnd ? x - 1 : x - 2;
+        if (x + 2 >= m_board.xEnd()) {
+            a = x + 1 < m_board.xEnd() ? x + 1 : x - 1;
+            b = x + 1 < m_board.xEnd() ? x - 1 : x - 2;
         }
         first = present(a, y);
         second = present(b, y);

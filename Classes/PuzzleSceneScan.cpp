@@ -11,46 +11,39 @@ void PuzzleScene::getSameTypeBlockHorizontal(int x, int y, std::list<int>& line,
 {
     line.push_back(getTag(x, y));
     // Marking the cell visited keeps the walk from turning back on itself.
-    int saved = m_board[x][y];
-    m_board[x][y] = -1;
-    if (x + 1 < m_xEnd && isKindAt(x + 1, y, kind)) {
+    int saved = m_board.cell(x, y);
+    m_board.cell(x, y) = PuzzleBoard::kEmpty;
+    if (x + 1 < m_board.xEnd() && isKindAt(x + 1, y, kind)) {
         getSameTypeBlockHorizontal(x + 1, y, line, kind);
     }
-    if (x > m_xStart && isKindAt(x - 1, y, kind)) {
+    if (x > m_board.xStart() && isKindAt(x - 1, y, kind)) {
         getSameTypeBlockHorizontal(x - 1, y, line, kind);
     }
-    m_board[x][y] = saved;
+    m_board.cell(x, y) = saved;
 }
 
 void PuzzleScene::getSameTypeBlockVertical(int x, int y, std::list<int>& line, kBlock kind)
 {
     line.push_back(getTag(x, y));
-    int saved = m_board[x][y];
-    m_board[x][y] = -1;
-    if (y + 1 < m_yEnd && isKindAt(x, y + 1, kind)) {
+    int saved = m_board.cell(x, y);
+    m_board.cell(x, y) = PuzzleBoard::kEmpty;
+    if (y + 1 < m_board.yEnd() && isKindAt(x, y + 1, kind)) {
         getSameTypeBlockVertical(x, y + 1, line, kind);
     }
-    if (y > m_yStart && isKindAt(x, y - 1, kind)) {
+    if (y > m_board.yStart() && isKindAt(x, y - 1, kind)) {
         getSameTypeBlockVertical(x, y - 1, line, kind);
     }
-    m_board[x][y] = saved;
+    m_board.cell(x, y) = saved;
 }
 
-bool PuzzleScene::isKindAt(int x, int y, kBlock kind) const
-{
-    if (x < 0 || x > 6 || y < 0 || y > 6 || m_board[x][y] == -1) {
-        return false;
-    }
-    BlockSprite* block = blockAt(x, y);
-    return block && block->getBlockType() == kind;
-}
+bool PuzzleScene::isKindAt(int x, int y, kBlock kind) const { return m_board.isKindAt(x, y, kind); }
 
 std::vector<int> PuzzleScene::getAroundBlockTags(int tag)
 {
     PositionIndex p = getPositionIndex(tag);
     std::vector<int> around;
     auto add = [&](int x, int y) {
-        if (m_board[x][y] == -1) {
+        if (m_board.isEmpty(x, y)) {
             return;
         }
         BlockSprite* block = blockAt(x, y);
@@ -58,13 +51,13 @@ std::vector<int> PuzzleScene::getAroundBlockTags(int tag)
             around.push_back(getTag(x, y));
         }
     };
-    if (p.y + 1 < m_yEnd)
+    if (p.y + 1 < m_board.yEnd())
         add(p.x, p.y + 1);
     if (p.y > 0)
         add(p.x, p.y - 1);
     if (p.x > 0)
         add(p.x - 1, p.y);
-    if (p.x + 1 < m_xEnd)
+    if (p.x + 1 < m_board.xEnd())
         add(p.x + 1, p.y);
     return around;
 }
@@ -91,9 +84,9 @@ void PuzzleScene::setRemoveFlag(std::list<int> line)
 bool PuzzleScene::scanSameTypeBlock()
 {
     bool found = false;
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
-            if (m_board[x][y] == -1) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
+            if (m_board.isEmpty(x, y)) {
                 continue;
             }
             BlockSprite* block = blockAt(x, y);
@@ -189,95 +182,17 @@ void PuzzleScene::reserveSpecial(const std::list<int>& h, const std::list<int>& 
 
 bool PuzzleScene::scanSameTypeBlockNext(bool blink)
 {
-    // One look at the board up front: every pair below is tried on this copy, which keeps the search cheap.
-    BoardCopy board;
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
-            BlockSprite* block = isInside(x, y) ? blockAt(x, y) : nullptr;
-            board.block[x][y] = block;
-            board.kind[x][y] = block && m_board[x][y] != -1 ? block->getBlockType() : -1;
-        }
-    }
-    auto swappable = [](BlockSprite* b) { return b && !b->getOri() && b->getBlockType() != kBlockUnchi; };
-    const int steps[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
     // A special can always be swapped, so it is a move as soon as it has a swappable neighbour.
-    for (int y = m_yEnd - 1; y >= m_yStart; y--) {
-        for (int x = m_xStart; x < m_xEnd; x++) {
-            BlockSprite* block = board.block[x][y];
-            if (!block) {
-                continue;
-            }
-            kBlock kind = block->getBlockType();
-            if (kind != kBlockInoshishi && kind != kBlockBomb && kind != kBlockKinchoki) {
-                continue;
-            }
-            for (const auto& step : steps) {
-                int nx = x + step[0];
-                int ny = y + step[1];
-                BlockSprite* other = isInside(nx, ny) ? board.block[nx][ny] : nullptr;
-                // A pot takes its partner's kind: flu and old pigs give it none, so that swap fires nothing.
-                bool fires = swappable(other) &&
-                    (kind != kBlockKinchoki ||
-                     (other->getBlockType() != kBlockInfl && other->getBlockType() != kBlockOldpig));
-                if (fires) {
-                    if (blink) {
-                        startBlink(block);
-                        startBlink(other);
-                    }
-                    return true;
-                }
-            }
-        }
-    }
+    auto move = m_board.findSpecialMove();
     // No swap of plain pigs counts while the board is busy.
-    if (isBlockMoving() || isRemoveBlocks() || m_isRemoveExec || m_isCleared) {
-        return false;
+    if (!move && !(isBlockMoving() || isRemoveBlocks() || m_isRemoveExec || m_isCleared)) {
+        move = m_board.findLineMove();
     }
-    for (int y = m_yEnd - 1; y >= m_yStart; y--) {
-        for (int x = m_xStart; x < m_xEnd; x++) {
-            BlockSprite* block = board.block[x][y];
-            if (!swappable(block)) {
-                continue;
-            }
-            for (const auto& step : steps) {
-                int nx = x + step[0];
-                int ny = y + step[1];
-                if (isInside(nx, ny) && board.block[nx][ny] && wouldSwapMakeLine(board, x, y, nx, ny)) {
-                    if (blink) {
-                        startBlink(block);
-                        startBlink(board.block[nx][ny]);
-                    }
-                    return true;
-                }
-            }
-        }
+    if (move && blink) {
+        startBlink(move->first);
+        startBlink(move->second);
     }
-    return false;
-}
-
-bool PuzzleScene::wouldSwapMakeLine(BoardCopy& board, int ax, int ay, int bx, int by) const
-{
-    BlockSprite* a = board.block[ax][ay];
-    BlockSprite* b = board.block[bx][by];
-    kBlock ka = a->getBlockType();
-    kBlock kb = b->getBlockType();
-    if (ka > kBlockKinchoki || a->getOri() || kb == kBlockUnchi || b->getOri() ||
-        (ka == kBlockKinchoki && kb > kBlockKinchoki)) {
-        return false;
-    }
-    std::swap(board.kind[ax][ay], board.kind[bx][by]);
-    auto same = [&](int x, int y) { return isInside(x, y) && board.kind[x][y] == ka; };
-    int across = 1, up = 1;
-    for (int x = bx + 1; same(x, by); x++)
-        across++;
-    for (int x = bx - 1; same(x, by); x--)
-        across++;
-    for (int y = by + 1; same(bx, y); y++)
-        up++;
-    for (int y = by - 1; same(bx, y); y--)
-        up++;
-    std::swap(board.kind[ax][ay], board.kind[bx][by]);
-    return across >= 3 || up >= 3;
+    return move.has_value();
 }
 
 bool PuzzleScene::scanSameTypeBlockNextCheck(int tag, int otherTag, bool blink)

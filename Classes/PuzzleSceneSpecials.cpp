@@ -129,10 +129,10 @@ void PuzzleScene::hitBlock(BlockSprite* block, kRemove reason)
 
 bool PuzzleScene::hasUntakenRemoval()
 {
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             BlockSprite* block = blockAt(x, y);
-            if (block && block->isRemove() && m_board[x][y] != -1) {
+            if (block && block->isRemove() && !m_board.isEmpty(x, y)) {
                 return true;
             }
         }
@@ -184,14 +184,14 @@ void PuzzleScene::doInoshishi(int tag, int otherTag, kDirection dir)
     if (partner) {
         target = getPositionIndex(partner->getTag());
     } else {
-        target.x = static_cast<int>(lrand48() % m_xEnd);
-        target.y = static_cast<int>(lrand48() % m_yEnd);
+        target.x = static_cast<int>(lrand48() % m_board.xEnd());
+        target.y = static_cast<int>(lrand48() % m_board.yEnd());
     }
     PositionIndex p = getPositionIndex(tag);
     boar->setRemove(true);
     int spread = wide ? 1 : 0;
     for (int offset = -spread; offset <= spread; offset++) {
-        for (int k = 0; k < 7; k++) {
+        for (int k = 0; k < PuzzleBoard::kSize; k++) {
             int x = dir == kDirectionHorizontal ? k : p.x + offset;
             int y = dir == kDirectionHorizontal ? p.y + offset : k;
             if (isInside(x, y)) {
@@ -294,8 +294,8 @@ void PuzzleScene::changeInoshishi(engine::Node*)
 std::vector<BlockSprite*> PuzzleScene::pendingSpecials()
 {
     std::vector<BlockSprite*> pending;
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             BlockSprite* block = blockAt(x, y);
             if (block && block->getBlockType() != block->getNextBlockType()) {
                 pending.push_back(block);
@@ -394,8 +394,8 @@ void PuzzleScene::doKinchoki(int tag, int otherTag)
         kind = partnerKind;
     }
     playSound("shine03.mp3");
-    for (int x = 0; x < 7 && kind >= 0; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize && kind >= 0; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             BlockSprite* block = blockAt(x, y);
             if (!block || block->getBlockType() != kind) {
                 continue;
@@ -460,8 +460,8 @@ void PuzzleScene::doKinchokiCircleAfter(engine::Node* node)
     if (engine::Node* modal = node->getParent()) {
         modal->removeFromParent();
     }
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             BlockSprite* block = blockAt(x, y);
             if (!block || block->isRemove()) {
                 continue;
@@ -497,8 +497,8 @@ void PuzzleScene::fireSpecial(BlockSprite* block, kDirection boarDir)
 
 bool PuzzleScene::doReserveSP()
 {
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             BlockSprite* block = blockAt(x, y);
             if (!block || !block->isSPReserve()) {
                 continue;
@@ -525,8 +525,8 @@ bool PuzzleScene::doReserveSP()
 
 bool PuzzleScene::doClearBonusSP()
 {
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             BlockSprite* block = blockAt(x, y);
             if (block && isSpecial(block->getBlockType()) && !block->isRemove()) {
                 kDirection dir = block->getBlockType() == kBlockInoshishi ? randomDirection() : kDirectionHorizontal;

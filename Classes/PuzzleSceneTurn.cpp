@@ -261,8 +261,8 @@ void PuzzleScene::shuffle()
 {
     std::vector<int> tags;
     std::vector<BlockSprite*> blocks;
-    for (int x = m_xStart; x < m_xEnd; x++) {
-        for (int y = m_yStart; y < m_yEnd; y++) {
+    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
+        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             BlockSprite* block = blockAt(x, y);
             if (isShuffled(block)) {
                 tags.push_back(block->getTag());
