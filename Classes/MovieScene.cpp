@@ -55,7 +55,7 @@ std::map<int, std::vector<std::string>> readCrawls()
         if (tab == std::string::npos)
             continue;
         int movie = std::atoi(line.substr(0, tab).c_str());
-        crawls[movie].push_back(line.substr(tab + 1));
+        crawls[movie].push_back(Translation::content(line.substr(tab + 1)));
     }
     return crawls;
 }

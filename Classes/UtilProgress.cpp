@@ -4,6 +4,7 @@
 #include "Classes/SqlDatabase.h"
 #include "Classes/SqlStatement.h"
 #include "Classes/StageInfo.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/Log.h"
 
@@ -90,9 +91,9 @@ void Util::getItemInfo(int no, std::string* name, int* price, std::string* detai
     SqlStatement query(db, "SELECT * FROM item WHERE no=?");
     query.bind(1, no);
     query.forEachRow([&](const SqlStatement& row) {
-        *name = row.columnText(1);
+        *name = Translation::content(row.columnText(1));
         *price = row.columnInt(2);
-        *detail = row.columnText(3);
+        *detail = Translation::content(row.columnText(3));
     });
 }
 
@@ -177,8 +178,8 @@ engine::RefPtr<ClearItem> Util::getClearItemInfoByItemNo(int itemNo)
         item->setAreaNo(row.columnInt(2));
         item->setStageNo(row.columnInt(3));
         item->setKind(row.columnInt(4));
-        item->setName(row.columnText(5));
-        item->setDetail(detailWithLineBreaks(row.columnText(6)));
+        item->setName(Translation::content(row.columnText(5)));
+        item->setDetail(detailWithLineBreaks(Translation::content(row.columnText(6))));
         item->setSpecial(false);
     });
     return item;
@@ -197,8 +198,8 @@ engine::RefPtr<ClearItem> Util::getClearItemInfoByStageNo(int world, int area, i
         item->setAreaNo(area);
         item->setStageNo(stage);
         item->setKind(row.columnInt(4));
-        item->setName(row.columnText(5));
-        item->setDetail(detailWithLineBreaks(row.columnText(6)));
+        item->setName(Translation::content(row.columnText(5)));
+        item->setDetail(detailWithLineBreaks(Translation::content(row.columnText(6))));
         item->setSpecial(false);
     });
     return item;
@@ -215,8 +216,8 @@ engine::RefPtr<ClearItem> Util::getSpecialItemInfoByItemNo(int itemNo)
         item->setItemNo(itemNo);
         item->setWorldNo(row.columnInt(1));
         item->setAreaNo(row.columnInt(2));
-        item->setName(row.columnText(3));
-        item->setDetail(detailWithLineBreaks(row.columnText(4)));
+        item->setName(Translation::content(row.columnText(3)));
+        item->setDetail(detailWithLineBreaks(Translation::content(row.columnText(4))));
         item->setSpecial(true);
     });
     return item;
@@ -246,8 +247,8 @@ engine::RefPtr<ClearItem> Util::getSpecialItemInfo(int world, int area)
         item->setItemNo(query.columnInt(0));
         item->setWorldNo(world);
         item->setAreaNo(query.columnInt(2));
-        item->setName(query.columnText(3));
-        item->setDetail(detailWithLineBreaks(query.columnText(4)));
+        item->setName(Translation::content(query.columnText(3)));
+        item->setDetail(detailWithLineBreaks(Translation::content(query.columnText(4))));
         item->setSpecial(true);
         engine::log("clear item No.%d name:%s", item->getItemNo(), item->getName().c_str());
     }

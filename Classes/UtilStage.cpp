@@ -19,8 +19,8 @@ bool flagColumn(const SqlStatement& row, int col) { return row.columnInt(col) ==
 void fillStageInfo(StageInfo& info, const SqlStatement& row)
 {
     info.setNo(row.columnInt(0));
-    info.setName(row.columnText(1));
-    info.setNameKana(row.columnText(2));
+    info.setName(Translation::content(row.columnText(1)));
+    info.setNameKana(Translation::content(row.columnText(2)));
     info.setWorldNo(row.columnInt(3));
     info.setAreaNo(row.columnInt(4));
     info.setStageNo(row.columnInt(5));

@@ -4,6 +4,7 @@
 #include "Classes/SqlDatabase.h"
 #include "Classes/SqlStatement.h"
 #include "Classes/StoryInfo.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/Log.h"
 
@@ -33,9 +34,9 @@ engine::RefPtr<StoryInfo> readLine(const SqlStatement& row)
     line->setNextTogether(row.columnInt(9) == 1);
     line->setImageFile(row.columnText(10));
     line->setTag(row.columnInt(11));
-    line->setName(row.columnText(12));
+    line->setName(Translation::content(row.columnText(12)));
     line->setFukidashi(row.columnInt(13) == 1);
-    line->setMessage(cleanMessage(row.columnText(14)));
+    line->setMessage(cleanMessage(Translation::content(row.columnText(14))));
     return line;
 }
 

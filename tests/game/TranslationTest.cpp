@@ -6,7 +6,9 @@
 #include <map>
 #include <string>
 
+#include "Classes/StageInfo.h"
 #include "Classes/Translation.h"
+#include "Classes/Util.h"
 #include "engine/UserDefault.h"
 #include "tests/game/GameDataFixture.h"
 
@@ -130,6 +132,29 @@ TEST_F(TranslationTest, ContentComesFromThePackagedDatabasesTranslationTable)
     EXPECT_EQ(Translation::content("猪妈妈"), "Mama Pig");
     EXPECT_EQ(Translation::content("乌鸦"), "乌鸦") << "a row without its translation stays Chinese";
     EXPECT_EQ(Translation::content(""), "");
+}
+
+TEST_F(TranslationTest, RecordsOfTheGameDatabaseReadInTheChosenLanguage)
+{
+    createGameTables();
+    addStage({.no = 1, .name = "札幌雪祭"});
+    execData("INSERT INTO item VALUES(6, '野猪哨子', 90, '随机一只猪变成野猪！')");
+    execAsset("CREATE TABLE translation(lang TEXT, zh TEXT, text TEXT, PRIMARY KEY(lang, zh));"
+              "INSERT INTO translation VALUES('en', '札幌雪祭', 'Sapporo Snow Festival'),"
+              "('en', '野猪哨子', 'Boar Whistle'), ('en', '随机一只猪变成野猪！', 'A pig turns into a boar!');");
+    Translation::setLocaleDir(GRUMBO_LOCALE_DIR);
+    for (const char* language : {"zh", "en"}) {
+        ASSERT_TRUE(Translation::setLanguage(language));
+        bool english = std::string(language) == "en";
+        EXPECT_EQ(Util::getStageInfo(1)->getName(), english ? "Sapporo Snow Festival" : "札幌雪祭");
+        std::string name, detail;
+        int price = 0;
+        Util::getItemInfo(6, &name, &price, &detail);
+        EXPECT_EQ(name, english ? "Boar Whistle" : "野猪哨子");
+        EXPECT_EQ(detail, english ? "A pig turns into a boar!" : "随机一只猪变成野猪！");
+        EXPECT_EQ(price, 90);
+        EXPECT_STREQ(Util::getAreaName(1, 9), english ? "Okinawa" : "冲绳");
+    }
 }
 
 TEST_F(TranslationTest, DatabaseWithoutTranslationTableShowsItsChinese)

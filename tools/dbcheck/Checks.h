@@ -31,6 +31,10 @@ void checkBoards(sqlite3* db, CheckReport& report);
 void checkStories(sqlite3* db, CheckReport& report);
 // Crawl texts: line counts, blank positions and line lengths of the three movies.
 void checkMovies(const MovieTexts& movies, CheckReport& report);
+// The content's translations: every text a player reads (rows and crawl lines) has one in every language of the
+// game but Chinese, none translates a text the content no longer has, and none is still Chinese. Without the crawl
+// texts (null) left-over translations are noted, not reported: a crawl line's could not be told from them.
+void checkTranslations(sqlite3* db, const MovieTexts* movies, CheckReport& report);
 // Every story picture and item picture the game will ask for is among the generated frame names.
 // Pictures of a sheet the gallery does not list yet are noted, not reported.
 void checkPictures(sqlite3* db, const Gallery& gallery, CheckReport& report);

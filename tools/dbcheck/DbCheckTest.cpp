@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tools/dbcheck/Checks.h"
@@ -308,6 +310,78 @@ TEST(DbCheckMovies, CountsBlanksAndLengths)
             all += line + "\n";
         EXPECT_NE(all.find(fault.expected), std::string::npos) << "case " << fault.id << ":\n" << all;
     }
+}
+
+// The shipped crawl texts, as the build wrote them beside data.db.
+MovieTexts shippedMovies()
+{
+    std::ifstream in(std::string(GRUMBO_ASSET_DIR) + "/movies.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    MovieTexts movies;
+    EXPECT_TRUE(parseMovieTexts(text.str(), movies));
+    return movies;
+}
+
+TEST_F(DbCheck, ShippedTranslationsCoverEveryTextAndNoMore)
+{
+    CheckReport report;
+    MovieTexts movies = shippedMovies();
+    checkTranslations(db, &movies, report);
+    EXPECT_TRUE(report.violations.empty()) << joined(report);
+}
+
+TEST_F(DbCheck, TranslationFaultsAreReported)
+{
+    const Fault faults[] = {
+        {"5.1", "DELETE FROM translation WHERE zh = '札幌雪祭'", "translation en: stage 1 name '札幌雪祭' has none"},
+        {"5.2", "UPDATE translation SET text = '' WHERE zh = '野猪哨子'",
+         "translation en: item 6 name '野猪哨子' has none"},
+        {"5.3", "UPDATE clear_item SET name = '新的名字' WHERE no = 2", "clear item 2 name '新的名字' has none"},
+        {"5.4", "UPDATE clear_item SET name = '新的名字' WHERE no = 2", "'滑雪小猪' translates no text of the content"},
+        {"5.5", "DELETE FROM translation WHERE zh = '急件！急件！/南方冲绳的金猪爷爷/寄来了一封信！'",
+         "story 1-1-1 line '急件！急件！"},
+        {"5.6", "UPDATE translation SET text = 'Pupu 噗噗' WHERE zh = '噗噗'", "'噗噗' is still Chinese: 'Pupu 噗噗'"},
+        {"5.7", "DELETE FROM translation WHERE zh = '噗噗的眼睛亮了起来。'",
+         "movie 1 line 14 '噗噗的眼睛亮了起来。' has none"},
+        {"5.8", "INSERT INTO translation VALUES('fr', '噗噗', 'Poupou')",
+         "translation fr: not a language the game shows"},
+        {"5.9", "DROP TABLE translation", "data.db has no translation table"},
+    };
+    MovieTexts movies = shippedMovies();
+    for (const Fault& fault : faults) {
+        sqlite3_close(db);
+        std::filesystem::copy_file(std::string(GRUMBO_ASSET_DIR) + "/data.db", path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        exec(fault.sql);
+        CheckReport report;
+        checkTranslations(db, &movies, report);
+        EXPECT_NE(joined(report).find(fault.expected), std::string::npos) << fault.id << ": " << fault.sql << "\n"
+                                                                          << joined(report);
+    }
+}
+
+TEST_F(DbCheck, BubblePicturesNeedNoTranslation)
+{
+    // A picture bubble's message column names its picture: translating it would be a left-over, missing it is fine.
+    CheckReport report;
+    MovieTexts movies = shippedMovies();
+    exec("DELETE FROM translation WHERE zh LIKE 'fukidashi%'");
+    checkTranslations(db, &movies, report);
+    EXPECT_TRUE(report.violations.empty()) << joined(report);
+    exec("INSERT INTO translation VALUES('en', 'fukidashi01.png', 'bubble.png')");
+    checkTranslations(db, &movies, report);
+    EXPECT_NE(joined(report).find("'fukidashi01.png' translates no text"), std::string::npos) << joined(report);
+}
+
+TEST_F(DbCheck, WithoutCrawlTextsLeftOversAreOnlyNoted)
+{
+    CheckReport report;
+    checkTranslations(db, nullptr, report);
+    EXPECT_TRUE(report.violations.empty()) << joined(report);
+    ASSERT_EQ(report.notes.size(), 1u);
+    EXPECT_NE(report.notes[0].find("left-over translations not checked"), std::string::npos);
 }
 
 } // namespace

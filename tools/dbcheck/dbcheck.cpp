@@ -53,6 +53,18 @@ int main(int argc, char** argv)
     checkBoards(db, report);
     checkStories(db, report);
 
+    MovieTexts movies;
+    bool moviesRead = false;
+    if (!moviesPath.empty()) {
+        std::string text;
+        moviesRead = readFile(moviesPath, text) && parseMovieTexts(text, movies);
+        if (moviesRead)
+            checkMovies(movies, report);
+        else
+            report.add("movies: cannot read " + moviesPath);
+    }
+    checkTranslations(db, moviesRead ? &movies : nullptr, report);
+
     std::string gallery;
     if (!galleryPath.empty() && readFile(galleryPath, gallery))
         checkPictures(db, parseGallery(gallery), report);
@@ -60,14 +72,6 @@ int main(int argc, char** argv)
         std::printf("dbcheck: no %s yet, picture names not checked\n", galleryPath.c_str());
     sqlite3_close(db);
 
-    if (!moviesPath.empty()) {
-        std::string text;
-        MovieTexts movies;
-        if (!readFile(moviesPath, text) || !parseMovieTexts(text, movies))
-            report.add("movies: cannot read " + moviesPath);
-        else
-            checkMovies(movies, report);
-    }
     checkThroughUtil(dataDb, report);
 
     for (const std::string& line : report.notes)

@@ -1,5 +1,6 @@
-// Builds data.db from the content SQL files, run in the order given, and writes the movie crawl texts.
-//   dbgen OUT.db FILE.sql... [--movies SOURCE.txt OUT.txt]
+// Builds data.db from the content SQL files, run in the order given, adds the content's translations, and
+// writes the movie crawl texts.
+//   dbgen OUT.db FILE.sql... [--translation LANG FILE.txt]... [--movies SOURCE.txt OUT.txt]
 // Both outputs are written under a temporary name and renamed at the end, so a failed run never leaves
 // half a database where the game or the next build would pick it up.
 #include <sqlite3.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tools/dbgen/MovieText.h"
+#include "tools/dbgen/TranslationText.h"
 
 namespace {
 
@@ -52,7 +54,47 @@ bool runSqlFile(sqlite3* db, const std::string& path)
     return true;
 }
 
-bool buildDatabase(const std::string& out, const std::vector<std::string>& sqlFiles)
+// One language's translation file, from the command line.
+struct TranslationFile {
+    std::string language;
+    std::string path;
+};
+
+// The translation table beside the Chinese rows: the game looks a text up by its language and its Chinese.
+bool addTranslations(sqlite3* db, const TranslationFile& file)
+{
+    std::string source;
+    if (!readFile(file.path, source)) {
+        std::fprintf(stderr, "dbgen: cannot read %s\n", file.path.c_str());
+        return false;
+    }
+    TranslationTexts texts;
+    std::string error;
+    if (!parseTranslations(source, texts, error)) {
+        std::fprintf(stderr, "dbgen: %s: %s\n", file.path.c_str(), error.c_str());
+        return false;
+    }
+    const char* create = "CREATE TABLE IF NOT EXISTS translation(lang text not null, zh text not null, "
+                         "text text not null, PRIMARY KEY(lang, zh))";
+    sqlite3_stmt* insert = nullptr;
+    bool ok = sqlite3_exec(db, create, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "INSERT INTO translation(lang, zh, text) VALUES(?, ?, ?)", -1, &insert, nullptr) ==
+            SQLITE_OK;
+    for (auto it = texts.begin(); ok && it != texts.end(); ++it) {
+        sqlite3_bind_text(insert, 1, file.language.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, it->first.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, it->second.c_str(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    if (!ok)
+        std::fprintf(stderr, "dbgen: %s: %s\n", file.path.c_str(), sqlite3_errmsg(db));
+    sqlite3_finalize(insert);
+    return ok;
+}
+
+bool buildDatabase(const std::string& out, const std::vector<std::string>& sqlFiles,
+                   const std::vector<TranslationFile>& translations)
 {
     std::string temp = out + ".tmp";
     std::remove(temp.c_str());
@@ -63,6 +105,8 @@ bool buildDatabase(const std::string& out, const std::vector<std::string>& sqlFi
     ok = ok && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (size_t i = 0; ok && i < sqlFiles.size(); ++i)
         ok = runSqlFile(db, sqlFiles[i]);
+    for (size_t i = 0; ok && i < translations.size(); ++i)
+        ok = addTranslations(db, translations[i]);
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     if (ok && std::rename(temp.c_str(), out.c_str()) != 0) {
@@ -96,7 +140,8 @@ bool buildMovieTexts(const std::string& sourcePath, const std::string& out)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: dbgen OUT.db FILE.sql... [--movies SOURCE.txt OUT.txt]\n");
+    std::fprintf(stderr,
+                 "usage: dbgen OUT.db FILE.sql... [--translation LANG FILE.txt]... [--movies SOURCE.txt OUT.txt]\n");
     return 2;
 }
 
@@ -110,6 +155,7 @@ int main(int argc, char** argv)
     std::vector<std::string> sqlFiles;
     std::string movieSource;
     std::string movieOut;
+    std::vector<TranslationFile> translations;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--movies") {
@@ -117,13 +163,18 @@ int main(int argc, char** argv)
                 return usage();
             movieSource = argv[++i];
             movieOut = argv[++i];
+        } else if (arg == "--translation") {
+            if (i + 2 >= argc)
+                return usage();
+            std::string language = argv[++i];
+            translations.push_back({language, argv[++i]});
         } else {
             sqlFiles.push_back(arg);
         }
     }
     if (sqlFiles.empty())
         return usage();
-    if (!buildDatabase(out, sqlFiles))
+    if (!buildDatabase(out, sqlFiles, translations))
         return 1;
     if (!movieSource.empty() && !buildMovieTexts(movieSource, movieOut))
         return 1;
