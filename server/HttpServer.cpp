@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -291,6 +292,48 @@ private:
     int total_ = 0;
 };
 
+class Session;
+
+// Admitted connections, the one silent longest first: a connection moves to the back each time a whole request of
+// it has arrived, so the front holds those that have sent nothing whole for longest.
+class Silence {
+public:
+    using Place = std::list<std::weak_ptr<Session>>::iterator;
+
+    Place add(const std::shared_ptr<Session>& session)
+    {
+        std::lock_guard lock(mutex_);
+        return order_.insert(order_.end(), session);
+    }
+    void heard(Place place)
+    {
+        std::lock_guard lock(mutex_);
+        order_.splice(order_.end(), order_, place);
+    }
+    void remove(Place place)
+    {
+        std::lock_guard lock(mutex_);
+        order_.erase(place);
+    }
+    // The `count` silent longest, sent to the back so the next call picks others.
+    std::vector<std::shared_ptr<Session>> longest(size_t count)
+    {
+        std::vector<std::shared_ptr<Session>> found;
+        std::lock_guard lock(mutex_);
+        for (size_t seen = 0, size = order_.size(); seen < size && found.size() < count; ++seen) {
+            auto front = order_.begin();
+            if (auto session = front->lock())
+                found.push_back(std::move(session));
+            order_.splice(order_.end(), order_, front);
+        }
+        return found;
+    }
+
+private:
+    std::mutex mutex_;
+    std::list<std::weak_ptr<Session>> order_;
+};
+
 } // namespace
 
 HttpReply errorReply(int status, const std::string& reason)
@@ -305,12 +348,16 @@ struct HttpServer::Impl {
     }
 
     void accept();
+    void makeRoom();
+    int highWater() const { return std::max(1, int(int64_t(limits.maxConnections) * limits.highWaterPercent / 100)); }
 
     HttpLimits limits;
     int threads;
     Handler handler;
     Logger logger;
     ConnectionCount connections; // outlives the sessions that the io context destroys
+    Silence silence;             // likewise
+    std::atomic<int64_t> closedUnderPressure{0};
     net::io_context io;
     tcp::acceptor acceptor{io};
     net::steady_timer acceptPause{io};
@@ -323,31 +370,51 @@ namespace {
 // Everything a session does runs on its strand, one step at a time.
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, HttpServer::Impl& server, std::string peer, Admission admission)
+    // `pressed`: opened past the high-water mark, so its request must come sooner.
+    Session(tcp::socket socket, HttpServer::Impl& server, std::string peer, Admission admission, bool pressed)
         : socket_(std::move(socket)),
           timer_(socket_.get_executor()),
           server_(server),
           peer_(std::move(peer)),
           admission_(admission),
-          buffer_(server.limits.maxHeaderBytes + kReadChunk)
+          buffer_(server.limits.maxHeaderBytes + kReadChunk),
+          requestDeadlineMs_(pressed ? std::min(server.limits.requestDeadlineMs, server.limits.pressureDeadlineMs)
+                                     : server.limits.requestDeadlineMs),
+          idleTimeoutMs_(pressed ? std::min(server.limits.idleTimeoutMs, server.limits.pressureDeadlineMs)
+                                 : server.limits.idleTimeoutMs)
     {
     }
 
     ~Session()
     {
-        if (admission_ == Admission::Admitted)
+        if (admission_ == Admission::Admitted) {
+            server_.silence.remove(place_);
             server_.connections.leave(peer_);
+        }
     }
 
     void start()
     {
         if (admission_ == Admission::Full) {
-            send(errorReply(503, "too many connections"), false);
+            refuse(errorReply(503, "too many connections"));
         } else if (admission_ == Admission::PeerFull) {
-            send(errorReply(429, "too many connections from this address"), false);
+            refuse(errorReply(429, "too many connections from this address"));
         } else {
+            place_ = server_.silence.add(shared_from_this());
             readRequest();
         }
+    }
+
+    net::any_io_executor executor() { return socket_.get_executor(); }
+
+    // Closes the connection to make room unless it is being answered; runs on the session's strand.
+    void closeIfWaiting()
+    {
+        if (writing_ || !socket_.is_open())
+            return;
+        ++server_.closedUnderPressure;
+        disarm();
+        close();
     }
 
 private:
@@ -381,10 +448,10 @@ private:
         continueSent_ = false;
         requestStarted_ = buffer_.size() > 0;
         if (requestStarted_) {
-            deadline_ = Clock::now() + std::chrono::milliseconds(server_.limits.requestDeadlineMs);
+            deadline_ = Clock::now() + std::chrono::milliseconds(requestDeadlineMs_);
             parse();
         } else {
-            arm(Clock::now() + std::chrono::milliseconds(server_.limits.idleTimeoutMs));
+            arm(Clock::now() + std::chrono::milliseconds(idleTimeoutMs_));
             readMore();
         }
     }
@@ -415,7 +482,7 @@ private:
         buffer_.commit(n);
         if (!requestStarted_) {
             requestStarted_ = true;
-            deadline_ = Clock::now() + std::chrono::milliseconds(server_.limits.requestDeadlineMs);
+            deadline_ = Clock::now() + std::chrono::milliseconds(requestDeadlineMs_);
         }
         parse();
     }
@@ -448,6 +515,7 @@ private:
             refuse(refusalReply(*parser_, ec));
             return;
         }
+        server_.silence.heard(place_);
         HttpRequest request{std::move(parser_->method), decodePath(parser_->target), std::move(parser_->body), peer_};
         HttpReply reply;
         try {
@@ -486,6 +554,7 @@ private:
 
     void refuse(const HttpReply& reply)
     {
+        refusal_ = reply.body.substr(std::min(reply.body.size(), std::string_view("error: ").size()));
         if (parser_ && !parser_->method.empty())
             method_ = parser_->method;
         if (parser_ && !parser_->target.empty())
@@ -496,13 +565,16 @@ private:
     void send(const HttpReply& reply, bool keepAlive)
     {
         if (server_.logger)
-            server_.logger({peer_, method_, path_, reply.status, reply.body.size()});
+            server_.logger({peer_, method_, path_, reply.status, reply.body.size(), refusal_});
         method_ = "-";
         path_ = "-";
+        refusal_.clear();
         out_ = formatReply(reply, keepAlive, parser_ ? parser_->version : 11);
         arm(Clock::now() + std::chrono::milliseconds(server_.limits.writeTimeoutMs));
+        writing_ = true;
         net::async_write(socket_, net::buffer(out_),
                          [self = shared_from_this(), keepAlive](const error_code& ec, size_t) {
+                             self->writing_ = false;
                              self->disarm();
                              if (ec) {
                                  self->close();
@@ -555,6 +627,11 @@ private:
     std::string out_;
     std::string method_ = "-";
     std::string path_ = "-";
+    std::string refusal_;
+    Silence::Place place_;
+    int requestDeadlineMs_;
+    int idleTimeoutMs_;
+    bool writing_ = false;
     Clock::time_point deadline_;
     uint64_t timerGeneration_ = 0;
     size_t drained_ = 0;
@@ -595,10 +672,21 @@ void HttpServer::Impl::accept()
         if (!peerError) {
             std::string peer = endpoint.address().to_string();
             Admission admission = connections.admit(peer, limits);
-            std::make_shared<Session>(std::move(socket), *this, std::move(peer), admission)->start();
+            bool pressed = connections.total() > highWater();
+            std::make_shared<Session>(std::move(socket), *this, std::move(peer), admission, pressed)->start();
+            if (pressed)
+                makeRoom();
         }
         accept();
     });
+}
+
+// Past the high-water mark each new connection closes two of those silent longest, so a crowd that holds its
+// sockets open without finishing a request gives way to clients that send theirs at once.
+void HttpServer::Impl::makeRoom()
+{
+    for (const std::shared_ptr<Session>& session : silence.longest(2))
+        net::post(session->executor(), [session] { session->closeIfWaiting(); });
 }
 
 HttpServer::HttpServer(HttpLimits limits, int threads, Handler handler, Logger logger)
@@ -650,5 +738,7 @@ bool HttpServer::run()
 void HttpServer::stop() { impl_->io.stop(); }
 
 int HttpServer::openConnections() const { return impl_->connections.total(); }
+
+int64_t HttpServer::closedUnderPressure() const { return impl_->closedUnderPressure.load(); }
 
 } // namespace server

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace server {
 
@@ -20,6 +21,8 @@ struct HttpLimits {
     int writeTimeoutMs = 5'000;      // a reply the client does not take in this time closes the connection
     int maxConnections = 8192;       // open connections in all (503)
     int maxConnectionsPerPeer = 128; // open connections from one address (429)
+    int highWaterPercent = 80;       // past this share of maxConnections the longest silent are closed
+    int pressureDeadlineMs = 1'000;  // request deadline and idle time-out of connections opened past it
 };
 
 // One request as the handler sees it: the path is percent-decoded and has no query.
@@ -44,6 +47,7 @@ struct HttpLogEntry {
     const std::string& path;   // "-" likewise
     int status;
     size_t bodyBytes;
+    std::string_view refusal; // the reason when the HTTP layer itself refused, else empty
 };
 
 class HttpServer {
@@ -67,6 +71,9 @@ public:
 
     // Open connections now, for tests and the operator.
     int openConnections() const;
+
+    // Connections closed so far to make room, past the high-water mark.
+    int64_t closedUnderPressure() const;
 
     struct Impl; // the io context, the acceptor and the connection count, shared with the sessions
 

@@ -1,4 +1,5 @@
 // grumbo-server: serves the game's /api/ requests, or runs one operator command on the database.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -119,17 +120,31 @@ std::FILE* openAccessLog(const std::string& where)
     return std::fopen(where.c_str(), "a");
 }
 
-// Each connection is a descriptor; the soft limit is often far below what the connection cap allows.
-void raiseDescriptorLimit()
+// Each connection is a descriptor; the soft limit is often far below what the connection cap allows. Past the
+// limit a client would get no reply at all, so the cap is lowered to what fits, with room for the database
+// connections, the log and the listeners.
+void fitDescriptorLimit(Arguments& args)
 {
     rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    if (limit.rlim_cur < limit.rlim_max) {
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (limit.rlim_cur == RLIM_INFINITY)
+        return;
+    int64_t reserved = 2 * int64_t(args.threads) + 64;
+    int64_t fits = std::max<int64_t>(1, int64_t(limit.rlim_cur) - reserved);
+    if (args.limits.maxConnections > fits) {
+        std::cerr << "grumbo-server: --max-connections " << args.limits.maxConnections << " lowered to " << fits
+                  << ": the descriptor limit is " << limit.rlim_cur << "\n";
+        args.limits.maxConnections = int(fits);
     }
 }
 
-int serve(const Arguments& args)
+int serve(Arguments& args)
 {
     std::string host;
     int port = 0;
@@ -148,7 +163,7 @@ int serve(const Arguments& args)
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    raiseDescriptorLimit();
+    fitDescriptorLimit(args);
     try {
         server::ServerOptions options{args.db, args.threads, log};
         options.http = args.limits;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -153,7 +156,24 @@ protected:
         std::filesystem::create_directories(dir_);
         database_ = std::make_unique<TestDatabase>(dir_);
         REQUIRE_TEST_DATABASE(*database_);
-        std::string db = database_->uri();
+        std::vector<std::string> words = {GRUMBO_SERVER_BIN,
+                                          "--listen",
+                                          "127.0.0.1:0",
+                                          "--db",
+                                          database_->uri(),
+                                          "--threads",
+                                          "4",
+                                          "--access-log",
+                                          "none",
+                                          "--idle-timeout-ms",
+                                          std::to_string(kIdleMs),
+                                          "--request-timeout-ms",
+                                          std::to_string(kDeadlineMs),
+                                          "--max-per-peer",
+                                          std::to_string(kPerPeer)};
+        for (const std::string& word : extraArguments())
+            words.push_back(word);
+        std::string errors = (dir_ / "server.err").string();
         int out[2];
         ASSERT_EQ(pipe(out), 0);
         pid_ = fork();
@@ -161,10 +181,17 @@ protected:
         if (pid_ == 0) {
             dup2(out[1], 1);
             ::close(out[0]);
-            execl(GRUMBO_SERVER_BIN, GRUMBO_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db.c_str(), "--threads", "4",
-                  "--access-log", "none", "--idle-timeout-ms", std::to_string(kIdleMs).c_str(), "--request-timeout-ms",
-                  std::to_string(kDeadlineMs).c_str(), "--max-per-peer", std::to_string(kPerPeer).c_str(),
-                  static_cast<char*>(nullptr));
+            int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(err, 2);
+            if (descriptorLimit() > 0) {
+                rlimit limit{rlim_t(descriptorLimit()), rlim_t(descriptorLimit())};
+                setrlimit(RLIMIT_NOFILE, &limit);
+            }
+            std::vector<char*> argv;
+            for (std::string& word : words)
+                argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execv(GRUMBO_SERVER_BIN, argv.data());
             _exit(127);
         }
         ::close(out[1]);
@@ -176,6 +203,19 @@ protected:
         ASSERT_NE(colon, nullptr) << line;
         port_ = std::atoi(colon + 1);
         ASSERT_GT(port_, 0) << line;
+    }
+
+    // Settings beyond the suite's own, for the cases that need them.
+    virtual std::vector<std::string> extraArguments() const { return {}; }
+
+    // The server's descriptor limit (soft and hard), 0 for the one it inherits.
+    virtual int descriptorLimit() const { return 0; }
+
+    // What the server wrote on its standard error so far.
+    std::string errorOutput() const
+    {
+        std::ifstream in(dir_ / "server.err");
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     void TearDown() override
@@ -506,6 +546,73 @@ TEST_F(Misbehaving, WrongMethodsAndBrokenRequestsGetErrorLines)
         if (*c.allow) {
             EXPECT_NE(raw.find(c.allow), std::string::npos) << c.id;
         }
+    }
+    expectServerHolds();
+}
+
+// A crowd that holds every slot with requests it never finishes, from more addresses than any per-address cap
+// would stop: past the high-water mark the connections silent longest are closed, so a player who sends a request
+// at once is answered meanwhile.
+class MisbehavingCrowd : public Misbehaving {
+protected:
+    static constexpr int kSlots = 400;
+    std::vector<std::string> extraArguments() const override { return {"--max-connections", std::to_string(kSlots)}; }
+};
+
+TEST_F(MisbehavingCrowd, SlowClientsFromManyAddressesGiveWayToAPlayer)
+{
+    const std::string slowHeader = "POST /api/get_ranking.php HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+    std::vector<std::unique_ptr<Raw>> crowd = open(kSlots, 8); // 50 addresses, 8 each
+    for (auto& s : crowd)
+        s->send(slowHeader);
+    std::atomic<bool> trickling{true};
+    std::thread trickle([&] {
+        // Every socket the server closed is opened again at once, as an attacker would.
+        while (trickling) {
+            for (size_t i = 0; i < crowd.size() && trickling; ++i) {
+                if (!crowd[i]->send("a")) {
+                    std::string source = "127.0.0." + std::to_string(2 + i / 8);
+                    crowd[i] = std::make_unique<Raw>(port_, source.c_str());
+                    crowd[i]->send(slowHeader);
+                }
+            }
+            std::this_thread::sleep_for(milliseconds(200));
+        }
+    });
+    std::this_thread::sleep_for(milliseconds(300));
+    expectServerHolds();
+    expectServerHolds();
+    trickling = false;
+    trickle.join();
+}
+
+// A descriptor limit below --max-connections: the server lowers the cap to what fits and says so, and a crowd past
+// it gets its refusal at once while a player is answered.
+class MisbehavingFewDescriptors : public Misbehaving {
+protected:
+    int descriptorLimit() const override { return 256; }
+};
+
+TEST_F(MisbehavingFewDescriptors, TheConnectionCapIsLoweredToTheDescriptorLimit)
+{
+    std::string said = errorOutput();
+    EXPECT_NE(said.find("--max-connections 8192 lowered to "), std::string::npos) << said;
+    EXPECT_NE(said.find(": the descriptor limit is 256"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    std::vector<std::unique_ptr<Raw>> crowd = open(400, 10);
+    // Answered at once, not only once the crowd's sockets reach their idle time-out.
+    auto start = Clock::now();
+    Raw player(port_, "127.0.0.1");
+    player.send(kTopList);
+    EXPECT_EQ(parse(player.read(kIdleMs * 3, "]")).body, "[]");
+    double waited = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    EXPECT_LT(waited, kIdleMs / 2);
+    expectServerHolds();
+    // Past the cap a connection is refused at once or closed to make room; those let in end at the idle time-out.
+    for (auto& s : crowd) {
+        EXPECT_TRUE(s->closedWithin(kIdleMs + 1000));
+        std::string reply = s->read(0);
+        EXPECT_TRUE(reply.empty() || reply.find("error: too many connections") != std::string::npos) << reply;
     }
     expectServerHolds();
 }
