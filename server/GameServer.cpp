@@ -8,9 +8,11 @@
 #include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "server/Form.h"
 #include "server/Json.h"
+#include "server/Metrics.h"
 #include "server/NameCache.h"
 #include "server/RankIndex.h"
 #include "server/RankingCache.h"
@@ -183,18 +185,60 @@ GameServer::GameServer(ServerOptions options)
         [this](const StageKey& stage, int64_t after, int64_t upTo) { return store().stageChanges(stage, after, upTo); },
         logged);
     routeEndpoints();
+    std::vector<std::string> endpoints;
+    for (const auto& route : routes_)
+        endpoints.push_back(route.first);
+    metrics_ = std::make_unique<Metrics>(std::move(endpoints));
     http_ = std::make_unique<HttpServer>(
         options_.http, options_.threads, [this](const HttpRequest& request) { return dispatch(request); },
-        [this](const HttpLogEntry& entry) { logAccess(entry); });
+        [this](const HttpLogEntry& entry) { replied(entry); });
 }
 
 GameServer::~GameServer() = default;
 
 int GameServer::bind(const std::string& host, int port) { return http_->bind(host, port); }
 
-bool GameServer::run() { return http_->run(); }
+// One thread is plenty for a scraper; the metrics never wait on the database.
+int GameServer::bindMetrics(const std::string& host, int port)
+{
+    metricsHttp_ = std::make_unique<HttpServer>(
+        HttpLimits{}, 1,
+        [this](const HttpRequest& request) {
+            if (request.path != "/metrics")
+                return errorReply(404, "not found");
+            if (request.method != "GET") {
+                HttpReply reply = errorReply(405, "method not allowed");
+                reply.allow = "GET";
+                return reply;
+            }
+            return HttpReply{200, "text/plain; version=0.0.4; charset=utf-8", metricsText(), ""};
+        },
+        nullptr);
+    int bound = metricsHttp_->bind(host, port);
+    if (bound < 0)
+        metricsHttp_.reset();
+    return bound;
+}
 
-void GameServer::stop() { http_->stop(); }
+bool GameServer::run()
+{
+    std::thread metrics;
+    if (metricsHttp_)
+        metrics = std::thread([this] { metricsHttp_->run(); });
+    bool served = http_->run();
+    if (metrics.joinable()) {
+        metricsHttp_->stop();
+        metrics.join();
+    }
+    return served;
+}
+
+void GameServer::stop()
+{
+    http_->stop();
+    if (metricsHttp_)
+        metricsHttp_->stop();
+}
 
 int GameServer::openConnections() const { return http_->openConnections(); }
 
@@ -318,6 +362,46 @@ void GameServer::nameChanged(int64_t uno, const std::string& name, int64_t names
     }
 }
 
+void GameServer::replied(const HttpLogEntry& entry)
+{
+    if (!entry.refusal.empty())
+        metrics_->refusal(entry.refusal);
+    logAccess(entry);
+}
+
+// Gauges are read at the scrape; the counters are kept as requests go.
+std::string GameServer::metricsText()
+{
+    std::string gauges = "# HELP grumbo_open_connections Connections open on the players' port.\n"
+                         "# TYPE grumbo_open_connections gauge\n"
+                         "grumbo_open_connections " +
+        std::to_string(http_->openConnections()) +
+        "\n"
+        "# HELP grumbo_connections_closed_under_pressure_total Silent connections closed to make room.\n"
+        "# TYPE grumbo_connections_closed_under_pressure_total counter\n"
+        "grumbo_connections_closed_under_pressure_total " +
+        std::to_string(http_->closedUnderPressure()) +
+        "\n"
+        "# HELP grumbo_database_reconnects_total Lost database connections opened again.\n"
+        "# TYPE grumbo_database_reconnects_total counter\n"
+        "grumbo_database_reconnects_total " +
+        std::to_string(databaseReconnects()) +
+        "\n"
+        "# HELP grumbo_stage_loads_total Stages loaded whole from the database.\n"
+        "# TYPE grumbo_stage_loads_total counter\n"
+        "grumbo_stage_loads_total " +
+        std::to_string(index_->loads()) +
+        "\n"
+        "# HELP grumbo_rank_index_rows Scores held in memory, by loaded stage.\n"
+        "# TYPE grumbo_rank_index_rows gauge\n";
+    for (const auto& [stage, rows] : index_->sizes()) {
+        gauges += "grumbo_rank_index_rows{world=\"" + std::to_string(stage.world) + "\",area=\"" +
+            std::to_string(stage.area) + "\",stage=\"" + std::to_string(stage.stage) + "\"} " + std::to_string(rows) +
+            "\n";
+    }
+    return metrics_->text(gauges);
+}
+
 // The log names the request and its outcome only: bodies carry nicknames and device identifiers.
 void GameServer::logAccess(const HttpLogEntry& entry)
 {
@@ -334,8 +418,17 @@ void GameServer::logAccess(const HttpLogEntry& entry)
     std::fflush(options_.accessLog);
 }
 
-// A path the server does not know is 404; a known one asked with another method is 405.
 HttpReply GameServer::dispatch(const HttpRequest& request)
+{
+    auto start = std::chrono::steady_clock::now();
+    HttpReply reply = answer(request);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    metrics_->request(metrics_->endpointOf(request.path), reply.status, seconds);
+    return reply;
+}
+
+// A path the server does not know is 404; a known one asked with another method is 405.
+HttpReply GameServer::answer(const HttpRequest& request)
 {
     auto route = routes_.find(request.path);
     if (route == routes_.end())
@@ -352,6 +445,7 @@ HttpReply GameServer::dispatch(const HttpRequest& request)
     } catch (const Rejection& rejection) {
         return errorReply(rejection.status, rejection.what());
     } catch (const std::exception&) {
+        metrics_->databaseError();
         return errorReply(500, "server");
     }
 }
@@ -368,6 +462,7 @@ void GameServer::routeEndpoints()
         try {
             store().maintenance();
         } catch (const std::exception&) {
+            metrics_->databaseError();
             throw Rejection("database unavailable", 503);
         }
         return std::string("ok");
@@ -421,8 +516,10 @@ void GameServer::routeEndpoints()
         ScoreWrite write = index_->write(stage, [&] { return store().writeScore(uno, stage, score); });
         if (write.result == Upload::Banned)
             throw Rejection("banned", 403);
-        if (write.result == Upload::Stored)
+        if (write.result == Upload::Stored) {
             cache_->stageChanged(stage);
+            metrics_->batch(1); // each upload is a transaction of its own
+        }
         return std::string(write.result == Upload::NoPlayer ? "0" : "1");
     });
 

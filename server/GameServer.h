@@ -20,6 +20,7 @@ class RankingCache;
 class RankIndex;
 class WriteRate;
 class NameCache;
+class Metrics;
 struct StageKey;
 struct RankRow;
 
@@ -56,6 +57,9 @@ public:
     // Binds to host:port (port 0 picks a free one); answers the bound port or -1.
     int bind(const std::string& host, int port);
 
+    // Binds the operator's GET /metrics to an address of its own, never the players' port; answers the port or -1.
+    int bindMetrics(const std::string& host, int port);
+
     // Serves until stop() is called; answers false when it could not serve.
     bool run();
 
@@ -81,6 +85,7 @@ private:
 
     void routeEndpoints();
     HttpReply dispatch(const HttpRequest& request);
+    HttpReply answer(const HttpRequest& request);
     Store& store();
     std::string topList(const StageKey& stage, int64_t from);
     std::vector<RankRow> page(const StageKey& stage, int64_t offset, int64_t limit);
@@ -91,7 +96,9 @@ private:
     void takeWrite(const HttpRequest& request, int64_t uno);
     int64_t ceilingOf(const StageKey& stage) const;
     bool maintenance();
+    void replied(const HttpLogEntry& entry);
     void logAccess(const HttpLogEntry& entry);
+    std::string metricsText();
 
     ServerOptions options_;
     std::unique_ptr<RankingCache> cache_;
@@ -100,7 +107,9 @@ private:
     std::unique_ptr<WriteRate> playerWrites_;
     std::unique_ptr<WriteRate> addressWrites_;
     std::map<std::string, Route> routes_;
+    std::unique_ptr<Metrics> metrics_;
     std::unique_ptr<HttpServer> http_;
+    std::unique_ptr<HttpServer> metricsHttp_; // bound only when asked for
     std::atomic<int64_t> switchReadAt_{INT64_MIN / 2};
     std::atomic<bool> maintenance_{false};
     std::atomic<int64_t> topListBuilds_{0};

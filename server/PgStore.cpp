@@ -431,6 +431,7 @@ void PgStore::reopenIfLost()
         throw std::runtime_error("database connection lost");
     configureSession();
     prepareStatements();
+    noteDatabaseReconnect();
 }
 
 PgStore::Result PgStore::run(int statement, const std::vector<std::string>& parameters)

@@ -81,6 +81,14 @@ RankIndex::RankIndex(Loader loader, Changes changes, bool logged)
 
 RankIndex::~RankIndex() = default;
 
+StageKey RankIndex::stageAt(size_t slot)
+{
+    int index = int(slot);
+    int areas = int(kMaxArea);
+    int stages = int(kMaxStage);
+    return {index / (areas * stages) + 1, index / stages % areas + 1, index % stages + 1};
+}
+
 RankIndex::Slot& RankIndex::slot(const StageKey& stage)
 {
     return *slots_[size_t(((stage.world - 1) * kMaxArea + (stage.area - 1)) * kMaxStage + (stage.stage - 1))];
@@ -180,13 +188,22 @@ std::vector<StageKey> RankIndex::stagesPlacing(const std::vector<int64_t>& unos,
         for (int64_t uno : unos) {
             auto row = s.order.find(uno);
             if (row && s.order.placeOf(*row) < within) {
-                int index = int(i);
-                int areas = int(kMaxArea);
-                int stages = int(kMaxStage);
-                found.push_back({index / (areas * stages) + 1, index / stages % areas + 1, index % stages + 1});
+                found.push_back(stageAt(i));
                 break;
             }
         }
+    }
+    return found;
+}
+
+std::vector<std::pair<StageKey, int64_t>> RankIndex::sizes()
+{
+    std::vector<std::pair<StageKey, int64_t>> found;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = *slots_[i];
+        std::shared_lock lock(s.mutex);
+        if (s.loaded)
+            found.emplace_back(stageAt(i), s.order.size());
     }
     return found;
 }

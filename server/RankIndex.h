@@ -85,12 +85,16 @@ public:
     // The loaded stages where one of the players holds a place under `within`.
     std::vector<StageKey> stagesPlacing(const std::vector<int64_t>& unos, int64_t within);
 
+    // The loaded stages and the scores each holds.
+    std::vector<std::pair<StageKey, int64_t>> sizes();
+
     // Stages loaded from the store so far, first loads included.
     int64_t loads() const { return loads_.load(); }
 
 private:
     struct Slot;
     Slot& slot(const StageKey& stage);
+    static StageKey stageAt(size_t slot);
     void catchUp(const StageKey& stage, Slot& s, int64_t version);
 
     Loader loader_;

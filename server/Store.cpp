@@ -2,6 +2,7 @@
 #include "server/Store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "server/PgStore.h"
@@ -14,6 +15,14 @@ int64_t nowMicros()
     using namespace std::chrono;
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+namespace {
+std::atomic<int64_t> reconnects{0};
+} // namespace
+
+int64_t databaseReconnects() { return reconnects.load(); }
+
+void noteDatabaseReconnect() { ++reconnects; }
 
 bool isPostgresUri(const std::string& where)
 {

@@ -199,4 +199,10 @@ std::unique_ptr<Store> openStore(const std::string& where);
 // Who reached a score first decides between equal scores; microseconds keep that order.
 int64_t nowMicros();
 
+// Lost database connections opened again so far, by every connection of this process.
+int64_t databaseReconnects();
+
+// Counts one such reopening.
+void noteDatabaseReconnect();
+
 } // namespace server

@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "usage: grumbo-server [--listen HOST:PORT] [--db FILE|URI] [--threads N] [--access-log FILE|-|none]\n"
     "                     [--max-connections N] [--max-per-peer N] [--idle-timeout-ms MS] [--request-timeout-ms MS]\n"
     "                     [--player-writes-per-minute N] [--address-writes-per-minute N] [--score-ceilings FILE]\n"
+    "                     [--metrics-listen HOST:PORT]\n"
     "       grumbo-server [--db FILE|URI] gift add --to UNO|all --title T --message M --points N\n"
     "       grumbo-server [--db FILE|URI] maintenance on|off\n"
     "       grumbo-server [--db FILE|URI] stats\n"
@@ -36,6 +37,7 @@ struct Arguments {
     int playerWrites = 60;
     int addressWrites = 600;
     std::string ceilings;
+    std::string metricsListen;
     std::vector<std::string> command;
 };
 
@@ -84,6 +86,8 @@ bool parseArguments(int argc, char** argv, Arguments& args)
                 return false;
         } else if (word == "--score-ceilings" && hasValue) {
             args.ceilings = argv[++i];
+        } else if (word == "--metrics-listen" && hasValue) {
+            args.metricsListen = argv[++i];
         } else if (word == "--help") {
             return false;
         } else if (word.rfind("--", 0) == 0 && args.command.empty()) {
@@ -179,6 +183,19 @@ int serve(Arguments& args)
         if (bound < 0) {
             std::cerr << "grumbo-server: cannot listen on " << args.listen << "\n";
             return 1;
+        }
+        if (!args.metricsListen.empty()) {
+            std::string metricsHost;
+            int metricsPort = 0;
+            int metricsBound = -1;
+            if (splitAddress(args.metricsListen, metricsHost, metricsPort))
+                metricsBound = gameServer.bindMetrics(metricsHost, metricsPort);
+            if (metricsBound < 0) {
+                std::cerr << "grumbo-server: cannot listen on " << args.metricsListen << " for metrics\n";
+                return 1;
+            }
+            // Before the line below, which is the sign that the server is ready.
+            std::printf("grumbo-server metrics on %s:%d\n", metricsHost.c_str(), metricsBound);
         }
         std::printf("grumbo-server listening on %s:%d\n", host.c_str(), bound);
         std::fflush(stdout);

@@ -35,6 +35,7 @@ protected:
         server_ = std::make_unique<server::GameServer>(options);
         port_ = server_->bind("127.0.0.1", 0);
         ASSERT_GT(port_, 0);
+        beforeRun(*server_);
         thread_ = std::thread([this] { server_->run(); });
         client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
         client_->set_read_timeout(5, 0);
@@ -42,6 +43,9 @@ protected:
 
     // Settings of the server under test beyond the defaults.
     virtual void configure(server::ServerOptions&) { }
+
+    // Called once the server is bound, before it serves.
+    virtual void beforeRun(server::GameServer&) { }
 
     // Where the server under test writes its access log; none unless a test wants to read it.
     virtual std::FILE* accessLog() { return nullptr; }
