@@ -302,13 +302,19 @@ void PuzzleScene::oriClosed(engine::Node*) { playSound("jail-door-close.mp3"); }
 void PuzzleScene::startPlay()
 {
     m_isPlaying = true;
+    if (isTimed()) {
+        schedule(&PuzzleScene::countDown, 1.0f);
+    }
+    if (!m_useItemQueue.empty()) {
+        // Items confirmed during the lesson come first; the end of the last one starts the hint and checks the board.
+        m_isMoving = true;
+        showUseItemPopup(false);
+        return;
+    }
     schedule(&PuzzleScene::scanSameTypeBlockNextTimer, 1.0f);
     // A deal can leave no possible move; it is shuffled before the player finds every swap sliding back.
     if (!scanSameTypeBlockNext(false)) {
         showShuffleMessage();
-    }
-    if (isTimed()) {
-        schedule(&PuzzleScene::countDown, 1.0f);
     }
 }
 

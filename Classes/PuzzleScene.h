@@ -290,6 +290,7 @@ public:
     static constexpr int kTagItemBadge = 62; // child of an item button
     static constexpr int kTagPointsLabel = 77;
     static constexpr int kTagPointsShort = 78; // "not enough points" on the confirmation
+    static constexpr int kTagItemRefusal = 88; // the line under the item bar saying why a tap was not taken
 
     // The item bar's items, in order: button kTagItemButton + i shows kBarItems[i].
     static constexpr int kBarItems[5] = {2, 5, 6, 7, 8};
@@ -315,6 +316,10 @@ public:
     bool canPayForSelectedItem(engine::Node* popup);
     // Why the item cannot be used now ("" when it can): busy board, ended stage, no target.
     std::string itemRefusal(int itemNo);
+    // The player's line for a refusal of itemRefusal.
+    static std::string itemRefusalText(const std::string& refusal);
+    // Is the item lesson showing its last message, the one that asks for a tap on an item?
+    bool isItemLessonAwaitingTap() const;
     // The item under the confirmation or the offer, 0 for none.
     int getSelectedItemNo() const { return m_selectedItemNo; }
     // Items confirmed and waiting for their effect.
@@ -340,7 +345,8 @@ public:
     void puzzleLayerShowAfter(engine::Node* node);
     // A cage has dropped onto its pig.
     void oriClosed(engine::Node* node);
-    // Play starts: the hint timer, the possible-move check with its shuffle, and on a timed stage the clock.
+    // Play starts: the hint timer, the possible-move check with its shuffle, and on a timed stage the clock; items
+    // confirmed before are announced first.
     void startPlay();
     // Has play started (the introduction, and any tutorial, are over)?
     bool isPlaying() const { return m_isPlaying; }
@@ -569,6 +575,11 @@ public:
     const std::vector<int>& getBlankCellTags() const { return m_board.blankCellTags(); }
 
 private:
+    static constexpr int kZItemRefusal = 17; // under the item bar, over the board
+    // Says under the item bar, for a moment, why a tap on an item was not taken.
+    void showItemRefusal(const std::string& refusal);
+    // The item lesson asked for a tap on an item and got its answer: the lesson closes.
+    void finishItemLesson();
     static constexpr int kZScoreGain = 20;
     static constexpr int kZRunner = 6;          // on the scene layer
     static constexpr int kZShuffleMessage = 21; // on the background

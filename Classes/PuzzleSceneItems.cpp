@@ -1,4 +1,5 @@
 // Items in play: the item bar, the confirmation, payment in stock or points, the announcement queue and each effect.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -157,12 +159,14 @@ std::string PuzzleScene::itemRefusal(int itemNo)
     if (m_isCleared || m_isGameOver || (m_remainMove == 0) || (isTimed() && m_remainTime <= 0)) {
         return "the stage has ended";
     }
-    // Play starts with the hint timer, after the introduction and any tutorial.
-    if (!m_isPlaying || !isScheduled(&PuzzleScene::scanSameTypeBlockNextTimer)) {
-        return "play has not started";
-    }
-    if (m_isBoardLocked || m_background->getChildByTag(kTagTutorialBox)) {
+    // The item lesson ends by asking for this very tap; the item it confirms is queued until play starts.
+    bool lessonTap = isItemLessonAwaitingTap();
+    if (m_background->getChildByTag(kTagTutorialBox) && !lessonTap) {
         return "a tutorial is open";
+    }
+    // Play starts with the hint timer, after the introduction and any tutorial.
+    if (!lessonTap && (!m_isPlaying || !isScheduled(&PuzzleScene::scanSameTypeBlockNextTimer))) {
+        return "play has not started";
     }
     if (m_isItemInUse || !m_useItemQueue.empty()) {
         return "another item is in use";
@@ -170,7 +174,8 @@ std::string PuzzleScene::itemRefusal(int itemNo)
     if (itemNo == 5 && m_isTapRemoveMode) {
         return "item 5 waits for its tap";
     }
-    if (m_isShuffling || !isBoardIdle()) {
+    // Under the lesson's box the board is locked but still.
+    if (m_isShuffling || (lessonTap ? m_isMoving || m_isRemoveExec : !isBoardIdle())) {
         return "the board is busy";
     }
     if (m_background->getChildByTag(kTagPopup)) {
@@ -185,13 +190,59 @@ std::string PuzzleScene::itemRefusal(int itemNo)
     return "";
 }
 
+std::string PuzzleScene::itemRefusalText(const std::string& refusal)
+{
+    static const std::pair<const char*, const char*> texts[] = {
+        {"the stage has ended", "关卡已经结束了。"},
+        {"a tutorial is open", "看完说明后再使用道具吧。"},
+        {"play has not started", "开始后才能使用道具哦。"},
+        {"another item is in use", "别的道具正在使用中。"},
+        {"item 5 waits for its tap", "先点击要消除的猪吧。"},
+        {"the board is busy", "猪停下来后再使用道具吧。"},
+        {"a popup is open", "先关闭窗口吧。"},
+        {"no poop to collect", "没有可以收集的粪。"},
+        {"no pig to change", "没有可以变化的猪。"},
+    };
+    for (const auto& [key, text] : texts) {
+        if (refusal == key) {
+            return text;
+        }
+    }
+    return "现在不能使用道具。";
+}
+
+void PuzzleScene::showItemRefusal(const std::string& refusal)
+{
+    m_background->removeChildByTag(kTagItemRefusal);
+    float s = m_uiScale;
+    auto line = engine::Label::create(itemRefusalText(refusal), "Helvetica-Bold", 24 * s);
+    engine::Size text = line->getContentSize();
+    // A dark strip keeps the line readable over the status bar and the pigs alike.
+    engine::Size size(text.width + 24 * s, text.height + 10 * s);
+    auto strip = engine::LayerColor::create(engine::Color4B(90, 52, 20, 215), size.width, size.height);
+    line->setPosition(engine::Point(size.width / 2, size.height / 2));
+    strip->addChild(line.get());
+    // Under the bar, where the finger that tapped it is looking.
+    engine::Point at(m_winWidth / 2, m_winHeight - 100 * s);
+    if (engine::Node* bar = m_background->getChildByTag(kTagItemMenu)) {
+        at = m_background->convertToWorldSpace(bar->getPosition());
+        at.y -= 62 * s;
+    }
+    at.x = std::min(std::max(at.x, size.width / 2 + 4 * s), m_winWidth - size.width / 2 - 4 * s);
+    strip->setPosition(m_background->convertToNodeSpace(engine::Point(at.x - size.width / 2, at.y - size.height / 2)));
+    m_background->addChild(strip.get(), kZItemRefusal, kTagItemRefusal);
+    strip->runAction(engine::Sequence::create(engine::DelayTime::create(1.5f), engine::RemoveSelf::create()));
+}
+
 void PuzzleScene::showUseItemConfirmPopup(int itemNo)
 {
     std::string refusal = itemRefusal(itemNo);
     if (!refusal.empty()) {
         engine::log("item %d refused: %s", itemNo, refusal.c_str());
+        showItemRefusal(refusal);
         return;
     }
+    m_background->removeChildByTag(kTagItemRefusal);
     int stock = stockLeft(itemNo);
     stopBlink();
     m_selectedItemNo = itemNo;
@@ -272,7 +323,18 @@ void PuzzleScene::useItem()
     }
     // Nothing is paid yet: the points or the stock go at the moment the item takes effect, in one write.
     m_useItemQueue.push_back(item);
+    if (!m_isPlaying) {
+        finishItemLesson(); // the item waits in the queue for play to start
+        return;
+    }
     showUseItemPopup(item == 5);
+}
+
+void PuzzleScene::finishItemLesson()
+{
+    if (isItemLessonAwaitingTap()) {
+        showTutorial();
+    }
 }
 
 bool PuzzleScene::canPayForSelectedItem(engine::Node* popup)
@@ -311,6 +373,7 @@ void PuzzleScene::useItemNoAfter(engine::Node* node, void* declined)
         showGameOver(m_selectedItemNo == 4 ? kGameOverTimeUp : kGameOverNoMove, false);
     }
     m_selectedItemNo = 0;
+    finishItemLesson(); // a No answers the lesson's tap as well as a Yes
 }
 
 void PuzzleScene::showUseItemPopup(bool withButton)

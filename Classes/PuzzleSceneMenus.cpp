@@ -598,6 +598,12 @@ void PuzzleScene::showTutorial()
     closeTutorial();
 }
 
+bool PuzzleScene::isItemLessonAwaitingTap() const
+{
+    return m_tutorialLesson == kLessonItems && m_background->getChildByTag(kTagTutorialBox) &&
+        m_tutorialStep == static_cast<int>(lessonMessages(kLessonItems).size()) + 1;
+}
+
 void PuzzleScene::showTutorialNextBtn(float)
 {
     engine::Node* box = m_background->getChildByTag(kTagTutorialBox);

@@ -317,7 +317,12 @@ TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
     struct {
         int id;
         When when;
-    } cases[] = {{1, kBeforePlay}, {2, kCascade}, {3, kAnotherItem}, {4, kCleared}, {5, kNoTarget}};
+        const char* said; // the line under the bar, "" when the tap is simply ignored
+    } cases[] = {{1, kBeforePlay, "开始后才能使用道具哦。"},
+                 {2, kCascade, "猪停下来后再使用道具吧。"},
+                 {3, kAnotherItem, "别的道具正在使用中。"},
+                 {4, kCleared, ""},
+                 {5, kNoTarget, "没有可以变化的猪。"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         stopScene();
@@ -375,6 +380,10 @@ TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
         tap(buttonOf(6));
         run(0.6);
         EXPECT_FALSE(onScreen(PuzzleScene::kTagItemFrame)) << "no confirmation";
+        EXPECT_EQ(onScreen(PuzzleScene::kTagItemRefusal), *c.said != 0);
+        if (*c.said) {
+            EXPECT_TRUE(showsText(c.said));
+        }
         EXPECT_EQ(m_puzzle->getSelectedItemNo(), 0);
         run(3);
         EXPECT_EQ(Util::getUserItemSum(6), 1) << "nothing paid";

@@ -248,10 +248,55 @@ TEST_F(TutorialTest, TheStarterGiftBringsTheItemLessonOnceWithItsArrow)
         tap(PuzzleScene::kTagItemButton + 2);
         run(0.6);
         EXPECT_FALSE(onScreen(PuzzleScene::kTagItemFrame)) << "items wait for the lesson to end";
+        EXPECT_TRUE(showsText("看完说明后再使用道具吧。")) << "and the tap is told why";
         readThrough();
         EXPECT_EQ(background()->getChildByTag(PuzzleScene::kTagItemArrow), nullptr);
         begin(StageRow{}, kPlayable, c.area);
         EXPECT_FALSE(boxOpen()) << "the gift, and its lesson, come once";
+    }
+}
+
+TEST_F(TutorialTest, TheItemLessonTakesTheTapItAsksForAndTheItemIsAnnouncedWhenPlayStarts)
+{
+    // 1: Yes, the item is queued and takes effect once play starts; 2: No, the lesson closes all the same.
+    struct {
+        int id;
+        int answer;
+        int boars;
+    } cases[] = {{1, PuzzleScene::kTagItemYes, 1}, {2, PuzzleScene::kTagItemNo, 0}};
+    exec("INSERT INTO item VALUES(6, '野猪道具', 80, 'detail')");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        engine::UserDefault::getInstance()->setBoolForKey("isItemPresent", false);
+        begin(StageRow{}, kPlayable, 2);
+        ASSERT_EQ(m_puzzle->getTutorialLesson(), PuzzleScene::kLessonItems);
+        for (int i = 0; i < 4; i++) {
+            touchBox();
+            run(0.05);
+        }
+        ASSERT_EQ(message(), "点击试试看吧！");
+        ASSERT_TRUE(tap(PuzzleScene::kTagItemButton + 2));
+        run(0.6);
+        ASSERT_TRUE(onScreen(PuzzleScene::kTagItemFrame)) << "the tap the lesson asked for is taken";
+        EXPECT_FALSE(m_puzzle->isPlaying());
+        ASSERT_TRUE(tap(c.answer));
+        run(0.6);
+        EXPECT_EQ(m_puzzle->getUseItemQueueSize(), c.boars) << "queued, not yet used";
+        EXPECT_EQ(Util::getUserItemSum(6), 1);
+        run(0.6);
+        EXPECT_FALSE(boxOpen()) << "the answer closes the lesson";
+        EXPECT_TRUE(m_puzzle->isPlaying());
+        EXPECT_EQ(showsText("野猪道具\n使用了！"), c.boars == 1) << "announced as play starts";
+        run(0.5 + 1.0 + 0.5 + 0.8);
+        EXPECT_EQ(Util::getUserItemSum(6), 1 - c.boars);
+        int boars = 0;
+        for (int x = 0; x < 7; x++)
+            for (int y = 0; y < 7; y++)
+                boars += block(x, y) && kindAt(x, y) == kBlockInoshishi;
+        EXPECT_EQ(boars, c.boars);
+        run(7);
+        EXPECT_TRUE(m_puzzle->isBoardIdle()) << "play goes on with the item done";
+        EXPECT_EQ(popupCount(), 0);
     }
 }
 
