@@ -89,6 +89,9 @@ public:
         http_.Post(R"(/api/.*)", answer);
         port = http_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { http_.listen_after_bind(); });
+        // stop() does nothing until the listener runs: a server dropped at once would never be joined.
+        while (!http_.is_running())
+            std::this_thread::yield();
     }
     ~FakeServer()
     {
