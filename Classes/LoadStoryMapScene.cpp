@@ -45,9 +45,10 @@ bool LoadStoryMapScene::init()
     return true;
 }
 
-void LoadStoryMapScene::createMap(int world)
+void LoadStoryMapScene::createMap(int world, bool offerLifeRefill)
 {
     m_world = world;
+    m_offerLifeRefill = offerLifeRefill;
     scheduleOnce(&LoadStoryMapScene::gotoMap, kWait);
 }
 
@@ -61,4 +62,7 @@ void LoadStoryMapScene::gotoMap(float)
         return;
     map->createMap(m_world);
     map->checkSPItem();
+    if (m_offerLifeRefill) {
+        map->offerRefillWithoutLife();
+    }
 }

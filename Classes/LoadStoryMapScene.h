@@ -20,8 +20,9 @@ public:
     // A new layer, set up: the still, for world 1 until told otherwise.
     static engine::RefPtr<LoadStoryMapScene> create();
     bool init() override;
-    // Remembers the world and goes to its story map 0.5 s later.
-    void createMap(int world);
+    // Remembers the world and goes to its story map 0.5 s later; with offerLifeRefill the map opens on the refill
+    // (a stage of the world was asked for without a life).
+    void createMap(int world, bool offerLifeRefill = false);
     // Builds the story map of the world and shows it, with its pending special-item notices.
     void gotoMap(float dt);
     // The world whose map comes next.
@@ -32,4 +33,5 @@ private:
     float m_scale = 1;
     int m_world = 1;
     bool m_gone = false;
+    bool m_offerLifeRefill = false;
 };

@@ -283,7 +283,11 @@ void MenuScene::startStory()
     blockTouches();
     if (Util::isSound())
         engine::AudioEngine::getInstance()->stopBackgroundMusic();
-    if (cleared == 0) {
+    if (cleared == 0 && Util::getLife() < 1) {
+        // The story leads straight into stage 1, which needs a life: the map's first visit offers the refill.
+        if (LoadStoryMapScene* loading = replaceSceneWith<LoadStoryMapScene>(SceneTransition::Fade))
+            loading->createMap(1);
+    } else if (cleared == 0) {
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 1);
         engine::UserDefault::getInstance()->flush();
         if (StoryScene* story = replaceSceneWith<StoryScene>(SceneTransition::RadialCCW))

@@ -612,11 +612,12 @@ void StoryMapScene::ojisanMoveAfter(engine::Node*, int stage)
 
 void StoryMapScene::startFirstStage(float)
 {
-    if (!prepareLeaving(true)) {
-        return;
-    }
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 1);
     engine::UserDefault::getInstance()->flush();
+    // Answered, the refill brings stage 1's popup, whose start tells the story.
+    if (offerRefillWithoutLife() || !prepareLeaving(true)) {
+        return;
+    }
     if (StoryScene* story = replaceSceneWith<StoryScene>(SceneTransition::RadialCCW)) {
         story->startStory(1, 1, 1, true);
     }

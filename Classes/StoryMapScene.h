@@ -94,6 +94,8 @@ public:
     void ojisanMoveAfter(engine::Node* node, int stage);
     // Nothing cleared yet: leave for the story of the first stage.
     void startFirstStage(float dt);
+    // Without a life, offers the refill instead of a start and answers true; a stage costs a life however reached.
+    bool offerRefillWithoutLife();
     // Flips the porvo button every fifth second.
     void porvoTimer(float dt);
     void porvoFrontRotateAfter(engine::Node* node);

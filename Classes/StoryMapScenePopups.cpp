@@ -211,11 +211,19 @@ void StoryMapScene::showStagePopup(int no)
     engine::UserDefault::getInstance()->flush();
 }
 
+bool StoryMapScene::offerRefillWithoutLife()
+{
+    if (Util::getLife() >= 1) {
+        return false;
+    }
+    m_buyItem = 1;
+    offerLifeRefill();
+    return true;
+}
+
 void StoryMapScene::startStage()
 {
-    if (Util::getLife() < 1) {
-        m_buyItem = 1;
-        offerLifeRefill();
+    if (offerRefillWithoutLife()) {
         return;
     }
     int no = engine::UserDefault::getInstance()->getIntegerForKey("stage_no", 0);

@@ -133,7 +133,16 @@ void WorldMapScene::onTouchEnded(engine::Touch* touch)
         return;
     m_leaving = true;
     blockTouches(4);
-    if (Util::getClearStageNo() < Util::getFirstStageNo(world)) {
+    bool notEntered = Util::getClearStageNo() < Util::getFirstStageNo(world);
+    if (notEntered && Util::getLife() < 1) {
+        // Its story leads straight into its first stage, which needs a life: the map offers the refill first.
+        engine::UserDefault::getInstance()->setIntegerForKey("stage_no", Util::getFirstStageNo(world));
+        engine::UserDefault::getInstance()->flush();
+        if (LoadStoryMapScene* loading = replaceSceneWith<LoadStoryMapScene>(SceneTransition::Fade))
+            loading->createMap(world, true);
+        return;
+    }
+    if (notEntered) {
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", Util::getFirstStageNo(world));
         engine::UserDefault::getInstance()->flush();
         if (Util::isSound())

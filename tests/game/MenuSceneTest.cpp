@@ -69,19 +69,20 @@ TEST_F(MenuSceneTest, StoryLeadsWhereTheProgressSaysAndActsOnce)
 {
     struct Case {
         int cleared;
+        int lives;
         const char* scene;
         int stageNo; // stored afterwards
     };
-    const Case cases[] = {{0, "StoryScene", 1},
-                          {1, "LoadStoryMapScene", 7},
-                          {57, "LoadStoryMapScene", 7},
-                          {58, "WorldMapScene", 7},
-                          {80, "WorldMapScene", 7}};
+    // Without a life a new player's story, which leads into stage 1, waits behind the map's refill offer.
+    const Case cases[] = {{0, 5, "StoryScene", 1},        {0, 0, "LoadStoryMapScene", 7},
+                          {1, 5, "LoadStoryMapScene", 7}, {57, 5, "LoadStoryMapScene", 7},
+                          {58, 5, "WorldMapScene", 7},    {80, 0, "WorldMapScene", 7}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.cleared);
+        SCOPED_TRACE(testing::Message() << c.cleared << " cleared, lives " << c.lives);
         TearDown();
         SetUp();
         storeInt("clear_stage", c.cleared);
+        Util::setLife(c.lives);
         storeInt("stage_no", 7);
         UserDefault::getInstance()->setBoolForKey("isReleaseWorld", true);
         open();
@@ -94,7 +95,7 @@ TEST_F(MenuSceneTest, StoryLeadsWhereTheProgressSaysAndActsOnce)
         run(0.4);
         EXPECT_EQ(settledSceneName(), c.scene);
         EXPECT_EQ(storedInt("stage_no"), c.stageNo);
-        if (c.cleared == 0) {
+        if (c.cleared == 0 && c.lives > 0) {
             auto* played = running<StoryScene>();
             ASSERT_NE(played, nullptr);
             EXPECT_GT(played->getRemainingLineCount(), 10u) << "the story before stage 1";

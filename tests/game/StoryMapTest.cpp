@@ -248,6 +248,18 @@ TEST_F(StoryMapTest, NothingClearedLeavesForTheFirstStoryAfterHalfASecond)
     EXPECT_EQ(store()->getIntegerForKey("stage_no"), 1);
 }
 
+TEST_F(StoryMapTest, NothingClearedWithoutALifeOffersTheRefillInsteadOfTheFirstStory)
+{
+    store()->setIntegerForKey("clear_stage", 0);
+    Util::setLife(0);
+    buildMap(1);
+    run(0.7);
+    EXPECT_FALSE(leavingFor<StoryScene>()) << "stage 1 would be played for free";
+    EXPECT_EQ(m_map->getBuyItem(), 1);
+    EXPECT_TRUE(shows("要购入吗？"));
+    EXPECT_EQ(store()->getIntegerForKey("stage_no"), 1) << "the refill's answer brings stage 1 back";
+}
+
 TEST_F(StoryMapTest, ReturnLeadsToTheMenuOrOnceWorldOneIsDoneTheWorldMap)
 {
     struct {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/LoadStoryMapScene.h"
+#include "Classes/StoryMapScene.h"
 #include "Classes/StoryScene.h"
 #include "Classes/WorldMapScene.h"
 #include "engine/BackKey.h"
@@ -35,19 +36,20 @@ TEST_F(WorldMapSceneTest, AWorldNotEnteredStartsItsStoryAndAnEnteredOneItsMap)
     struct Case {
         int cleared;
         int world;
+        int lives;
         const char* scene;
         int stageNo;
     };
-    const Case cases[] = {{58, 1, "LoadStoryMapScene", 30},
-                          {58, 2, "StoryScene", 59},
-                          {59, 1, "LoadStoryMapScene", 30},
-                          {59, 2, "LoadStoryMapScene", 30},
-                          {99, 2, "LoadStoryMapScene", 30}};
+    // Without a life the story of a world not entered, which leads into its first stage, waits behind the refill.
+    const Case cases[] = {{58, 1, 5, "LoadStoryMapScene", 30}, {58, 2, 5, "StoryScene", 59},
+                          {58, 2, 0, "LoadStoryMapScene", 59}, {59, 1, 5, "LoadStoryMapScene", 30},
+                          {59, 2, 5, "LoadStoryMapScene", 30}, {99, 2, 0, "LoadStoryMapScene", 30}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.cleared << " world " << c.world);
+        SCOPED_TRACE(testing::Message() << c.cleared << " world " << c.world << " lives " << c.lives);
         TearDown();
         SetUp();
         storeInt("clear_stage", c.cleared);
+        Util::setLife(c.lives);
         storeInt("stage_no", 30);
         open();
         EXPECT_TRUE(Util::isShowStoryMap());
@@ -63,6 +65,10 @@ TEST_F(WorldMapSceneTest, AWorldNotEnteredStartsItsStoryAndAnEnteredOneItsMap)
         if (auto* story = running<StoryScene>()) {
             EXPECT_GT(story->getRemainingLineCount(), 0u) << "the story of world 2, area 1, stage 1";
         }
+        bool offered = c.lives == 0 && c.stageNo == 59;
+        run(LoadStoryMapScene::kWait + 0.4);
+        auto* storyMap = running<StoryMapScene>();
+        EXPECT_EQ(storyMap && storyMap->getBuyItem() == 1, offered) << "the refill is offered on the map";
     }
 }
 
