@@ -621,6 +621,8 @@ void PuzzleScene::blockMoveDone(engine::Node*)
             slideBack(dragged, other);
             m_isMoving = false;
             forgetTouch();
+            showShortNotice(tr("移动闪烁的猪试试看吧！"));
+            markGuidedSwap();
             return;
         }
         m_isTutorialSwap = false;
@@ -659,6 +661,20 @@ bool PuzzleScene::isTutorialSwapAccepted(const BlockSprite* a, const BlockSprite
         return true;
     }
     return (a->getTag() == first && b->getTag() == second) || (a->getTag() == second && b->getTag() == first);
+}
+
+bool PuzzleScene::markGuidedSwap()
+{
+    int x1, y1, x2, y2;
+    if (!getTutorialSwap(x1, y1, x2, y2)) {
+        return false;
+    }
+    for (BlockSprite* block : {blockAt(x1, y1), blockAt(x2, y2)}) {
+        if (block) {
+            startBlink(block);
+        }
+    }
+    return true;
 }
 
 void PuzzleScene::slideBack(BlockSprite* dragged, BlockSprite* other)
@@ -712,6 +728,9 @@ void PuzzleScene::scanSameTypeBlockNextTimer(float dt)
     m_idleTime += dt;
     if (m_idleTime > 5.0f) {
         m_idleTime = 0;
-        scanSameTypeBlockNext(true);
+        // During the guided first move the hint shows the lesson's pair, never another one.
+        if (!markGuidedSwap()) {
+            scanSameTypeBlockNext(true);
+        }
     }
 }

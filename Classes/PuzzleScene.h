@@ -290,7 +290,7 @@ public:
     static constexpr int kTagItemBadge = 62; // child of an item button
     static constexpr int kTagPointsLabel = 77;
     static constexpr int kTagPointsShort = 78; // "not enough points" on the confirmation
-    static constexpr int kTagItemRefusal = 88; // the line under the item bar saying why a tap was not taken
+    static constexpr int kTagShortNotice = 88; // a line under the bar saying why a tap or a swap was not taken
 
     // The item bar's items, in order: button kTagItemButton + i shows kBarItems[i].
     static constexpr int kBarItems[5] = {2, 5, 6, 7, 8};
@@ -575,9 +575,11 @@ public:
     const std::vector<int>& getBlankCellTags() const { return m_board.blankCellTags(); }
 
 private:
-    static constexpr int kZItemRefusal = 17; // under the item bar, over the board
-    // Says under the item bar, for a moment, why a tap on an item was not taken.
-    void showItemRefusal(const std::string& refusal);
+    static constexpr int kZShortNotice = 17; // under the item bar, over the board
+    // Says for a moment, under the item bar or the status bar, why a tap or a swap was not taken.
+    void showShortNotice(const std::string& text);
+    // During the guided first move: blinks the lesson's pair and answers true; false when no move is guided.
+    bool markGuidedSwap();
     // The item lesson asked for a tap on an item and got its answer: the lesson closes.
     void finishItemLesson();
     static constexpr int kZScoreGain = 20;

@@ -205,20 +205,20 @@ std::string PuzzleScene::itemRefusalText(const std::string& refusal)
     };
     for (const auto& [key, text] : texts) {
         if (refusal == key) {
-            return text;
+            return tr(text);
         }
     }
-    return "现在不能使用道具。";
+    return tr("现在不能使用道具。");
 }
 
-void PuzzleScene::showItemRefusal(const std::string& refusal)
+void PuzzleScene::showShortNotice(const std::string& text)
 {
-    m_background->removeChildByTag(kTagItemRefusal);
+    m_background->removeChildByTag(kTagShortNotice);
     float s = m_uiScale;
-    auto line = engine::Label::create(itemRefusalText(refusal), "Helvetica-Bold", 24 * s);
-    engine::Size text = line->getContentSize();
+    auto line = engine::Label::create(text, "Helvetica-Bold", 24 * s);
+    engine::Size textSize = line->getContentSize();
     // A dark strip keeps the line readable over the status bar and the pigs alike.
-    engine::Size size(text.width + 24 * s, text.height + 10 * s);
+    engine::Size size(textSize.width + 24 * s, textSize.height + 10 * s);
     auto strip = engine::LayerColor::create(engine::Color4B(90, 52, 20, 215), size.width, size.height);
     line->setPosition(engine::Point(size.width / 2, size.height / 2));
     strip->addChild(line.get());
@@ -230,7 +230,7 @@ void PuzzleScene::showItemRefusal(const std::string& refusal)
     }
     at.x = std::min(std::max(at.x, size.width / 2 + 4 * s), m_winWidth - size.width / 2 - 4 * s);
     strip->setPosition(m_background->convertToNodeSpace(engine::Point(at.x - size.width / 2, at.y - size.height / 2)));
-    m_background->addChild(strip.get(), kZItemRefusal, kTagItemRefusal);
+    m_background->addChild(strip.get(), kZShortNotice, kTagShortNotice);
     strip->runAction(engine::Sequence::create(engine::DelayTime::create(1.5f), engine::RemoveSelf::create()));
 }
 
@@ -239,10 +239,10 @@ void PuzzleScene::showUseItemConfirmPopup(int itemNo)
     std::string refusal = itemRefusal(itemNo);
     if (!refusal.empty()) {
         engine::log("item %d refused: %s", itemNo, refusal.c_str());
-        showItemRefusal(refusal);
+        showShortNotice(itemRefusalText(refusal));
         return;
     }
-    m_background->removeChildByTag(kTagItemRefusal);
+    m_background->removeChildByTag(kTagShortNotice);
     int stock = stockLeft(itemNo);
     stopBlink();
     m_selectedItemNo = itemNo;

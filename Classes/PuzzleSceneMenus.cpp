@@ -651,11 +651,9 @@ void PuzzleScene::undoHighlight(PositionIndex blinking)
             }
         }
     }
-    // The pig of the guided swap keeps blinking until the player touches the board.
+    // The pig of the guided swap keeps blinking until the player touches the board; the hint then blinks its pair.
     if (BlockSprite* block = blockAt(blinking.x, blinking.y)) {
-        if (!block->getActionByTag(kActionTagBlink)) {
-            block->runAction(blinkForever());
-        }
+        startBlink(block);
     }
 }
 

@@ -380,7 +380,7 @@ TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
         tap(buttonOf(6));
         run(0.6);
         EXPECT_FALSE(onScreen(PuzzleScene::kTagItemFrame)) << "no confirmation";
-        EXPECT_EQ(onScreen(PuzzleScene::kTagItemRefusal), *c.said != 0);
+        EXPECT_EQ(onScreen(PuzzleScene::kTagShortNotice), *c.said != 0);
         if (*c.said) {
             EXPECT_TRUE(showsText(c.said));
         }

@@ -195,12 +195,27 @@ TEST_F(TutorialTest, TheBoarLessonDimsTheBoardAndGuidesTheFirstSwap)
 
     int x1, y1, x2, y2;
     ASSERT_TRUE(m_puzzle->getTutorialSwap(x1, y1, x2, y2));
+    auto blinking = [this](int x, int y) {
+        return block(x, y)->getActionByTag(PuzzleScene::kActionTagBlink) != nullptr;
+    };
+    auto onlyTheGuidedPairBlinks = [&] {
+        for (int x = 0; x < 7; x++)
+            for (int y = 0; y < 7; y++)
+                EXPECT_EQ(blinking(x, y), (x == 2 || x == 3) && y == 3) << x << "," << y;
+    };
+    EXPECT_TRUE(blinking(2, 3)) << "the lesson's pig is still marked after the box";
+    touchBegin(6, 0); // a touch stops the blink; the idle hint brings back the guided pair, not the row of 2s
+    touchEnd();
+    run(7);
+    onlyTheGuidedPairBlinks();
     int moves = m_puzzle->getRemainMove();
     drag(6, 5, 6, 6); // a row of 2s anywhere else
     ASSERT_TRUE(settle());
     EXPECT_EQ(m_puzzle->getRemainMove(), moves) << "any other swap slides back";
     EXPECT_EQ(kindAt(6, 5), kBlockPig2);
     EXPECT_TRUE(m_puzzle->getTutorialSwap(x1, y1, x2, y2)) << "and the guide stays";
+    EXPECT_TRUE(showsText("移动闪烁的猪试试看吧！")) << "the slide back is explained";
+    onlyTheGuidedPairBlinks();
     drag(2, 3, 3, 3);
     ASSERT_TRUE(settle());
     EXPECT_EQ(m_puzzle->getRemainMove(), moves - 1);
