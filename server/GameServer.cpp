@@ -175,7 +175,7 @@ bool readScoreCeilings(const std::string& path, std::vector<ScoreCeiling>& ceili
 GameServer::GameServer(ServerOptions options)
     : options_(std::move(options)),
       cache_(std::make_unique<RankingCache>()),
-      names_(std::make_unique<NameCache>()),
+      names_(std::make_unique<NameCache>(options_.nameCacheSize)),
       playerWrites_(std::make_unique<WriteRate>(options_.playerWritesPerMinute)),
       addressWrites_(std::make_unique<WriteRate>(options_.addressWritesPerMinute))
 {
@@ -275,10 +275,17 @@ bool GameServer::maintenance()
     return maintenance_;
 }
 
+// The names not held are read in one query, whatever the number of rows.
 std::vector<RankRow> GameServer::named(std::vector<RankRow> rows)
 {
-    for (RankRow& row : rows)
-        row.name = names_->nameOf(row.uno, [this](int64_t uno) { return store().nameOf(uno); });
+    std::vector<int64_t> unos;
+    unos.reserve(rows.size());
+    for (const RankRow& row : rows)
+        unos.push_back(row.uno);
+    std::vector<std::string> names =
+        names_->namesOf(unos, [this](const std::vector<int64_t>& missing) { return store().namesOf(missing); });
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].name = std::move(names[i]);
     return rows;
 }
 
@@ -391,6 +398,16 @@ std::string GameServer::metricsText()
         "# TYPE grumbo_stage_loads_total counter\n"
         "grumbo_stage_loads_total " +
         std::to_string(index_->loads()) +
+        "\n"
+        "# HELP grumbo_name_cache_names Nicknames held in memory.\n"
+        "# TYPE grumbo_name_cache_names gauge\n"
+        "grumbo_name_cache_names " +
+        std::to_string(names_->size()) +
+        "\n"
+        "# HELP grumbo_name_reads_total Queries that read the nicknames of a list not held in memory.\n"
+        "# TYPE grumbo_name_reads_total counter\n"
+        "grumbo_name_reads_total " +
+        std::to_string(names_->loads()) +
         "\n"
         "# HELP grumbo_rank_index_rows Scores held in memory, by loaded stage.\n"
         "# TYPE grumbo_rank_index_rows gauge\n";

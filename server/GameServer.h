@@ -44,6 +44,7 @@ struct ServerOptions {
     int playerWritesPerMinute = 60;   // uploads, renames and gift acknowledgements per player; 0 for no limit
     int addressWritesPerMinute = 600; // the same per peer address
     std::vector<ScoreCeiling> scoreCeilings = {}; // stages without one take any valid score
+    size_t nameCacheSize = 100'000;               // names held in memory, the least recently used let go
 };
 
 class GameServer {

@@ -229,6 +229,7 @@ enum Statement {
     CountGifts,
     CountAcks,
     RenamedSince,
+    NamesOf,
     StatementCount
 };
 
@@ -274,6 +275,7 @@ constexpr const char* kStatements[StatementCount] = {
     "SELECT COUNT(*) FROM gifts",
     "SELECT COUNT(*) FROM acks",
     "SELECT uno FROM name_changes WHERE version > $1 AND version <= $2 ORDER BY version",
+    "SELECT uno, name FROM players WHERE uno = ANY($1::BIGINT[])",
 };
 
 std::string statementName(int statement) { return "grumbo" + std::to_string(statement); }
@@ -589,6 +591,20 @@ std::optional<std::string> PgStore::nameOf(int64_t uno)
     if (r.rows() == 0)
         return std::nullopt;
     return r.string(0, 0);
+}
+
+std::vector<std::pair<int64_t, std::string>> PgStore::namesOf(const std::vector<int64_t>& unos)
+{
+    std::string list = "{";
+    for (int64_t uno : unos)
+        list += (list.size() > 1 ? "," : "") + text(uno);
+    list += "}";
+    Result r = run(NamesOf, {list});
+    std::vector<std::pair<int64_t, std::string>> names;
+    names.reserve(size_t(r.rows()));
+    for (int i = 0; i < r.rows(); ++i)
+        names.emplace_back(r.integer(i, 0), r.string(i, 1));
+    return names;
 }
 
 std::vector<PlayerScore> PgStore::playerScores(int64_t uno)

@@ -34,6 +34,7 @@ public:
     std::optional<std::vector<ScoreChange>> stageChanges(const StageKey& stage, int64_t after, int64_t upTo) override;
     std::optional<ScoreRow> scoreOf(const StageKey& stage, int64_t uno) override;
     std::optional<std::string> nameOf(int64_t uno) override;
+    std::vector<std::pair<int64_t, std::string>> namesOf(const std::vector<int64_t>& unos) override;
     std::vector<PlayerScore> playerScores(int64_t uno) override;
     int64_t removeScores(int64_t uno) override;
     bool setBanned(int64_t uno, bool banned) override;

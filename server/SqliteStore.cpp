@@ -153,6 +153,7 @@ SqliteStore::SqliteStore(const std::string& path)
     stageRows_ = prepare("SELECT uno, score, reached FROM scores WHERE world = ?1 AND area = ?2 AND stage = ?3");
     stageVersions_ = prepare("SELECT world, area, stage, version FROM stage_versions");
     nameOf_ = prepare("SELECT name FROM players WHERE uno = ?1");
+    namesOf_ = prepare("SELECT uno, name FROM players WHERE uno IN (SELECT value FROM json_each(?1))");
     playerScores_ =
         prepare("SELECT world, area, stage, score, reached FROM scores WHERE uno = ?1 ORDER BY world, area, stage");
     removeScore_ = prepare("DELETE FROM scores WHERE world = ?1 AND area = ?2 AND stage = ?3 AND uno = ?4");
@@ -413,6 +414,20 @@ std::optional<ScoreRow> SqliteStore::scoreOf(const StageKey& stage, int64_t uno)
     if (!own.step())
         return std::nullopt;
     return ScoreRow{uno, own.integer(0), own.integer(1)};
+}
+
+std::vector<std::pair<int64_t, std::string>> SqliteStore::namesOf(const std::vector<int64_t>& unos)
+{
+    std::string list = "[";
+    for (int64_t uno : unos)
+        list += (list.size() > 1 ? "," : "") + std::to_string(uno);
+    list += "]";
+    Statement s(namesOf_);
+    s.bind(1, list);
+    std::vector<std::pair<int64_t, std::string>> names;
+    while (s.step())
+        names.emplace_back(s.integer(0), s.text(1));
+    return names;
 }
 
 std::optional<std::string> SqliteStore::nameOf(int64_t uno)

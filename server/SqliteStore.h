@@ -33,6 +33,7 @@ public:
     }
     std::optional<ScoreRow> scoreOf(const StageKey& stage, int64_t uno) override;
     std::optional<std::string> nameOf(int64_t uno) override;
+    std::vector<std::pair<int64_t, std::string>> namesOf(const std::vector<int64_t>& unos) override;
     std::vector<PlayerScore> playerScores(int64_t uno) override;
     int64_t removeScores(int64_t uno) override;
     bool setBanned(int64_t uno, bool banned) override;
@@ -88,6 +89,7 @@ private:
     sqlite3_stmt* stageRows_ = nullptr;
     sqlite3_stmt* stageVersions_ = nullptr;
     sqlite3_stmt* nameOf_ = nullptr;
+    sqlite3_stmt* namesOf_ = nullptr;
     sqlite3_stmt* playerScores_ = nullptr;
     sqlite3_stmt* removeScore_ = nullptr;
     sqlite3_stmt* setBanned_ = nullptr;

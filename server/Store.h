@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace server {
@@ -139,6 +140,9 @@ public:
 
     // The player's nickname, or nullopt when there is no such player.
     virtual std::optional<std::string> nameOf(int64_t uno) = 0;
+
+    // The nicknames of those of the players that exist, read in one query, in no set order.
+    virtual std::vector<std::pair<int64_t, std::string>> namesOf(const std::vector<int64_t>& unos) = 0;
 
     // The player's best scores, stage by stage.
     virtual std::vector<PlayerScore> playerScores(int64_t uno) = 0;

@@ -20,7 +20,7 @@ constexpr const char* kUsage =
     "usage: grumbo-server [--listen HOST:PORT] [--db FILE|URI] [--threads N] [--access-log FILE|-|none]\n"
     "                     [--max-connections N] [--max-per-peer N] [--idle-timeout-ms MS] [--request-timeout-ms MS]\n"
     "                     [--player-writes-per-minute N] [--address-writes-per-minute N] [--score-ceilings FILE]\n"
-    "                     [--metrics-listen HOST:PORT]\n"
+    "                     [--metrics-listen HOST:PORT] [--name-cache N]\n"
     "       grumbo-server [--db FILE|URI] gift add --to UNO|all --title T --message M --points N\n"
     "       grumbo-server [--db FILE|URI] maintenance on|off\n"
     "       grumbo-server [--db FILE|URI] stats\n"
@@ -38,6 +38,7 @@ struct Arguments {
     int addressWrites = 600;
     std::string ceilings;
     std::string metricsListen;
+    int nameCache = 100'000;
     std::vector<std::string> command;
 };
 
@@ -86,6 +87,9 @@ bool parseArguments(int argc, char** argv, Arguments& args)
                 return false;
         } else if (word == "--score-ceilings" && hasValue) {
             args.ceilings = argv[++i];
+        } else if (word == "--name-cache" && hasValue) {
+            if (!readNumber(argv[++i], 0, 100'000'000, args.nameCache))
+                return false;
         } else if (word == "--metrics-listen" && hasValue) {
             args.metricsListen = argv[++i];
         } else if (word == "--help") {
@@ -173,6 +177,7 @@ int serve(Arguments& args)
         options.http = args.limits;
         options.playerWritesPerMinute = args.playerWrites;
         options.addressWritesPerMinute = args.addressWrites;
+        options.nameCacheSize = size_t(args.nameCache);
         std::string error;
         if (!args.ceilings.empty() && !server::readScoreCeilings(args.ceilings, options.scoreCeilings, error)) {
             std::cerr << "grumbo-server: " << error << "\n";

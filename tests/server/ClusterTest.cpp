@@ -57,10 +57,11 @@ protected:
         database_ = std::make_unique<TestDatabase>(dir_);
         REQUIRE_TEST_DATABASE(*database_);
         for (int i = 0; i < kProcesses; ++i) {
-            servers_.push_back(
-                std::make_unique<ServerProcess>(database_->uri(),
-                                                std::vector<std::string>{"--threads", "2", "--player-writes-per-minute",
-                                                                         "0", "--address-writes-per-minute", "0"}));
+            servers_.push_back(std::make_unique<ServerProcess>(
+                database_->uri(),
+                std::vector<std::string>{"--threads", "2", "--player-writes-per-minute", "0",
+                                         "--address-writes-per-minute", "0", "--metrics-listen", "127.0.0.1:0",
+                                         "--name-cache", "120"}));
             ASSERT_GT(servers_.back()->port(), 0) << "server " << i << " did not start";
             clients_.push_back(servers_.back()->client());
         }
@@ -242,4 +243,47 @@ TEST_F(Cluster, AKilledProcessLosesNoAcknowledgedWrite)
         expected += "]";
         EXPECT_EQ(postUntil(s, "/api/get_ranking.php", "world=2&area=9&stage=14&from=0", expected), expected) << s;
     }
+}
+
+// Names another process registered are read for a whole list in one query, held up to the cache's size, and kept
+// while other players are renamed: a rename makes each process read that one name again, no other.
+TEST_F(Cluster, NamesOfAListAreReadInOneQueryAndStayWarmAcrossRenames)
+{
+    constexpr int kPlayers = 150;
+    for (int i = 1; i <= kPlayers; ++i) {
+        ASSERT_EQ(post(0, "/api/create_user.php", "name=p" + std::to_string(i) + "&uuid=d" + std::to_string(i)),
+                  std::to_string(i));
+        ASSERT_EQ(post(0, "/api/score_upload.php",
+                       "uno=" + std::to_string(i) + "&world=1&area=1&stage=2&score=" + std::to_string(1000 - i)),
+                  "1");
+    }
+    const std::string reads = "grumbo_name_reads_total";
+    auto topList = [&](int server) { return post(server, "/api/get_ranking.php", "world=1&area=1&stage=2&from=0"); };
+    std::string top = topList(1);
+    ASSERT_NE(top.find("{\"rank\":\"100\",\"uno\":\"100\",\"name\":\"p100\",\"score\":\"900\"}"), std::string::npos)
+        << top;
+    EXPECT_EQ(servers_[1]->metric(reads), 1); // a hundred names, one query
+    // The 50 around player 130 hold 105 to 150 beyond the top list: read in one more query.
+    std::string around = post(1, "/api/get_ranking.php", "world=1&area=1&stage=2&uno=130&my50=1");
+    EXPECT_NE(around.find("\"name\":\"p150\""), std::string::npos) << around;
+    EXPECT_EQ(servers_[1]->metric(reads), 2);
+    EXPECT_LE(servers_[1]->metric("grumbo_name_cache_names"), 120);
+
+    // An SQLite file keeps no log of name changes: there another process's rename drops every name.
+    if (!database_->postgres())
+        return;
+    // Another process renames one player of the top list and registers others; the first follows within its
+    // refresh and reads that one name again.
+    std::string own = post(1, "/api/get_ranking.php", "world=1&area=1&stage=2&uno=7");
+    double before = servers_[1]->metric(reads);
+    ASSERT_EQ(post(2, "/api/change_user.php", "name=seven&uid=7"), "1");
+    for (int i = 0; i < 5; ++i)
+        post(2, "/api/create_user.php", "name=late&uuid=late" + std::to_string(i));
+    const std::string renamed = "[{\"rank\":\"7\",\"uno\":\"7\",\"name\":\"seven\",\"score\":\"993\"}]";
+    EXPECT_EQ(postUntil(1, "/api/get_ranking.php", "world=1&area=1&stage=2&uno=7", renamed), renamed);
+    EXPECT_EQ(servers_[1]->metric(reads), before + 1);
+    // Held still: among the 120 names used last (the first of the top list are not, past the cache's size).
+    std::string again = post(1, "/api/get_ranking.php", "world=1&area=1&stage=2&uno=140");
+    EXPECT_EQ(again, "[{\"rank\":\"140\",\"uno\":\"140\",\"name\":\"p140\",\"score\":\"860\"}]");
+    EXPECT_EQ(servers_[1]->metric(reads), before + 1);
 }

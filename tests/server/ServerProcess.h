@@ -41,12 +41,18 @@ public:
             ::close(out[0]);
             return;
         }
+        // "metrics on HOST:PORT" comes first when asked for; "listening on HOST:PORT" says the server is ready.
         FILE* lines = fdopen(out[0], "r");
         char line[256] = {};
-        if (fgets(line, sizeof line, lines)) {
+        while (fgets(line, sizeof line, lines)) {
             const char* colon = std::strrchr(line, ':');
-            if (colon)
-                port_ = std::atoi(colon + 1);
+            int port = colon ? std::atoi(colon + 1) : 0;
+            if (std::strstr(line, "metrics on ")) {
+                metricsPort_ = port;
+                continue;
+            }
+            port_ = port;
+            break;
         }
         fclose(lines);
     }
@@ -63,6 +69,20 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int port() const { return port_; }
+
+    // The port of GET /metrics, 0 unless --metrics-listen was given.
+    int metricsPort() const { return metricsPort_; }
+
+    // One sample of the process's metrics, as "name{labels}" reads in the scrape; -1 when it is not there.
+    double metric(const std::string& sample) const
+    {
+        httplib::Client c("127.0.0.1", metricsPort_);
+        auto reply = c.Get("/metrics");
+        if (!reply)
+            return -1;
+        size_t at = reply->body.find("\n" + sample + " ");
+        return at == std::string::npos ? -1 : std::atof(reply->body.c_str() + at + sample.size() + 2);
+    }
 
     // Ends the process at once, as a crash or a power cut of its machine would.
     void killHard()
@@ -86,4 +106,5 @@ public:
 private:
     pid_t pid_ = -1;
     int port_ = 0;
+    int metricsPort_ = 0;
 };

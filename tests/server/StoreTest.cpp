@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -241,6 +242,36 @@ TEST(Store, GiftsToAllKeepTheirPlayersAcrossTheUpgrade)
         EXPECT_EQ(giftNumbers(store->giftsToAll(dave)), (std::vector<int64_t>{}));
         EXPECT_FALSE(store->acknowledgeGiftToAll(carol, second));
         EXPECT_TRUE(store->acknowledgeGiftToAll(carol, third));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The names of a list come in one query: those of players that exist, each once.
+TEST(Store, NamesOfAListAreReadTogether)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("grumbo-store-names-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        TestDatabase database(dir);
+        REQUIRE_TEST_DATABASE(database);
+        auto store = server::openStore(database.uri());
+        int64_t ann = store->registerDevice("da", "ann");
+        int64_t bob = store->registerDevice("db", "bob \xE3\x81\x82");
+        using Names = std::vector<std::pair<int64_t, std::string>>;
+        struct Case {
+            std::vector<int64_t> unos;
+            Names expected;
+        } cases[] = {
+            {{bob, ann}, {{ann, "ann"}, {bob, "bob \xE3\x81\x82"}}},
+            {{bob, 999, bob}, {{bob, "bob \xE3\x81\x82"}}},
+            {{999}, {}},
+            {{}, {}},
+        };
+        for (const Case& c : cases) {
+            Names found = store->namesOf(c.unos);
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(found, c.expected) << c.unos.size();
+        }
     }
     std::filesystem::remove_all(dir);
 }
