@@ -20,6 +20,25 @@ std::string detailWithLineBreaks(std::string detail)
     return detail;
 }
 
+// An item of the catalogue from its row: clear_item (no, world_no, area_no, stage_no, kind, name, detail) or, for a
+// special item, sp_item (no, world_no, area_no, name, detail).
+engine::RefPtr<ClearItem> itemFromRow(const SqlStatement& row, bool special)
+{
+    engine::RefPtr<ClearItem> item = ClearItem::create();
+    item->setItemNo(row.columnInt(0));
+    item->setWorldNo(row.columnInt(1));
+    item->setAreaNo(row.columnInt(2));
+    int name = special ? 3 : 5;
+    if (!special) {
+        item->setStageNo(row.columnInt(3));
+        item->setKind(row.columnInt(4));
+    }
+    item->setName(Translation::content(row.columnText(name)));
+    item->setDetail(detailWithLineBreaks(Translation::content(row.columnText(name + 1))));
+    item->setSpecial(special);
+    return item;
+}
+
 // Runs one write with integer parameters on the player database.
 template <class... Ints> void writeUserDb(const char* sql, Ints... values)
 {
@@ -171,17 +190,7 @@ engine::RefPtr<ClearItem> Util::getClearItemInfoByItemNo(int itemNo)
     SqlDatabase db(open_data_db);
     SqlStatement query(db, "SELECT * FROM clear_item WHERE no=?");
     query.bind(1, itemNo);
-    query.forEachRow([&](const SqlStatement& row) {
-        item = ClearItem::create();
-        item->setItemNo(itemNo);
-        item->setWorldNo(row.columnInt(1));
-        item->setAreaNo(row.columnInt(2));
-        item->setStageNo(row.columnInt(3));
-        item->setKind(row.columnInt(4));
-        item->setName(Translation::content(row.columnText(5)));
-        item->setDetail(detailWithLineBreaks(Translation::content(row.columnText(6))));
-        item->setSpecial(false);
-    });
+    query.forEachRow([&](const SqlStatement& row) { item = itemFromRow(row, false); });
     return item;
 }
 
@@ -191,17 +200,7 @@ engine::RefPtr<ClearItem> Util::getClearItemInfoByStageNo(int world, int area, i
     SqlDatabase db(open_data_db);
     SqlStatement query(db, "SELECT * FROM clear_item WHERE world_no=? AND area_no=? AND stage_no=?");
     query.bind(1, world).bind(2, area).bind(3, stage);
-    query.forEachRow([&](const SqlStatement& row) {
-        item = ClearItem::create();
-        item->setItemNo(row.columnInt(0));
-        item->setWorldNo(world);
-        item->setAreaNo(area);
-        item->setStageNo(stage);
-        item->setKind(row.columnInt(4));
-        item->setName(Translation::content(row.columnText(5)));
-        item->setDetail(detailWithLineBreaks(Translation::content(row.columnText(6))));
-        item->setSpecial(false);
-    });
+    query.forEachRow([&](const SqlStatement& row) { item = itemFromRow(row, false); });
     return item;
 }
 
@@ -211,15 +210,7 @@ engine::RefPtr<ClearItem> Util::getSpecialItemInfoByItemNo(int itemNo)
     SqlDatabase db(open_data_db);
     SqlStatement query(db, "SELECT * FROM sp_item WHERE  no=? ");
     query.bind(1, itemNo);
-    query.forEachRow([&](const SqlStatement& row) {
-        item = ClearItem::create();
-        item->setItemNo(itemNo);
-        item->setWorldNo(row.columnInt(1));
-        item->setAreaNo(row.columnInt(2));
-        item->setName(Translation::content(row.columnText(3)));
-        item->setDetail(detailWithLineBreaks(Translation::content(row.columnText(4))));
-        item->setSpecial(true);
-    });
+    query.forEachRow([&](const SqlStatement& row) { item = itemFromRow(row, true); });
     return item;
 }
 
@@ -243,13 +234,7 @@ engine::RefPtr<ClearItem> Util::getSpecialItemInfo(int world, int area)
             engine::log("no match data");
             continue;
         }
-        item = ClearItem::create();
-        item->setItemNo(query.columnInt(0));
-        item->setWorldNo(world);
-        item->setAreaNo(query.columnInt(2));
-        item->setName(Translation::content(query.columnText(3)));
-        item->setDetail(detailWithLineBreaks(Translation::content(query.columnText(4))));
-        item->setSpecial(true);
+        item = itemFromRow(query, true);
         engine::log("clear item No.%d name:%s", item->getItemNo(), item->getName().c_str());
     }
     return item;
