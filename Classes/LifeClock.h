@@ -6,6 +6,7 @@
 
 class LifeClock {
 public:
+    // The most lives a player holds; a refill sets this many.
     static constexpr int kMaxLife = 5;
     static constexpr int kLifeAddTime = 1800;
 

@@ -1,6 +1,7 @@
 // The daily piglet game: once a calendar day, five piglets and five rewards.
 #include "Classes/PigletGameScene.h"
 #include "Classes/GameColors.h"
+#include "Classes/LifeClock.h"
 #include "Classes/SceneChange.h"
 
 #include <algorithm>
@@ -136,7 +137,7 @@ void PigletGameScene::makeOffer()
 {
     m_offer.clear();
     for (int item = 1; item <= Wallet::kPointsItem; item++) {
-        if (item == Wallet::kLifeItem && Util::getLife() >= Wallet::kMaxLife) {
+        if (item == Wallet::kLifeItem && Util::getLife() >= LifeClock::kMaxLife) {
             continue;
         }
         m_offer.push_back(item);

@@ -10,6 +10,7 @@
 #include "Classes/AppPlatform.h"
 #include "Classes/ClearItem.h"
 #include "Classes/GameColors.h"
+#include "Classes/LifeClock.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
 #include "Classes/PuzzleScene.h"
@@ -39,8 +40,6 @@ const engine::Color3B& kBannerRed = GameColors::kWarning;
 const engine::Color3B& kBrown = GameColors::kCaption;
 const engine::Color3B kDim{82, 82, 82};
 const engine::Color3B kWhite{255, 255, 255};
-// Lives never refill past this by a clear.
-const int kMaxLives = 5;
 
 engine::RefPtr<engine::Sprite> partOrBlank(const std::string& frame)
 {
@@ -129,7 +128,7 @@ void PuzzleScene::refundStartLife()
 {
     // A cleared stage costs nothing: the life taken at its start comes back.
     int life = Util::getLife();
-    if (life < kMaxLives) {
+    if (life < LifeClock::kMaxLife) {
         Util::setLife(life + 1);
     }
 }

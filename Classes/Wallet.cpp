@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/LifeClock.h"
 #include "Classes/Util.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
@@ -52,7 +53,7 @@ Wallet::Purchase Wallet::buy(int itemNo, int price)
     }
     Values values{{"point", balance - price}};
     if (itemNo == kLifeItem) {
-        values.emplace_back("life", kMaxLife);
+        values.emplace_back("life", LifeClock::kMaxLife);
     } else {
         int stock = Util::getUserItemSum(itemNo);
         if (stock >= INT_MAX) {
@@ -72,7 +73,7 @@ void Wallet::bookPigletPrize(int itemNo)
     int64_t now = Util::getSystemCurrentTimeSec();
     Values values{{"piglet_last_date", static_cast<int>(now)}, {"piglet_last_zone", utcOffsetNow(now)}};
     if (itemNo == kLifeItem) {
-        values.emplace_back("life", kMaxLife);
+        values.emplace_back("life", LifeClock::kMaxLife);
     } else if (itemNo == kPointsItem) {
         int balance = Util::getPoint();
         values.emplace_back("point", balance > INT_MAX - kPrizePoints ? INT_MAX : balance + kPrizePoints);

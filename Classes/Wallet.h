@@ -9,7 +9,6 @@ public:
     // The daily game's points prize: adds kPrizePoints and is never stocked.
     static constexpr int kPointsItem = 9;
     static constexpr int kPrizePoints = 50;
-    static constexpr int kMaxLife = 5;
 
     enum class Purchase {
         Bought,          // paid, and the item is the player's
