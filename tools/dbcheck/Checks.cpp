@@ -34,6 +34,7 @@ CREATE TEMP VIEW IF NOT EXISTS area AS
 struct SqlCheck {
     const char* what; // shown when the query itself fails
     const char* sql;  // each row's first column is one violation
+    bool pacing = false;
 };
 
 const SqlCheck kChecks[] = {
@@ -76,7 +77,8 @@ const SqlCheck kChecks[] = {
                                 FROM st WHERE (no IN (35, 57) AND (time < 1 OR block_kind < 4))
                                            OR (no = 91 AND (time != 120 OR block_kind < 5)))"},
     {"timed stages", R"(SELECT printf('stage: only %d timed stages, expected 35, 57, 91 and a few more', count(*))
-                        FROM stage WHERE time > 0 HAVING count(*) < 5)"},
+                        FROM stage WHERE time > 0 HAVING count(*) < 5)",
+     true},
     {"pink nodes", R"(SELECT s.label || CASE WHEN s.stage_kind = 2 THEN ': pink node without a clear item'
                                             ELSE ': has a clear item but is not a pink node' END
                       FROM st s WHERE (s.stage_kind = 2) != EXISTS (SELECT 1 FROM clear_item c
@@ -104,10 +106,12 @@ const SqlCheck kChecks[] = {
                                        UNION ALL SELECT 'holes', min(no) FROM stage WHERE blank_cell = 1)
                                      SELECT printf('stage %d: introduces both %s and %s', a.first, a.name, b.name)
                                      FROM feature a JOIN feature b ON a.first = b.first AND a.name < b.name
-                                     UNION ALL SELECT 'stage: no stage has ' || name FROM feature WHERE first IS NULL)"},
+                                     UNION ALL SELECT 'stage: no stage has ' || name FROM feature WHERE first IS NULL)",
+     true},
     {"clear methods in both worlds", R"(SELECT printf('world %d: never uses clear method %d', w.value, m.value)
                                         FROM nums w, nums m WHERE w.value <= 2 AND m.value <= 4
-                                        AND NOT EXISTS (SELECT 1 FROM stage WHERE world_no = w.value AND clear_method = m.value))"},
+                                        AND NOT EXISTS (SELECT 1 FROM stage WHERE world_no = w.value AND clear_method = m.value))",
+     true},
 
     // ---- layouts ----
     {"layout stages", R"(SELECT printf('%s (%d-%d-%d): no such stage', c.tbl, c.world_no, c.area_no, c.stage_no)
@@ -151,8 +155,9 @@ const SqlCheck kChecks[] = {
                               FROM st s WHERE (oldpig_count > 0) != (oldpig_fall_limit > 0 OR EXISTS (SELECT 1 FROM oldpig o
                                 WHERE o.world_no = s.world_no AND o.area_no = s.area_no AND o.stage_no = s.stage_no))
                                 )"},
-    {"clear method needs", R"(SELECT s.label || CASE s.clear_method WHEN 2 THEN ': frees cages but has none'
-                                                                     WHEN 4 THEN ': breaks fences but has none'
+    {"clear method needs",
+     R"(SELECT s.label || CASE WHEN s.clear_method = 2 AND s.ori != 1 THEN ': frees cages but has none'
+                                                                     WHEN s.clear_method = 4 AND s.fence != 1 THEN ': breaks fences but has none'
                                                                      ELSE ': pig targets and clear method disagree' END
                               FROM st s WHERE (s.clear_method = 2 AND s.ori != 1) OR (s.clear_method = 4 AND s.fence != 1)
                                 OR ((s.clear_method = 3) != EXISTS (SELECT 1 FROM del_pig d WHERE d.world_no = s.world_no
@@ -268,6 +273,8 @@ void runQuery(sqlite3* db, const SqlCheck& check, CheckReport& report)
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(stmt, 0);
         report.add(text ? reinterpret_cast<const char*>(text) : check.what);
+        if (check.pacing)
+            report.pacing.push_back(report.violations.back());
     }
     if (rc != SQLITE_DONE)
         report.add(std::string("check '") + check.what + "' failed: " + sqlite3_errmsg(db));

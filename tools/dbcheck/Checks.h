@@ -13,6 +13,9 @@ struct sqlite3;
 // Collected violations, in the order found, and notes on what could not be checked yet.
 struct CheckReport {
     std::vector<std::string> violations;
+    // The violations that are about the stages' pacing (a feature introduced with another, a clear method one world
+    // never uses) rather than about content the game cannot play; they are among the violations too.
+    std::vector<std::string> pacing;
     std::vector<std::string> notes;
     void add(std::string line) { violations.push_back(std::move(line)); }
 };
