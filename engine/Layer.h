@@ -30,6 +30,9 @@ public:
     // Any other key reached this layer; answers whether it was used. By default Return presses the layer's
     // default button.
     virtual bool keyPressed(const KeyPress& press);
+    // A secondary (right) click at a point in design points reached this layer the same way; answers whether it
+    // was used.
+    virtual bool secondaryClicked(const Point&) { return false; }
     void setKeypadEnabled(bool on) { keypadEnabled_ = on; }
     bool isKeypadEnabled() const { return keypadEnabled_; }
 

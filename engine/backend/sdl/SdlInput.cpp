@@ -3,8 +3,10 @@
 #include "engine/backend/sdl/SdlInput.h"
 
 #include "engine/Application.h"
+#include "engine/BackKey.h"
 #include "engine/Director.h"
 #include "engine/Keyboard.h"
+#include "engine/Layer.h"
 #include "engine/TouchDispatcher.h"
 
 #include <SDL.h>
@@ -161,6 +163,9 @@ void SdlInput::handle(const SDL_Event& e)
             mouseDown_ = true;
             touches->touchBegan(kMouseTouch, toDesign(float(e.button.x), float(e.button.y)));
         }
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT && !mouseDown_)
+            if (Layer* layer = BackKey::target())
+                layer->secondaryClicked(toDesign(float(e.button.x), float(e.button.y)));
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
