@@ -9,6 +9,7 @@
 #include "host/EditBoxInput.h"
 #include "host/GalleryScene.h"
 #include "host/SceneProbe.h"
+#include "host/StageEditorScene.h"
 #include "host/WheelInput.h"
 
 #include "engine/AudioEngine.h"
@@ -76,6 +77,11 @@ void writeDump(const std::string& file)
     std::string fields = SceneProbe::dumpFields(SceneProbe::currentScene());
     if (PuzzleScene* puzzle = PuzzleScene::running()) {
         if (!puzzle->dumpState(file, fields))
+            log("dump %s could not be written", file.c_str());
+        return;
+    }
+    if (StageEditorScene* editor = StageEditorScene::running()) {
+        if (!editor->writeDump(file, fields))
             log("dump %s could not be written", file.c_str());
         return;
     }

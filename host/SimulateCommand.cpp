@@ -53,6 +53,9 @@ std::vector<std::string> workerArguments(const SimulateRequest& r, int stage, co
     if (!r.assets.empty()) {
         args.insert(args.end(), {"--assets", r.assets});
     }
+    if (!r.content.empty()) {
+        args.insert(args.end(), {"--content", r.content});
+    }
     if (!r.settings.playLog.empty()) {
         args.insert(args.end(), {"--play-log", r.settings.playLog + ".stage" + std::to_string(stage)});
     }

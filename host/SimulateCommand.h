@@ -14,6 +14,7 @@ struct SimulateRequest {
     std::string out;     // CSV file; empty for none
     std::string assets;  // passed on to the worker processes
     std::string dataDir; // the writable directory; workers get directories inside it
+    std::string content; // content files the stages come from instead of the built data.db; "" for none
 };
 
 // Calls `launch` (display, sheets, game database), plays the stages and prints the table; answers the exit code.

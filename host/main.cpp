@@ -13,9 +13,11 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
+#include "host/ContentDatabase.h"
 #include "host/GalleryScene.h"
 #include "host/HostRun.h"
 #include "host/SimulateCommand.h"
+#include "host/StageEditorScene.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +48,9 @@ struct Options {
     bool windowSizeChosen = false;
     engine::sdl::RendererChoice renderer = engine::sdl::RendererChoice::Auto;
     std::optional<SimulateRequest> simulate;
-    std::string language; // --lang: wins over the stored choice and the locale
+    std::string language;      // --lang: wins over the stored choice and the locale
+    std::optional<int> editor; // the stage the editor opens
+    std::string content;       // the content files the editor edits or the simulator plays
 };
 
 // The value of a whole-number option within [low, high].
@@ -224,6 +228,18 @@ const std::vector<OptionRow>& optionTable()
              simulation(o).settings.playLog = v;
              return !v.empty();
          }},
+        {"--editor", nullptr, "[N] the stage editor, on stage N (default 1); needs the content files (--content)",
+         [](Options& o, const std::string&) {
+             o.editor = 1;
+             return true;
+         }},
+        {"--content", "DIR",
+         "the content files (stages.sql, ...) the editor edits and --simulate plays (default: the "
+         "source tree's content/ for a build-tree binary)",
+         [](Options& o, const std::string& v) {
+             o.content = v;
+             return !v.empty();
+         }},
         {"--help", nullptr, "this text",
          [](Options& o, const std::string&) {
              o.help = true;
@@ -274,6 +290,14 @@ std::optional<std::string> parseCommandLine(int argc, char** argv, Options& out)
         }
         if (!row->apply(out, value))
             return "bad value for " + arg + ": '" + value + "'";
+        // The editor's stage number is optional: a whole number right after --editor.
+        long long stage = 0;
+        if (arg == "--editor" && i + 1 < argc && std::string(argv[i + 1]).rfind("-", 0) != 0) {
+            if (!parseWhole(argv[i + 1], 1, 9999, stage))
+                return std::string("bad value for --editor: '") + argv[i + 1] + "'";
+            out.editor = static_cast<int>(stage);
+            i++;
+        }
     }
     return std::nullopt;
 }
@@ -384,6 +408,31 @@ void chooseLanguage(const Options& options)
         Translation::chooseLanguage(options.language, [](const char* name) { return std::getenv(name); }));
 }
 
+// The content files: --content, else the source tree's when this binary is the one its build tree made.
+std::string contentDir(const Options& options)
+{
+    if (!options.content.empty())
+        return options.content;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || !fs::equivalent(exe, GRUMBO_BUILT_AT, ec) || ec)
+        return "";
+    fs::path content = fs::path(GRUMBO_SOURCE_DIR) / "content";
+    return fs::exists(content / "stages.sql", ec) ? content.string() : "";
+}
+
+// A scratch directory of its own, removed again by `dropTemporaryDir`; "" when none can be made.
+std::string makeTemporaryDir(const char* name)
+{
+    // In memory where there is one: each play stores its settings, and those writes are synced to disk.
+    std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string pattern = base + "/" + name + "-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
+}
+
 // Simulated plays never touch the player's own data: without --data-dir they run in a directory of their own.
 int simulate(Options& options)
 {
@@ -395,16 +444,11 @@ int simulate(Options& options)
     std::string dir = options.dataDir;
     bool temporary = dir.empty();
     if (temporary) {
-        // In memory where there is one: each play stores its settings, and those writes are synced to disk.
-        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string pattern = base + "/grumbo-sim-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (!mkdtemp(name.data())) {
+        dir = makeTemporaryDir("grumbo-sim");
+        if (dir.empty()) {
             std::fprintf(stderr, "grumbo: cannot make a directory for the simulation\n");
             return 1;
         }
-        dir = name.data();
     }
     if (!prepareDataDir(dir))
         return 1;
@@ -417,7 +461,20 @@ int simulate(Options& options)
         engine::Size(float(options.windowWidth), float(options.windowHeight)));
     static GameApplication application;
     GameApplication::setFirstSceneFactory([] { return engine::Scene::create(); });
-    int code = runSimulate(request, [&] { application.applicationDidFinishLaunching(); });
+    // With --content the stages are the ones in those files, not the built data.db.
+    std::string content = options.content.empty() ? "" : std::filesystem::absolute(options.content).string();
+    request.content = content;
+    bool installed = true;
+    int code = runSimulate(request, [&] {
+        application.applicationDidFinishLaunching();
+        std::string error;
+        if (!content.empty() && !ContentDatabase::write(request.dataDir + "/data.db", content, "", "", error)) {
+            std::fprintf(stderr, "grumbo: %s\n", error.c_str());
+            installed = false;
+        }
+    });
+    if (!installed)
+        code = 1;
     engine::Director::getInstance()->reset();
     if (temporary) {
         std::error_code ec;
@@ -444,6 +501,22 @@ int main(int argc, char** argv)
         return 2;
     if (options.simulate)
         return simulate(options);
+    // The editor plays and simulates in a directory of its own, so trying a stage never touches the player's data.
+    std::string editorDir;
+    if (options.editor) {
+        options.content = contentDir(options);
+        if (options.content.empty()) {
+            std::fprintf(stderr, "grumbo: --editor needs --content DIR (the content/ folder of a source tree)\n");
+            return 2;
+        }
+        editorDir = makeTemporaryDir("grumbo-editor");
+        if (editorDir.empty()) {
+            std::fprintf(stderr, "grumbo: cannot make a directory for the editor\n");
+            return 1;
+        }
+        if (options.dataDir.empty())
+            options.dataDir = editorDir + "/data";
+    }
     if (!prepareDataDir(options.dataDir.empty() ? defaultDataDir() : options.dataDir))
         return 1;
     setAssetRoot(options.assets);
@@ -472,7 +545,29 @@ int main(int argc, char** argv)
     // The application sets up the display for the window and starts the first scene: a stage or the endless
     // mode, the gallery, the engine demo when asked, else the game's loading scene.
     static GameApplication application;
-    if (options.stage || options.endlessKinds) {
+    bool editorFailed = false;
+    if (options.editor) {
+        StageEditorScene::Options editor;
+        editor.contentDir = std::filesystem::absolute(options.content).string();
+        editor.stage = *options.editor;
+        editor.binary = "/proc/self/exe";
+        editor.assets = std::filesystem::absolute(options.assets).string();
+        editor.workDir = editorDir;
+        GameApplication::setFirstSceneFactory([editor, &editorFailed]() -> engine::RefPtr<engine::Scene> {
+            LoadingScene::loadSheets();
+            std::string error;
+            std::string db = engine::FileUtils::getInstance()->getWritablePath() + "data.db";
+            engine::RefPtr<engine::Scene> scene = ContentDatabase::write(db, editor.contentDir, "", "", error)
+                ? StageEditorScene::scene(editor, error)
+                : nullptr;
+            if (!scene) {
+                std::fprintf(stderr, "grumbo: editor: %s\n", error.c_str());
+                editorFailed = true;
+                engine::Director::getInstance()->end();
+            }
+            return scene;
+        });
+    } else if (options.stage || options.endlessKinds) {
         GameApplication::setFirstSceneFactory([options] {
             // What the loading scene would have loaded: the item, character and catalogue pictures.
             LoadingScene::loadSheets();
@@ -489,5 +584,9 @@ int main(int argc, char** argv)
     }
     int code = runHost(std::move(run), [&] { application.applicationDidFinishLaunching(); });
     engine::Director::getInstance()->reset();
-    return code;
+    if (!editorDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(editorDir, ec);
+    }
+    return editorFailed ? 2 : code;
 }

@@ -10,3 +10,8 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 target_link_libraries(game_tests PRIVATE PkgConfig::HTTPLIB)
 # The stage editor's tests read the committed content files.
 target_compile_definitions(game_tests PRIVATE GRUMBO_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+# The editor's difficulty runs the game binary's simulator.
+if(TARGET grumbo)
+  add_dependencies(game_tests grumbo)
+  target_compile_definitions(game_tests PRIVATE GRUMBO_BINARY="$<TARGET_FILE:grumbo>")
+endif()

@@ -1,0 +1,108 @@
+// The files run in one transaction, as the build's generator runs them, so a database made here holds what data.db
+// would hold after a rebuild.
+#include "host/ContentDatabase.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "tools/dbcheck/Checks.h"
+
+namespace {
+
+bool readFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    out = bytes.str();
+    return true;
+}
+
+bool exec(sqlite3* db, const std::string& sql, const std::string& what, std::string& error)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    error = what + ": " + (message ? message : "error");
+    sqlite3_free(message);
+    return false;
+}
+
+} // namespace
+
+const std::vector<std::string>& ContentDatabase::sqlFiles()
+{
+    static const std::vector<std::string> files = {"schema.sql", "stages.sql", "layouts.sql", "items.sql",
+                                                   "stories.sql"};
+    return files;
+}
+
+bool ContentDatabase::fill(sqlite3* db, const std::string& dir, const std::string& stagesSql,
+                           const std::string& layoutsSql, std::string& error)
+{
+    if (!exec(db, "BEGIN", "begin", error))
+        return false;
+    for (const std::string& file : sqlFiles()) {
+        std::string sql;
+        if (file == "stages.sql" && !stagesSql.empty())
+            sql = stagesSql;
+        else if (file == "layouts.sql" && !layoutsSql.empty())
+            sql = layoutsSql;
+        else if (!readFile(dir + "/" + file, sql)) {
+            error = "cannot read " + dir + "/" + file;
+            return false;
+        }
+        if (!exec(db, sql, file, error))
+            return false;
+    }
+    return exec(db, "COMMIT", "commit", error);
+}
+
+bool ContentDatabase::write(const std::string& path, const std::string& dir, const std::string& stagesSql,
+                            const std::string& layoutsSql, std::string& error)
+{
+    std::string temp = path + ".tmp";
+    std::remove(temp.c_str());
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(temp.c_str(), &db) == SQLITE_OK;
+    if (!ok)
+        error = "cannot create " + temp;
+    ok = ok && fill(db, dir, stagesSql, layoutsSql, error);
+    sqlite3_close(db);
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        error = "cannot write " + path;
+        ok = false;
+    }
+    if (!ok)
+        std::remove(temp.c_str());
+    return ok;
+}
+
+ContentDatabase::Findings ContentDatabase::check(const std::string& dir, const std::string& stagesSql,
+                                                 const std::string& layoutsSql)
+{
+    sqlite3* db = nullptr;
+    std::string error;
+    CheckReport report;
+    Findings findings;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK || !fill(db, dir, stagesSql, layoutsSql, error)) {
+        sqlite3_close(db);
+        findings.blocking = {error.empty() ? "cannot make the content database" : error};
+        return findings;
+    }
+    checkWithSql(db, report);
+    checkBoards(db, report);
+    checkStories(db, report);
+    sqlite3_close(db);
+    findings.pacing = report.pacing;
+    for (const std::string& line : report.violations)
+        if (std::find(report.pacing.begin(), report.pacing.end(), line) == report.pacing.end())
+            findings.blocking.push_back(line);
+    return findings;
+}

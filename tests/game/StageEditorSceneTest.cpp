@@ -1,0 +1,411 @@
+// The stage editor on a copy of the committed content: painting and undoing, the record's bounds, saving through the
+// content check, trying a stage in the real puzzle, and difficulty figures equal to --simulate's.
+#include "host/StageEditorScene.h"
+
+#include "Classes/GameApplication.h"
+#include "Classes/LoadingScene.h"
+#include "Classes/PuzzleScene.h"
+#include "engine/BackKey.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/UserDefault.h"
+#include "host/StageContent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+
+namespace {
+
+using Tool = StageEditorScene::Tool;
+using engine::Director;
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class StageEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* assets = std::getenv("GRUMBO_ASSETS");
+        if (!assets || !std::filesystem::exists(std::string(assets) + "/data.db"))
+            GTEST_SKIP() << "no generated assets";
+        char pattern[] = "/tmp/grumbo-editor-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        std::filesystem::create_directories(dir + "/content");
+        std::filesystem::create_directories(dir + "/data");
+        for (const auto& file : std::filesystem::directory_iterator(GRUMBO_CONTENT_DIR))
+            if (file.path().extension() == ".sql")
+                std::filesystem::copy_file(file.path(), dir + "/content/" + file.path().filename().string());
+        Director* director = Director::getInstance();
+        director->reset();
+        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
+        director->setContentScaleFactor(2);
+        engine::FileUtils::getInstance()->setSearchResolutionsOrder({"HD"});
+        engine::FileUtils::getInstance()->setAssetRoot(assets);
+        engine::FileUtils::getInstance()->setWritablePath(dir + "/data");
+        engine::UserDefault::setPath(dir + "/data/UserDefault.xml");
+        for (const char* sheet : GameApplication::kSpriteSheets)
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        LoadingScene::loadSheets();
+        options.contentDir = dir + "/content";
+        options.stage = 8;
+        options.binary = GRUMBO_BINARY;
+        options.assets = assets;
+        options.workDir = dir + "/work";
+    }
+    void TearDown() override
+    {
+        Director::getInstance()->reset();
+        Director::getInstance()->setContentScaleFactor(1);
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::FileUtils::getInstance()->setAssetRoot("");
+        engine::FileUtils::getInstance()->setSearchResolutionsOrder({});
+        if (!dir.empty())
+            std::filesystem::remove_all(dir);
+    }
+
+    // An editor running as the scene, as the binary starts it.
+    StageEditorScene* start()
+    {
+        std::string error;
+        engine::RefPtr<engine::Scene> scene = StageEditorScene::scene(options, error);
+        EXPECT_TRUE(scene) << error;
+        if (!scene)
+            return nullptr;
+        Director::getInstance()->runWithScene(scene.get());
+        Director::getInstance()->tick(0);
+        return StageEditorScene::running();
+    }
+
+    void paint(StageEditorScene& editor, Tool tool, std::initializer_list<std::pair<int, int>> cells)
+    {
+        editor.selectTool(tool);
+        auto first = *cells.begin();
+        editor.beginStroke(first.first, first.second);
+        for (auto cell : cells)
+            editor.continueStroke(cell.first, cell.second);
+        editor.endStroke();
+    }
+
+    std::string content(const char* file) const { return readFile(dir + "/content/" + file); }
+
+    std::string dir;
+    StageEditorScene::Options options;
+};
+
+TEST_F(StageEditorTest, AStrokePaintsItsCellsAndOneUndoTakesItBack)
+{
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    paint(*editor, Tool::Poop, {{3, 3}, {4, 3}, {5, 3}});
+    paint(*editor, Tool::Fence, {{0, 6}});
+    EXPECT_EQ(editor->stage().layout.at(4, 3).obstacle, CellLayers::Obstacle::Poop);
+    EXPECT_TRUE(editor->stage().layout.at(0, 6).fence);
+    EXPECT_EQ(editor->stage().record.unchi, 1); // the flag follows the layer
+    ASSERT_TRUE(editor->undo());
+    EXPECT_FALSE(editor->stage().layout.at(0, 6).fence);
+    EXPECT_EQ(editor->stage().layout.at(5, 3).obstacle, CellLayers::Obstacle::Poop);
+    // Ctrl+Z and Ctrl+Y are the same steps.
+    EXPECT_TRUE(editor->keyPressed({static_cast<engine::Key>('z'), true, false, false}));
+    EXPECT_TRUE(editor->stage().layout.at(3, 3).empty());
+    EXPECT_EQ(editor->stage().record.unchi, 0);
+    EXPECT_FALSE(editor->undo());
+    EXPECT_TRUE(editor->keyPressed({static_cast<engine::Key>('y'), true, false, false}));
+    EXPECT_EQ(editor->stage().layout.at(3, 3).obstacle, CellLayers::Obstacle::Poop);
+    // A stroke that starts on the tool's layer takes it off; a new edit drops what could be redone.
+    paint(*editor, Tool::Poop, {{4, 3}, {3, 3}, {2, 3}});
+    EXPECT_TRUE(editor->stage().layout.at(3, 3).empty());
+    EXPECT_EQ(editor->stage().layout.at(5, 3).obstacle, CellLayers::Obstacle::Poop);
+    EXPECT_FALSE(editor->redo());
+    // A right click clears every layer of its cell: here a cage (1, 0).
+    ASSERT_EQ(editor->stage().layout.at(1, 0).obstacle, CellLayers::Obstacle::Cage);
+    editor->clearCell(1, 0);
+    EXPECT_TRUE(editor->stage().layout.at(1, 0).empty());
+    EXPECT_TRUE(editor->undo());
+    EXPECT_EQ(editor->stage().layout.at(1, 0).obstacle, CellLayers::Obstacle::Cage);
+}
+
+TEST_F(StageEditorTest, LayersOfOneCellGiveWayAsInPlay)
+{
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    struct Case {
+        const char* id;
+        Tool first, second;
+        CellLayers expected;
+    };
+    using O = CellLayers::Obstacle;
+    const Case cases[] = {
+        {"1", Tool::Cage, Tool::Poop, {O::Poop, false, false, 0}},  // one obstacle per cell
+        {"2", Tool::Poop, Tool::Fence, {O::Poop, true, false, 0}},  // a fence goes over anything
+        {"3", Tool::Kind1, Tool::Cage, {O::Cage, false, false, 1}}, // a caged pig of a fixed kind
+        {"4", Tool::Poop, Tool::Kind1, {O::None, false, false, 1}}, // a fixed kind makes the poop a pig
+        {"5", Tool::Fence, Tool::Hole, {O::None, false, true, 0}},  // a hole holds nothing
+        {"6", Tool::Hole, Tool::Flu, {O::Flu, false, false, 0}},    // painting on a hole fills it
+        {"7", Tool::Countdown, Tool::Erase, {}},
+    };
+    for (const Case& c : cases) {
+        editor->clearCell(3, 5);
+        paint(*editor, c.first, {{3, 5}});
+        paint(*editor, c.second, {{3, 5}});
+        EXPECT_EQ(editor->stage().layout.at(3, 5), c.expected) << c.id;
+    }
+}
+
+TEST_F(StageEditorTest, ATypedValueOutsideTheBoundsIsRefusedWithItsReason)
+{
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    using F = StageEditorScene;
+    struct Case {
+        const char* id;
+        int field;
+        const char* text;
+        const char* refusal; // "" = accepted
+    };
+    const Case cases[] = {
+        {"1", F::kMoves, "60", "moves: move_count must be 5..50"},
+        {"2", F::kKinds, "7", "kinds: 7 pig kinds, expected 3 to 6"},
+        {"3", F::kMin, "30000", "min: scores 30000 < 23700 < 42100 must rise strictly from above 0"},
+        {"4", F::kSize, "6", "size: board size 6, expected 5 or 7"},
+        {"5", F::kMoves, "ten", "moves: 'ten' is not a whole number"},
+        {"6", F::kName, "", "name: no name"},
+        {"7", F::kBonus, "0", "bonus: no first-clear points"},
+        {"8", F::kGoalField + 5, "10", "goal kind 6: the stage does not deal this kind"},
+        {"9", F::kClear, "5", "clear: clear method 5"},
+        {"10", F::kTime, "20", "time: timed stage must have move_count 0 and 30..300 s"},
+        {"11", F::kMoves, "15", ""},
+        {"12", F::kTime, "90", ""}, // a time ends the move limit
+        {"13", F::kGoalField + 1, "12", ""},
+    };
+    for (const Case& c : cases) {
+        StageRecord before = editor->stage().record;
+        bool accepted = editor->enterField(c.field, c.text);
+        EXPECT_EQ(accepted, std::string(c.refusal).empty()) << c.id;
+        EXPECT_EQ(editor->refusal(), c.refusal) << c.id;
+        if (!accepted) {
+            EXPECT_EQ(editor->stage().record, before) << c.id;
+        }
+    }
+    EXPECT_EQ(editor->stage().record.time, 90);
+    EXPECT_EQ(editor->stage().record.moveCount, 0);
+    EXPECT_EQ(editor->stage().layout.goals, (std::map<int, int>{{2, 12}}));
+    // The refusal is shown on screen, in one line.
+    std::string dump = editor->dumpFields();
+    EXPECT_NE(dump.find("\"moves\": 0, \"time\": 90"), std::string::npos) << dump;
+}
+
+TEST_F(StageEditorTest, SavingWithoutEditsChangesNoByte)
+{
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    const std::string stages = content("stages.sql"), layouts = content("layouts.sql");
+    EXPECT_FALSE(editor->hasUnsavedEdits());
+    EXPECT_TRUE(editor->save()) << (editor->saveMessages().empty() ? "" : editor->saveMessages().front());
+    EXPECT_TRUE(content("stages.sql") == stages);
+    EXPECT_TRUE(content("layouts.sql") == layouts);
+    // Undone edits are no edits either.
+    paint(*editor, Tool::Flu, {{3, 3}});
+    EXPECT_TRUE(editor->hasUnsavedEdits());
+    editor->undo();
+    EXPECT_FALSE(editor->hasUnsavedEdits());
+}
+
+TEST_F(StageEditorTest, OneOfEachLayerPaintedIsSavedAsThatStagesRowsOnly)
+{
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    const std::string stages = content("stages.sql"), layouts = content("layouts.sql");
+    ASSERT_TRUE(editor->enterField(StageEditorScene::kCountdown, "6"));
+    paint(*editor, Tool::Poop, {{3, 3}});
+    paint(*editor, Tool::Flu, {{5, 5}});
+    paint(*editor, Tool::Countdown, {{0, 3}});
+    paint(*editor, Tool::Fence, {{6, 6}, {2, 4}});
+    paint(*editor, Tool::Hole, {{6, 0}});
+    paint(*editor, Tool::Kind1, {{4, 5}});
+    paint(*editor, Tool::Cage, {{1, 0}}); // takes the cage off
+    ASSERT_TRUE(editor->enterField(StageEditorScene::kGoalField + 2, "9"));
+
+    // Pigs to remove belong to stages cleared by removing pigs: refused, and nothing is written.
+    EXPECT_FALSE(editor->save());
+    EXPECT_EQ(editor->saveMessages(),
+              std::vector<std::string>{"stage 8 (1-2-2): pig targets and clear method disagree"});
+    EXPECT_FALSE(editor->save());
+    EXPECT_TRUE(content("layouts.sql") == layouts);
+    ASSERT_TRUE(editor->enterField(StageEditorScene::kGoalField + 2, ""));
+
+    // Stage 8 now brings poop, flu pigs and fences with its cages: the check calls that pacing, shown first.
+    EXPECT_FALSE(editor->save());
+    ASSERT_FALSE(editor->saveMessages().empty());
+    EXPECT_NE(editor->saveMessages().front().find("stage 8: introduces both"), std::string::npos)
+        << ::testing::PrintToString(editor->saveMessages());
+    EXPECT_TRUE(content("stages.sql") == stages);
+    EXPECT_TRUE(editor->save()) << editor->saveMessages().front();
+    EXPECT_FALSE(editor->hasUnsavedEdits());
+
+    // The files are the committed ones with stage 8's row and block replaced by what was painted.
+    std::string error;
+    auto committed = StageContent::parse(stages, layouts, error);
+    ASSERT_TRUE(committed) << error;
+    EditedStage expected = *committed->stage(8);
+    using O = CellLayers::Obstacle;
+    expected.record.oldpigCount = 6;
+    expected.layout.set(1, 0, {});
+    expected.layout.set(3, 3, {O::Poop, false, false, 0});
+    expected.layout.set(5, 5, {O::Flu, false, false, 0});
+    expected.layout.set(0, 3, {O::Countdown, false, false, 0});
+    expected.layout.set(6, 6, {O::None, true, false, 0});
+    expected.layout.set(2, 4, {O::Cage, true, false, 0});
+    expected.layout.set(6, 0, {O::None, false, true, 0});
+    expected.layout.set(4, 5, {O::None, false, false, 1});
+    ASSERT_TRUE(committed->setStage(expected));
+    EXPECT_TRUE(content("stages.sql") == committed->stagesSql());
+    EXPECT_TRUE(content("layouts.sql") == committed->layoutsSql());
+    EXPECT_NE(content("stages.sql")
+                  .find("  (  8, '松岛海湾',          ''  , 1, 2,  2,   2,   7,    2,   5,  1,  1,  1,  0,"
+                        "  1,  1,  6,  0,   13,"),
+              std::string::npos);
+    EXPECT_NE(content("layouts.sql")
+                  .find("INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES (1,2,2, "
+                        "4,5, 1);\n"),
+              std::string::npos);
+}
+
+TEST_F(StageEditorTest, ASaveTheCheckRefusesWritesNothingAndSaysWhy)
+{
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    const std::string stages = content("stages.sql");
+    // Breaking fences on a stage without fences.
+    ASSERT_TRUE(editor->enterField(StageEditorScene::kClear, "4"));
+    EXPECT_FALSE(editor->save());
+    EXPECT_FALSE(editor->save()); // no second save past a fault
+    ASSERT_EQ(editor->saveMessages().size(), 1u);
+    EXPECT_EQ(editor->saveMessages()[0], "stage 8 (1-2-2): breaks fences but has none");
+    EXPECT_TRUE(content("stages.sql") == stages);
+    EXPECT_TRUE(editor->hasUnsavedEdits());
+}
+
+TEST_F(StageEditorTest, PageKeysAndTheJumpBoxChangeStageAndKeepItsEdits)
+{
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    paint(*editor, Tool::Poop, {{3, 3}});
+    EXPECT_TRUE(editor->keyPressed({engine::Key::PageDown}));
+    EXPECT_EQ(editor->stageNo(), 9);
+    EXPECT_FALSE(editor->undo()); // undo is per stage
+    EXPECT_TRUE(editor->keyPressed({engine::Key::PageUp}));
+    EXPECT_TRUE(editor->keyPressed({engine::Key::PageUp}));
+    EXPECT_EQ(editor->stageNo(), 7);
+    EXPECT_TRUE(editor->openStage(8));
+    EXPECT_EQ(editor->stage().layout.at(3, 3).obstacle, CellLayers::Obstacle::Poop);
+    EXPECT_TRUE(editor->undo());
+    EXPECT_FALSE(editor->openStage(100));
+    EXPECT_TRUE(editor->openStage(99));
+    EXPECT_FALSE(editor->keyPressed({engine::Key::PageDown}));
+}
+
+TEST_F(StageEditorTest, LeavingWithUnsavedEditsAsksFirst)
+{
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    paint(*editor, Tool::Poop, {{3, 3}});
+    editor->keyBackClicked();
+    EXPECT_FALSE(Director::getInstance()->isEnding());
+    EXPECT_TRUE(editor->getChildByTag(StageEditorScene::kTagAskDiscard));
+    editor->keyBackClicked(); // Escape again: stay
+    EXPECT_FALSE(editor->getChildByTag(StageEditorScene::kTagAskDiscard));
+    EXPECT_FALSE(Director::getInstance()->isEnding());
+    editor->undo();
+    editor->keyBackClicked();
+    EXPECT_TRUE(Director::getInstance()->isEnding());
+}
+
+TEST_F(StageEditorTest, TryPlaysTheStageAsEditedAndEscapeComesBack)
+{
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    paint(*editor, Tool::Poop, {{3, 3}});
+    ASSERT_TRUE(editor->tryStage());
+    Director::getInstance()->tick(1.0 / 60);
+    PuzzleScene* puzzle = PuzzleScene::running();
+    ASSERT_TRUE(puzzle);
+    BlockSprite* poop = puzzle->getBlock(10303);
+    ASSERT_TRUE(poop);
+    EXPECT_EQ(poop->getBlockType(), kBlockUnchi);
+    Director::getInstance()->runFor(2);
+    EXPECT_TRUE(engine::BackKey::press());
+    Director::getInstance()->tick(1.0 / 60);
+    EXPECT_FALSE(PuzzleScene::running());
+    EXPECT_EQ(StageEditorScene::running(), editor);
+}
+
+TEST_F(StageEditorTest, DifficultyFiguresAreTheSimulatorsForTheSameSeeds)
+{
+    const int plays = 10;
+    options.plays = plays;
+    options.jobs = 3;
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    paint(*editor, Tool::Poop, {{3, 3}, {3, 4}});
+    // The editor's plays of the edited stage, three workers of a few plays each...
+    ASSERT_TRUE(editor->startDifficulty());
+    EXPECT_TRUE(editor->saveMessages().empty());
+    editor->difficulty().wait();
+    ASSERT_EQ(editor->difficulty().failure(), "");
+    ASSERT_EQ(editor->difficulty().playsDone(), plays);
+    std::vector<int> histogram = editor->difficulty().histogram(10);
+    EXPECT_EQ(std::accumulate(histogram.begin(), histogram.end(), 0), plays);
+
+    // ...against --simulate in one process on the same stage saved.
+    editor->save();
+    ASSERT_TRUE(editor->save()) << editor->saveMessages().front();
+    std::string csv = dir + "/simulate.csv";
+    std::string command = std::string(GRUMBO_BINARY) + " --headless --simulate 8 --plays " + std::to_string(plays) +
+        " --jobs 1 --content " + options.contentDir + " --assets " + options.assets + " --data-dir " + dir +
+        "/simulate --out " + csv + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(csv);
+    std::string header, row;
+    ASSERT_TRUE(std::getline(in, header) && std::getline(in, row));
+    EXPECT_EQ(editor->difficulty().report().csvRow(), row);
+
+    // The committed stage 8 plays to other figures: the plays were the edited stage's.
+    command = std::string(GRUMBO_BINARY) + " --headless --simulate 8 --plays " + std::to_string(plays) +
+        " --jobs 1 --content " + GRUMBO_CONTENT_DIR + " --assets " + options.assets + " --data-dir " + dir +
+        "/committed --out " + csv + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream committed(csv);
+    ASSERT_TRUE(std::getline(committed, header) && std::getline(committed, row));
+    EXPECT_NE(editor->difficulty().report().csvRow(), row);
+}
+
+TEST_F(StageEditorTest, TheDumpHoldsTheStageAndItsLayers)
+{
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    paint(*editor, Tool::Fence, {{0, 6}});
+    std::string path = dir + "/dump.json";
+    ASSERT_TRUE(editor->writeDump(path, "\"scene\": \"StageEditorScene\", \"texts\": [], "));
+    std::string dump = readFile(path);
+    EXPECT_NE(dump.find("\"stage\": {\"no\": 8, \"name\": \"松岛海湾\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"cage\": [[1, 0], [2, 4], [4, 2]]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"fence\": [[0, 6]]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"unsaved\": true"), std::string::npos) << dump;
+}
+
+} // namespace
