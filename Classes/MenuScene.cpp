@@ -1,4 +1,4 @@
-// The title menu: story, endless mode with 4, 5 or 6 kinds, and the world-open notice.
+// The title menu: story, endless mode with 4, 5 or 6 kinds, the world-open notice and the question to quit.
 #include "Classes/MenuScene.h"
 #include "Classes/GameColors.h"
 
@@ -16,6 +16,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/AudioEngine.h"
+#include "engine/BackKey.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -37,6 +38,7 @@ const char* const kModeText = trMark("请选择游戏模式。\n全猪模式可�
 const char* const kEndlessText = trMark("进行大量练习掌握特别的猪的发动与连锁的窍门吧。\n猪的种类越多越困难哦。");
 const char* const kLockedText = trMark("全猪模式还不能游玩。\n加油进行旅行模式后就可以玩了。");
 const char* const kWorldOpenText = trMark("地图「世界」开放了哦。\n这之后的舞台是世界。");
+const char* const kQuitText = trMark("要结束游戏吗？");
 
 engine::RefPtr<engine::Sprite> frameOrBlank(const std::string& name)
 {
@@ -223,6 +225,50 @@ void MenuScene::showKobboMessage(int type)
 
 void MenuScene::removePopup(engine::Node* notice) { notice->removeFromParentAndCleanup(true); }
 
+void MenuScene::keyBackClicked()
+{
+    // The mode page has no return button: there the back key asks whether to quit.
+    if (engine::BackKey::findButton(this, engine::MenuItem::KeyRole::Back))
+        engine::Layer::keyBackClicked();
+    else
+        showQuitQuestion();
+}
+
+void MenuScene::showQuitQuestion()
+{
+    if (getChildByTag(kTagQuit))
+        return;
+    engine::RefPtr<ModalLayer> question = Popup::createLayer();
+    addChild(question, kQuitDepth, kTagQuit);
+    engine::Sprite* frame = Popup::addFrame(question, "popupA.png");
+    const engine::Size& size = frame->getContentSize();
+    engine::RefPtr<engine::Label> text = engine::Label::create(tr(kQuitText), "Helvetica-Bold", 34 * m_scale);
+    text->setColor(kBrown);
+    text->setPosition(size.width / 2, size.height / 2 + 30 * m_scale);
+    frame->addChild(text, 1);
+    engine::RefPtr<engine::MenuItemSprite> yes =
+        Popup::button("popup_button_yes.png", kTagQuitYes, this, &MenuScene::menuBtnCB);
+    engine::RefPtr<engine::MenuItemSprite> no =
+        Popup::button("popup_button_no.png", kTagQuitNo, this, &MenuScene::menuBtnCB);
+    Popup::addButtons(question, frame, {yes.get(), no.get()},
+                      engine::Point(size.width / 2, yes->getContentSize().height / 2 + 30 * m_scale));
+    Popup::slideIn(question);
+}
+
+void MenuScene::answerQuitQuestion(engine::Node* button, bool quit)
+{
+    auto* menu = dynamic_cast<engine::Menu*>(button->getParent());
+    engine::Node* question = getChildByTag(kTagQuit);
+    if (!question || (menu && !menu->isEnabled()))
+        return;
+    if (menu)
+        menu->setEnabled(false);
+    if (quit)
+        engine::Director::getInstance()->end();
+    else
+        Popup::slideOut(question);
+}
+
 void MenuScene::menuBtnCB(engine::Ref* sender)
 {
     auto* item = dynamic_cast<engine::Node*>(sender);
@@ -249,6 +295,10 @@ void MenuScene::menuBtnCB(engine::Ref* sender)
     case kTagEndless5:
     case kTagEndless6:
         startEndless(4 + item->getTag() - kTagEndless4);
+        break;
+    case kTagQuitYes:
+    case kTagQuitNo:
+        answerQuitQuestion(item, item->getTag() == kTagQuitYes);
         break;
     case kTagNoticeOk: {
         engine::Node* notice = m_background->getChildByTag(kTagNotice);

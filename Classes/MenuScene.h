@@ -25,6 +25,7 @@ public:
     static constexpr int kTagNotice = 12;
     static constexpr int kTagBlocker = 13;
     static constexpr int kTagButtons = 14; // the page's menu
+    static constexpr int kTagQuit = 15;    // the question to quit, on the scene over everything
     // Buttons.
     static constexpr int kTagStory = 3;
     static constexpr int kTagEndless = 4;
@@ -33,6 +34,8 @@ public:
     static constexpr int kTagEndless5 = 18;
     static constexpr int kTagEndless6 = 19;
     static constexpr int kTagNoticeOk = 21;
+    static constexpr int kTagQuitYes = 22;
+    static constexpr int kTagQuitNo = 23;
 
     // A new engine scene holding one new layer of this class.
     static engine::RefPtr<engine::Scene> scene();
@@ -49,6 +52,8 @@ public:
     void menuBtnCB(engine::Ref* sender);
     // Removes the notice.
     void removePopup(engine::Node* notice);
+    // Escape: the endless page's return button, or on the mode page the question whether to quit.
+    void keyBackClicked() override;
     // An endless game has popped back to the menu: the menu takes touches again and its music restarts.
     void resumeScene();
     void onEnter() override;
@@ -61,9 +66,13 @@ private:
     void blockTouches();
     void startStory();
     void startEndless(int kinds);
+    // Asks whether to quit the game (Yes ends it, No slides the question away).
+    void showQuitQuestion();
+    void answerQuitQuestion(engine::Node* button, bool quit);
     float pageY() const;
 
     engine::Sprite* m_background = nullptr;
     float m_scale = 1;
     bool m_noticeClosing = false;
+    static constexpr int kQuitDepth = 20;
 };

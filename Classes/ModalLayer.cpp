@@ -1,6 +1,7 @@
 // Touch swallowing, tap-to-close and the touch-end callback of the modal layer.
 #include "Classes/ModalLayer.h"
 
+#include "engine/BackKey.h"
 #include "engine/Menu.h"
 
 engine::RefPtr<ModalLayer> ModalLayer::create()
@@ -20,7 +21,18 @@ bool ModalLayer::init()
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    // A popup takes the keys while it is up, so nothing under it answers them.
+    setKeypadEnabled(true);
     return true;
+}
+
+void ModalLayer::keyBackClicked()
+{
+    if (engine::BackKey::pressButton(this, engine::MenuItem::KeyRole::Back))
+        return;
+    // A popup closed by a tap anywhere is closed by the back key too.
+    if (m_isTouchEnd || (m_touchTarget && m_touchCallback))
+        onTouchEnded(nullptr);
 }
 
 bool ModalLayer::onTouchBegan(engine::Touch*) { return true; }

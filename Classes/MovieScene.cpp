@@ -130,6 +130,7 @@ void MovieScene::showMovie(int movie)
         engine::MenuItemSprite::create(normal ? normal : engine::Sprite::create(),
                                        pressed ? pressed : engine::Sprite::create(), this, &MovieScene::menuBtnCB);
     skip->setTag(kTagSkipButton);
+    skip->setKeyRole(engine::MenuItem::KeyRole::Back);
     engine::RefPtr<engine::Menu> menu = engine::Menu::create(skip);
     menu->setPosition(500 * m_scale, skip->getContentSize().height / 2 + 20);
     m_blackLayer->addChild(menu, 4, kTagSkipMenu);

@@ -105,12 +105,29 @@ std::string Popup::pressedName(const std::string& picture, const std::string& su
     return picture.substr(0, picture.size() - extension.size()) + suffix + extension;
 }
 
+engine::MenuItem::KeyRole Popup::keyRoleOf(const std::string& picture)
+{
+    // A button's picture is what it means to the player, so it is what the keys press.
+    using Role = engine::MenuItem::KeyRole;
+    static const std::pair<const char*, Role> kRoles[] = {
+        {"returnbutton.png", Role::Back},          {"close_btn.png", Role::Back},
+        {"popup_button_no.png", Role::Back},       {"popup_menu_button_resume.png", Role::Back},
+        {"popup_button_ok.png", Role::Default},    {"popup_button_yes.png", Role::Default},
+        {"popup_button_start.png", Role::Default}, {"popup_button_next.png", Role::Default},
+    };
+    for (const auto& [name, role] : kRoles)
+        if (picture == name)
+            return role;
+    return Role::None;
+}
+
 engine::RefPtr<engine::MenuItemSprite> Popup::button(const std::string& picture, int tag, engine::Ref* target,
                                                      engine::SEL_MenuHandler handler, const std::string& pressedSuffix)
 {
     engine::RefPtr<engine::MenuItemSprite> item = engine::MenuItemSprite::createWithTarget(
         spriteOrBlank(picture), spriteOrBlank(pressedName(picture, pressedSuffix)), nullptr, target, handler);
     item->setTag(tag);
+    item->setKeyRole(keyRoleOf(picture));
     return item;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/MenuItem.h"
 #include "engine/Ref.h"
 #include "engine/Selectors.h"
 
@@ -31,7 +32,11 @@ public:
     static engine::Sprite* addFrame(ModalLayer* layer, const std::string& frameName);
     // The pressed picture of a button: the same name with suffix ("_" or "_select") before ".png".
     static std::string pressedName(const std::string& picture, const std::string& suffix = "_");
-    // A button of two pictures that calls the scene's handler with itself; the handler tells buttons apart by tag.
+    // What Escape and Return make of a button with this picture: return, close, No and resume are back
+    // buttons; OK, Yes, Start and Next default buttons.
+    static engine::MenuItem::KeyRole keyRoleOf(const std::string& picture);
+    // A button of two pictures that calls the scene's handler with itself; the handler tells buttons apart by tag;
+    // its picture gives its key role.
     static engine::RefPtr<engine::MenuItemSprite> button(const std::string& picture, int tag, engine::Ref* target,
                                                          engine::SEL_MenuHandler handler,
                                                          const std::string& pressedSuffix = "_");

@@ -48,13 +48,7 @@ bool smallScreen() { return engine::Director::getInstance()->getWinSize().height
 
 engine::RefPtr<engine::Scene> RankingScene::scene() { return sceneWithLayer<RankingScene>(); }
 
-engine::RefPtr<RankingScene> RankingScene::create()
-{
-    engine::RefPtr<RankingScene> layer(new RankingScene());
-    if (!layer->init())
-        return nullptr;
-    return layer;
-}
+engine::RefPtr<RankingScene> RankingScene::create() { return createLayer<RankingScene>(); }
 
 bool RankingScene::init()
 {

@@ -7,13 +7,15 @@
 
 enum class SceneTransition { None, Fade, RadialCCW, InOut, MoveInL, MoveInR };
 
-// A new layer of class L set up by its init(); null when init refuses (every scene's create()).
+// A new layer of class L set up by its init(); null when init refuses (every scene's create()). Every scene
+// hears the back key: Escape presses its return or skip button.
 template <class L> engine::RefPtr<L> createLayer()
 {
     engine::RefPtr<L> layer(new L());
     if (!layer->init()) {
         return nullptr;
     }
+    layer->setKeypadEnabled(true);
     return layer;
 }
 

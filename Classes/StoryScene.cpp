@@ -194,6 +194,7 @@ void StoryScene::buildMessageBox()
 void StoryScene::buildSkipButton()
 {
     engine::RefPtr<engine::MenuItemSprite> skip = pictureButton("skip_1.png", "skip_2.png", kTagSkipButton, this);
+    skip->setKeyRole(engine::MenuItem::KeyRole::Back);
     float y = skip->getContentSize().height / 2 + 70;
     if (engine::Director::getInstance()->getWinSize().height <= 480)
         y += 60;

@@ -24,6 +24,7 @@ void findTopmost(Node* node, Layer*& found)
         findTopmost(children[i].get(), found);
 }
 
+// Walks the scope in drawing order: the last visible item of the role drawn is the one on top.
 void findButtonIn(Node* node, Layer* scope, MenuItem::KeyRole role, MenuItem*& found)
 {
     if (!node->isVisible())
@@ -34,10 +35,21 @@ void findButtonIn(Node* node, Layer* scope, MenuItem::KeyRole role, MenuItem*& f
     size_t i = 0;
     for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
         findButtonIn(children[i].get(), scope, role, found);
-    if (auto* item = dynamic_cast<MenuItem*>(node); item && item->getKeyRole() == role && item->isRunning())
+    if (auto* item = dynamic_cast<MenuItem*>(node); item && item->isRunning() && item->getKeyRole() == role)
         found = item;
     for (; i < children.size(); ++i)
         findButtonIn(children[i].get(), scope, role, found);
+}
+
+// Every button of the scope, shown or hidden.
+int countButtons(Node* node, Layer* scope)
+{
+    if (auto* layer = dynamic_cast<Layer*>(node); layer && layer != scope && layer->isKeypadEnabled())
+        return 0;
+    int count = dynamic_cast<MenuItem*>(node) ? 1 : 0;
+    for (const auto& child : node->getChildren())
+        count += countButtons(child.get(), scope);
+    return count;
 }
 
 } // namespace
@@ -45,8 +57,13 @@ void findButtonIn(Node* node, Layer* scope, MenuItem::KeyRole role, MenuItem*& f
 MenuItem* BackKey::findButton(Layer* scope, MenuItem::KeyRole role)
 {
     MenuItem* found = nullptr;
-    if (scope)
-        findButtonIn(scope, scope, role, found);
+    if (!scope)
+        return nullptr;
+    findButtonIn(scope, scope, role, found);
+    if (!found && role == MenuItem::KeyRole::Back && countButtons(scope, scope) == 1) {
+        // A popup whose one button is its default (a lone OK) is closed by it.
+        findButtonIn(scope, scope, MenuItem::KeyRole::Default, found);
+    }
     return found;
 }
 

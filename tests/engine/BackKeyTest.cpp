@@ -152,6 +152,15 @@ TEST_F(BackKeyTest, EscapeAndReturnPressTheTopmostLayersBackAndDefaultButtons)
     EXPECT_EQ(popup.pressed, (std::map<std::string, int>{{"no", 1}, {"yes", 1}}));
     EXPECT_EQ(base.pressed, (std::map<std::string, int>{{"return", 1}}));
 
+    // A popup of one button, its default: Escape presses that as its close.
+    ButtonLayer notice;
+    notice.layer->setKeypadEnabled(true);
+    notice.add("ok", MenuItem::KeyRole::Default);
+    scene->addChild(notice.layer.get(), 20);
+    Keyboard::press(*parseKeyPress("escape"));
+    EXPECT_EQ(notice.pressed, (std::map<std::string, int>{{"ok", 1}}));
+    notice.layer->removeFromParent();
+
     // Once the popup is gone the scene's button answers again.
     popup.layer->removeFromParent();
     EXPECT_TRUE(Keyboard::press(*parseKeyPress("escape")));

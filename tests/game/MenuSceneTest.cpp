@@ -7,7 +7,6 @@
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
 #include "Classes/StoryScene.h"
-#include "engine/BackKey.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
 #include "tests/game/SceneFlowFixture.h"
@@ -197,15 +196,6 @@ TEST_F(MenuSceneTest, TheWorldOpenNoticeShowsOnceAfterWorldOne)
     open();
     run(1.0);
     EXPECT_EQ(background()->getChildByTag(MenuScene::kTagNotice), nullptr) << "never again";
-}
-
-TEST_F(MenuSceneTest, TheBackKeyDoesNothing)
-{
-    open();
-    EXPECT_FALSE(BackKey::press());
-    run(0.5);
-    EXPECT_EQ(settledSceneName(), "MenuScene");
-    EXPECT_EQ(background()->getChildByTag(MenuScene::kTagBlocker), nullptr);
 }
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include "Classes/MenuScene.h"
 #include "Classes/MovieScene.h"
-#include "engine/BackKey.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/MessageBox.h"
@@ -238,12 +237,4 @@ TEST_F(MovieSceneTest, SkipDuringEndingTwoDropsTheTitleThenThePlaneFliesAndTheMe
     EXPECT_EQ(planes(), 1);
     double menuAt = runUntilMenu(12);
     EXPECT_NEAR(menuAt, 9.0 + 0.3, 0.25);
-}
-
-TEST_F(MovieSceneTest, TheBackKeyDoesNothing)
-{
-    play(1);
-    EXPECT_FALSE(BackKey::press());
-    run(1);
-    EXPECT_EQ(settledSceneName(), "MovieScene");
 }

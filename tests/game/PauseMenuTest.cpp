@@ -62,17 +62,22 @@ TEST_F(PauseMenuTest, PauseHoldsACascadeUntilResumed)
     expectBoardFull();
 }
 
-TEST_F(PauseMenuTest, EscapeOpensThePauseMenuOnce)
+TEST_F(PauseMenuTest, EscapeOpensThePauseMenuOnceAndThenResumes)
 {
     startStage(StageRow{}, kPlayable);
     EXPECT_TRUE(engine::BackKey::press());
+    tap(PuzzleScene::kTagStopButton);
     run(0.6);
     EXPECT_TRUE(onScreen(PuzzleScene::kTagMenuFrame));
     EXPECT_TRUE(m_puzzle->isPaused());
-    engine::BackKey::press();
-    tap(PuzzleScene::kTagStopButton);
-    run(0.6);
     EXPECT_EQ(popupCount(), 1) << "neither Escape nor the stop button stacks a second menu";
+    // With the menu up Escape is its resume button, once however often it is pressed.
+    engine::BackKey::press();
+    engine::BackKey::press();
+    run(0.6);
+    EXPECT_FALSE(onScreen(PuzzleScene::kTagMenuFrame));
+    EXPECT_FALSE(m_puzzle->isPaused());
+    EXPECT_EQ(popupCount(), 0);
 }
 
 TEST_F(PauseMenuTest, ResumeActsOnceAndTheBoardTakesTouchesAgain)

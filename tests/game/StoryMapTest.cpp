@@ -8,7 +8,6 @@
 #include "Classes/StoryScene.h"
 #include "Classes/WorldMapScene.h"
 #include "Classes/ZukanScene.h"
-#include "engine/BackKey.h"
 #include "engine/DrawNode.h"
 
 namespace {
@@ -279,16 +278,6 @@ TEST_F(StoryMapTest, ReturnLeadsToTheMenuOrOnceWorldOneIsDoneTheWorldMap)
         EXPECT_FALSE(leavingFor<ZukanScene>());
         engine::Director::getInstance()->reset();
     }
-}
-
-TEST_F(StoryMapTest, BackKeyDoesNothingOnTheMap)
-{
-    store()->setIntegerForKey("clear_stage", 5);
-    buildMap(1);
-    engine::BackKey::press();
-    engine::Director::getInstance()->tick(0);
-    EXPECT_EQ(root()->getChildren().front().get(), m_map);
-    EXPECT_EQ(popupCount(), 0);
 }
 
 int runningActions(engine::Node* node)

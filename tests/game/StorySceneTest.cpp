@@ -10,7 +10,6 @@
 #include "Classes/StoryInfo.h"
 #include "Classes/StoryMapScene.h"
 #include "Classes/StoryScene.h"
-#include "engine/BackKey.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "tests/game/SceneFlowFixture.h"
@@ -450,14 +449,4 @@ TEST_F(StorySceneTest, AnAfterStageStoryWithoutItsStageRecordStillEndsOnItsWorld
     tapBox();
     EXPECT_EQ(settle(), "StoryMapScene");
     EXPECT_TRUE(log.contains("story end: no stage 2-3-8; back to the map of world 2"));
-}
-
-TEST_F(StorySceneTest, TheBackKeyDoesNothing)
-{
-    writeScript(1, 1, 1, true, {{0, 0, 0, 0, 1, 0, kFirst}, {0, 0, 0, 0, 1, 0, "二"}});
-    start(1, 1, 1, true);
-    EXPECT_FALSE(BackKey::press());
-    run(1.0);
-    EXPECT_EQ(settledSceneName(), "StoryScene");
-    EXPECT_EQ(story->getRemainingLineCount(), 1u);
 }

@@ -8,7 +8,6 @@
 #include "Classes/StoryMapScene.h"
 #include "Classes/StoryScene.h"
 #include "Classes/WorldMapScene.h"
-#include "engine/BackKey.h"
 #include "engine/LayerColor.h"
 #include "tests/game/SceneFlowFixture.h"
 
@@ -132,14 +131,6 @@ TEST_F(WorldMapSceneTest, ReturnGoesToTheTitleMenuOnce)
     EXPECT_FALSE(Util::isShowStoryMap());
 }
 
-TEST_F(WorldMapSceneTest, TheBackKeyDoesNothing)
-{
-    open();
-    EXPECT_FALSE(BackKey::press());
-    run(0.5);
-    EXPECT_EQ(settledSceneName(), "WorldMapScene");
-}
-
 TEST_F(WorldMapSceneTest, TheLoadingStillReadsAndGivesWayToTheStoryMapHalfASecondLater)
 {
     Util::setShowStoryMap(true);
@@ -156,7 +147,6 @@ TEST_F(WorldMapSceneTest, TheLoadingStillReadsAndGivesWayToTheStoryMapHalfASecon
     EXPECT_EQ(settledSceneName(), "LoadStoryMapScene");
     run(0.4);
     EXPECT_EQ(settledSceneName(), "StoryMapScene");
-    EXPECT_FALSE(BackKey::press());
 }
 
 TEST_F(WorldMapSceneTest, TheMapCoversTheWholeWindowAtTheStartAndAtTheSmallestZoom)

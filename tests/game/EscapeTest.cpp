@@ -1,0 +1,200 @@
+// Escape and Return on every scene and popup kind: which button they press, where that leads, and the presses
+// they refuse (a popup over the scene, a scene already leaving, a button's second press).
+#include "Classes/MenuScene.h"
+#include "Classes/MovieScene.h"
+#include "Classes/OptionMenuScene.h"
+#include "Classes/PigletGameScene.h"
+#include "Classes/RankingScene.h"
+#include "Classes/ServerRequest.h"
+#include "Classes/SettingScene.h"
+#include "Classes/ShopScene.h"
+#include "Classes/StoryMapScene.h"
+#include "Classes/StoryScene.h"
+#include "Classes/WorldMapScene.h"
+#include "Classes/ZukanScene.h"
+#include "engine/Clock.h"
+#include "engine/HttpClient.h"
+#include "engine/Keyboard.h"
+#include "tests/game/SceneFlowFixture.h"
+#include "tests/game/TapProbe.h"
+#include "tests/game/TestServers.h"
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+using namespace engine;
+
+namespace {
+
+class EscapeTest : public SceneFlowFixture {
+protected:
+    // Presses each named key ("escape return") with `gap` game seconds after each.
+    static void press(const std::string& keys, double gap = 0.7)
+    {
+        std::istringstream names(keys);
+        std::string name;
+        while (names >> name) {
+            std::optional<KeyPress> key = parseKeyPress(name);
+            ASSERT_TRUE(key) << name;
+            Keyboard::press(*key);
+            Director::getInstance()->runFor(gap);
+        }
+    }
+
+    // The scene's dump as a bug report has it: its class and every visible tex
+    static std::string dump() { return SceneProbe::dumpFields(SceneProbe::currentScene()); }
+
+    // A map whose clock check the game server has passed.
+    StoryMapScene* openMap(int world, int cleared)
+    {
+        if (!server) {
+            server = std::make_unique<testservers::RealServer>();
+            EXPECT_TRUE(ServerRequest::setBaseUrl(server->url()));
+        }
+        Clock::set(std::time(nullptr));
+        storeInt("clear_stage", cleared);
+        storeInt("current_world", world);
+        RefPtr<StoryMapScene> map = runLayer<StoryMapScene>();
+        map->createMap(world);
+        testservers::pumpUntil([] { return HttpClient::getInstance()->pendingCount() == 0; });
+        run(1.0);
+        return map.get();
+    }
+
+    // Taps the stage's node on the map: its stage popup slides in.
+    void openStagePopup(StoryMapScene* map, int no)
+    {
+        Node* node = map->getStageNode(no);
+        ASSERT_NE(node, nullptr);
+        tap(node);
+        run(0.7);
+        ASSERT_NE(map->getChildByTag(StoryMapScene::kTagPopup), nullptr);
+    }
+
+    void openMenu()
+    {
+        storeInt("clear_stage", 10); // endless is open, the world notice not due
+        runLayer<MenuScene>();
+        run(0.7);
+    }
+
+    std::unique_ptr<testservers::RealServer> server;
+};
+
+} // namespace
+
+TEST_F(EscapeTest, EachSceneAndPopupAnswersTheKeysAsItsOwnButtons)
+{
+    struct Case {
+        int id;
+        std::function<void()> open;
+        const char* keys;
+        const char* scene; // settled scene afterwards
+        const char* shows; // a text the dump then has ("" for none)
+        const char* gone;  // a text the dump then lacks ("" for none)
+    };
+    auto menu = [this] { openMenu(); };
+    auto extras = [this](auto make, int world) {
+        return [this, make, world] {
+            storeInt("current_world", world);
+            storeInt("clear_stage", 5);
+            make();
+            run(0.7);
+        };
+    };
+    const Case cases[] = {
+        // Title menu: the mode page asks whether to quit; No (Escape) and the question is gone.
+        {1, menu, "escape", "MenuScene", "要结束游戏吗？", ""},
+        {2, menu, "escape escape", "MenuScene", "选择模式", "要结束游戏吗？"},
+        // The endless page goes back to the mode page.
+        {3,
+         [this] {
+             openMenu();
+             tap(taptest::findVisible(SceneProbe::currentScene(), MenuScene::kTagEndless));
+             run(0.7);
+         },
+         "escape", "MenuScene", "选择模式", "进行大量练习"},
+        // The maps return where their return buttons lead.
+        {4, [this] { openMap(1, 5); }, "escape", "MenuScene", "", ""},
+        {5, [this] { openMap(2, 60); }, "escape", "WorldMapScene", "", ""},
+        {6,
+         [this] {
+             storeInt("clear_stage", 60);
+             runLayer<WorldMapScene>();
+             run(0.7);
+         },
+         "escape", "MenuScene", "", ""},
+        // The stage popup: Escape is its close button, Return its start button (stage 3 opens with its story).
+        {7, [this] { openStagePopup(openMap(1, 5), 3); }, "escape", "StoryMapScene", "", "开始"},
+        {8, [this] { openStagePopup(openMap(1, 5), 3); }, "return", "StoryScene", "", ""},
+        // The extras go back to the map they came from, or the menu without one.
+        {9, extras([this] { runLayer<ShopScene>(); }, 1), "escape", "StoryMapScene", "", ""},
+        {10, extras([this] { runLayer<ShopScene>(); }, 0), "escape", "MenuScene", "", ""},
+        {11, extras([this] { runLayer<ZukanScene>(); }, 1), "escape", "StoryMapScene", "", ""},
+        {12, extras([this] { runLayer<OptionMenuScene>(); }, 1), "escape", "StoryMapScene", "", ""},
+        // The daily game asks the server's time first (none answers here): its return waits, and so does Escape.
+        {13, extras([this] { runLayer<PigletGameScene>(); }, 1), "escape", "PigletGameScene", "通信中...", ""},
+        {14, extras([this] { runLayer<SettingScene>(); }, 1), "escape", "OptionMenuScene", "", ""},
+        {15, extras([this] { runLayer<RankingScene>(); }, 1), "escape", "OptionMenuScene", "", ""},
+        // Stories and movies skip.
+        {16,
+         [this] {
+             storeInt("stage_no", 1);
+             RefPtr<StoryScene> story = runLayer<StoryScene>();
+             story->startStory(1, 1, 1, true);
+             run(0.5);
+         },
+         "escape", "PuzzleScene", "", ""},
+        {17,
+         [this] {
+             RefPtr<MovieScene> movie = runLayer<MovieScene>();
+             movie->showMovie(1);
+             run(0.5);
+         },
+         "escape", "MenuScene", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << c.id << ": " << c.keys);
+        TearDown();
+        SetUp();
+        c.open();
+        if (HasFatalFailure())
+            return;
+        press(c.keys);
+        run(1.5); // a scene change of 0.3 s and any loading step
+        EXPECT_EQ(settledSceneName(), c.scene);
+        std::string fields = dump();
+        if (*c.shows)
+            EXPECT_NE(fields.find(c.shows), std::string::npos) << fields;
+        if (*c.gone)
+            EXPECT_EQ(fields.find(c.gone), std::string::npos) << fields;
+    }
+}
+
+TEST_F(EscapeTest, YesToTheQuestionQuitsAndEachAnswerActsOnce)
+{
+    openMenu();
+    press("escape");
+    // Two presses within one frame: the first answer shuts the question's buttons, the second is refused.
+    Keyboard::press(*parseKeyPress("escape"));
+    Keyboard::press(*parseKeyPress("escape"));
+    run(0.7);
+    EXPECT_EQ(SceneProbe::topmostWithTag(SceneProbe::currentScene(), MenuScene::kTagQuit), nullptr);
+    press("escape return");
+    EXPECT_TRUE(Director::getInstance()->isEnding());
+}
+
+TEST_F(EscapeTest, ASceneOnItsWayOutHearsNoKeys)
+{
+    // The return button's first press puts up the leaving blocker: a second Escape reaches only tha
+    openMap(1, 5);
+    Keyboard::press(*parseKeyPress("escape"));
+    Keyboard::press(*parseKeyPress("escape"));
+    Keyboard::press(*parseKeyPress("return"));
+    run(1.0);
+    EXPECT_EQ(settledSceneName(), "MenuScene");
+    EXPECT_EQ(SceneProbe::topmostWithTag(SceneProbe::currentScene(), MenuScene::kTagQuit), nullptr)
+        << "the presses after the first did not carry over to the menu";
+}
