@@ -8,6 +8,7 @@
 #include "Classes/SceneChange.h"
 #include "Classes/StoryMapScene.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -17,12 +18,6 @@
 #include "engine/UserDefault.h"
 
 namespace ExtrasUi {
-
-engine::RefPtr<engine::Sprite> picture(const std::string& frameName)
-{
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : engine::Sprite::create();
-}
 
 engine::RefPtr<engine::Sprite> backgroundFile(const std::string& file)
 {
@@ -44,7 +39,7 @@ engine::Node* addTitleBar(engine::Node* parent, int z, const std::string& title,
                           int returnTag, engine::Ref* target, engine::SEL_MenuHandler handler)
 {
     const engine::Size& win = engine::Director::getInstance()->getWinSize();
-    engine::RefPtr<engine::Sprite> bar = picture("menu_titlebar.png");
+    engine::RefPtr<engine::Sprite> bar = Widgets::picture("menu_titlebar.png");
     engine::Size size = bar->getContentSize();
     bar->setPosition(win.width / 2, win.height - size.height / 2);
     parent->addChild(bar.get(), z);

@@ -1,4 +1,4 @@
-// What the book, the shop, the daily game, the settings and the options share: pictures that never crash a
+// What the book, the shop, the daily game, the settings and the options share: backgrounds that never crash a
 // page, the title bar with its return button, sounds that obey the sound switch, and the way back to the map.
 #pragma once
 
@@ -16,8 +16,6 @@ class Sprite;
 
 namespace ExtrasUi {
 
-// A picture of the loaded sheets, or an empty sprite (the cache logs the missing name) so the page still works.
-engine::RefPtr<engine::Sprite> picture(const std::string& frameName);
 // A standalone picture file (a background), or an empty sprite the size of the window.
 engine::RefPtr<engine::Sprite> backgroundFile(const std::string& file);
 // A button of a picture and its pressed picture ("_select" or "_" before ".png") calling the scene's handler.

@@ -9,6 +9,7 @@
 #include "Classes/Popup.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -34,12 +35,6 @@ const engine::Color3B& kCaptionBrown = GameColors::kCaption;
 const char* const kLaterPages[] = {trMark("凑齐4头同种类的猪后\n会出现特别的猪哦！"),
                                    trMark("然后交换\n同为特别的猪后试试看吧！")};
 
-engine::RefPtr<engine::Sprite> pictureOrBlank(const std::string& name)
-{
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : engine::Sprite::create();
-}
-
 // The how-to's own layer: it knows its page and its look, and closes once.
 class HowToLayer : public ModalLayer {
 public:
@@ -60,11 +55,11 @@ public:
         m_frame = Popup::addFrame(this, "popupD.png");
         m_frame->setTag(m_look.frameTag);
         engine::Size size = m_frame->getContentSize();
-        engine::RefPtr<engine::Sprite> ribbon = pictureOrBlank("ribbon_howto.png");
+        engine::RefPtr<engine::Sprite> ribbon = Widgets::picture("ribbon_howto.png");
         ribbon->setPosition(size.width / 2, size.height);
         m_frame->addChild(ribbon.get(), 2);
         m_ribbonDrop = ribbon->getContentSize().height / 2;
-        engine::RefPtr<engine::Sprite> picture = pictureOrBlank("popup_rule1.png");
+        engine::RefPtr<engine::Sprite> picture = Widgets::picture("popup_rule1.png");
         picture->setPosition(size.width / 2, size.height / 2);
         m_frame->addChild(picture.get(), 1, m_look.pictureTag);
         engine::RefPtr<engine::Label> text =

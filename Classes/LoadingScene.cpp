@@ -20,6 +20,7 @@
 #include "Classes/TimeChecker.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -91,12 +92,6 @@ float frameHeight(engine::Node* modal)
     return modal->getChildren().empty() ? 0 : modal->getChildren().front()->getContentSize().height;
 }
 
-engine::RefPtr<engine::Sprite> spriteFrameOrBlank(const std::string& name)
-{
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : engine::Sprite::create();
-}
-
 } // namespace
 
 engine::RefPtr<engine::Scene> LoadingScene::scene() { return sceneWithLayer<LoadingScene>(); }
@@ -136,7 +131,7 @@ bool LoadingScene::init()
     scheduleOnce(&LoadingScene::loadData, 0.03f);
     schedule(&LoadingScene::startGame, 1.0f);
 
-    engine::RefPtr<engine::Sprite> popup = spriteFrameOrBlank("popupH.png");
+    engine::RefPtr<engine::Sprite> popup = Widgets::picture("popupH.png");
     const engine::Size bg = m_background->getContentSize();
     popup->setPosition(bg.width / 2, bg.height / 2);
     m_background->addChild(popup, 1, kTagLoadingPopup);

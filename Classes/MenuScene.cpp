@@ -11,6 +11,7 @@
 #include "Classes/StoryScene.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "Classes/WorldMapScene.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -39,12 +40,6 @@ const char* const kEndlessText = trMark("进行大量练习掌握特别的猪的
 const char* const kLockedText = trMark("全猪模式还不能游玩。\n加油进行旅行模式后就可以玩了。");
 const char* const kWorldOpenText = trMark("地图「世界」开放了哦。\n这之后的舞台是世界。");
 const char* const kQuitText = trMark("要结束游戏吗？");
-
-engine::RefPtr<engine::Sprite> frameOrBlank(const std::string& name)
-{
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : engine::Sprite::create();
-}
 
 // A menu button: its pressed picture has "_select" before ".png".
 engine::RefPtr<engine::MenuItemSprite> menuButton(const std::string& picture, int tag, MenuScene* scene)
@@ -86,7 +81,7 @@ bool MenuScene::init()
 
     slidePageIn(kMenuMode, false);
 
-    engine::RefPtr<engine::Sprite> box = frameOrBlank("popupF.png");
+    engine::RefPtr<engine::Sprite> box = Widgets::picture("popupF.png");
     const engine::Size& bg = m_background->getContentSize();
     box->setPosition(win.width / 2, 50 * m_scale + box->getContentSize().height + (bg.height - win.height) / 2);
     m_background->addChild(box, 2, kTagNarratorBox);
@@ -123,7 +118,7 @@ engine::RefPtr<engine::Layer> MenuScene::createMenuLayer(kMenuType type)
     // Placed by its centre, like the pictures on it.
     page->ignoreAnchorPointForPosition(false);
 
-    engine::RefPtr<engine::Sprite> bar = frameOrBlank("menu_titlebar.png");
+    engine::RefPtr<engine::Sprite> bar = Widgets::picture("menu_titlebar.png");
     const engine::Size& barSize = bar->getContentSize();
     bar->setPosition(win.width / 2, win.height - barSize.height - 50 * m_scale);
     page->addChild(bar, 1);
@@ -186,7 +181,7 @@ void MenuScene::setNarratorText(const std::string& text)
     label->setColor(kBrown);
     label->setPosition(size.width / 2, size.height - 100 * m_scale);
     box->addChild(label, 1, kTagNarratorLabel);
-    engine::RefPtr<engine::Sprite> face = frameOrBlank("menu_ojisan.png");
+    engine::RefPtr<engine::Sprite> face = Widgets::picture("menu_ojisan.png");
     face->setPosition(size.width - 30 * m_scale, 30 * m_scale);
     box->addChild(face, 2);
 }
@@ -201,7 +196,7 @@ void MenuScene::showKobboMessage(int type)
     m_background->addChild(notice, 3, kTagNotice);
     engine::Sprite* frame = Popup::addFrame(notice, "popupA.png");
     const engine::Size& size = frame->getContentSize();
-    engine::RefPtr<engine::Sprite> face = frameOrBlank("menu_ojisan.png");
+    engine::RefPtr<engine::Sprite> face = Widgets::picture("menu_ojisan.png");
     face->setPosition(size.width / 2, size.height - face->getContentSize().height / 2 - 30 * m_scale);
     frame->addChild(face, 1);
     if (type == 1) {

@@ -18,6 +18,7 @@
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "Classes/Wallet.h"
+#include "Classes/Widgets.h"
 #include "engine/Action.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -86,15 +87,15 @@ bool PigletGameScene::init()
     makeOffer();
 
     // Five across, never wider than the window.
-    engine::RefPtr<engine::Sprite> sample = ExtrasUi::picture("piglet1_1.png");
+    engine::RefPtr<engine::Sprite> sample = Widgets::picture("piglet1_1.png");
     float pigletStep = std::min(sample->getContentSize().width + 20, (win.width - 10) / kPiglets);
     for (int d = 1; d <= kPiglets; d++) {
-        engine::RefPtr<engine::Sprite> piglet = ExtrasUi::picture(format("piglet%d_1.png", d));
+        engine::RefPtr<engine::Sprite> piglet = Widgets::picture(format("piglet%d_1.png", d));
         piglet->setPosition(onBackground(engine::Point(win.width / 2 + (d - 3) * pigletStep, 100)));
         m_background->addChild(piglet.get(), 3, kTagPigletBase + d);
     }
     for (int i = 0; i < kPiglets; i++) {
-        engine::RefPtr<engine::Sprite> button = ExtrasUi::picture(buttonPicture(m_offer[i]));
+        engine::RefPtr<engine::Sprite> button = Widgets::picture(buttonPicture(m_offer[i]));
         button->setScale(0.5f);
         float step = std::min(button->getContentSize().width / 2 + 20, (win.width - 10) / kPiglets);
         button->setPosition(
@@ -109,7 +110,7 @@ bool PigletGameScene::init()
     guide->setContentSize(m_background->getContentSize());
     for (int d = 1; d <= kPiglets; d++) {
         engine::Node* piglet = m_background->getChildByTag(kTagPigletBase + d);
-        engine::RefPtr<engine::Sprite> arrow = ExtrasUi::picture("arrow_down.png");
+        engine::RefPtr<engine::Sprite> arrow = Widgets::picture("arrow_down.png");
         arrow->setScale(0.5f);
         arrow->setPosition(piglet->getPosition().x, piglet->getPosition().y + piglet->getContentSize().height);
         arrow->runAction(engine::RepeatForever::create(engine::Blink::create(1.5f, 2)));
@@ -198,7 +199,7 @@ void PigletGameScene::addPopup(const std::string& text, bool leftAligned)
     engine::RefPtr<ModalLayer> layer = Popup::createLayer();
     engine::Sprite* frame = Popup::addFrame(layer, "popupA.png");
     engine::Size size = frame->getContentSize();
-    engine::RefPtr<engine::Sprite> face = ExtrasUi::picture("menu_ojisan.png");
+    engine::RefPtr<engine::Sprite> face = Widgets::picture("menu_ojisan.png");
     face->setPosition(size.width / 2, size.height - face->getContentSize().height / 2 - 20 * m_scale);
     frame->addChild(face.get());
     // Wrapped well inside the frame's dashed border, so a left-aligned line does not run along it.
@@ -384,7 +385,7 @@ void PigletGameScene::itemMoveAfter()
     engine::Sprite* frame = Popup::addFrame(layer, "popupA.png");
     engine::Size size = frame->getContentSize();
     engine::RefPtr<engine::Sprite> picture =
-        ExtrasUi::picture(item == Wallet::kLifeItem ? "item_1_2.png" : format("item_%d.png", item));
+        Widgets::picture(item == Wallet::kLifeItem ? "item_1_2.png" : format("item_%d.png", item));
     picture->setPosition(size.width / 2, size.height * 0.62f);
     frame->addChild(picture.get());
     engine::RefPtr<engine::Label> text =

@@ -2,6 +2,7 @@
 #include "Classes/Popup.h"
 
 #include "Classes/ModalLayer.h"
+#include "Classes/Widgets.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
@@ -39,13 +40,6 @@ engine::RefPtr<engine::FiniteTimeAction> removeThenRun(engine::Node* popup, std:
         if (next)
             next();
     });
-}
-
-// A missing picture (already logged by the cache) leaves an empty sprite, so the popup still works.
-engine::RefPtr<engine::Sprite> spriteOrBlank(const std::string& frameName)
-{
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : engine::Sprite::create();
 }
 
 } // namespace
@@ -89,7 +83,7 @@ engine::RefPtr<ModalLayer> Popup::createLayer()
 
 engine::Sprite* Popup::addFrame(ModalLayer* layer, const std::string& frameName)
 {
-    engine::RefPtr<engine::Sprite> frame = spriteOrBlank(frameName);
+    engine::RefPtr<engine::Sprite> frame = Widgets::picture(frameName);
     const engine::Size& size = layer->getContentSize();
     frame->setPosition(size.width / 2, size.height / 2);
     layer->addChild(frame);
@@ -125,7 +119,7 @@ engine::RefPtr<engine::MenuItemSprite> Popup::button(const std::string& picture,
                                                      engine::SEL_MenuHandler handler, const std::string& pressedSuffix)
 {
     engine::RefPtr<engine::MenuItemSprite> item = engine::MenuItemSprite::createWithTarget(
-        spriteOrBlank(picture), spriteOrBlank(pressedName(picture, pressedSuffix)), nullptr, target, handler);
+        Widgets::picture(picture), Widgets::picture(pressedName(picture, pressedSuffix)), nullptr, target, handler);
     item->setTag(tag);
     item->setKeyRole(keyRoleOf(picture));
     return item;

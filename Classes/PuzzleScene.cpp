@@ -15,6 +15,7 @@
 #include "Classes/StageInfo.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -168,11 +169,6 @@ namespace {
 const engine::Color3B& kCaptionBrown = GameColors::kCaption;
 const engine::Color3B& kTargetRed = GameColors::kWarning;
 
-engine::RefPtr<engine::Sprite> pictureOrBlank(const char* frame)
-{
-    auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    return sprite ? sprite : engine::Sprite::create();
-}
 } // namespace
 
 void PuzzleScene::showStageTitle(float)
@@ -190,13 +186,13 @@ void PuzzleScene::showStageTitle(float)
     goal->setPosition(engine::Point(size.width / 2, size.height - 90 * s - 50 * s));
     frame->addChild(goal.get());
 
-    auto line = pictureOrBlank("line2.png");
+    auto line = Widgets::picture("line2.png");
     float lineY = 150 * s;
     line->setPosition(engine::Point(size.width / 2, lineY));
     frame->addChild(line.get());
 
     // Under the line: the flag, then the caption with the target under it, the pair centred on the frame.
-    auto flag = pictureOrBlank("flag_green.png");
+    auto flag = Widgets::picture("flag_green.png");
     auto caption = engine::Label::create(tr("目标分数"), "Helvetica", 40 * s);
     caption->setColor(kCaptionBrown);
     auto target = engine::Label::create(std::to_string(m_stageInfo->getMinScore()), "Helvetica-Bold", 40 * s);
@@ -335,12 +331,6 @@ namespace {
 // Every counter on the heads-up display is a number, and numbers are red.
 const engine::Color3B& kNumberRed = GameColors::kWarning;
 
-engine::RefPtr<engine::Sprite> hudPicture(const char* frame)
-{
-    auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    return sprite ? sprite : engine::Sprite::create();
-}
-
 } // namespace
 
 void PuzzleScene::createHud()
@@ -351,7 +341,7 @@ void PuzzleScene::createHud()
     // The stop button takes the top left corner; the target bar stands under it.
     float stopButtonSpace = 70 * m_uiScale;
 
-    auto target = hudPicture("mokuhyoscore_bar.png");
+    auto target = Widgets::picture("mokuhyoscore_bar.png");
     engine::Size targetSize = target->getContentSize();
     target->setPosition(
         engine::Point(leftEdge + 5 * m_uiScale + targetSize.width / 2, top - stopButtonSpace - targetSize.height / 2));
@@ -363,7 +353,7 @@ void PuzzleScene::createHud()
     target->setVisible(!m_isEndless);
     m_background->addChild(target, 12);
 
-    auto bar = hudPicture("statusbar.png");
+    auto bar = Widgets::picture("statusbar.png");
     engine::Size barSize = bar->getContentSize();
     float targetBottom = target->getPosition().y - targetSize.height / 2;
     bar->setPosition(engine::Point(bg.width / 2, targetBottom - barSize.height / 2));
@@ -385,7 +375,7 @@ void PuzzleScene::createHud()
     scoreLabel->setPosition(engine::Point(left + 295 * m_uiScale, middle));
     m_background->addChild(scoreLabel, 15, kTagScoreLabel);
 
-    auto clock = hudPicture("time.png");
+    auto clock = Widgets::picture("time.png");
     engine::Size clockSize = clock->getContentSize();
     clock->setPosition(
         engine::Point(target->getPosition().x + targetSize.width / 2 + clockSize.width / 2, target->getPosition().y));

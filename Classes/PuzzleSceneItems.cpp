@@ -12,6 +12,7 @@
 #include "Classes/StageInfo.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -27,12 +28,6 @@ namespace {
 
 const engine::Color3B& kCaptionBrown = GameColors::kCaption;
 const engine::Color3B& kNumberRed = GameColors::kWarning;
-
-engine::RefPtr<engine::Sprite> pictureOrBlank(const std::string& name)
-{
-    auto sprite = engine::Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : engine::Sprite::create();
-}
 
 std::string itemPicture(int itemNo) { return "item_" + std::to_string(itemNo) + ".png"; }
 
@@ -102,7 +97,7 @@ void PuzzleScene::createItemBar()
 void PuzzleScene::addItemBadge(engine::Node* button, int itemNo)
 {
     int stock = Util::getUserItemSum(itemNo);
-    auto badge = pictureOrBlank(stock >= 1 ? "badge_mini.png" : "plusbutton.png");
+    auto badge = Widgets::picture(stock >= 1 ? "badge_mini.png" : "plusbutton.png");
     badge->setPosition(engine::Point(10 * m_uiScale, button->getContentSize().height));
     if (stock >= 1) {
         auto count = engine::Label::create(std::to_string(stock), "Helvetica-Bold", 20 * m_uiScale);
@@ -254,11 +249,11 @@ void PuzzleScene::showUseItemConfirmPopup(int itemNo)
     auto popup = createPopup("popupE.png", frame, kTagItemFrame);
     engine::Size size = frame->getContentSize();
     float s = m_uiScale;
-    auto picture = pictureOrBlank(itemPicture(itemNo));
+    auto picture = Widgets::picture(itemPicture(itemNo));
     picture->setPosition(engine::Point(size.width / 2, size.height - 70 * s));
     frame->addChild(picture.get());
     if (stock >= 1) {
-        auto badge = pictureOrBlank("badge.png");
+        auto badge = Widgets::picture("badge.png");
         badge->setPosition(engine::Point(0, size.height));
         auto count = engine::Label::create(std::to_string(stock), "Helvetica-Bold", 20 * s);
         count->setPosition(engine::Point(badge->getContentSize().width / 2, badge->getContentSize().height / 2));
@@ -392,7 +387,7 @@ void PuzzleScene::showUseItemPopup(bool withButton)
     auto popup = createPopup("popupA.png", frame);
     engine::Size size = frame->getContentSize();
     float s = m_uiScale;
-    auto picture = pictureOrBlank(itemPicture(item));
+    auto picture = Widgets::picture(itemPicture(item));
     float pictureY = size.height - 20 * s - picture->getContentSize().height / 2 + (item == 5 ? 30 * s : 0);
     picture->setPosition(engine::Point(size.width / 2, pictureY));
     frame->addChild(picture.get());
@@ -468,7 +463,7 @@ void PuzzleScene::applyItem(int itemNo)
 {
     switch (itemNo) {
     case 2: {
-        auto picture = pictureOrBlank("item_2.png");
+        auto picture = Widgets::picture("item_2.png");
         picture->setPosition(m_background->convertToNodeSpace(
             engine::Point(m_winWidth / 2, m_winHeight + picture->getContentSize().height)));
         m_background->addChild(picture.get(), 22, kTagFunba);

@@ -15,6 +15,7 @@
 #include "Classes/TimeChecker.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -32,12 +33,6 @@ const engine::Color3B& kBrown = GameColors::kCaption;
 const engine::Color3B& kRed = GameColors::kWarning;
 // The layer that holds the scene while the time check is out.
 const int kTagTimeCheckBlocker = 92;
-
-engine::RefPtr<engine::Sprite> pictureOf(const char* frame)
-{
-    auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    return sprite ? sprite : engine::Sprite::create();
-}
 
 engine::RefPtr<engine::Label> brown(const std::string& text, const char* font, float size)
 {
@@ -136,7 +131,7 @@ void PuzzleScene::showNoLifePopup()
     auto until = brown(tr("离生命恢复还有"), "Helvetica-Bold", 30 * s);
     until->setPosition(engine::Point(200 * s, size.height - 120 * s));
     frame->addChild(until.get(), 1);
-    auto bar = pictureOf("lifebar.png");
+    auto bar = Widgets::picture("lifebar.png");
     float barY =
         until->getPosition().y - until->getContentSize().height / 2 - 10 * s - bar->getContentSize().height / 2;
     bar->setPosition(engine::Point(200 * s, barY));
@@ -146,18 +141,18 @@ void PuzzleScene::showNoLifePopup()
     countdown->setColor(kBrown);
     countdown->setPosition(engine::Point(200 * s + 20 * s, barY));
     frame->addChild(countdown.get(), 2, kTagLifeCountdown);
-    auto noLife = pictureOf("nolife.png");
+    auto noLife = Widgets::picture("nolife.png");
     noLife->setPosition(engine::Point(size.width - 60 * s - noLife->getContentSize().width / 2, barY));
     frame->addChild(noLife.get(), 1);
 
     float y = barY - std::max(bar->getContentSize().height, noLife->getContentSize().height) / 2 - 15 * s;
-    auto line = pictureOf("line2.png");
+    auto line = Widgets::picture("line2.png");
     y -= line->getContentSize().height / 2;
     line->setPosition(engine::Point(size.width / 2, y));
     frame->addChild(line.get(), 1);
     y -= line->getContentSize().height / 2 + 10 * s;
 
-    auto item = pictureOf("item_1.png");
+    auto item = Widgets::picture("item_1.png");
     y -= item->getContentSize().height / 2;
     item->setPosition(engine::Point(size.width / 2 - 80 * s, y));
     frame->addChild(item.get(), 1);
@@ -173,7 +168,7 @@ void PuzzleScene::showNoLifePopup()
     frame->addChild(priceLabel.get(), 1);
     y -= item->getContentSize().height / 2 + 10 * s;
 
-    auto line2 = pictureOf("line2.png");
+    auto line2 = Widgets::picture("line2.png");
     y -= line2->getContentSize().height / 2;
     line2->setPosition(engine::Point(size.width / 2, y));
     frame->addChild(line2.get(), 1);
@@ -278,7 +273,7 @@ void PuzzleScene::showBuyLifePopup()
     engine::Sprite* frame = nullptr;
     auto notice = createPopup("popupF.png", frame);
     engine::Size size = frame->getContentSize();
-    auto item = pictureOf("item_1.png");
+    auto item = Widgets::picture("item_1.png");
     auto text = brown(tr("生命\n购入了"), "Helvetica-Bold", 34 * s);
     float rowWidth = item->getContentSize().width + 20 * s + text->getContentSize().width;
     float left = (size.width - rowWidth) / 2;

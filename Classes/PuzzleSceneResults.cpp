@@ -23,6 +23,7 @@
 #include "Classes/StoryScene.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -41,19 +42,6 @@ const engine::Color3B& kBrown = GameColors::kCaption;
 const engine::Color3B kDim{82, 82, 82};
 const engine::Color3B kWhite{255, 255, 255};
 
-engine::RefPtr<engine::Sprite> partOrBlank(const std::string& frame)
-{
-    auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    return sprite ? sprite : engine::Sprite::create();
-}
-
-engine::RefPtr<engine::Label> textLabel(const std::string& text, const char* font, float size,
-                                        const engine::Color3B& colour)
-{
-    auto label = engine::Label::create(text, font, size);
-    label->setColor(colour);
-    return label;
-}
 } // namespace
 void PuzzleScene::recordStageEnd(const std::string& call)
 {
@@ -294,7 +282,7 @@ engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
     auto popup = createPopup("popupD.png", frame, kTagResultFrame);
     engine::Size size = frame->getContentSize();
 
-    auto ribbon = partOrBlank("ribbon_stageclear.png");
+    auto ribbon = Widgets::picture("ribbon_stageclear.png");
     ribbon->setPosition(engine::Point(size.width / 2, size.height));
     frame->addChild(ribbon.get(), 2);
 
@@ -302,7 +290,7 @@ engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
     char first[32], second[32];
     std::snprintf(first, sizeof first, "result_kobbo%d_1.png", rank);
     std::snprintf(second, sizeof second, "result_kobbo%d_2.png", rank);
-    auto picture = partOrBlank(first);
+    auto picture = Widgets::picture(first);
     float pictureY = size.height - 60 * s - picture->getContentSize().height / 2;
     picture->setPosition(engine::Point(size.width / 2, pictureY));
     frame->addChild(picture.get(), 1);
@@ -321,7 +309,7 @@ engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
         size.width / 2 + picture->getContentSize().width / 2 + 20 * s + twitter->getContentSize().width / 2, pictureY));
     popup->addMenu(shares.get(), frame);
 
-    auto name = textLabel(m_stageInfo->getName(), "Helvetica-Bold", 50 * s, kBrown);
+    auto name = Widgets::label(m_stageInfo->getName(), "Helvetica-Bold", 50 * s, kBrown);
     float nameY = pictureY - picture->getContentSize().height / 2 - 10 * s - name->getContentSize().height / 2;
     name->setPosition(engine::Point(size.width / 2, nameY));
     frame->addChild(name.get(), 1);
@@ -332,7 +320,7 @@ engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
     float flagTop = nameY - name->getContentSize().height / 2 - 15 * s;
     float flagHeight = 0;
     for (int i = 0; i < 3; i++) {
-        auto flag = partOrBlank(flagFrames[i]);
+        auto flag = Widgets::picture(flagFrames[i]);
         flag->setAnchorPoint(engine::Point(0.5f, 1));
         float w = flag->getContentSize().width + 20 * s;
         flag->setPosition(engine::Point(size.width / 2 + (i - 1) * w, flagTop));
@@ -348,12 +336,12 @@ engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
     auto rankingMenu = engine::Menu::create(ranking.get());
     rankingMenu->setPosition(engine::Point(rankingX, scoreY));
     popup->addMenu(rankingMenu.get(), frame);
-    auto caption = textLabel(tr("分数："), "Helvetica", 40 * s, kBrown);
+    auto caption = Widgets::label(tr("分数："), "Helvetica", 40 * s, kBrown);
     caption->setAnchorPoint(engine::Point(0, 0.5f));
     float captionX = 50 * s;
     caption->setPosition(engine::Point(captionX, scoreY));
     frame->addChild(caption.get(), 1);
-    auto value = textLabel("0", "Helvetica-Bold", 40 * s, engine::Color3B{255, 0, 0});
+    auto value = Widgets::label("0", "Helvetica-Bold", 40 * s, engine::Color3B{255, 0, 0});
     value->setAnchorPoint(engine::Point(1, 0.5f));
     float valueRight = std::max(captionX + caption->getContentSize().width + 150 * s,
                                 rankingX - ranking->getContentSize().width / 2 - 15 * s);
@@ -405,7 +393,7 @@ void PuzzleScene::showClearPopupScoreTimer(float)
     }
     showFlagAfter(this, reinterpret_cast<void*>(static_cast<intptr_t>(1)));
     if (m_isHighScore) {
-        auto badge = partOrBlank("highscore.png");
+        auto badge = Widgets::picture("highscore.png");
         // Under the right end of the number, clear of the flags above and the ranking button beside it.
         badge->setPosition(engine::Point(value->getPosition().x - badge->getContentSize().width / 2,
                                          value->getPosition().y - value->getContentSize().height / 2 -
@@ -505,10 +493,10 @@ void PuzzleScene::showClearItemPopup()
     auto popup = createPopup("popupA.png", frame, kTagResultFrame);
     engine::Size size = frame->getContentSize();
 
-    auto ribbon = partOrBlank("ribbon_getclearitem.png");
+    auto ribbon = Widgets::picture("ribbon_getclearitem.png");
     ribbon->setPosition(engine::Point(size.width / 2, size.height));
     frame->addChild(ribbon.get(), 2);
-    auto name = textLabel(m_stageInfo->getName(), "Helvetica-Bold", 40 * s, kBrown);
+    auto name = Widgets::label(m_stageInfo->getName(), "Helvetica-Bold", 40 * s, kBrown);
     name->setPosition(engine::Point(size.width / 2, size.height - 100 * s));
     frame->addChild(name.get(), 1);
 
@@ -519,21 +507,21 @@ void PuzzleScene::showClearItemPopup()
         std::snprintf(pictureName, sizeof pictureName,
                       item->getKind() == 1 ? "clearitem_%d.png" : "clearitem_pig%d_1.png", item->getItemNo());
     }
-    auto picture = partOrBlank(pictureName);
+    auto picture = Widgets::picture(pictureName);
     float y = size.height / 2 + 20 * s;
     picture->setPosition(engine::Point(size.width / 2, y));
     frame->addChild(picture.get(), 1);
     y -= picture->getContentSize().height / 2 + 25 * s;
     if (item) {
-        auto itemName = textLabel(item->getName(), "Helvetica-Bold", 35 * s, kBrown);
+        auto itemName = Widgets::label(item->getName(), "Helvetica-Bold", 35 * s, kBrown);
         itemName->setPosition(engine::Point(size.width / 2, y));
         frame->addChild(itemName.get(), 1);
         y -= itemName->getContentSize().height / 2 + 25 * s;
     }
     if (m_isFirstClearPaid) {
-        auto caption = textLabel(tr("通过奖励："), "Helvetica-Bold", 33 * s, kBrown);
-        auto points = textLabel(std::to_string(m_stageInfo->getBonusPoint()) + "pt", "Helvetica-Bold", 33 * s,
-                                engine::Color3B{255, 0, 0});
+        auto caption = Widgets::label(tr("通过奖励："), "Helvetica-Bold", 33 * s, kBrown);
+        auto points = Widgets::label(std::to_string(m_stageInfo->getBonusPoint()) + "pt", "Helvetica-Bold", 33 * s,
+                                     engine::Color3B{255, 0, 0});
         float left = (size.width - caption->getContentSize().width - points->getContentSize().width) / 2;
         caption->setAnchorPoint(engine::Point(0, 0.5f));
         caption->setPosition(engine::Point(left, y));
@@ -654,10 +642,10 @@ void PuzzleScene::showOverLabel(kGameOver reason)
     m_isGameOver = true;
     m_gameOverReason = reason;
     auto layer = createModalLayer();
-    auto frame = partOrBlank("popupF.png");
+    auto frame = Widgets::picture("popupF.png");
     layer->addChild(frame.get());
-    auto text = textLabel(reason == kGameOverTimeUp ? tr("时间到！！") : tr("没有移动回数了！"), "Helvetica-Bold",
-                          40 * m_uiScale, kBannerRed);
+    auto text = Widgets::label(reason == kGameOverTimeUp ? tr("时间到！！") : tr("没有移动回数了！"), "Helvetica-Bold",
+                               40 * m_uiScale, kBannerRed);
     text->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
     frame->addChild(text.get());
     frame->setPosition(
@@ -717,8 +705,8 @@ float PuzzleScene::addGoalSummary(engine::Node* frame, float top)
     }
     float y = top;
     for (const Line& line : lines) {
-        auto mark = partOrBlank(line.done ? "marubatu01.png" : "marubatu02.png");
-        auto text = textLabel(line.text, "Helvetica-Bold", 30 * s, kBrown);
+        auto mark = Widgets::picture(line.done ? "marubatu01.png" : "marubatu02.png");
+        auto text = Widgets::label(line.text, "Helvetica-Bold", 30 * s, kBrown);
         float rowHeight = std::max(mark->getContentSize().height, text->getContentSize().height);
         float rowWidth = mark->getContentSize().width + 10 * s + text->getContentSize().width;
         float left = (width - rowWidth) / 2;
@@ -749,12 +737,12 @@ void PuzzleScene::showUseItemPopupAtGameOver(int itemNo)
     engine::Size size = frame->getContentSize();
 
     auto title =
-        textLabel(itemNo == 4 ? tr("没有时间了哦。") : tr("没有移动回数了哦。"), "Helvetica-Bold", 40 * s, kBrown);
+        Widgets::label(itemNo == 4 ? tr("没有时间了哦。") : tr("没有移动回数了哦。"), "Helvetica-Bold", 40 * s, kBrown);
     title->setPosition(engine::Point(size.width / 2, size.height - 80 * s));
     frame->addChild(title.get(), 1);
     float y = addGoalSummary(frame, size.height - 80 * s - title->getContentSize().height / 2 - 15 * s);
 
-    auto line = partOrBlank("line2.png");
+    auto line = Widgets::picture("line2.png");
     y -= line->getContentSize().height / 2;
     line->setPosition(engine::Point(size.width / 2, y));
     frame->addChild(line.get(), 1);
@@ -762,33 +750,33 @@ void PuzzleScene::showUseItemPopupAtGameOver(int itemNo)
 
     char itemPicture[24];
     std::snprintf(itemPicture, sizeof itemPicture, "item_%d.png", itemNo);
-    auto picture = partOrBlank(itemPicture);
+    auto picture = Widgets::picture(itemPicture);
     y -= picture->getContentSize().height / 2;
     float pictureX = size.width / 2 - 60 * s;
     picture->setPosition(engine::Point(pictureX, y));
     frame->addChild(picture.get(), 1);
     float nameX = pictureX + picture->getContentSize().width / 2 + 15 * s;
-    auto itemName = textLabel(name, "Helvetica-Bold", 35 * s, kBrown);
+    auto itemName = Widgets::label(name, "Helvetica-Bold", 35 * s, kBrown);
     itemName->setAnchorPoint(engine::Point(0, 0.5f));
     frame->addChild(itemName.get(), 1);
     if (stock < 1) {
         itemName->setPosition(engine::Point(nameX, y + 18 * s));
-        auto priceLabel = textLabel(std::to_string(price) + "pt", "Helvetica-Bold", 30 * s, kBannerRed);
+        auto priceLabel = Widgets::label(std::to_string(price) + "pt", "Helvetica-Bold", 30 * s, kBannerRed);
         priceLabel->setAnchorPoint(engine::Point(0, 0.5f));
         priceLabel->setPosition(engine::Point(nameX, y - 20 * s));
         frame->addChild(priceLabel.get(), 1);
     } else {
         itemName->setPosition(engine::Point(nameX, y));
-        auto badge = partOrBlank("badge_mini.png");
+        auto badge = Widgets::picture("badge_mini.png");
         badge->setPosition(engine::Point(pictureX - picture->getContentSize().width / 2, y));
-        auto count = textLabel(std::to_string(stock), "Helvetica-Bold", 20 * s, kWhite);
+        auto count = Widgets::label(std::to_string(stock), "Helvetica-Bold", 20 * s, kWhite);
         count->setPosition(engine::Point(badge->getContentSize().width / 2, badge->getContentSize().height / 2));
         badge->addChild(count.get());
         frame->addChild(badge.get(), 2);
     }
     y -= picture->getContentSize().height / 2 + 10 * s;
 
-    auto details = textLabel(detail, "Helvetica", 25 * s, kBrown);
+    auto details = Widgets::label(detail, "Helvetica", 25 * s, kBrown);
     details->setDimensions(engine::Size(size.width - 100 * s, 0));
     details->setHorizontalAlignment(engine::TextAlignment::Center);
     y -= details->getContentSize().height / 2;
@@ -796,27 +784,27 @@ void PuzzleScene::showUseItemPopupAtGameOver(int itemNo)
     frame->addChild(details.get(), 1);
     y -= details->getContentSize().height / 2 + 10 * s;
 
-    auto line2 = partOrBlank("line2.png");
+    auto line2 = Widgets::picture("line2.png");
     y -= line2->getContentSize().height / 2;
     line2->setPosition(engine::Point(size.width / 2, y));
     frame->addChild(line2.get(), 1);
     y -= line2->getContentSize().height / 2 + 25 * s;
 
-    auto question = textLabel(trf("%s使用来继续吗？", name.c_str()), "Helvetica-Bold", 35 * s, kBrown);
+    auto question = Widgets::label(trf("%s使用来继续吗？", name.c_str()), "Helvetica-Bold", 35 * s, kBrown);
     question->setPosition(engine::Point(size.width / 2, y));
     frame->addChild(question.get(), 1);
     y -= 42 * s;
     std::string cost = stock < 1 ? trf("(%dpt消费了。)", price) : trf("(消费1个%s。)", name.c_str());
-    auto costLine = textLabel(cost, "Helvetica-Bold", 30 * s, kBrown);
+    auto costLine = Widgets::label(cost, "Helvetica-Bold", 30 * s, kBrown);
     costLine->setPosition(engine::Point(size.width / 2, y));
     frame->addChild(costLine.get(), 1);
     if (stock < 1) {
         y -= 42 * s;
-        auto caption = textLabel(tr("现在的点数【"), "Helvetica-Bold", 30 * s, kBrown);
+        auto caption = Widgets::label(tr("现在的点数【"), "Helvetica-Bold", 30 * s, kBrown);
         caption->setAnchorPoint(engine::Point(0, 0.5f));
         caption->setPosition(engine::Point(60 * s, y));
         frame->addChild(caption.get(), 1);
-        auto balance = textLabel(trf("%dpt】", Util::getPoint()), "Helvetica-Bold", 30 * s, kBannerRed);
+        auto balance = Widgets::label(trf("%dpt】", Util::getPoint()), "Helvetica-Bold", 30 * s, kBannerRed);
         balance->setAnchorPoint(engine::Point(1, 0.5f));
         balance->setPosition(engine::Point(size.width - 70 * s, y));
         frame->addChild(balance.get(), 1, kTagPointsLabel);
@@ -845,7 +833,7 @@ void PuzzleScene::showGameOver(kGameOver reason, bool)
     engine::Sprite* frame = nullptr;
     auto popup = createPopup("popupD.png", frame, kTagResultFrame);
     engine::Size size = frame->getContentSize();
-    auto ribbon = partOrBlank("ribbon_gameover.png");
+    auto ribbon = Widgets::picture("ribbon_gameover.png");
     ribbon->setPosition(engine::Point(size.width / 2, size.height));
     frame->addChild(ribbon.get(), 2);
 
@@ -854,25 +842,25 @@ void PuzzleScene::showGameOver(kGameOver reason, bool)
         : reason == kGameOverNoPossibleMove     ? tr("没有可以移动的猪哦！")
         : reason == kGameOverCancel             ? tr("游戏结束了哟！")
                                                 : "";
-    auto reasonLine = textLabel(why, "arial", 38 * s, kBrown);
+    auto reasonLine = Widgets::label(why, "arial", 38 * s, kBrown);
     reasonLine->setPosition(engine::Point(size.width / 2, size.height - 100 * s));
     frame->addChild(reasonLine.get(), 1);
 
-    auto picture = partOrBlank("result_kobbo4_1.png");
+    auto picture = Widgets::picture("result_kobbo4_1.png");
     float pictureY = size.height - 130 * s - picture->getContentSize().height / 2;
     picture->setPosition(engine::Point(size.width / 2, pictureY));
     frame->addChild(picture.get(), 1);
     if (auto frames = animationOf({"result_kobbo4_1.png", "result_kobbo4_2.png"}, 0.375f, 1)) {
         picture->runAction(engine::RepeatForever::create(frames));
     }
-    auto name = textLabel(m_stageInfo->getName(), "Helvetica-Bold", 50 * s, kBrown);
+    auto name = Widgets::label(m_stageInfo->getName(), "Helvetica-Bold", 50 * s, kBrown);
     float nameY = pictureY - picture->getContentSize().height / 2 - 10 * s - name->getContentSize().height / 2;
     name->setPosition(engine::Point(size.width / 2, nameY));
     frame->addChild(name.get(), 1);
     addGoalSummary(frame, nameY - name->getContentSize().height / 2 - 10 * s);
 
     playSound("buzzer.mp3");
-    auto question = textLabel(tr("要重试吗？"), "arial", 40 * s, kBrown);
+    auto question = Widgets::label(tr("要重试吗？"), "arial", 40 * s, kBrown);
     question->setPosition(engine::Point(size.width / 2, 150 * s));
     frame->addChild(question.get(), 1);
     auto yes = Popup::button("popup_button_yes.png", kTagRetryYes, this, &PuzzleScene::menuBtnCB);

@@ -6,6 +6,7 @@
 #include "Classes/BlockSprite.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/PuzzleScene.h"
+#include "Classes/Widgets.h"
 #include "engine/Action.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -28,12 +29,6 @@ const char* specialFrame(kBlock kind)
     default:
         return "pig_sp.png";
     }
-}
-
-engine::RefPtr<engine::Sprite> spriteOrBlank(const std::string& frame)
-{
-    auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    return sprite ? sprite : engine::Sprite::create();
 }
 
 void storeFirstUse(const char* key, bool& seen)
@@ -121,7 +116,7 @@ void PuzzleScene::hitBlock(BlockSprite* block, kRemove reason)
     // A special that is hit waits, pulsing, for the board to rest.
     block->setSPReserve(true);
     block->removeAllChildren();
-    auto pulse = spriteOrBlank(specialFrame(kind));
+    auto pulse = Widgets::picture(specialFrame(kind));
     pulse->setPosition(engine::Point(block->getContentSize().width / 2, block->getContentSize().height / 2));
     block->addChild(pulse, kZEffect);
     pulse->runAction(ScaleToRepeat());
@@ -230,7 +225,7 @@ void PuzzleScene::runBoar(BlockSprite* boar, kDirection dir, PositionIndex targe
         effects[0] = "Inosisi04.plist";
         effects[1] = "Inosisi03.plist";
     }
-    auto runner = spriteOrBlank(frames[0]);
+    auto runner = Widgets::picture(frames[0]);
     runner->setFlipX(mirrored);
     runner->setScale(wide ? 4.5f : 1.5f);
     engine::Size size = runner->getContentSize();
@@ -330,7 +325,7 @@ void PuzzleScene::doBomb(int tag, int otherTag)
             }
         }
     }
-    auto blast = spriteOrBlank("pig_bom.png");
+    auto blast = Widgets::picture("pig_bom.png");
     blast->setPosition(screenPositionOf(bomb));
     addChild(blast, kZRunner);
     blast->runAction(engine::Sequence::create(engine::ScaleTo::create(m_removeDuration, 3),
@@ -433,12 +428,12 @@ void PuzzleScene::doKinchokiAndKinchoki(int tag, int otherTag)
     m_background->addChild(modal, kZPotShow, kTagPopup);
     engine::Point centre = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2));
     for (float turn : {180.0f, -180.0f}) {
-        auto halo = spriteOrBlank("Ani_Gokou.png");
+        auto halo = Widgets::picture("Ani_Gokou.png");
         halo->setPosition(centre);
         modal->addChild(halo, kZPotShow + 1);
         halo->runAction(engine::RotateTo::create(4.0f, turn));
     }
-    auto pot = spriteOrBlank("kinchoki1.png");
+    auto pot = Widgets::picture("kinchoki1.png");
     pot->setPosition(centre);
     modal->addChild(pot, kZPotShow + 2);
     std::vector<std::string> frames;

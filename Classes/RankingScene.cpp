@@ -15,6 +15,7 @@
 #include "Classes/StageInfo.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/HttpResponse.h"
@@ -35,12 +36,6 @@ constexpr int kMaxAreas = 9;
 constexpr int kMaxStages = 14;
 
 int storedUno() { return engine::UserDefault::getInstance()->getIntegerForKey("uno", 0); }
-
-engine::RefPtr<engine::Sprite> frameOrBlank(const std::string& name)
-{
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : engine::Sprite::create();
-}
 
 bool smallScreen() { return engine::Director::getInstance()->getWinSize().height <= 960; }
 
@@ -66,7 +61,7 @@ bool RankingScene::init()
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background, 0);
 
-    engine::RefPtr<engine::Sprite> bar = frameOrBlank("menu_titlebar.png");
+    engine::RefPtr<engine::Sprite> bar = Widgets::picture("menu_titlebar.png");
     const engine::Size barSize = bar->getContentSize();
     bar->setPosition(win.width / 2, win.height - barSize.height / 2);
     addChild(bar, 1);
@@ -83,7 +78,7 @@ bool RankingScene::init()
     barMenu->setPosition(0, 0);
     bar->addChild(barMenu, 2);
 
-    engine::RefPtr<engine::Sprite> panel = frameOrBlank("popupZ.png");
+    engine::RefPtr<engine::Sprite> panel = Widgets::picture("popupZ.png");
     const engine::Size panelSize = panel->getContentSize();
     const float panelTop = win.height - barSize.height - 10 * s;
     panel->setPosition(win.width / 2, panelTop - panelSize.height / 2);
@@ -102,7 +97,7 @@ bool RankingScene::init()
 
     // The frame's own picture is taller than the room left under the own-entry panel on a 2:3 screen: it is
     // stretched to that room instead of running under the panel, leaving space below for the toggle button.
-    const engine::Size picture = frameOrBlank("popupD.png")->getContentSize();
+    const engine::Size picture = Widgets::picture("popupD.png")->getContentSize();
     const float listTop = panelTop - panelSize.height - 5 * s;
     const float listBottom = 40 * s;
     const engine::Size frameSize(picture.width, std::min(picture.height, listTop - listBottom));
@@ -154,14 +149,14 @@ void RankingScene::addRow(engine::Node* content, engine::Menu* menu, int index, 
     label->setAnchorPoint(engine::Point(0, 0.5f));
     label->setPosition(50 * s, centreY);
     content->addChild(label);
-    engine::RefPtr<engine::Sprite> line = frameOrBlank("line2.png");
+    engine::RefPtr<engine::Sprite> line = Widgets::picture("line2.png");
     line->setPosition(width / 2, centreY - rowHeight / 2);
     content->addChild(line);
     if (tag == 0)
         return;
     // The arrow is drawn at half size; its touch area is four times as wide, so a thumb finds it.
     auto arrowPicture = [&](const char* name) {
-        engine::RefPtr<engine::Sprite> arrow = frameOrBlank(name);
+        engine::RefPtr<engine::Sprite> arrow = Widgets::picture(name);
         arrow->setScale(0.5f);
         const engine::Size half(arrow->getContentSize().width / 2, arrow->getContentSize().height / 2);
         engine::RefPtr<engine::Node> area = engine::Node::create();

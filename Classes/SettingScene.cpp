@@ -12,6 +12,7 @@
 #include "Classes/SoundSwitch.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/HttpResponse.h"
@@ -64,7 +65,7 @@ bool SettingScene::init()
     engine::Node* bar = ExtrasUi::addTitleBar(this, 3, tr("设定"), 48 * s, 20 * s, kTagReturn, this,
                                               static_cast<engine::SEL_MenuHandler>(&SettingScene::menuBtnCB));
 
-    engine::RefPtr<engine::Sprite> panel = ExtrasUi::picture("popupD.png");
+    engine::RefPtr<engine::Sprite> panel = Widgets::picture("popupD.png");
     // The panel fills the room the title bar leaves; its rows stand at fixed shares of its height.
     panel->setPosition(win.width / 2, (win.height - bar->getContentSize().height) / 2);
     addChild(panel.get(), 1, kTagPanel);
@@ -120,14 +121,14 @@ bool SettingScene::init()
     panel->addChild(copyNote.get());
 
     y = size.height * 0.39f;
-    engine::RefPtr<engine::Sprite> line = ExtrasUi::picture("line2.png");
+    engine::RefPtr<engine::Sprite> line = Widgets::picture("line2.png");
     line->setPosition(size.width / 2, y);
     panel->addChild(line.get());
 
     // Sound: the speaker and its heading on the left, the on and off buttons stacked on the right.
     y = size.height * 0.22f;
     engine::RefPtr<engine::Sprite> speaker =
-        ExtrasUi::picture(Util::isSound() ? "speaker_on_btn.png" : "speaker_off_btn.png");
+        Widgets::picture(Util::isSound() ? "speaker_on_btn.png" : "speaker_off_btn.png");
     speaker->setPosition(size.width * 0.2f, y);
     panel->addChild(speaker.get(), 1, kTagSpeaker);
     engine::RefPtr<engine::Label> soundHeading = caption(tr("声音"), "Helvetica-Bold", 35 * s);

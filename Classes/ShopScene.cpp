@@ -11,6 +11,7 @@
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "Classes/Wallet.h"
+#include "Classes/Widgets.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -30,14 +31,6 @@ const int kPopupDepth = 6;
 const int kBlockerDepth = 100;
 
 engine::Color3B brown() { return GameColors::kCaption; }
-
-engine::RefPtr<engine::Label> textLabel(const std::string& text, const char* font, float size,
-                                        const engine::Color3B& color)
-{
-    engine::RefPtr<engine::Label> label = engine::Label::create(text, font, size);
-    label->setColor(color);
-    return label;
-}
 
 std::string itemPicture(const char* format, int itemNo)
 {
@@ -69,13 +62,13 @@ bool ShopScene::init()
     ExtrasUi::addTitleBar(this, 3, tr("购买"), 48 * m_scale, 20 * m_scale, kTagReturn, this,
                           static_cast<engine::SEL_MenuHandler>(&ShopScene::menuBtnCB));
 
-    engine::RefPtr<engine::Sprite> bar = ExtrasUi::picture("pig_titlebar.png");
+    engine::RefPtr<engine::Sprite> bar = Widgets::picture("pig_titlebar.png");
     engine::Size barSize = bar->getContentSize();
     bar->setPosition(win.width - 50 * m_scale - barSize.width / 2, 130 * m_scale + barSize.height / 2);
     addChild(bar.get(), 2, kTagPointBar);
     // Right-aligned in the bar, so a longer balance grows to the left.
     engine::RefPtr<engine::Label> points =
-        textLabel(std::to_string(Util::getPoint()), "Helvetica", 25 * m_scale, brown());
+        Widgets::label(std::to_string(Util::getPoint()), "Helvetica", 25 * m_scale, brown());
     points->setAnchorPoint(engine::Point(1, 0.5f));
     points->setPosition(bar->getPosition().x + barSize.width / 2 - 10 * m_scale, bar->getPosition().y);
     addChild(points.get(), 3, kTagPointLabel);
@@ -145,7 +138,7 @@ engine::RefPtr<engine::Node> ShopScene::createItemListLayer(int page)
 float ShopScene::gridMiddle() const
 {
     const engine::Size& win = engine::Director::getInstance()->getWinSize();
-    float top = win.height - ExtrasUi::picture("menu_titlebar.png")->getContentSize().height;
+    float top = win.height - Widgets::picture("menu_titlebar.png")->getContentSize().height;
     float bottom = 0;
     if (engine::Node* bar = getChildByTag(kTagPointBar)) {
         bottom = bar->getPosition().y + bar->getContentSize().height / 2;
@@ -159,9 +152,9 @@ engine::RefPtr<engine::Sprite> ShopScene::createBadge(int itemNo)
     if (stock < 1) {
         return nullptr;
     }
-    engine::RefPtr<engine::Sprite> badge = ExtrasUi::picture("badge.png");
+    engine::RefPtr<engine::Sprite> badge = Widgets::picture("badge.png");
     engine::RefPtr<engine::Label> count =
-        textLabel(std::to_string(stock), "Helvetica-Bold", 30 * m_scale, engine::Color3B(255, 255, 255));
+        Widgets::label(std::to_string(stock), "Helvetica-Bold", 30 * m_scale, engine::Color3B(255, 255, 255));
     count->setPosition(badge->getContentSize().width / 2, badge->getContentSize().height / 2);
     badge->addChild(count.get());
     return badge;
@@ -261,17 +254,17 @@ void ShopScene::createBuyPopup(int itemNo)
     engine::RefPtr<ModalLayer> layer = Popup::createLayer();
     engine::Sprite* frame = Popup::addFrame(layer, "popupA.png");
     engine::Size size = frame->getContentSize();
-    engine::RefPtr<engine::Sprite> icon = ExtrasUi::picture(itemPicture("item_%d.png", itemNo));
+    engine::RefPtr<engine::Sprite> icon = Widgets::picture(itemPicture("item_%d.png", itemNo));
     icon->setPosition(size.width / 2, size.height * 0.80f);
     frame->addChild(icon.get());
     engine::RefPtr<engine::Label> title =
-        textLabel(name, "Helvetica-Bold", (name.size() > 8 ? 33 : 50) * m_scale, brown());
+        Widgets::label(name, "Helvetica-Bold", (name.size() > 8 ? 33 : 50) * m_scale, brown());
     title->setPosition(size.width / 2, size.height * 0.63f);
     frame->addChild(title.get());
     char priceText[32];
     std::snprintf(priceText, sizeof priceText, "%dpt", price);
     engine::RefPtr<engine::Label> cost =
-        textLabel(priceText, "Helvetica-Bold", 40 * m_scale, engine::Color3B(255, 0, 0));
+        Widgets::label(priceText, "Helvetica-Bold", 40 * m_scale, engine::Color3B(255, 0, 0));
     cost->setPosition(size.width / 2, size.height * 0.53f);
     frame->addChild(cost.get());
     engine::RefPtr<engine::Label> about = engine::Label::create(
@@ -279,10 +272,11 @@ void ShopScene::createBuyPopup(int itemNo)
     about->setColor(brown());
     about->setPosition(size.width / 2, size.height * 0.42f);
     frame->addChild(about.get());
-    engine::RefPtr<engine::Label> question = textLabel(tr("要购入吗？"), "Helvetica-Bold", 40 * m_scale, brown());
+    engine::RefPtr<engine::Label> question = Widgets::label(tr("要购入吗？"), "Helvetica-Bold", 40 * m_scale, brown());
     question->setPosition(size.width / 2, size.height * 0.29f);
     frame->addChild(question.get());
-    engine::RefPtr<engine::Label> message = textLabel("", "Helvetica-Bold", 30 * m_scale, engine::Color3B(255, 0, 0));
+    engine::RefPtr<engine::Label> message =
+        Widgets::label("", "Helvetica-Bold", 30 * m_scale, engine::Color3B(255, 0, 0));
     message->setPosition(size.width / 2, size.height * 0.21f);
     frame->addChild(message.get(), 1, kTagMessage);
     engine::RefPtr<engine::MenuItemSprite> yes =
@@ -357,7 +351,7 @@ void ShopScene::createBuyItemResult(int itemNo)
     engine::RefPtr<ModalLayer> layer = Popup::createLayer();
     engine::Sprite* frame = Popup::addFrame(layer, "popupF.png");
     engine::Size size = frame->getContentSize();
-    engine::RefPtr<engine::Sprite> icon = ExtrasUi::picture(itemPicture("item_%d.png", itemNo));
+    engine::RefPtr<engine::Sprite> icon = Widgets::picture(itemPicture("item_%d.png", itemNo));
     engine::RefPtr<engine::Label> text = engine::Label::create(
         trf("%s\n购入了", name.c_str()), "Helvetica-Bold", 34 * m_scale, engine::Size(), engine::TextAlignment::Center);
     text->setColor(brown());

@@ -19,6 +19,7 @@
 #include "Classes/StageInfo.h"
 #include "Classes/StoryScene.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "Classes/WorldMapScene.h"
 #include "Classes/ZukanScene.h"
 #include "engine/ActionInstant.h"
@@ -53,12 +54,6 @@ constexpr int kMapTouchPriority = -1;
 constexpr float kLifeBarStep = 20;
 // Design units between the window's left edge and the return and daily game buttons.
 constexpr float kButtonMargin = 10;
-
-engine::RefPtr<engine::Sprite> spriteOrBlank(const std::string& frameName)
-{
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : engine::Sprite::create();
-}
 
 std::string tileName(int world, int row, int column)
 {
@@ -104,7 +99,7 @@ void StoryMapScene::createMap(int world)
     addScrollView();
     addTitleBar();
 
-    engine::RefPtr<engine::Sprite> marker = spriteOrBlank("menu_ojisan.png");
+    engine::RefPtr<engine::Sprite> marker = Widgets::picture("menu_ojisan.png");
     marker->setScale(0.5f);
     // The figure stands on its node instead of hiding it.
     marker->setAnchorPoint(engine::Point(0.5f, 0.15f));
@@ -177,7 +172,7 @@ void StoryMapScene::addScrollView()
 void StoryMapScene::addTitleBar()
 {
     const engine::Size& win = engine::Director::getInstance()->getWinSize();
-    engine::RefPtr<engine::Sprite> bar = spriteOrBlank("menu_titlebar.png");
+    engine::RefPtr<engine::Sprite> bar = Widgets::picture("menu_titlebar.png");
     const engine::Size& barSize = bar->getContentSize();
     bar->setPosition(win.width / 2, win.height - barSize.height);
     addChild(bar, kZTitleBar, kTagTitleBar);
@@ -220,7 +215,7 @@ void StoryMapScene::addStageNodes(int lastShown)
             continue;
         }
         engine::RefPtr<engine::Sprite> node =
-            spriteOrBlank(info->getStageKind() == 1 ? "stage1_1.png" : "stage2_1.png");
+            Widgets::picture(info->getStageKind() == 1 ? "stage1_1.png" : "stage2_1.png");
         node->setScale(0.5f);
         engine::Point at(info->getPosX() * m_scale, info->getPosY() * m_scale);
         node->setPosition(at);
@@ -233,7 +228,7 @@ void StoryMapScene::addStageNodes(int lastShown)
         const char* flagName = best >= info->getMaxScore() ? "flag_red.png"
             : best >= info->getMiddleScore()               ? "flag_yellow.png"
                                                            : "flag_green.png";
-        engine::RefPtr<engine::Sprite> flag = spriteOrBlank(flagName);
+        engine::RefPtr<engine::Sprite> flag = Widgets::picture(flagName);
         const engine::Size& flagSize = flag->getContentSize();
         flag->setPosition(at.x + flagSize.width / 2, at.y + flagSize.height / 2);
         m_mapLayer->addChild(flag, kZFlag, kTagFlag + s);
@@ -329,7 +324,7 @@ engine::RefPtr<engine::Layer> StoryMapScene::createBottomMenuLayer()
     float height = 100 * m_scale;
     layer->setContentSize(engine::Size(300 * m_scale, height));
 
-    engine::RefPtr<engine::Sprite> lifeBar = spriteOrBlank("lifebar.png");
+    engine::RefPtr<engine::Sprite> lifeBar = Widgets::picture("lifebar.png");
     const engine::Size& life = lifeBar->getContentSize();
     // Stepped in from the point bar below it, but no further than the buttons beside both allow.
     lifeBar->setPosition(life.width / 2 + kLifeBarStep * m_scale, height / 2 + life.height / 2);
@@ -366,7 +361,7 @@ engine::RefPtr<engine::Layer> StoryMapScene::createBottomMenuLayer()
     timer->setPosition(lifeRight - 10 * m_scale, lifeBar->getPositionY());
     layer->addChild(timer, 1, kTagRecoveryTimer);
 
-    engine::RefPtr<engine::Sprite> pointBar = spriteOrBlank("pig_titlebar.png");
+    engine::RefPtr<engine::Sprite> pointBar = Widgets::picture("pig_titlebar.png");
     const engine::Size& point = pointBar->getContentSize();
     pointBar->setPosition(point.width / 2, height / 2 - point.height / 2);
     layer->addChild(pointBar);
@@ -401,7 +396,7 @@ void StoryMapScene::addPorvoButton()
 {
     engine::Node* bar = getChildByTag(kTagBottomBar);
     engine::RefPtr<engine::MenuItemSprite> porvo = engine::MenuItemSprite::createWithTarget(
-        spriteOrBlank("porvo_button.png"), spriteOrBlank("porvo_button.png"), nullptr, this,
+        Widgets::picture("porvo_button.png"), Widgets::picture("porvo_button.png"), nullptr, this,
         static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB));
     porvo->setTag(kBtnPorvo);
     engine::RefPtr<engine::Menu> menu = engine::Menu::create(porvo.get());
@@ -635,8 +630,8 @@ void StoryMapScene::porvoTimer(float)
         return;
     }
     menu->setVisible(false);
-    engine::RefPtr<engine::Sprite> front = spriteOrBlank("porvo_button.png");
-    engine::RefPtr<engine::Sprite> back = spriteOrBlank("porvo_back_button.png");
+    engine::RefPtr<engine::Sprite> front = Widgets::picture("porvo_button.png");
+    engine::RefPtr<engine::Sprite> back = Widgets::picture("porvo_back_button.png");
     front->setPosition(menu->getPosition());
     back->setPosition(menu->getPosition());
     back->setVisible(false);

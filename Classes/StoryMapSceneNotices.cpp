@@ -14,6 +14,7 @@
 #include "Classes/TimeChecker.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -29,12 +30,6 @@ namespace {
 
 const engine::Color3B& kBrown = GameColors::kCaption;
 constexpr float kTutorialSlideTime = 0.3f;
-
-engine::RefPtr<engine::Sprite> spriteOrBlank(const std::string& frameName)
-{
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : engine::Sprite::create();
-}
 
 engine::Label* addText(engine::Node* parent, const std::string& text, const char* font, float size,
                        const engine::Point& at, float width = 0,
@@ -162,7 +157,7 @@ void StoryMapScene::showSPItemMessage(int world, int area, bool forRecover)
     engine::Sprite* frame = openPopup("popupA.png");
     const engine::Size& size = frame->getContentSize();
     const float s = m_scale;
-    engine::RefPtr<engine::Sprite> ribbon = spriteOrBlank("ribbon_getlimitpig.png");
+    engine::RefPtr<engine::Sprite> ribbon = Widgets::picture("ribbon_getlimitpig.png");
     ribbon->setPosition(size.width / 2, size.height - 10 * s);
     frame->addChild(ribbon, 2);
     addText(frame, Util::getAreaName(world, area), "Helvetica-Bold", 40 * s,
@@ -170,7 +165,7 @@ void StoryMapScene::showSPItemMessage(int world, int area, bool forRecover)
     if (item) {
         char picture[32];
         std::snprintf(picture, sizeof picture, "lmt_pig%02d_2.png", item->getItemNo());
-        engine::RefPtr<engine::Sprite> pig = spriteOrBlank(picture);
+        engine::RefPtr<engine::Sprite> pig = Widgets::picture(picture);
         pig->setPosition(size.width / 2, size.height / 2 - 10 * s);
         frame->addChild(pig, 1);
         // The name just under the picture, where it reads as the picture's caption.
@@ -224,7 +219,7 @@ void StoryMapScene::showTutorial(int n)
     engine::Sprite* frame = openPopup("popupA.png");
     const engine::Size& size = frame->getContentSize();
     const float s = m_scale;
-    engine::RefPtr<engine::Sprite> face = spriteOrBlank("menu_ojisan.png");
+    engine::RefPtr<engine::Sprite> face = Widgets::picture("menu_ojisan.png");
     frame->addChild(face, 1);
     engine::Label* text = addText(frame, tr(kTutorialTexts[n == 1 ? 0 : 1]), "Helvetica-Bold", 30 * s,
                                   engine::Point(size.width / 2, 0), size.width - 80 * s, engine::TextAlignment::Left);

@@ -17,6 +17,7 @@
 #include "Classes/StoryScene.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -31,12 +32,6 @@ namespace {
 
 const engine::Color3B& kBrown = GameColors::kCaption;
 const engine::Color3B& kRed = GameColors::kWarning;
-
-engine::RefPtr<engine::Sprite> spriteOrBlank(const std::string& frameName)
-{
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(frameName);
-    return sprite ? sprite : engine::Sprite::create();
-}
 
 // A label added to parent with its anchor at `at`.
 engine::Label* addLabel(engine::Node* parent, const std::string& text, const char* font, float size,
@@ -145,7 +140,7 @@ void StoryMapScene::showStagePopup(int no)
     float y = nameTop + name->getContentSize().height / s + 15;
 
     auto addLine = [&](float design) {
-        engine::RefPtr<engine::Sprite> line = spriteOrBlank("line2.png");
+        engine::RefPtr<engine::Sprite> line = Widgets::picture("line2.png");
         line->setPosition(mid, fromTop(design));
         frame->addChild(line, 1);
     };
@@ -155,7 +150,7 @@ void StoryMapScene::showStagePopup(int no)
     float rowTop = y + 20;
     for (int side = 0; side < 2; side++) {
         float left = side == 0 ? 40 : 320;
-        engine::RefPtr<engine::Sprite> icon = spriteOrBlank(side == 0 ? "flag_green.png" : "stopwatch.png");
+        engine::RefPtr<engine::Sprite> icon = Widgets::picture(side == 0 ? "flag_green.png" : "stopwatch.png");
         icon->setPosition((left + 30) * s, fromTop(rowTop + 45));
         frame->addChild(icon, 1);
         addLabel(frame, side == 0 ? tr("目标分数") : tr("制限时间"), "Helvetica", 25 * s, kBrown,
@@ -354,7 +349,7 @@ void StoryMapScene::showBuyPopup(int item)
     engine::Sprite* frame = openPopup("popupA.png");
     const engine::Size& size = frame->getContentSize();
     const float s = m_scale;
-    engine::RefPtr<engine::Sprite> picture = spriteOrBlank(itemPicture(item));
+    engine::RefPtr<engine::Sprite> picture = Widgets::picture(itemPicture(item));
     picture->setPosition(150 * s, size.height - 130 * s);
     frame->addChild(picture, 1);
     addLabel(frame, name, "Helvetica-Bold", 36 * s, kBrown, engine::Point(260 * s, size.height - 100 * s),
@@ -388,7 +383,7 @@ void StoryMapScene::showBuyItemResult(int item)
     engine::Sprite* frame = openPopup("popupA.png");
     const engine::Size& size = frame->getContentSize();
     const float s = m_scale;
-    engine::RefPtr<engine::Sprite> picture = spriteOrBlank(itemPicture(item));
+    engine::RefPtr<engine::Sprite> picture = Widgets::picture(itemPicture(item));
     picture->setPosition(size.width / 2, size.height - 150 * s);
     frame->addChild(picture, 1);
     addLabel(frame, name, "Helvetica-Bold", 36 * s, kBrown, engine::Point(size.width / 2, size.height - 270 * s));

@@ -13,6 +13,7 @@
 #include "Classes/StoryMapScene.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/AudioEngine.h"
@@ -57,23 +58,12 @@ bool isEntrance(int moveType) { return moveType == 1 || moveType == 2; }
 
 bool isExit(int moveType) { return moveType == 3 || moveType == 4; }
 
-// A picture that is missing still gives a node to lay out around, so the scene goes on without it.
-engine::RefPtr<engine::Sprite> frameOrBlank(const std::string& name, const engine::Size& blankSize)
-{
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(name);
-    if (sprite)
-        return sprite;
-    sprite = engine::Sprite::create();
-    sprite->setContentSize(blankSize);
-    return sprite;
-}
-
 engine::RefPtr<engine::MenuItemSprite> pictureButton(const std::string& normal, const std::string& pressed, int tag,
                                                      StoryScene* scene)
 {
     engine::RefPtr<engine::MenuItemSprite> item =
-        engine::MenuItemSprite::create(frameOrBlank(normal, engine::Size(40, 40)),
-                                       frameOrBlank(pressed, engine::Size(40, 40)), scene, &StoryScene::menuBtnCB);
+        engine::MenuItemSprite::create(Widgets::picture(normal, engine::Size(40, 40)),
+                                       Widgets::picture(pressed, engine::Size(40, 40)), scene, &StoryScene::menuBtnCB);
     item->setTag(tag);
     return item;
 }
@@ -115,7 +105,7 @@ void StoryScene::startStory(int world, int area, int stage, bool isStart)
     addChild(background, 0, kTagBackground);
     m_background = background.get();
 
-    engine::RefPtr<engine::Sprite> bar = frameOrBlank("menu_titlebar.png", engine::Size(win.width, 56));
+    engine::RefPtr<engine::Sprite> bar = Widgets::picture("menu_titlebar.png", engine::Size(win.width, 56));
     bar->setPosition(win.width / 2, win.height - bar->getContentSize().height / 2);
     addChild(bar, 1);
     engine::RefPtr<engine::Label> title =
@@ -169,7 +159,7 @@ void StoryScene::addCharacters()
 
 void StoryScene::buildMessageBox()
 {
-    engine::RefPtr<engine::Sprite> box = frameOrBlank("popupH.png", engine::Size(300, 150));
+    engine::RefPtr<engine::Sprite> box = Widgets::picture("popupH.png", engine::Size(300, 150));
     const engine::Size& bg = m_background->getContentSize();
     const engine::Size& size = box->getContentSize();
     box->setPosition(bg.width / 2, bg.height / 2 - size.height / 2);

@@ -12,6 +12,7 @@
 #include "Classes/StoryScene.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -29,12 +30,6 @@ const engine::Color3B& kBrown = GameColors::kCaption;
 constexpr int kWorlds = 2;
 // Where the icons stand on the map, in design units.
 const engine::Point kIconAt[kWorlds] = {engine::Point(1550, 880), engine::Point(1050, 980)};
-
-engine::RefPtr<engine::Sprite> frameOrBlank(const std::string& name)
-{
-    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : engine::Sprite::create();
-}
 
 } // namespace
 
@@ -73,7 +68,7 @@ bool WorldMapScene::init()
     for (int world = 1; world <= kWorlds; ++world) {
         char name[32];
         std::snprintf(name, sizeof name, "world_icon_%d.png", world);
-        engine::RefPtr<engine::Sprite> icon = frameOrBlank(name);
+        engine::RefPtr<engine::Sprite> icon = Widgets::picture(name);
         icon->setPosition(kIconAt[world - 1].x * m_scale, kIconAt[world - 1].y * m_scale);
         m_mapLayer->addChild(icon, 3, kTagWorldIcon + world);
     }
@@ -88,7 +83,7 @@ bool WorldMapScene::init()
     addChild(view, 1, kTagScrollView);
     m_scrollView = view.get();
 
-    engine::RefPtr<engine::Sprite> bar = frameOrBlank("menu_titlebar.png");
+    engine::RefPtr<engine::Sprite> bar = Widgets::picture("menu_titlebar.png");
     const engine::Size& barSize = bar->getContentSize();
     bar->setPosition(win.width / 2, win.height - barSize.height);
     addChild(bar, 5, kTagTitleBar);

@@ -15,6 +15,7 @@
 #include "Classes/StageInfo.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -54,10 +55,10 @@ std::string pageText(int page, int pages)
 // A tab button: its picture, a little darker while pressed.
 engine::RefPtr<engine::MenuItemSprite> tabButton(const char* picture, int tag, ZukanScene* target)
 {
-    engine::RefPtr<engine::Sprite> pressed = ExtrasUi::picture(picture);
+    engine::RefPtr<engine::Sprite> pressed = Widgets::picture(picture);
     pressed->setColor(engine::Color3B(200, 200, 200));
     engine::RefPtr<engine::MenuItemSprite> item = engine::MenuItemSprite::create(
-        ExtrasUi::picture(picture).get(), pressed.get(), nullptr, target, &ZukanScene::menuBtnCB);
+        Widgets::picture(picture).get(), pressed.get(), nullptr, target, &ZukanScene::menuBtnCB);
     item->setTag(tag);
     return item;
 }
@@ -89,14 +90,14 @@ bool ZukanScene::init()
 
     // The book fills the room under the title bar, its tab standing on its top edge.
     float room = win.height - bar->getContentSize().height;
-    engine::RefPtr<engine::Sprite> book = ExtrasUi::picture("zukan.png");
+    engine::RefPtr<engine::Sprite> book = Widgets::picture("zukan.png");
     engine::Size bookSize = book->getContentSize();
     book->setPosition(win.width / 2, std::min(room / 2, room - bookSize.height / 2 - 20 * m_scale));
     addChild(book.get(), 1, kTagBook);
-    engine::RefPtr<engine::Sprite> normal = ExtrasUi::picture("zukan_normal_page.png");
+    engine::RefPtr<engine::Sprite> normal = Widgets::picture("zukan_normal_page.png");
     normal->setPosition(bookSize.width / 2, bookSize.height / 2);
     book->addChild(normal.get(), 3, kTagNormalPage);
-    engine::RefPtr<engine::Sprite> special = ExtrasUi::picture("zukan_special_page.png");
+    engine::RefPtr<engine::Sprite> special = Widgets::picture("zukan_special_page.png");
     special->setPosition(bookSize.width / 2, bookSize.height / 2);
     special->setVisible(false);
     book->addChild(special.get(), 2, kTagSpecialPage);
@@ -196,7 +197,7 @@ void ZukanScene::createList(int pageNo, kPageType type)
             engine::log("no %s item %d in the catalogue; slot left empty", normal ? "clear" : "special", itemNo);
             continue;
         }
-        engine::RefPtr<engine::Sprite> slot = ExtrasUi::picture(pictureName);
+        engine::RefPtr<engine::Sprite> slot = Widgets::picture(pictureName);
         int column = (s - 1) % 2;
         int row = (s - 1) / 2;
         slot->setPosition(size.width * kCellColumnX[column], size.height * kCellRowY[row]);
@@ -378,7 +379,7 @@ void ZukanScene::showItemBox(int itemNo, bool special)
     float pictureY = size.height * 0.78f;
     float step = size.width / (pictures.size() + 1);
     for (size_t i = 0; i < pictures.size(); i++) {
-        engine::RefPtr<engine::Sprite> sprite = ExtrasUi::picture(pictures[i]);
+        engine::RefPtr<engine::Sprite> sprite = Widgets::picture(pictures[i]);
         sprite->setPosition(step * (i + 1), pictureY);
         frame->addChild(sprite.get());
     }
