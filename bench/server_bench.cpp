@@ -578,9 +578,10 @@ private:
     std::vector<int> ports_;
 };
 
-enum class Workload { Top, OwnRank, Mixed };
+enum class Workload { Top, OwnRank, Mixed, Uploads };
 
 // Mixed: of ten requests, five own ranks, three top lists and two uploads that each beat the player's best.
+// Uploads: every request an upload to the one stage that beats the player's best, so each is stored.
 LoadClient::Body workload(Workload kind)
 {
     return [kind]() -> Request {
@@ -595,7 +596,7 @@ LoadClient::Body workload(Workload kind)
         if (kind == Workload::Top || (kind == Workload::Mixed && slot >= 5 && slot < 8)) {
             return {"/api/get_ranking.php", "world=1&area=1&stage=1&from=0"};
         }
-        if (kind == Workload::Mixed && slot >= 8) {
+        if (kind == Workload::Uploads || (kind == Workload::Mixed && slot >= 8)) {
             return {"/api/score_upload.php",
                     "uno=" + uno + "&world=1&area=1&stage=1&score=" + std::to_string(better++ % 99'999'999)};
         }
@@ -629,6 +630,10 @@ void BM_Scale(benchmark::State& state, bool postgres, int processes, Workload ki
         state.counters["load_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     measure(state, running->ports(), workload(kind), cores.clients, int(cores.clients.size()));
+    if (kind == Workload::Mixed)
+        state.counters["uploads_per_s"] = state.counters["requests_per_s"] * 0.2;
+    if (kind == Workload::Uploads)
+        state.counters["uploads_per_s"] = state.counters["requests_per_s"];
 }
 
 BENCHMARK_CAPTURE(BM_Scale, sqlite_1_process_top100, false, 1, Workload::Top);
@@ -642,6 +647,8 @@ BENCHMARK_CAPTURE(BM_Scale, postgres_1_process_mixed, true, 1, Workload::Mixed);
 BENCHMARK_CAPTURE(BM_Scale, postgres_4_processes_top100, true, 4, Workload::Top);
 BENCHMARK_CAPTURE(BM_Scale, postgres_4_processes_own_rank, true, 4, Workload::OwnRank);
 BENCHMARK_CAPTURE(BM_Scale, postgres_4_processes_mixed, true, 4, Workload::Mixed);
+BENCHMARK_CAPTURE(BM_Scale, postgres_1_process_uploads, true, 1, Workload::Uploads);
+BENCHMARK_CAPTURE(BM_Scale, postgres_4_processes_uploads, true, 4, Workload::Uploads);
 
 } // namespace
 

@@ -9,8 +9,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include "server/Form.h"
+#include "server/GroupCommit.h"
 #include "server/Json.h"
 #include "server/Metrics.h"
 #include "server/NameCache.h"
@@ -179,7 +181,15 @@ GameServer::GameServer(ServerOptions options)
       playerWrites_(std::make_unique<WriteRate>(options_.playerWritesPerMinute)),
       addressWrites_(std::make_unique<WriteRate>(options_.addressWritesPerMinute))
 {
-    bool logged = openStore(options_.dbPath)->logsChanges();
+    std::unique_ptr<Store> first = openStore(options_.dbPath);
+    bool logged = first->logsChanges();
+    if (first->groupsUploads()) {
+        uploads_ = std::make_unique<GroupCommit>(
+            [this](const std::vector<ScoreUpload>& batch) { return store().writeScores(batch); },
+            [this](const std::vector<ScoreUpload>& batch, const std::vector<ScoreWrite>& writes) {
+                batchCommitted(batch, writes);
+            });
+    }
     index_ = std::make_unique<RankIndex>(
         [this](const StageKey& stage) { return store().stageRows(stage); },
         [this](const StageKey& stage, int64_t after, int64_t upTo) { return store().stageChanges(stage, after, upTo); },
@@ -419,6 +429,40 @@ std::string GameServer::metricsText()
     return metrics_->text(gauges);
 }
 
+// Where uploads are gathered the committing thread applies each batch; otherwise the upload is a transaction of
+// its own, applied here.
+ScoreWrite GameServer::writeScore(const ScoreUpload& upload)
+{
+    if (uploads_)
+        return uploads_->write(upload);
+    ScoreWrite write =
+        index_->write(upload.stage, [&] { return store().writeScore(upload.uno, upload.stage, upload.score); });
+    metrics_->batch(1);
+    if (write.result == Upload::Stored)
+        cache_->stageChanged(upload.stage);
+    return write;
+}
+
+// A stage's changes are applied in the order of their versions, so the order follows them without reading the log.
+void GameServer::batchCommitted(const std::vector<ScoreUpload>& uploads, const std::vector<ScoreWrite>& writes)
+{
+    metrics_->batch(int64_t(uploads.size()));
+    std::vector<size_t> stored;
+    for (size_t i = 0; i < writes.size(); ++i) {
+        if (writes[i].result == Upload::Stored)
+            stored.push_back(i);
+    }
+    auto order = [&](size_t i) {
+        const StageKey& s = uploads[i].stage;
+        return std::tuple(s.world, s.area, s.stage, writes[i].version);
+    };
+    std::sort(stored.begin(), stored.end(), [&](size_t a, size_t b) { return order(a) < order(b); });
+    for (size_t i : stored) {
+        index_->write(uploads[i].stage, [&] { return writes[i]; });
+        cache_->stageChanged(uploads[i].stage);
+    }
+}
+
 // The log names the request and its outcome only: bodies carry nicknames and device identifiers.
 void GameServer::logAccess(const HttpLogEntry& entry)
 {
@@ -530,13 +574,9 @@ void GameServer::routeEndpoints()
         if (score > ceilingOf(stage))
             throw Rejection("score above the stage ceiling");
         takeWrite(request, uno);
-        ScoreWrite write = index_->write(stage, [&] { return store().writeScore(uno, stage, score); });
+        ScoreWrite write = writeScore({uno, stage, score});
         if (write.result == Upload::Banned)
             throw Rejection("banned", 403);
-        if (write.result == Upload::Stored) {
-            cache_->stageChanged(stage);
-            metrics_->batch(1); // each upload is a transaction of its own
-        }
         return std::string(write.result == Upload::NoPlayer ? "0" : "1");
     });
 

@@ -21,8 +21,11 @@ class RankIndex;
 class WriteRate;
 class NameCache;
 class Metrics;
+class GroupCommit;
 struct StageKey;
 struct RankRow;
+struct ScoreUpload;
+struct ScoreWrite;
 
 // The highest score the server keeps for one stage; uploads above it are refused.
 struct ScoreCeiling {
@@ -94,6 +97,8 @@ private:
     std::vector<RankRow> own(const StageKey& stage, int64_t uno);
     std::vector<RankRow> named(std::vector<RankRow> rows);
     void nameChanged(int64_t uno, const std::string& name, int64_t namesVersion);
+    ScoreWrite writeScore(const ScoreUpload& upload);
+    void batchCommitted(const std::vector<ScoreUpload>& uploads, const std::vector<ScoreWrite>& writes);
     void takeWrite(const HttpRequest& request, int64_t uno);
     int64_t ceilingOf(const StageKey& stage) const;
     bool maintenance();
@@ -109,6 +114,7 @@ private:
     std::unique_ptr<WriteRate> addressWrites_;
     std::map<std::string, Route> routes_;
     std::unique_ptr<Metrics> metrics_;
+    std::unique_ptr<GroupCommit> uploads_; // where the store commits a batch at the cost of one upload
     std::unique_ptr<HttpServer> http_;
     std::unique_ptr<HttpServer> metricsHttp_; // bound only when asked for
     std::atomic<int64_t> switchReadAt_{INT64_MIN / 2};

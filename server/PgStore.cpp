@@ -14,7 +14,7 @@ namespace server {
 namespace {
 
 // The schema's version, kept in grumbo_schema; each step below brings it one further.
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 
 // Held while the schema is checked and upgraded, so servers starting together upgrade it once.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(720417)";
@@ -196,6 +196,45 @@ UPDATE gifts SET last_joined = last_uno;
 ALTER TABLE gifts ALTER COLUMN last_joined SET NOT NULL;
 )SQL";
 
+// 5: a batch of uploads in one call and one commit. Its players are locked first, in the order of their numbers,
+// then its stages' versions in the order of the stages, so batches of several processes never deadlock.
+constexpr const char* kSchemaV5 = R"SQL(
+CREATE OR REPLACE FUNCTION grumbo_write_scores(p_unos BIGINT[], p_worlds INTEGER[], p_areas INTEGER[], p_stages INTEGER[],
+                                    p_scores BIGINT[], p_keep BIGINT)
+RETURNS TABLE(r_index INTEGER, r_result INTEGER, r_old_score BIGINT, r_old_reached BIGINT, r_version BIGINT,
+              r_reached BIGINT) AS $$
+DECLARE u RECORD; v_banned INTEGER;
+BEGIN
+  PERFORM 1 FROM (SELECT uno FROM players WHERE uno = ANY(p_unos) ORDER BY uno FOR UPDATE) locked;
+  FOR u IN SELECT i, p_unos[i] AS uno, p_worlds[i] AS world, p_areas[i] AS area, p_stages[i] AS stage,
+                  p_scores[i] AS score
+           FROM generate_subscripts(p_unos, 1) i ORDER BY 3, 4, 5, 1 LOOP
+    r_index := u.i;
+    r_version := 0;
+    r_old_score := NULL;
+    r_old_reached := NULL;
+    r_reached := NULL;
+    SELECT banned INTO v_banned FROM players WHERE uno = u.uno;
+    IF NOT FOUND THEN r_result := 0; RETURN NEXT; CONTINUE; END IF;
+    IF v_banned <> 0 THEN r_result := 3; RETURN NEXT; CONTINUE; END IF;
+    SELECT score, reached INTO r_old_score, r_old_reached FROM scores
+      WHERE world = u.world AND area = u.area AND stage = u.stage AND uno = u.uno;
+    IF FOUND AND r_old_score >= u.score THEN r_result := 2; RETURN NEXT; CONTINUE; END IF;
+    r_reached := (extract(epoch FROM clock_timestamp()) * 1000000)::BIGINT;
+    INSERT INTO scores(world, area, stage, uno, score, reached) VALUES(u.world, u.area, u.stage, u.uno, u.score, r_reached)
+      ON CONFLICT(world, area, stage, uno) DO UPDATE SET score = excluded.score, reached = excluded.reached;
+    INSERT INTO stage_versions(world, area, stage, version) VALUES(u.world, u.area, u.stage, 1)
+      ON CONFLICT(world, area, stage) DO UPDATE SET version = stage_versions.version + 1 RETURNING version INTO r_version;
+    INSERT INTO score_changes VALUES(u.world, u.area, u.stage, r_version, u.uno, r_old_score, r_old_reached, u.score,
+                                     r_reached);
+    DELETE FROM score_changes
+      WHERE world = u.world AND area = u.area AND stage = u.stage AND version = r_version - p_keep;
+    r_result := 1;
+    RETURN NEXT;
+  END LOOP;
+END $$ LANGUAGE plpgsql;
+)SQL";
+
 enum Statement {
     FindDevice,
     Register,
@@ -230,6 +269,7 @@ enum Statement {
     CountAcks,
     RenamedSince,
     NamesOf,
+    WriteScores,
     StatementCount
 };
 
@@ -276,6 +316,8 @@ constexpr const char* kStatements[StatementCount] = {
     "SELECT COUNT(*) FROM acks",
     "SELECT uno FROM name_changes WHERE version > $1 AND version <= $2 ORDER BY version",
     "SELECT uno, name FROM players WHERE uno = ANY($1::BIGINT[])",
+    "SELECT r_index, r_result, r_old_score, r_old_reached, r_version, r_reached "
+    "FROM grumbo_write_scores($1::BIGINT[], $2::INTEGER[], $3::INTEGER[], $4::INTEGER[], $5::BIGINT[], $6)",
 };
 
 std::string statementName(int statement) { return "grumbo" + std::to_string(statement); }
@@ -407,6 +449,8 @@ void PgStore::prepareSchema()
         exec(kSchemaV3);
     if (version < 4)
         exec(kSchemaV4);
+    if (version < 5)
+        exec(kSchemaV5);
     std::string value = std::to_string(kSchemaVersion);
     const char* values[] = {value.c_str()};
     exec("DELETE FROM grumbo_schema");
@@ -487,26 +531,66 @@ int64_t PgStore::namesVersion()
 
 bool PgStore::playerExists(int64_t uno) { return run(PlayerExists, {text(uno)}).rows() > 0; }
 
+namespace {
+
+Upload uploadOf(int64_t result)
+{
+    switch (result) {
+    case 1:
+        return Upload::Stored;
+    case 2:
+        return Upload::AlreadyHeld;
+    case 3:
+        return Upload::Banned;
+    default:
+        return Upload::NoPlayer;
+    }
+}
+
+// A PostgreSQL array literal of whole numbers.
+template <typename Field> std::string arrayOf(const std::vector<ScoreUpload>& uploads, Field field)
+{
+    std::string list = "{";
+    for (const ScoreUpload& upload : uploads)
+        list += (list.size() > 1 ? "," : "") + std::to_string(field(upload));
+    return list + "}";
+}
+
+} // namespace
+
+std::vector<ScoreWrite> PgStore::writeScores(const std::vector<ScoreUpload>& uploads)
+{
+    Result r = run(WriteScores,
+                   {arrayOf(uploads, [](const ScoreUpload& u) { return u.uno; }),
+                    arrayOf(uploads, [](const ScoreUpload& u) { return u.stage.world; }),
+                    arrayOf(uploads, [](const ScoreUpload& u) { return u.stage.area; }),
+                    arrayOf(uploads, [](const ScoreUpload& u) { return u.stage.stage; }),
+                    arrayOf(uploads, [](const ScoreUpload& u) { return u.score; }), text(kKeptChanges)});
+    if (size_t(r.rows()) != uploads.size())
+        throw std::runtime_error("a batch of uploads was answered in part");
+    std::vector<ScoreWrite> writes(uploads.size());
+    for (int i = 0; i < r.rows(); ++i) {
+        size_t at = size_t(r.integer(i, 0) - 1);
+        if (at >= uploads.size())
+            throw std::runtime_error("a batch of uploads was answered out of range");
+        const ScoreUpload& upload = uploads[at];
+        ScoreWrite& write = writes[at];
+        write.result = uploadOf(r.integer(i, 1));
+        if (!r.null(i, 2))
+            write.before = ScoreRow{upload.uno, r.integer(i, 2), r.integer(i, 3)};
+        write.version = r.integer(i, 4);
+        write.after = {upload.uno, upload.score, r.null(i, 5) ? 0 : r.integer(i, 5)};
+    }
+    return writes;
+}
+
 ScoreWrite PgStore::writeScore(int64_t uno, const StageKey& stage, int64_t score)
 {
     ScoreWrite write;
     Result r =
         run(WriteScore,
             {text(uno), text(stage.world), text(stage.area), text(stage.stage), text(score), text(kKeptChanges)});
-    switch (r.integer(0, 0)) {
-    case 1:
-        write.result = Upload::Stored;
-        break;
-    case 2:
-        write.result = Upload::AlreadyHeld;
-        break;
-    case 3:
-        write.result = Upload::Banned;
-        break;
-    default:
-        write.result = Upload::NoPlayer;
-        break;
-    }
+    write.result = uploadOf(r.integer(0, 0));
     if (!r.null(0, 1))
         write.before = ScoreRow{uno, r.integer(0, 1), r.integer(0, 2)};
     write.version = r.integer(0, 3);

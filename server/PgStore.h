@@ -27,6 +27,8 @@ public:
     int64_t namesVersion() override;
     bool playerExists(int64_t uno) override;
     ScoreWrite writeScore(int64_t uno, const StageKey& stage, int64_t score) override;
+    std::vector<ScoreWrite> writeScores(const std::vector<ScoreUpload>& uploads) override;
+    bool groupsUploads() const override { return true; }
     StageRows stageRows(const StageKey& stage) override;
     std::vector<StageVersion> stageVersions() override;
     bool logsChanges() const override { return true; }

@@ -36,6 +36,15 @@ std::unique_ptr<Store> openStore(const std::string& where)
     return std::make_unique<SqliteStore>(where);
 }
 
+std::vector<ScoreWrite> Store::writeScores(const std::vector<ScoreUpload>& uploads)
+{
+    std::vector<ScoreWrite> outcomes;
+    outcomes.reserve(uploads.size());
+    for (const ScoreUpload& upload : uploads)
+        outcomes.push_back(writeScore(upload.uno, upload.stage, upload.score));
+    return outcomes;
+}
+
 std::vector<RankRow> Store::ranking(const StageKey& stage, int64_t offset, int64_t limit)
 {
     std::vector<RankRow> rows = orderedRows(stage, offset, limit);

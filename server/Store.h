@@ -52,6 +52,13 @@ struct ScoreWrite {
     int64_t version = 0;
 };
 
+// One score upload as the game sends it.
+struct ScoreUpload {
+    int64_t uno = 0;
+    StageKey stage;
+    int64_t score = 0;
+};
+
 // Every stored score of one stage, with the stage's version they were read at.
 struct StageRows {
     int64_t version = 0;
@@ -120,6 +127,13 @@ public:
 
     // The same, answering what changed; a stored score raises the stage's version in the same transaction.
     virtual ScoreWrite writeScore(int64_t uno, const StageKey& stage, int64_t score) = 0;
+
+    // Several uploads in one transaction, their outcomes in the same order; a stage's versions are given in the
+    // order of the uploads to it.
+    virtual std::vector<ScoreWrite> writeScores(const std::vector<ScoreUpload>& uploads);
+
+    // Whether writeScores() commits a batch at the cost of one upload, so that uploads are worth gathering.
+    virtual bool groupsUploads() const { return false; }
 
     // Every score of the stage and the version they belong to, read in one transaction.
     virtual StageRows stageRows(const StageKey& stage) = 0;

@@ -59,7 +59,7 @@ protected:
         for (int i = 0; i < kProcesses; ++i) {
             servers_.push_back(std::make_unique<ServerProcess>(
                 database_->uri(),
-                std::vector<std::string>{"--threads", "2", "--player-writes-per-minute", "0",
+                std::vector<std::string>{"--threads", "4", "--player-writes-per-minute", "0",
                                          "--address-writes-per-minute", "0", "--metrics-listen", "127.0.0.1:0",
                                          "--name-cache", "120"}));
             ASSERT_GT(servers_.back()->port(), 0) << "server " << i << " did not start";
@@ -286,4 +286,53 @@ TEST_F(Cluster, NamesOfAListAreReadInOneQueryAndStayWarmAcrossRenames)
     std::string again = post(1, "/api/get_ranking.php", "world=1&area=1&stage=2&uno=140");
     EXPECT_EQ(again, "[{\"rank\":\"140\",\"uno\":\"140\",\"name\":\"p140\",\"score\":\"860\"}]");
     EXPECT_EQ(servers_[1]->metric(reads), before + 1);
+}
+
+// Uploads from many clients at once: on PostgreSQL those that reach a process together share one transaction (a
+// ratio of uploads to commits, which a loaded machine does not change much), and every process then ranks them
+// as the database does.
+TEST_F(Cluster, UploadsArrivingTogetherShareCommits)
+{
+    if (!database_->postgres())
+        GTEST_SKIP() << "an SQLite file commits each upload alone";
+    constexpr int kWriters = 24;
+    constexpr int kEach = 40;
+    for (int i = 0; i < kWriters; ++i)
+        ASSERT_EQ(post(0, "/api/create_user.php", "name=w&uuid=w" + std::to_string(i)), std::to_string(i + 1));
+    std::atomic<int> acknowledged{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            auto client = servers_[size_t(w % kProcesses)]->client();
+            for (int i = 1; i <= kEach; ++i) {
+                acknowledged += ::post(*client, "/api/score_upload.php",
+                                       "uno=" + std::to_string(w + 1) +
+                                           "&world=2&area=1&stage=1&score=" + std::to_string(i * 100 + w)) == "1";
+            }
+        });
+    }
+    for (auto& t : writers)
+        t.join();
+    ASSERT_EQ(acknowledged.load(), kWriters * kEach);
+    double uploads = 0, commits = 0;
+    for (auto& server : servers_) {
+        uploads += server->metric("grumbo_upload_batch_size_sum");
+        commits += server->metric("grumbo_upload_batch_size_count");
+    }
+    EXPECT_EQ(uploads, kWriters * kEach);
+    EXPECT_GE(uploads / commits, 1.3) << commits << " commits";
+
+    auto store = server::openStore(database_->uri());
+    std::vector<server::RankRow> reference = store->ranking({2, 1, 1}, 0, 100);
+    ASSERT_EQ(reference.size(), size_t(kWriters));
+    EXPECT_EQ(reference[0].score, kEach * 100 + kWriters - 1);
+    std::string expected = "[";
+    for (const auto& r : reference) {
+        expected += std::string(expected.size() > 1 ? "," : "") + "{\"rank\":\"" + std::to_string(r.rank) +
+            "\",\"uno\":\"" + std::to_string(r.uno) + "\",\"name\":\"w\",\"score\":\"" + std::to_string(r.score) +
+            "\"}";
+    }
+    expected += "]";
+    for (int s = 0; s < kProcesses; ++s)
+        EXPECT_EQ(postUntil(s, "/api/get_ranking.php", "world=2&area=1&stage=1&from=0", expected), expected) << s;
 }

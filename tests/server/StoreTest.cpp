@@ -119,7 +119,7 @@ TEST(Store, ServersStartingTogetherCreateTheSchemaOnce)
         EXPECT_EQ(started.load(), 6);
         EXPECT_EQ(server::openStore(database.uri())->registerDevice("d", "n"), 1);
         if (database.postgres()) {
-            EXPECT_EQ(readOne(database, "SELECT COUNT(*) || ' ' || MAX(version) FROM grumbo_schema"), "1 4");
+            EXPECT_EQ(readOne(database, "SELECT COUNT(*) || ' ' || MAX(version) FROM grumbo_schema"), "1 5");
         }
     }
     std::filesystem::remove_all(dir);
@@ -141,7 +141,7 @@ TEST(Store, AnOlderPostgresSchemaIsUpgraded)
                 "ALTER TABLE gifts DROP COLUMN last_joined; DROP SEQUENCE grumbo_joined; "
                 "UPDATE grumbo_schema SET version = 1");
         auto store = server::openStore(database.uri());
-        EXPECT_EQ(readOne(database, "SELECT version FROM grumbo_schema"), "4");
+        EXPECT_EQ(readOne(database, "SELECT version FROM grumbo_schema"), "5");
         int64_t version = 0;
         ASSERT_TRUE(store->rename(1, "after", &version));
         EXPECT_EQ(store->renamedSince(version - 1, version), std::vector<int64_t>{1});
