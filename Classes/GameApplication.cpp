@@ -6,6 +6,7 @@
 #include "Classes/AppPlatform.h"
 #include "Classes/DisplaySetup.h"
 #include "Classes/SoundSwitch.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "Classes/Wallet.h"
 #include "engine/AudioEngine.h"
@@ -77,7 +78,11 @@ void GameApplication::setUpDisplay()
         DisplaySetup::choose(static_cast<int>(window.width), static_cast<int>(window.height), AppPlatform::getOSVer());
     for (const std::string& line : setup.logs)
         engine::log("%s", line.c_str());
-    engine::FileUtils::getInstance()->setSearchResolutionsOrder({setup.folder});
+    // Pictures with words come in the player's language where the generator drew them; the rest are shared.
+    std::vector<std::string> folders = {setup.folder};
+    if (!Translation::isChinese())
+        folders.insert(folders.begin(), Translation::language() + "/" + setup.folder);
+    engine::FileUtils::getInstance()->setSearchResolutionsOrder(folders);
     director->setContentScaleFactor(setup.contentScale);
     director->setDesignResolutionSize(setup.designWidth, setup.designHeight, engine::ResolutionPolicy::ShowAll);
 }

@@ -3,6 +3,8 @@
 
 #include <pango/pangocairo.h>
 
+#include "tools/assetgen/Words.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -180,11 +182,36 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& s, const TextStyle& styl
     return layout;
 }
 
+// A translated caption may be longer than the Chinese the picture was laid out for: it shrinks until it stays
+// inside the picture, centred where the Chinese was.
+void fitInsidePicture(cairo_t* cr, const std::string& s, double cx, double cy, TextStyle& style)
+{
+    const DrawingArea& area = drawingArea();
+    if (style.maxWidth > 0 || area.w <= 0)
+        return;
+    double dx = cx, dy = cy;
+    cairo_user_to_device(cr, &dx, &dy);
+    double rx = 2 * std::min(dx - area.x, area.x + area.w - dx) * 0.88, ry = 0;
+    cairo_device_to_user_distance(cr, &rx, &ry);
+    double room = std::hypot(rx, ry);
+    // Glyph widths do not shrink in proportion to the size, so measure again until it fits.
+    for (int tries = 0; tries < 8 && room > 0; ++tries) {
+        double w = 0, h = 0;
+        textSize(cr, s, style, &w, &h);
+        w += 2 * style.outlineWidth;
+        if (w <= room)
+            return;
+        double shrink = std::min(0.97, room / w);
+        style.size *= shrink;
+        style.outlineWidth *= shrink;
+    }
+}
+
 } // namespace
 
-void textSize(cairo_t* cr, const std::string& s, const TextStyle& style, double* w, double* h)
+void textSize(cairo_t* cr, const std::string& chinese, const TextStyle& style, double* w, double* h)
 {
-    PangoLayout* layout = makeLayout(cr, s, style);
+    PangoLayout* layout = makeLayout(cr, wordsFor(chinese), style);
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);
     *w = logical.width / double(PANGO_SCALE);
@@ -192,8 +219,12 @@ void textSize(cairo_t* cr, const std::string& s, const TextStyle& style, double*
     g_object_unref(layout);
 }
 
-double text(cairo_t* cr, const std::string& s, double cx, double cy, const TextStyle& style)
+double text(cairo_t* cr, const std::string& chinese, double cx, double cy, const TextStyle& given)
 {
+    std::string s = wordsFor(chinese);
+    TextStyle style = given;
+    if (s != chinese)
+        fitInsidePicture(cr, chinese, cx, cy, style);
     PangoLayout* layout = makeLayout(cr, s, style);
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);

@@ -57,9 +57,10 @@ struct TextStyle {
     double maxWidth = 0; // wrap width; 0 = one line
 };
 
-// Draws text centred on (cx, cy) in the game's CJK font; returns its width.
+// Draws a caption centred on (cx, cy) in the game's CJK font, in the drawing language (see Words.h); returns its
+// width. A translation longer than the Chinese shrinks to stay inside the picture.
 double text(cairo_t* cr, const std::string& s, double cx, double cy, const TextStyle& style);
-// The width and height text would take.
+// The width and height a caption would take in the drawing language.
 void textSize(cairo_t* cr, const std::string& s, const TextStyle& style, double* w, double* h);
 
 // A repeatable pseudo-random stream so that pictures come out the same on every run.

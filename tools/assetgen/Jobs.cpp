@@ -3,6 +3,7 @@
 
 #include "tools/assetgen/Catalog.h"
 #include "tools/assetgen/SheetWriter.h"
+#include "tools/assetgen/Words.h"
 
 #include <atomic>
 #include <exception>
@@ -11,22 +12,30 @@
 
 namespace assetgen {
 
+std::string pictureFolder(const std::string& root, const std::string& language, int scale)
+{
+    std::string folder = scale == 1 ? "/SD" : "/HD";
+    return language == pictureLanguages().front() ? root + folder : root + "/" + language + folder;
+}
+
 std::vector<Job> pictureJobs(const std::string& root)
 {
     std::vector<Job> jobs;
-    for (int scale : {1, 2}) {
-        std::string dir = root + (scale == 1 ? "/SD" : "/HD");
-        for (const std::string& sheet : sheetNames()) {
-            std::vector<const Picture*> members;
+    for (const std::string& language : pictureLanguages()) {
+        for (int scale : {1, 2}) {
+            std::string dir = pictureFolder(root, language, scale);
+            for (const std::string& sheet : sheetNames()) {
+                std::vector<const Picture*> members;
+                for (const Picture& p : catalog().pictures())
+                    if (p.sheet == sheet)
+                        members.push_back(&p);
+                // A sheet with no pictures yet is still written (empty), so the game finds every sheet it loads.
+                jobs.push_back({sheet, [=] { writeSheet(dir, sheet, members, scale, language); }});
+            }
             for (const Picture& p : catalog().pictures())
-                if (p.sheet == sheet)
-                    members.push_back(&p);
-            // A sheet with no pictures yet is still written (empty), so the game finds every sheet it loads.
-            jobs.push_back({sheet, [=] { writeSheet(dir, sheet, members, scale); }});
+                if (p.sheet == kStandalone)
+                    jobs.push_back({p.name, [dir, &p, scale, language] { writeStandalone(dir, p, scale, language); }});
         }
-        for (const Picture& p : catalog().pictures())
-            if (p.sheet == kStandalone)
-                jobs.push_back({p.name, [dir, &p, scale] { writeStandalone(dir, p, scale); }});
     }
     return jobs;
 }

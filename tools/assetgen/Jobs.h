@@ -12,8 +12,11 @@ struct Job {
     std::function<void()> run;
 };
 
-// Pictures: every sheet and standalone picture at 1x into `root`/SD and 2x into `root`/HD.
+// Pictures: every sheet and standalone picture at 1x into `root`/SD and 2x into `root`/HD; those with words again
+// for each translation, into `root`/<language>/SD and HD.
 std::vector<Job> pictureJobs(const std::string& root);
+// The folder of a language's pictures at a scale.
+std::string pictureFolder(const std::string& root, const std::string& language, int scale);
 // Particle files with their textures into both folders.
 std::vector<Job> particleJobs(const std::string& root);
 // Music and sound effects as WAV files directly under `root`.

@@ -3,7 +3,9 @@
 
 #include "tools/assetgen/Catalog.h"
 #include "tools/assetgen/Packer.h"
+#include "tools/assetgen/Words.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -14,6 +16,7 @@ namespace {
 
 void drawInto(cairo_t* cr, const Picture& p, int x, int y, int scale)
 {
+    setDrawingArea({double(x), double(y), double(p.width * scale), double(p.height * scale)});
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rectangle(cr, 0, 0, p.width * scale, p.height * scale);
@@ -38,6 +41,35 @@ void saveText(const std::string& path, const std::string& text)
     out << text;
     if (!out)
         throw std::runtime_error("cannot write " + path);
+}
+
+// Starts drawing in a language with an empty word log.
+void beginLanguage(const std::string& language)
+{
+    drawInLanguage(language);
+    clearWordLog();
+}
+
+// In a translation, a caption without its words would show Chinese: the run fails instead.
+void checkWords(const std::string& what)
+{
+    if (untranslatedWords().empty())
+        return;
+    std::string words;
+    for (const std::string& w : untranslatedWords())
+        words += " '" + w + "'";
+    throw std::runtime_error(what + ": no " + drawingLanguage() + " words for" + words);
+}
+
+// Whether a translation's drawing is worth a file: only pictures with words differ from the Chinese ones, which
+// the game falls back to. A file of an earlier run that has no words any more is taken away.
+bool keepTranslation(const std::string& language, const std::vector<std::string>& paths)
+{
+    if (language == pictureLanguages().front() || drewTranslatedWords())
+        return true;
+    for (const std::string& path : paths)
+        std::remove(path.c_str());
+    return false;
 }
 
 std::string rect(int x, int y, int w, int h)
@@ -75,8 +107,9 @@ std::string sheetPlist(const PackResult& packed, const std::string& textureFile)
 }
 
 void writeSheet(const std::string& dir, const std::string& sheet, const std::vector<const Picture*>& pictures,
-                int scale)
+                int scale, const std::string& language)
 {
+    beginLanguage(language);
     std::vector<PackItem> items;
     for (const Picture* p : pictures)
         items.push_back({p->name, p->width * scale, p->height * scale});
@@ -86,19 +119,30 @@ void writeSheet(const std::string& dir, const std::string& sheet, const std::vec
     for (size_t i = 0; i < pictures.size(); ++i)
         drawInto(cr, *pictures[i], packed.items[i].x, packed.items[i].y, scale);
     cairo_destroy(cr);
+    checkWords(sheet);
     std::string texture = textureFileOf(sheet);
+    if (!keepTranslation(language, {dir + "/" + texture, dir + "/" + sheet})) {
+        cairo_surface_destroy(surface);
+        return;
+    }
     savePng(surface, dir + "/" + texture);
     cairo_surface_destroy(surface);
     saveText(dir + "/" + sheet, sheetPlist(packed, texture));
 }
 
-void writeStandalone(const std::string& dir, const Picture& picture, int scale)
+void writeStandalone(const std::string& dir, const Picture& picture, int scale, const std::string& language)
 {
+    beginLanguage(language);
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width * scale, picture.height * scale);
     cairo_t* cr = cairo_create(surface);
     drawInto(cr, picture, 0, 0, scale);
     cairo_destroy(cr);
+    checkWords(picture.name);
+    if (!keepTranslation(language, {dir + "/" + picture.name})) {
+        cairo_surface_destroy(surface);
+        return;
+    }
     savePng(surface, dir + "/" + picture.name);
     cairo_surface_destroy(surface);
 }

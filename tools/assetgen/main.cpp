@@ -3,6 +3,7 @@
 #include "tools/assetgen/Icon.h"
 #include "tools/assetgen/Jobs.h"
 #include "tools/assetgen/StagePositions.h"
+#include "tools/assetgen/Words.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,8 +43,10 @@ int main(int argc, char** argv)
     threads = std::min(threads, 6);
 
     try {
-        for (const char* sub : {"", "/SD", "/HD"})
-            std::filesystem::create_directories(out + sub);
+        std::filesystem::create_directories(out);
+        for (const std::string& language : assetgen::pictureLanguages())
+            for (int scale : {1, 2})
+                std::filesystem::create_directories(assetgen::pictureFolder(out, language, scale));
         std::ifstream sql(stages, std::ios::binary);
         if (!sql)
             throw std::runtime_error("cannot read " + stages);
