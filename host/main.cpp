@@ -105,7 +105,8 @@ const std::vector<OptionRow>& optionTable()
              o.dataDir = v;
              return !v.empty();
          }},
-        {"--assets", "DIR", "the generated asset directory (default: beside the binary, or the install's share/grumbo)",
+        {"--assets", "DIR",
+         "the generated asset directory (default: beside the binary, or the install's share/games/grumbo)",
          [](Options& o, const std::string& v) {
              o.assets = v;
              return !v.empty();
@@ -339,18 +340,22 @@ std::string missingAssets(const std::string& root)
     return text;
 }
 
-// Where a build or an install keeps the assets: build/host/grumbo beside build/assets, bin/grumbo beside
-// share/grumbo, then the prefix the binary was configured for.
+// `relative` from the binary's own directory, or "" when the binary cannot be found.
+std::string besideBinary(const char* relative)
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : (exe.parent_path() / relative).lexically_normal().string();
+}
+
+// Where a build or an install keeps the assets: build/host/grumbo beside build/assets, games/grumbo beside
+// share/games/grumbo (or wherever the install put them), then the prefix the binary was configured for.
 std::vector<std::string> assetCandidates()
 {
-    namespace fs = std::filesystem;
     std::vector<std::string> out;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path up = exe.parent_path().parent_path();
-        out.push_back((up / "assets").string());
-        out.push_back((up / "share" / "grumbo").string());
+    if (std::string build = besideBinary("../assets"); !build.empty()) {
+        out.push_back(build);
+        out.push_back(besideBinary(GRUMBO_ASSETS_FROM_BINDIR));
     }
     out.push_back(GRUMBO_INSTALL_DATADIR);
     return out;
@@ -387,8 +392,8 @@ void setAssetRoot(const std::string& assets)
         engine::FileUtils::getInstance()->setAssetRoot(std::filesystem::absolute(assets).string());
 }
 
-// The catalogues beside the asset folder (build/locale beside build/assets, share/locale beside share/grumbo),
-// else those of the prefix the binary was configured for.
+// The catalogues beside the asset folder (build/locale beside build/assets), those of the install the binary lies in
+// (share/locale under the prefix of games/grumbo), else those of the prefix the binary was configured for.
 std::string findLocaleDir(const std::string& assets)
 {
     namespace fs = std::filesystem;
@@ -397,7 +402,12 @@ std::string findLocaleDir(const std::string& assets)
     if (!root.has_filename())
         root = root.parent_path();
     fs::path beside = root.parent_path() / "locale";
-    return fs::is_directory(beside, ec) ? beside.string() : std::string(GRUMBO_INSTALL_LOCALEDIR);
+    if (fs::is_directory(beside, ec))
+        return beside.string();
+    std::string installed = besideBinary(GRUMBO_LOCALE_FROM_BINDIR);
+    if (!installed.empty() && fs::is_directory(installed, ec))
+        return installed;
+    return GRUMBO_INSTALL_LOCALEDIR;
 }
 
 // The texts' language for this start; an unreadable catalogue leaves the game in Chinese with a log line.
