@@ -456,7 +456,11 @@ bool PuzzleScene::dumpState(const std::string& path, const std::string& leadingF
         }
         json += "]";
     }
-    json += "]}\n";
+    json += "]";
+    if (m_keys.isShown()) {
+        json += ", \"cursor\": [" + std::to_string(m_keys.cursorX()) + ", " + std::to_string(m_keys.cursorY()) + "]";
+    }
+    json += "}\n";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << json;
     return static_cast<bool>(out.flush());
@@ -464,6 +468,9 @@ bool PuzzleScene::dumpState(const std::string& path, const std::string& leadingF
 
 bool PuzzleScene::onTouchBegan(engine::Touch* touch)
 {
+    if (touch->getID() != BoardKeys::kTouchId) {
+        m_keys.otherTouch();
+    }
     // A touch on the tutorial box turns its page; the board takes none meanwhile.
     if (engine::Node* box = m_background->getChildByTag(kTagTutorialBox)) {
         if (box->getBoundingBox().containsPoint(m_background->convertToNodeSpace(touch->getLocation()))) {

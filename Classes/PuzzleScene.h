@@ -9,6 +9,7 @@
 
 #include "Classes/BlockKind.h"
 #include "Classes/BlockSprite.h"
+#include "Classes/BoardKeys.h"
 #include "Classes/PuzzleBoard.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
@@ -453,8 +454,12 @@ public:
 
     // The one handler of the scene's buttons: plays the click and acts on the button's tag.
     void menuBtnCB(engine::Ref* sender);
-    // Escape (the back key) is the stop button.
+    // Escape (the back key) drops a pig picked by the keys, else it is the stop button.
     void keyBackClicked() override;
+    // Return presses the lesson's next arrow; the arrows, Return and Space play the board (BoardKeys).
+    bool keyPressed(const engine::KeyPress& press) override;
+    // The keyboard's cursor on the board.
+    const BoardKeys& getBoardKeys() const { return m_keys; }
     // Is the scene paused by the stop button?
     bool isPaused() const { return m_isPaused; }
     // Builds the stop button and the item bar (a step of the stage start).
@@ -683,6 +688,7 @@ private:
     engine::RefPtr<BlockSprite> m_touchedBlock;
 
     PuzzleBoard m_board;
+    BoardKeys m_keys{*this};
     float m_cellSize = 0;
     float m_uiScale = 1;
     float m_winWidth = 0, m_winHeight = 0;

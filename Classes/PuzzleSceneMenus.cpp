@@ -90,6 +90,9 @@ void PuzzleScene::menuBtnCB(engine::Ref* sender)
 
 void PuzzleScene::keyBackClicked()
 {
+    if (m_keys.unpick()) {
+        return;
+    }
     // Escape is the stop button, and like it is not heard while any popup or banner holds the screen.
     for (const auto& child : m_background ? m_background->getChildren() : std::vector<engine::RefPtr<engine::Node>>{}) {
         if (dynamic_cast<ModalLayer*>(child.get())) {
@@ -99,6 +102,11 @@ void PuzzleScene::keyBackClicked()
     if (m_background) {
         stopButtonPressed();
     }
+}
+
+bool PuzzleScene::keyPressed(const engine::KeyPress& press)
+{
+    return engine::Layer::keyPressed(press) || m_keys.keyPressed(press);
 }
 
 void PuzzleScene::stopButtonPressed()
@@ -515,6 +523,7 @@ void PuzzleScene::showTutorialMessageBoxAfter(engine::Node* box)
     }
     auto next = Popup::button("arrow_down.png", kTagTutorialNext, this, engine::menu_selector(&PuzzleScene::menuBtnCB),
                               "_select");
+    next->setKeyRole(engine::MenuItem::KeyRole::Default);
     // It blinks by dimming: a button that vanished half the time could be missed by the finger. Dim and bright
     // are held, not faded between, so the window draws four times a second instead of every frame.
     next->runAction(engine::RepeatForever::create(
