@@ -281,6 +281,10 @@ int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
     window->input().setTextHandlers([&text](const std::string& t) { text.typed(t); },
                                     [&text](const std::string& t) { text.composing(t); });
     window->input().setEditKeyHandler([&text](int key) { text.editKey(key); });
+    window->input().setCloseQuery([] {
+        StageEditorScene* editor = StageEditorScene::running();
+        return !editor || editor->mayClose();
+    });
     bool ok = true;
     auto actions = scriptActions([&](const std::string& file) { renderer->requestScreenshot(file); });
     director->setInputPump([&] {

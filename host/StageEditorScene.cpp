@@ -300,7 +300,7 @@ void StageEditorScene::buildControls()
         box->setTouchPriority(-1);
         box->setDelegate(this);
         box->setMaxLength(3);
-        box->setPlaceHolder("goal");
+        box->setPlaceHolder("0");
         box->setPlaceholderFontColor(Color3B(150, 150, 150));
         addChild(box.get(), 1, kTagField + kGoalField + kind - 1);
         boxes_[static_cast<size_t>(kGoalField + kind - 1)] = box;
@@ -577,7 +577,8 @@ bool StageEditorScene::save()
     savedLayouts_ = layouts;
     status_ = "saved to " + options_.contentDir;
     if (!findings.pacing.empty())
-        status_ += " (dbcheck still reports the pacing above)";
+        status_ += "\n`ctest -R dbcheck` will still report: " + findings.pacing.front() +
+            (findings.pacing.size() > 1 ? " (+" + std::to_string(findings.pacing.size() - 1) + ")" : "");
     refresh();
     return true;
 }
@@ -644,6 +645,7 @@ bool StageEditorScene::startDifficulty()
     request.maxScore = stage_.record.maxScore;
     std::string error;
     difficultyStage_ = stage_.record.no;
+    difficultyOf_ = stage_;
     bool ok = difficulty_.start(request, error);
     if (!ok) {
         savePacingOnly_ = false;
@@ -800,6 +802,15 @@ void StageEditorScene::keyBackClicked()
     leaving_ = true;
     difficulty_.cancel();
     Director::getInstance()->end();
+}
+
+bool StageEditorScene::mayClose()
+{
+    if (!hasUnsavedEdits())
+        return true;
+    if (!asking_)
+        askBeforeLeaving();
+    return false;
 }
 
 void StageEditorScene::askBeforeLeaving()
@@ -970,9 +981,12 @@ void StageEditorScene::refreshBoard()
                     board_->addChild(badge.get(), PuzzleScene::kZEffect + 1);
                 }
             }
+            // In play a fence hides its pig; here what stands under it shows through.
             if (cell.fence)
                 if (RefPtr<Sprite> fence = picture("wood_fence.png", p)) {
                     fence->setPosition(centre);
+                    if (cell.obstacle != CellLayers::Obstacle::None || cell.kind > 0)
+                        fence->setOpacity(150);
                     board_->addChild(fence.get(), PuzzleScene::kZFence);
                 }
         }
@@ -1013,8 +1027,9 @@ void StageEditorScene::refreshDifficulty()
         draw->drawPolygon(fill, 4, Color4F{0.45f, 0.8f, 0.45f, 1}, 0, Color4F{0, 0, 0, 0});
     StageReport report = difficulty_.report();
     char line[200];
-    std::snprintf(line, sizeof line, "%d / %d plays%s   pass %.1f%%   shuffles %d", done, asked,
-                  difficulty_.running() ? "" : " done", report.passRate() * 100, report.shuffles);
+    std::snprintf(line, sizeof line, "%d / %d plays%s   pass %.1f%%   shuffles %d%s", done, asked,
+                  difficulty_.running() ? "" : " done", report.passRate() * 100, report.shuffles,
+                  difficultyOf_ == stage_ ? "" : "   (before the last edits)");
     text(line, 0, 62 * u);
     std::snprintf(line, sizeof line, "score quartiles %.0f / %.0f / %.0f", report.q1Score, report.medianScore,
                   report.q3Score);

@@ -111,6 +111,8 @@ public:
     bool startDifficulty();
     DifficultyRun& difficulty() { return difficulty_; }
 
+    // Whether the window may close now; with unsaved edits it asks about them first and answers false.
+    bool mayClose();
     // Escape: leaves, first asking about unsaved edits.
     void keyBackClicked() override;
     bool keyPressed(const engine::KeyPress& press) override;
@@ -162,6 +164,7 @@ private:
     std::string status_;
     DifficultyRun difficulty_;
     int difficultyStage_ = 0;
+    EditedStage difficultyOf_; // the stage as it was when the figures' plays started
 
     float unit_ = 1;
     float pitch_ = 24;

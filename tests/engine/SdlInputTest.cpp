@@ -202,6 +202,26 @@ TEST_F(SdlInputTest, ClosingEndsTheDirectorAndResizingMovesTheLetterbox)
     EXPECT_TRUE(director()->isEnding());
 }
 
+TEST_F(SdlInputTest, ASceneThatAsksFirstKeepsTheWindowOpenOnClose)
+{
+    bool mayClose = false;
+    int asked = 0;
+    input.setCloseQuery([&] {
+        asked++;
+        return mayClose;
+    });
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    input.handle(quit);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(input.isClosed());
+    EXPECT_FALSE(director()->isEnding());
+    mayClose = true;
+    input.handle(quit);
+    EXPECT_TRUE(input.isClosed());
+    EXPECT_TRUE(director()->isEnding());
+}
+
 TEST_F(SdlInputTest, WheelAndTypingReachTheirHandlers)
 {
     std::vector<std::string> got;

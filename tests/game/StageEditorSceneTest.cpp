@@ -330,7 +330,12 @@ TEST_F(StageEditorTest, LeavingWithUnsavedEditsAsksFirst)
     editor->keyBackClicked(); // Escape again: stay
     EXPECT_FALSE(editor->getChildByTag(StageEditorScene::kTagAskDiscard));
     EXPECT_FALSE(Director::getInstance()->isEnding());
+    // Closing the window asks the same.
+    EXPECT_FALSE(editor->mayClose());
+    EXPECT_TRUE(editor->getChildByTag(StageEditorScene::kTagAskDiscard));
+    editor->keyBackClicked();
     editor->undo();
+    EXPECT_TRUE(editor->mayClose());
     editor->keyBackClicked();
     EXPECT_TRUE(Director::getInstance()->isEnding());
 }

@@ -152,6 +152,8 @@ void SdlInput::handle(const SDL_Event& e)
     TouchDispatcher* touches = TouchDispatcher::getInstance();
     switch (e.type) {
     case SDL_QUIT:
+        if (closeQuery_ && !closeQuery_())
+            break;
         closed_ = true;
         Director::getInstance()->end();
         break;

@@ -29,6 +29,8 @@ public:
                          std::function<void(const std::string&)> composing);
     // Called for keys a text box needs (backspace, return, escape) while text input is on.
     void setEditKeyHandler(std::function<void(int sdlKey)> handler) { editKey_ = std::move(handler); }
+    // Asked when the player closes the window; answering false keeps it open (a scene asks something first).
+    void setCloseQuery(std::function<bool()> query) { closeQuery_ = std::move(query); }
     // Called when the window's picture was lost (uncovered, resized) and must be drawn again.
     void setRedrawHandler(std::function<void()> handler) { redraw_ = std::move(handler); }
     // Whether keys go to a text box (SDL's text input is on); the window answers, tests may decide.
@@ -48,6 +50,7 @@ private:
     std::function<void(int)> editKey_;
     std::function<void()> redraw_;
     std::function<bool()> textInputActive_;
+    std::function<bool()> closeQuery_;
 };
 
 } // namespace engine::sdl
