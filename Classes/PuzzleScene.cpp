@@ -316,14 +316,8 @@ void PuzzleScene::startPlay()
 
 void PuzzleScene::setLimits()
 {
-    if (m_isEndless) {
-        m_remainMove = -999;
-    } else if (m_stageInfo->getTime() >= 1) {
-        m_remainTime = m_stageInfo->getTime();
-        m_remainMove = -999;
-    } else {
-        m_remainMove = m_stageInfo->getMoveCount();
-    }
+    m_turn.setLimits(m_isEndless, m_stageInfo->getTime(), m_stageInfo->getMoveCount());
+    m_turn.setThresholds(m_stageInfo->getMinScore(), m_stageInfo->getMiddleScore(), m_stageInfo->getMaxScore());
 }
 
 namespace {
@@ -362,14 +356,14 @@ void PuzzleScene::createHud()
     float middle = bar->getPosition().y - 15 * m_uiScale;
 
     // The endless mode never counts moves; its label keeps the counter's starting value.
-    std::string moves = isTimed() ? "Free" : std::to_string(m_isEndless ? 0 : m_remainMove);
+    std::string moves = isTimed() ? "Free" : std::to_string(m_isEndless ? 0 : m_turn.remainMove());
     auto moveLabel = engine::Label::create(moves, "Helvetica", 40 * m_uiScale);
     moveLabel->setAnchorPoint(engine::Point(0, 0.5f));
     moveLabel->setColor(kNumberRed);
     moveLabel->setPosition(engine::Point(left + 70 * m_uiScale, middle));
     m_background->addChild(moveLabel, 14, kTagMoveLabel);
 
-    auto scoreLabel = engine::Label::create(std::to_string(m_score), "Helvetica", 40 * m_uiScale);
+    auto scoreLabel = engine::Label::create(std::to_string(m_turn.score()), "Helvetica", 40 * m_uiScale);
     scoreLabel->setAnchorPoint(engine::Point(1, 0.5f));
     scoreLabel->setColor(kNumberRed);
     scoreLabel->setPosition(engine::Point(left + 295 * m_uiScale, middle));
@@ -402,10 +396,10 @@ void PuzzleScene::updateScoreLabel()
     if (!label) {
         return;
     }
-    label->setString(std::to_string(m_score));
-    if (m_score > 99999999) {
+    label->setString(std::to_string(m_turn.score()));
+    if (m_turn.score() > 99999999) {
         label->setFontSize(32 * m_uiScale);
-    } else if (m_score > 9999999) {
+    } else if (m_turn.score() > 9999999) {
         label->setFontSize(36 * m_uiScale);
     }
     // The right edge stays put however long the number grows.
@@ -445,7 +439,7 @@ void PuzzleScene::unscheduleStep(engine::SEL_SCHEDULE step) { unscheduleSelector
 bool PuzzleScene::dumpState(const std::string& path, const std::string& leadingFields) const
 {
     std::string json = "{" + leadingFields + "\"stage\": " + std::to_string(m_stageInfo ? m_stageInfo->getNo() : 0) +
-        ", \"score\": " + std::to_string(m_score) + ", \"remainMove\": " + std::to_string(m_remainMove) +
+        ", \"score\": " + std::to_string(m_turn.score()) + ", \"remainMove\": " + std::to_string(m_turn.remainMove()) +
         ", \"board\": [";
     for (int x = 0; x < PuzzleBoard::kSize; x++) {
         json += x ? ", [" : "[";
@@ -478,7 +472,7 @@ bool PuzzleScene::onTouchBegan(engine::Touch* touch)
         }
         return false;
     }
-    if (m_stageInfo->getTime() >= 1 && m_remainTime == 0) {
+    if (m_stageInfo->getTime() >= 1 && m_turn.remainTime() == 0) {
         return false;
     }
     stopBlink();
@@ -503,7 +497,7 @@ bool PuzzleScene::onTouchBegan(engine::Touch* touch)
         return false;
     }
     engine::Point point = m_boardLayer->convertToNodeSpace(touch->getLocation());
-    m_chainCount = 0;
+    m_turn.startChain();
     int tag = 0;
     kBlock kind = kBlockPig1;
     getTouchBlockTag(point, tag, kind);
@@ -685,14 +679,12 @@ void PuzzleScene::slideBack(BlockSprite* dragged, BlockSprite* other)
 
 void PuzzleScene::spendMove()
 {
-    if (m_remainMove != -999) {
-        m_remainMove = std::max(0, m_remainMove - 1);
+    m_turn.spendMove();
+    if (m_turn.isMoveLimited()) {
         if (auto* label = dynamic_cast<engine::Label*>(m_background->getChildByTag(kTagMoveLabel))) {
-            label->setString(std::to_string(m_remainMove));
+            label->setString(std::to_string(m_turn.remainMove()));
         }
     }
-    m_isMoveMade = true;
-    m_hasMoved = true;
 }
 
 void PuzzleScene::stopBlink()

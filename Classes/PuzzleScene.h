@@ -11,6 +11,7 @@
 #include "Classes/BlockSprite.h"
 #include "Classes/BoardKeys.h"
 #include "Classes/PuzzleBoard.h"
+#include "Classes/PuzzleTurn.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "engine/Selectors.h"
@@ -546,17 +547,17 @@ public:
     // object, each followed by ", "); false when the file cannot be written.
     bool dumpState(const std::string& path, const std::string& leadingFields = {}) const;
     // The current score.
-    int getScore() const { return m_score; }
+    int getScore() const { return m_turn.score(); }
     // The tag of the block the claimed touch began on, 0 without one.
     int getCurrentTouchedBlockTag() const { return m_current_touched_block_tag; }
     // Moves left, -999 without a limit.
-    int getRemainMove() const { return m_remainMove; }
+    int getRemainMove() const { return m_turn.remainMove(); }
     // Seconds left in a timed stage.
-    int getRemainTime() const { return m_remainTime; }
+    int getRemainTime() const { return m_turn.remainTime(); }
     // Kinds withheld from new pigs.
-    int getKindReduction() const { return m_kindReduction; }
+    int getKindReduction() const { return m_turn.kindReduction(); }
     // Shuffles since the last line or possible move.
-    int getShuffleCount() const { return m_shuffleCount; }
+    int getShuffleCount() const { return m_turn.shuffleCount(); }
     // Is a shuffle message or shuffle under way?
     bool isShuffling() const { return m_isShuffling; }
     // Was the goal reached?
@@ -696,12 +697,7 @@ private:
     bool m_isEndless = false;
     int m_stageNo = 0;
     int m_blockKindCount = 0;
-    int m_kindReduction = 0;
-    int m_score = 0;
-    int m_chainCount = 0;
-    int m_remainMove = 0;
-    int m_remainTime = 0;
-    int m_shuffleCount = 0;
+    PuzzleTurn m_turn;
     float m_idleTime = 0;
     float m_bombDelay = 0;
     float m_removeDuration = 0.5f;
@@ -714,8 +710,6 @@ private:
     bool m_isGameOver = false;
     bool m_isOverShown = false;
     bool m_isShuffling = false;
-    bool m_isMoveMade = false;
-    bool m_hasMoved = false;
     bool m_isBoardLocked = false;
     bool m_isTutorialSwap = false;
     bool m_isItemInUse = false;

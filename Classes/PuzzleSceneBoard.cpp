@@ -65,13 +65,9 @@ void PuzzleScene::initForValues()
                     m_blockKindCount < 3 ? 3 : 7);
         m_blockKindCount = m_blockKindCount < 3 ? 3 : 7;
     }
-    m_kindReduction = 0;
     m_board.reset(m_stageInfo->getStageSize() == 5);
     m_cellSize = frameSize("pig1.png").height;
-    m_score = 0;
-    m_chainCount = 0;
-    m_remainTime = 0;
-    m_shuffleCount = 0;
+    m_turn.reset();
     m_idleTime = 0;
     m_bombDelay = 0;
     m_removeDuration = 0.5f;
@@ -83,7 +79,7 @@ void PuzzleScene::initForValues()
         m_delPigCount[static_cast<kBlock>(kind)] = 0;
     }
     m_isMoving = m_isRemoveExec = m_isCleared = m_isGameOver = m_isOverShown = m_isShuffling = false;
-    m_isMoveMade = m_hasMoved = m_isBoardLocked = m_isTutorialSwap = false;
+    m_isBoardLocked = m_isTutorialSwap = false;
     m_isItemInUse = m_isTapRemoveMode = false;
 
     int no = m_stageInfo->getNo();

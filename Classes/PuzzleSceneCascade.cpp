@@ -38,7 +38,7 @@ void PuzzleScene::removeBlockExec()
     stopBlink();
     m_isRemoveExec = true;
     m_isMoving = true;
-    m_chainCount += 1;
+    m_turn.addChainStep();
     bool soundPlayed = false;
     for (int x = 0; x < PuzzleBoard::kSize; x++) {
         for (int y = 0; y < PuzzleBoard::kSize; y++) {
@@ -149,8 +149,7 @@ void PuzzleScene::turnIntoSpecial(BlockSprite* block)
 void PuzzleScene::removingBlock(engine::Node* node)
 {
     stopBlink();
-    int gain = 100 * (m_chainCount == 0 ? 1 : m_chainCount);
-    m_score += gain;
+    int gain = m_turn.scoreBlock();
     showScoreGain(node, gain);
     node->removeFromParent();
     updateScoreLabel();
@@ -347,7 +346,7 @@ void PuzzleScene::addNewBlocks()
 void PuzzleScene::addNewBlock(int x, int y)
 {
     lrand48();
-    auto kind = static_cast<kBlock>(lrand48() % (m_blockKindCount - m_kindReduction));
+    auto kind = static_cast<kBlock>(lrand48() % (m_blockKindCount - m_turn.kindReduction()));
     bool poop = false;
     if (m_stageInfo->getUnchi()) {
         lrand48();
@@ -405,7 +404,7 @@ void PuzzleScene::allMoveAfter(float)
     m_current_touched_block_tag = 0;
     m_touchedBlock = nullptr;
     if (scanSameTypeBlock()) {
-        m_shuffleCount = 0;
+        m_turn.resetShuffles();
         engine::log("Call removeExcec from all MoveAfter 1");
         removeBlockExec();
         return;
@@ -425,7 +424,7 @@ void PuzzleScene::allMoveAfter(float)
         return;
     }
     m_isMoving = false;
-    m_chainCount = 0;
+    m_turn.startChain();
     m_isRemoveExec = false;
     turnEnd();
 }

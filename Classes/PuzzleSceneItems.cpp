@@ -151,7 +151,7 @@ int PuzzleScene::pointsLeft() const
 
 std::string PuzzleScene::itemRefusal(int itemNo)
 {
-    if (m_isCleared || m_isGameOver || (m_remainMove == 0) || (isTimed() && m_remainTime <= 0)) {
+    if (m_isCleared || m_isGameOver || (m_turn.remainMove() == 0) || (isTimed() && m_turn.remainTime() <= 0)) {
         return "the stage has ended";
     }
     // The item lesson ends by asking for this very tap; the item it confirms is queued until play starts.
@@ -473,13 +473,13 @@ void PuzzleScene::applyItem(int itemNo)
         return;
     }
     case 3:
-        m_remainMove = 5;
+        m_turn.setRemainMove(5);
         if (auto* label = dynamic_cast<engine::Label*>(m_background->getChildByTag(kTagMoveLabel))) {
             label->setString("5");
         }
         break;
     case 4:
-        m_remainTime = 30;
+        m_turn.setRemainTime(30);
         updateClockLabel();
         schedule(&PuzzleScene::countDown, 1.0f);
         break;
@@ -571,7 +571,7 @@ void PuzzleScene::useItemAnimationEnd()
     if (m_stageInfo->getTime() > 0) {
         schedule(&PuzzleScene::countDown, 1.0f);
     }
-    m_shuffleCount = 0;
+    m_turn.resetShuffles();
     if (isRemoveBlocks()) {
         removeBlock();
     } else if (!scanSameTypeBlockNext(false)) {

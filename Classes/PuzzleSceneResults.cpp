@@ -145,7 +145,7 @@ void PuzzleScene::clearLabelGoneAfter(engine::Node* node)
 void PuzzleScene::startClearBonusPhase()
 {
     // This first match spends no move, so N moves left make N + 1 matches.
-    if (m_remainMove > 0) {
+    if (m_turn.remainMove() > 0) {
         doClearBonus();
     } else if (!doClearBonusSP()) {
         showClearPopup(true);
@@ -229,7 +229,7 @@ void PuzzleScene::endClearBonus()
 {
     // No pig here has two blocks beside it in its row: the moves left cannot become matches, so they lapse.
     engine::log("no bonus match on this board");
-    m_remainMove = 0;
+    m_turn.endMoves();
     if (auto* label = dynamic_cast<engine::Label*>(m_background->getChildByTag(kTagMoveLabel))) {
         label->setString("0");
     }
@@ -251,9 +251,9 @@ void PuzzleScene::storeResult()
     }
     m_isResultStored = true;
     int world = m_stageInfo->getWorldNo(), area = m_stageInfo->getAreaNo(), stage = m_stageInfo->getStageNo();
-    bool stored = Util::setUserScore(world, area, stage, m_score);
+    bool stored = Util::setUserScore(world, area, stage, m_turn.score());
     if (stored) {
-        ScoreUpload::sendBestScore(world, area, stage, m_score);
+        ScoreUpload::sendBestScore(world, area, stage, m_turn.score());
         m_isHighScore = true;
     }
     // The points go right after the score that marks the stage as played: a stage without a stored score is paid
@@ -286,7 +286,7 @@ engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
     ribbon->setPosition(engine::Point(size.width / 2, size.height));
     frame->addChild(ribbon.get(), 2);
 
-    int rank = m_score >= m_stageInfo->getMaxScore() ? 3 : m_score >= m_stageInfo->getMiddleScore() ? 2 : 1;
+    int rank = m_turn.rank();
     char first[32], second[32];
     std::snprintf(first, sizeof first, "result_kobbo%d_1.png", rank);
     std::snprintf(second, sizeof second, "result_kobbo%d_2.png", rank);
@@ -324,7 +324,7 @@ engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
         flag->setAnchorPoint(engine::Point(0.5f, 1));
         float w = flag->getContentSize().width + 20 * s;
         flag->setPosition(engine::Point(size.width / 2 + (i - 1) * w, flagTop));
-        flag->setColor(!animate && m_score >= thresholds[i] ? kWhite : kDim);
+        flag->setColor(!animate && m_turn.score() >= thresholds[i] ? kWhite : kDim);
         frame->addChild(flag.get(), 1, flagTags[i]);
         flagHeight = std::max(flagHeight, flag->getContentSize().height);
     }
@@ -359,7 +359,7 @@ void PuzzleScene::showClearPopupAfter(engine::Node* node, void* animate)
     auto* value = dynamic_cast<engine::Label*>(node->getChildByTag(kTagResultFrame)->getChildByTag(kTagResultScore));
     if (!animate) {
         if (value) {
-            value->setString(std::to_string(m_score));
+            value->setString(std::to_string(m_turn.score()));
         }
         return;
     }
@@ -381,9 +381,9 @@ void PuzzleScene::showClearPopupScoreTimer(float)
     if (!value) {
         return;
     }
-    m_displayScore = std::min(m_displayScore + 900, m_score);
+    m_displayScore = std::min(m_displayScore + 900, m_turn.score());
     value->setString(std::to_string(m_displayScore));
-    if (m_displayScore < m_score) {
+    if (m_displayScore < m_turn.score()) {
         return;
     }
     unschedule(&PuzzleScene::showClearPopupScoreTimer);
@@ -411,7 +411,7 @@ void PuzzleScene::finishCountUp(engine::Node*)
     if (!m_isCountingUp) {
         return;
     }
-    m_displayScore = m_score;
+    m_displayScore = m_turn.score();
     showClearPopupScoreTimer(0);
 }
 
@@ -419,17 +419,17 @@ void PuzzleScene::showFlagAfter(engine::Ref*, void* step)
 {
     switch (static_cast<int>(reinterpret_cast<intptr_t>(step))) {
     case 1:
-        if (m_score >= m_stageInfo->getMinScore()) {
+        if (m_turn.isTargetReached()) {
             lightFlag(kTagFlagGreen, 0.05f, 2);
         }
         break;
     case 2:
-        if (m_score >= m_stageInfo->getMiddleScore()) {
+        if (m_turn.score() >= m_stageInfo->getMiddleScore()) {
             lightFlag(kTagFlagYellow, 0.3f, 3);
         }
         break;
     case 3:
-        if (m_score >= m_stageInfo->getMaxScore()) {
+        if (m_turn.score() >= m_stageInfo->getMaxScore()) {
             lightFlag(kTagFlagRed, 0.3f, 0);
         }
         break;
@@ -560,7 +560,7 @@ std::string PuzzleScene::snsText(const std::string& stageName, int score)
 
 void PuzzleScene::sendSns(int service)
 {
-    AppPlatform::callSNSApp(snsText(m_stageInfo->getName(), m_score).c_str(), service);
+    AppPlatform::callSNSApp(snsText(m_stageInfo->getName(), m_turn.score()).c_str(), service);
 }
 
 bool PuzzleScene::beginLeaving()
@@ -689,7 +689,7 @@ float PuzzleScene::addGoalSummary(engine::Node* frame, float top)
         bool done;
     };
     std::string target = trf("目标分数「%d」通过", m_stageInfo->getMinScore());
-    std::vector<Line> lines{{target, m_score >= m_stageInfo->getMinScore()}};
+    std::vector<Line> lines{{target, m_turn.isTargetReached()}};
     switch (m_stageInfo->getClearMethod()) {
     case kClearMethodDelPig:
         lines.push_back({tr("消除指定的猪"), !isDelPig()});

@@ -28,8 +28,8 @@ void PuzzleScene::turnEnd()
         doClear();
         return;
     }
-    if (m_remainMove == -999 || m_remainMove > 0) {
-        if (!isTimed() || m_remainTime > 0) {
+    if (m_turn.hasMovesLeft()) {
+        if (!isTimed() || m_turn.remainTime() > 0) {
             continuePlay();
         } else if (m_isOverShown && !doClearBonusSP()) {
             showUseItemPopupAtGameOver(4);
@@ -49,7 +49,7 @@ void PuzzleScene::runClearBonusStep()
     if (doClearBonusSP()) {
         return;
     }
-    if (m_remainMove > 0) {
+    if (m_turn.remainMove() > 0) {
         spendMove();
         doClearBonus();
     } else {
@@ -75,7 +75,7 @@ bool PuzzleScene::isTaskDone()
 
 bool PuzzleScene::isGoalReached()
 {
-    if (m_isEndless || m_score < m_stageInfo->getMinScore()) {
+    if (m_isEndless || !m_turn.isTargetReached()) {
         return false;
     }
     switch (m_stageInfo->getClearMethod()) {
@@ -85,28 +85,28 @@ bool PuzzleScene::isGoalReached()
         return isTaskDone();
     default:
         // A score is only judged once the play is over.
-        return m_remainMove == 0 || (isTimed() && m_remainTime == 0);
+        return m_turn.remainMove() == 0 || (isTimed() && m_turn.remainTime() == 0);
     }
 }
 
 void PuzzleScene::continuePlay()
 {
-    if (m_isMoveMade) {
+    if (m_turn.isMoveMade()) {
         checkInfl();
         if (m_stageInfo->getOldpigCount() > 0) {
             checkOldpig();
         }
     }
     if (!scanSameTypeBlockNext(false)) {
-        if (m_shuffleCount > 4 && m_hasMoved) {
+        if (m_turn.shuffleCount() > 4 && m_turn.hasMoved()) {
             showGameOver(kGameOverNoPossibleMove, false);
         } else {
             showShuffleMessage();
         }
     } else {
-        m_shuffleCount = 0;
+        m_turn.resetShuffles();
     }
-    m_isMoveMade = false;
+    m_turn.endMove();
 }
 
 void PuzzleScene::countDown(float)
@@ -118,17 +118,15 @@ void PuzzleScene::countDown(float)
     if (m_background->getChildByTag(kTagPopup) || m_isShuffling || !isTimed()) {
         return;
     }
-    m_remainTime -= 1;
+    bool pastHalf = m_turn.remainTime() - 1 < m_stageInfo->getTime() / 2;
+    m_turn.tickSecond();
     int no = m_stageInfo->getNo();
-    if (m_remainTime < m_stageInfo->getTime() / 2 && (no == 35 || no == 57 || no == 91)) {
-        m_kindReduction = no == 91 ? 3 : 1;
+    if (pastHalf && (no == 35 || no == 57 || no == 91)) {
+        m_turn.setKindReduction(no == 91 ? 3 : 1);
         engine::log("pig kind minus 1!!");
     }
-    if (m_remainTime < 0) {
-        m_remainTime = 0;
-    }
     updateClockLabel();
-    if (m_remainTime > 0) {
+    if (m_turn.remainTime() > 0) {
         return;
     }
     stopBlink();
@@ -136,7 +134,7 @@ void PuzzleScene::countDown(float)
     if (isRemoveBlocks() || m_isRemoveExec || isBlockMoving()) {
         return;
     }
-    if (m_score >= m_stageInfo->getMinScore() && isTaskDone()) {
+    if (m_turn.isTargetReached() && isTaskDone()) {
         doClear();
     } else {
         showOverLabel(kGameOverTimeUp);
@@ -150,33 +148,18 @@ void PuzzleScene::updateClockLabel()
     auto* label = clock ? dynamic_cast<engine::Label*>(clock->getChildByTag(kTagClockLabel)) : nullptr;
     if (label) {
         char text[16];
-        std::snprintf(text, sizeof text, "%02d:%02d", m_remainTime / 60, m_remainTime % 60);
+        std::snprintf(text, sizeof text, "%02d:%02d", m_turn.remainTime() / 60, m_turn.remainTime() % 60);
         label->setString(text);
     }
 }
 
-int PuzzleScene::scoreLineUnits(int score) const
-{
-    int min = m_stageInfo->getMinScore();
-    int mid = m_stageInfo->getMiddleScore();
-    int max = m_stageInfo->getMaxScore();
-    if (score <= min) {
-        return min > 0 ? score * 21 / min : 0;
-    }
-    if (score <= mid) {
-        return score * 41 / mid;
-    }
-    if (score <= max) {
-        return score * 67 / max;
-    }
-    return 67;
-}
+int PuzzleScene::scoreLineUnits(int score) const { return m_turn.scoreLineUnits(score); }
 
 void PuzzleScene::drawScoreLine()
 {
     engine::Node* bar = m_background->getChildByTag(kTagStatusBar);
     engine::Node* line = bar ? bar->getChildByTag(kTagScoreLine) : nullptr;
-    int units = scoreLineUnits(m_score);
+    int units = scoreLineUnits(m_turn.score());
     engine::SpriteFrame* picture = engine::SpriteFrameCache::getInstance()->spriteFrameByName("scorebar.png");
     if (line && picture && units > 0) {
         line->setContentSize(engine::Size(units * picture->getOriginalSize().width, line->getContentSize().height));
@@ -197,7 +180,7 @@ void PuzzleScene::showShuffleMessage()
         return;
     }
     m_isShuffling = true;
-    m_shuffleCount += 1;
+    m_turn.countShuffle();
     auto message = createModalLayer();
     auto frame = engine::Sprite::createWithSpriteFrameName("popupF.png");
     if (!frame) {
@@ -288,7 +271,7 @@ void PuzzleScene::shuffleMoveAfter(float)
     unscheduleStep(engine::schedule_selector(&PuzzleScene::shuffleMoveAfter));
     m_isShuffling = false;
     if (scanSameTypeBlock()) {
-        m_shuffleCount = 0;
+        m_turn.resetShuffles();
     }
     removeBlock();
 }
