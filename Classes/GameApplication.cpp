@@ -2,6 +2,7 @@
 #include "Classes/GameApplication.h"
 #include "Classes/LoadingScene.h"
 #include "Classes/MenuScene.h"
+#include "Classes/PuzzleScene.h"
 
 #include "Classes/AppPlatform.h"
 #include "Classes/DisplaySetup.h"
@@ -56,6 +57,9 @@ bool GameApplication::applicationDidFinishLaunching()
 
 void GameApplication::applicationDidEnterBackground()
 {
+    // A stage is not left running behind the player's back: it comes back paused, its menu up.
+    if (PuzzleScene* puzzle = PuzzleScene::running())
+        puzzle->pauseForBackground();
     engine::Director::getInstance()->stopAnimation();
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
 }

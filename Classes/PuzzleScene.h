@@ -455,6 +455,8 @@ public:
 
     // The one handler of the scene's buttons: plays the click and acts on the button's tag.
     void menuBtnCB(engine::Ref* sender);
+    // The application went to the background: a stage in play pauses with its menu up, as the stop button would.
+    void pauseForBackground();
     // Escape (the back key) drops a pig picked by the keys, else it is the stop button.
     void keyBackClicked() override;
     // Return presses the lesson's next arrow; the arrows, Return and Space play the board (BoardKeys).

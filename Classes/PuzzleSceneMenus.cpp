@@ -104,6 +104,14 @@ void PuzzleScene::keyBackClicked()
     }
 }
 
+void PuzzleScene::pauseForBackground()
+{
+    m_keys.unpick();
+    if (m_background) {
+        stopButtonPressed();
+    }
+}
+
 bool PuzzleScene::keyPressed(const engine::KeyPress& press)
 {
     return engine::Layer::keyPressed(press) || m_keys.keyPressed(press);

@@ -118,11 +118,14 @@ void Director::setNextScene()
 
 void Director::tick(double dt)
 {
+    bool wasStopped = !animating_;
     if (inputPump_)
         inputPump_();
     if (!animating_)
         return;
-    float step = static_cast<float>(dt);
+    // The frame that restarts the loop (back from the background) covers the time it stood still: timers and
+    // actions get none of it, so nothing counts down while the game is away.
+    float step = wasStopped ? 0.0f : static_cast<float>(dt);
     if (!paused_) {
         scheduler_->update(step);
         actionManager_->update(step);

@@ -219,6 +219,23 @@ TEST_F(DirectorTest, StoppedAnimationFreezesTimersUntilRestarted)
     EXPECT_EQ(ticks, 60);
 }
 
+TEST_F(DirectorTest, TheFrameThatRestartsTheLoopCreditsTimersNoneOfTheTimeItStoodStill)
+{
+    // A window slept through the background and wakes with one long frame, whose input restarts the loop.
+    float counted = 0;
+    scene->schedule([&](float dt) { counted += dt; }, "t");
+    Clock::set(1700000000);
+    director()->stopAnimation();
+    director()->setInputPump([&] { director()->startAnimation(); });
+    director()->tick(45);
+    director()->setInputPump(nullptr);
+    EXPECT_FLOAT_EQ(counted, 0);
+    EXPECT_EQ(Clock::nowSec(), 1700000045) << "the device clock saw the time pass";
+    director()->tick(0.5);
+    EXPECT_FLOAT_EQ(counted, 0.5);
+    Clock::useSystemTime();
+}
+
 TEST_F(DirectorTest, IdleTimeIsTheWaitForTheNextTimerWhenNothingMoves)
 {
     constexpr double kNever = std::numeric_limits<double>::infinity();

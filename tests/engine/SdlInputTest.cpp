@@ -268,12 +268,17 @@ SDL_Event windowEvent(Uint8 what)
 
 } // namespace
 
-TEST_F(SdlInputTest, MinimisingIsTheBackgroundAndRestoringTheForegroundOnce)
+TEST_F(SdlInputTest, MinimisingOrLosingTheFocusIsTheBackgroundAndComingBackTheForegroundOnce)
 {
     CountingApp app;
     input.handle(windowEvent(SDL_WINDOWEVENT_RESTORED)); // already in front: nothing
     input.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
     input.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
     input.handle(windowEvent(SDL_WINDOWEVENT_RESTORED));
-    EXPECT_EQ(app.log, (std::vector<std::string>{"background", "foreground"}));
+    input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)); // in front already
+    input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    input.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED)); // minimised after losing the focus: still away
+    input.handle(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(app.log, (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
 }

@@ -1,6 +1,7 @@
 // The stop button and Escape: the pause freezes the clock and the board, the menu resumes, explains or ends the stage.
 #include <algorithm>
 
+#include "Classes/GameApplication.h"
 #include "Classes/PuzzleScene.h"
 #include "engine/BackKey.h"
 #include "engine/UserDefault.h"
@@ -78,6 +79,31 @@ TEST_F(PauseMenuTest, EscapeOpensThePauseMenuOnceAndThenResumes)
     EXPECT_FALSE(onScreen(PuzzleScene::kTagMenuFrame));
     EXPECT_FALSE(m_puzzle->isPaused());
     EXPECT_EQ(popupCount(), 0);
+}
+
+TEST_F(PauseMenuTest, TheBackgroundPausesAStageWithItsMenuUpAndItsClockStandsStill)
+{
+    StageRow row;
+    row.moves = 0;
+    row.time = 60;
+    writeStage(row, kPlayable);
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
+    startScene(false, 0);
+    run(5);
+    int left = m_puzzle->getRemainTime();
+    ASSERT_LT(left, 60) << "the clock runs once the stage is in play";
+    GameApplication app;
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+    run(30);
+    app.applicationWillEnterForeground();
+    run(0.6);
+    EXPECT_TRUE(m_puzzle->isPaused());
+    EXPECT_TRUE(onScreen(PuzzleScene::kTagMenuFrame)) << "the pause menu greets the player";
+    EXPECT_EQ(m_puzzle->getRemainTime(), left) << "nothing counted down meanwhile";
+    ASSERT_TRUE(tap(PuzzleScene::kTagMenuResume));
+    run(3);
+    EXPECT_LT(m_puzzle->getRemainTime(), left) << "resumed, the clock runs again";
 }
 
 TEST_F(PauseMenuTest, ResumeActsOnceAndTheBoardTakesTouchesAgain)

@@ -118,7 +118,11 @@ void SdlInput::handleWindowEvent(const SDL_Event& e)
             redraw_();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
         setInBackground(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        setInBackground(false);
         break;
     case SDL_WINDOWEVENT_RESTORED:
         setInBackground(false);

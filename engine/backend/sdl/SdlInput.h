@@ -1,5 +1,6 @@
-// SDL events turned into the engine's input: mouse and fingers become touches, Escape the back key, closing quits,
-// minimising sends the application to the background. Needs no window, so it is tested with made-up events.
+// SDL events turned into the engine's input: mouse and fingers become touches, keys go to the keyboard, closing
+// quits, minimising or losing the focus sends the application to the background. Needs no window, so it is tested with
+// made-up events.
 #pragma once
 
 #include "engine/Geometry.h"
