@@ -2,7 +2,9 @@
 // from the stage's layers after every change, so what is drawn is always what would be saved.
 #include "host/StageEditorScene.h"
 
+#include "Classes/ClearItem.h"
 #include "Classes/PuzzleScene.h"
+#include "Classes/Util.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
@@ -872,8 +874,11 @@ void StageEditorScene::refresh()
 {
     StageRecord& r = stage_.record;
     char line[200];
-    std::snprintf(line, sizeof line, "%d %s (%d-%d-%d)%s", r.no, r.name.c_str(), r.worldNo, r.areaNo, r.stageNo,
-                  hasUnsavedEdits() ? "  * unsaved" : "");
+    // The clear item lives in items.sql; the editor shows it and leaves it alone.
+    RefPtr<ClearItem> item = Util::getClearItemInfoByStageNo(r.worldNo, r.areaNo, r.stageNo);
+    std::string reward = item ? ", item " + item->getName() : "";
+    std::snprintf(line, sizeof line, "%d %s (%d-%d-%d)  %s%s%s", r.no, r.name.c_str(), r.worldNo, r.areaNo, r.stageNo,
+                  kClearNames[std::clamp(r.clearMethod, 0, 4)], reward.c_str(), hasUnsavedEdits() ? "  * unsaved" : "");
     title_->setString(line);
     refreshBoard();
     refreshFields();
@@ -1056,6 +1061,8 @@ void StageEditorScene::refreshDifficulty()
     int top = stage_.record.maxScore;
     for (const PlayResult& p : difficulty_.results())
         top = std::max(top, p.score);
+    text("0", 0, height + 2 * u);
+    text(std::to_string(top), width - 30 * u, height + 2 * u);
     if (top > 0)
         for (int threshold : {stage_.record.minScore, stage_.record.middleScore, stage_.record.maxScore}) {
             float x = width * float(threshold) / float(top);
