@@ -100,6 +100,7 @@ void GameApplication::loadSpriteSheets()
 // The loading scene takes this step over: it installs the game database once and then shows itself.
 engine::RefPtr<engine::Scene> GameApplication::createFirstScene()
 {
+    Util::repairFilesOnStart();
     Util::initDbOnFirstStart();
     Wallet::settle();
     engine::RefPtr<engine::Scene> scene = firstSceneFactory() ? firstSceneFactory()() : LoadingScene::scene();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Classes/Progress.h"
 #include "Classes/Util.h"
 #include "engine/Log.h"
 
@@ -19,8 +20,11 @@ std::string LifeClock::formatRemain(int seconds)
     return text;
 }
 
+int64_t LifeClock::periodStart(int64_t lastUpdateTime, int64_t now) { return std::min(lastUpdateTime, now); }
+
 LifeClock::MapTick LifeClock::mapTick(int life, int64_t lastUpdateTime, int64_t now)
 {
+    lastUpdateTime = periodStart(lastUpdateTime, now);
     MapTick tick;
     tick.life = life;
     tick.lastUpdateTime = lastUpdateTime;
@@ -45,6 +49,7 @@ LifeClock::MapTick LifeClock::mapTick(int life, int64_t lastUpdateTime, int64_t 
 
 LifeClock::PopupTick LifeClock::popupTick(int life, int64_t lastUpdateTime, int64_t now)
 {
+    lastUpdateTime = periodStart(lastUpdateTime, now);
     PopupTick tick;
     tick.life = life;
     tick.lastUpdateTime = lastUpdateTime;
@@ -67,12 +72,19 @@ LifeClock::MapTick LifeClock::runMapTick()
 {
     int64_t last = Util::getLastUpdateTime();
     MapTick tick = mapTick(Util::getLife(), last, Util::getSystemCurrentTimeSec());
-    if (tick.lifeGained) {
-        engine::log("remain:%d - LIFE_ADD_TIME:%d = add_life:%d", tick.remain, kLifeAddTime, tick.periodsElapsed);
-        Util::setLife(tick.life);
+    if (!tick.lifeGained && tick.lastUpdateTime == last)
+        return tick;
+    // Lives and their clock in one change: a life credited twice or a period lost is never stored.
+    Progress change;
+    if (tick.lifeGained)
+        change.setInt("life", tick.life);
+    change.setInt("last_update_time", static_cast<int>(tick.lastUpdateTime));
+    if (!change.commit()) {
+        // Shown as stored, so the count on screen never runs ahead of the files.
+        return mapTick(Util::getLife(), Util::getLastUpdateTime(), Util::getSystemCurrentTimeSec());
     }
-    if (tick.lastUpdateTime != last)
-        Util::setLastUpdateTime(static_cast<int>(tick.lastUpdateTime));
+    if (tick.lifeGained)
+        engine::log("remain:%d - LIFE_ADD_TIME:%d = add_life:%d", tick.remain, kLifeAddTime, tick.periodsElapsed);
     return tick;
 }
 
@@ -80,9 +92,28 @@ LifeClock::PopupTick LifeClock::runPopupTick()
 {
     int64_t last = Util::getLastUpdateTime();
     PopupTick tick = popupTick(Util::getLife(), last, Util::getSystemCurrentTimeSec());
-    if (tick.step == PopupTick::Step::LifeBack) {
-        Util::setLife(tick.life);
-        Util::setLastUpdateTime(static_cast<int>(tick.lastUpdateTime));
+    if (tick.step == PopupTick::Step::Countdown && tick.lastUpdateTime == last)
+        return tick;
+    Progress change;
+    change.setInt("last_update_time", static_cast<int>(tick.lastUpdateTime));
+    if (tick.step == PopupTick::Step::LifeBack)
+        change.setInt("life", tick.life);
+    if (tick.step != PopupTick::Step::HandOver && !change.commit()) {
+        tick.step = PopupTick::Step::Countdown;
+        tick.life = Util::getLife();
     }
     return tick;
+}
+
+bool LifeClock::spendStartLife()
+{
+    int life = Util::getLife();
+    if (life < 1)
+        return true;
+    Progress change;
+    change.setInt("life", life - 1);
+    // The first life spent from full starts its recovery period now, in the same change.
+    if (life >= kMaxLife)
+        change.setInt("last_update_time", static_cast<int>(Util::getSystemCurrentTimeSec()));
+    return change.commit();
 }

@@ -33,6 +33,9 @@ public:
         std::string timerText;
     };
 
+    // When the current period is taken to have started: a start in the future (the clock was set back) is now,
+    // so no countdown is ever longer than one period.
+    static int64_t periodStart(int64_t lastUpdateTime, int64_t now);
     // Seconds left in the period that started at lastUpdateTime; 0 or less once it has completed.
     static int remainTime(int64_t lastUpdateTime, int64_t now);
     // Seconds shown as "%02d:%02d" (minutes, seconds).
@@ -44,6 +47,8 @@ public:
 
     // Runs mapTick on the stored lives and clock, stores the outcome and logs the credit.
     static MapTick runMapTick();
-    // Runs popupTick on the stored lives and clock and stores the outcome.
+    // Runs popupTick on the stored lives and clock and stores the outcome; a life not stored is not given.
     static PopupTick runPopupTick();
+    // Takes the life a stage costs to start, when there is one; false when it could not be stored.
+    static bool spendStartLife();
 };

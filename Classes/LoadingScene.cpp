@@ -14,12 +14,14 @@
 #include "Classes/MovieScene.h"
 #include "Classes/NicknameRules.h"
 #include "Classes/Popup.h"
+#include "Classes/Progress.h"
 #include "Classes/SceneChange.h"
 #include "Classes/ServerReply.h"
 #include "Classes/ServerRequest.h"
 #include "Classes/TimeChecker.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Wallet.h"
 #include "Classes/Widgets.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -69,8 +71,8 @@ bool isCredited(const char* key, int number)
     return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
 
-// Pays a gift: the new balance and the gift's number reach the store in one flush, before anything is sent.
-void creditGift(const char* key, int number, int points)
+// Pays a gift: the new balance and the gift's number reach the store in one change, before anything is sent.
+bool creditGift(const char* key, int number, int points)
 {
     std::vector<int> numbers = creditedGifts(key);
     numbers.push_back(number);
@@ -79,11 +81,7 @@ void creditGift(const char* key, int number, int points)
     std::string list;
     for (int n : numbers)
         list += (list.empty() ? "" : ",") + std::to_string(n);
-    int balance = std::max(0, Util::getPoint());
-    int64_t sum = static_cast<int64_t>(balance) + points;
-    store()->setIntegerForKey("point", static_cast<int>(std::min<int64_t>(sum, INT_MAX)));
-    store()->setStringForKey(key, list);
-    store()->flush();
+    return Wallet::creditGift(key, list, points);
 }
 
 // The height of a popup's frame (the layer's first child).
@@ -281,8 +279,12 @@ void LoadingScene::nickNameInput()
     }
     engine::log("ok name => %s", Util::trim(entered).c_str());
     setNameMessage("");
-    store()->setStringForKey("name", entered);
-    store()->flush();
+    // Nothing is asked of the server that could not be kept: a directory that takes no write would make a new
+    // player on every start.
+    if (!Progress().setString("name", entered).commit()) {
+        setNameMessage(tr("发生了错误。"));
+        return;
+    }
     registUserName(entered);
 }
 
@@ -308,9 +310,14 @@ void LoadingScene::registUserNameCB(engine::HttpClient*, engine::HttpResponse* r
     int uno = ServerRequest::succeeded(response) ? ServerReply::parseUserNumber(body) : 0;
     if (uno <= 0) {
         // The stored nickname is cleared again so the next start asks once more; the user number is left alone.
-        store()->setStringForKey("name", "");
-        store()->flush();
+        Progress().setString("name", "").commit();
         setNameMessage(ServerRequest::succeeded(response) ? tr("发生了错误。") : tr("圈外"));
+        showGoOn();
+        return;
+    }
+    // The registration counts only once its user number is stored; until then the next start asks again.
+    if (!Progress().setInt("uno", uno).commit()) {
+        setNameMessage(tr("发生了错误。"));
         showGoOn();
         return;
     }
@@ -319,8 +326,6 @@ void LoadingScene::registUserNameCB(engine::HttpClient*, engine::HttpResponse* r
     Popup::slideOut(modal);
     if (engine::Node* box = getChildByTag(kTagEditBox))
         box->setVisible(false);
-    store()->setIntegerForKey("uno", uno);
-    store()->flush();
     m_registering = false;
 }
 
@@ -422,7 +427,11 @@ void LoadingScene::takeOwabi(bool toAll, engine::HttpResponse* response)
         checkOwabi();
         return;
     }
-    creditGift(key, gift->number, gift->points);
+    if (!creditGift(key, gift->number, gift->points)) {
+        // Not acknowledged either: the server keeps the gift for a start that can store it.
+        m_owabiBusy = false;
+        return;
+    }
     showOwabiPopup(gift->title.c_str(), gift->message.c_str());
     sendOwabiAck(toAll, gift->number);
 }

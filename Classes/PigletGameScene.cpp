@@ -306,12 +306,16 @@ void PigletGameScene::onTouchEnded(engine::Touch*)
     if (m_picked || m_touched == 0) {
         return;
     }
+    int target = static_cast<int>(lrand48() % kPiglets);
+    int item = m_offer[target];
+    engine::log("target=>%d, itemNo=>%d", target, item);
+    // The prize and the day are booked together before anything moves: stopping the game now changes nothing, and
+    // a prize that could not be stored is not shown as won.
+    if (!Wallet::bookPigletPrize(item)) {
+        return;
+    }
     m_picked = true;
-    m_target = static_cast<int>(lrand48() % kPiglets);
-    int item = m_offer[m_target];
-    engine::log("target=>%d, itemNo=>%d", m_target, item);
-    // The prize and the day are booked together before anything moves: stopping the game now changes nothing.
-    Wallet::bookPigletPrize(item);
+    m_target = target;
     m_chosen = m_touched;
 
     engine::Node* piglet = m_background->getChildByTag(kTagPigletBase + m_chosen);

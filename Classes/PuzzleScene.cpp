@@ -80,14 +80,7 @@ void PuzzleScene::startGame(bool endless, int kinds)
     srand48(Util::getSystemCurrentTimeSec());
     std::string background;
     if (!endless) {
-        int life = Util::getLife();
-        if (life >= LifeClock::kMaxLife) {
-            // The first life spent from full starts its recovery period now, in the same write.
-            engine::UserDefault::getInstance()->setIntegersForKeys(
-                {{"life", life - 1}, {"last_update_time", static_cast<int>(Util::getSystemCurrentTimeSec())}});
-        } else if (life > 0) {
-            Util::setLife(life - 1);
-        }
+        LifeClock::spendStartLife();
         m_isEndless = false;
         m_stageNo = engine::UserDefault::getInstance()->getIntegerForKey("stage_no", 0);
         m_stageInfo = Util::getStageInfo(m_stageNo);

@@ -614,9 +614,6 @@ private:
     BlockSprite* firstUnflaggedPoop();
     void runClearBonusStep();
     void speedUpForBonus();
-    void awardClearItem();
-    void markClearedStage();
-    void refundStartLife();
     void startClearBonusPhase();
     bool chooseClearBonus(BlockSprite*& chosen, BlockSprite*& first, BlockSprite*& second);
     void changeToBonusKind(BlockSprite* partner, kBlock kind, bool reportWhenDone);

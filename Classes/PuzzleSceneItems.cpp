@@ -12,6 +12,7 @@
 #include "Classes/StageInfo.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Wallet.h"
 #include "Classes/Widgets.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -56,13 +57,7 @@ void PuzzleScene::createItemBar()
     if (m_isEndless || (m_stageInfo->getWorldNo() <= 1 && m_stageInfo->getAreaNo() <= 1)) {
         return;
     }
-    auto* store = engine::UserDefault::getInstance();
-    if (!store->getBoolForKey("isItemPresent", false)) {
-        for (int item = 5; item <= 8; item++) {
-            Util::setUserItem(item, 1);
-        }
-        store->setBoolForKey("isItemPresent", true);
-        store->flush();
+    if (!engine::UserDefault::getInstance()->getBoolForKey("isItemPresent", false) && Wallet::giveStarterItems()) {
         m_isItemPresentGiven = true;
     }
     std::vector<engine::MenuItem*> buttons;
@@ -422,19 +417,10 @@ void PuzzleScene::showUseItemPopupGone(engine::Node* node)
 
 bool PuzzleScene::payForUse(int itemNo)
 {
-    if (Util::getUserItemSum(itemNo) >= 1) {
-        Util::setUserItem(itemNo, -1);
-        return true;
-    }
     std::string name, detail;
     int price = 0;
     Util::getItemInfo(itemNo, &name, &price, &detail);
-    int points = Util::getPoint();
-    if (points < price) {
-        return false;
-    }
-    Util::setPoint(points - price);
-    return true;
+    return Wallet::payForUse(itemNo, price);
 }
 
 void PuzzleScene::showuseItemPopupGoneAfter(engine::Node* node)

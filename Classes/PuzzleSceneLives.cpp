@@ -15,6 +15,7 @@
 #include "Classes/TimeChecker.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Wallet.h"
 #include "Classes/Widgets.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -252,17 +253,12 @@ void PuzzleScene::buyLifeYesAfter(engine::Node* node)
     std::string name, detail;
     int price = 0;
     Util::getItemInfo(1, &name, &price, &detail);
-    int balance = Util::getPoint();
-    if (balance < price) {
-        engine::log("refill: the balance fell to %d before it was paid", balance);
+    // The points and the lives they buy are one change: a stop at any moment keeps both or neither.
+    if (Wallet::buyLives(price) != Wallet::Purchase::Bought) {
+        engine::log("refill not bought: %d points", Util::getPoint());
         retryNoAfter(nullptr);
         return;
     }
-    // The points and the lives they buy are one write: a stop at any moment keeps both or neither.
-    engine::UserDefault::getInstance()->setIntegersForKeys(
-        {{"point", balance - price},
-         {"life", LifeClock::kMaxLife},
-         {"last_update_time", static_cast<int>(Util::getSystemCurrentTimeSec())}});
     showBuyLifePopup();
 }
 

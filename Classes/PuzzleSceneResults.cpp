@@ -17,6 +17,7 @@
 #include "Classes/RankingPopup.h"
 #include "Classes/SceneChange.h"
 #include "Classes/ScoreUpload.h"
+#include "Classes/StageClearRecord.h"
 #include "Classes/StageInfo.h"
 #include "Classes/StoryInfo.h"
 #include "Classes/StoryMapScene.h"
@@ -58,10 +59,11 @@ void PuzzleScene::doClear()
     // Leftover specials after the out-of-moves banner can still reach the goal: the stage is won, not lost.
     m_isGameOver = false;
     speedUpForBonus();
-    awardClearItem();
-    // The first clear earns points; they are paid with the stored score, so a clear is never paid twice.
-    m_hasClearReward = m_hasClearReward || m_isFirstPlay;
-    markClearedStage();
+    // The rewards are booked with the final score, when the result shows: one change, so a stop during the banner
+    // or the bonus leaves the stage as it was, never half cleared.
+    int world = m_stageInfo->getWorldNo(), area = m_stageInfo->getAreaNo(), stage = m_stageInfo->getStageNo();
+    m_hasClearReward = m_isFirstPlay ||
+        (Util::getClearItemInfoByStageNo(world, area, stage) && !Util::isUserClearItem(world, area, stage));
     showClearLabel();
 }
 
@@ -72,28 +74,8 @@ void PuzzleScene::speedUpForBonus()
     m_fallSpeed *= 4;
 }
 
-void PuzzleScene::awardClearItem()
-{
-    int world = m_stageInfo->getWorldNo(), area = m_stageInfo->getAreaNo(), stage = m_stageInfo->getStageNo();
-    if (Util::getClearItemInfoByStageNo(world, area, stage) && !Util::isUserClearItem(world, area, stage)) {
-        Util::setUserClearItem(world, area, stage, true);
-        m_hasClearReward = true;
-    }
-}
-
-void PuzzleScene::markClearedStage()
-{
-    // The map opens stages up to the one after the highest cleared; replaying an old stage must not close any.
-    auto* store = engine::UserDefault::getInstance();
-    if (store->getIntegerForKey("clear_stage", 0) < m_stageNo) {
-        store->setIntegerForKey("clear_stage", m_stageNo);
-        store->flush();
-    }
-}
-
 void PuzzleScene::showClearLabel()
 {
-    refundStartLife();
     auto layer = createModalLayer();
     auto frame = engine::Sprite::createWithSpriteFrameName("popupF.png");
     if (!frame) {
@@ -110,15 +92,6 @@ void PuzzleScene::showClearLabel()
     engine::Point centre = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2));
     frame->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(0.5f, centre)),
                                               engine::CallFuncN::create(this, &PuzzleScene::clearLabelShowAfter)));
-}
-
-void PuzzleScene::refundStartLife()
-{
-    // A cleared stage costs nothing: the life taken at its start comes back.
-    int life = Util::getLife();
-    if (life < LifeClock::kMaxLife) {
-        Util::setLife(life + 1);
-    }
 }
 
 void PuzzleScene::clearLabelShowAfter(engine::Node* node)
@@ -250,19 +223,18 @@ void PuzzleScene::storeResult()
         return;
     }
     m_isResultStored = true;
-    int world = m_stageInfo->getWorldNo(), area = m_stageInfo->getAreaNo(), stage = m_stageInfo->getStageNo();
-    bool stored = Util::setUserScore(world, area, stage, m_turn.score());
-    if (stored) {
-        ScoreUpload::sendBestScore(world, area, stage, m_turn.score());
-        m_isHighScore = true;
+    StageClearRecord::Outcome outcome = StageClearRecord::store(*m_stageInfo, m_stageNo, m_turn.score());
+    if (!outcome.stored) {
+        // Nothing was kept: no badge, no upload, no reward shown that the next start would not have.
+        m_hasClearReward = false;
+        m_isFirstPlay = false;
+        return;
     }
-    // The points go right after the score that marks the stage as played: a stage without a stored score is paid
-    // on its next clear instead, never twice.
-    if (m_isFirstPlay && stored) {
-        Util::setPoint(m_stageInfo->getBonusPoint() + Util::getPoint());
-        m_isFirstClearPaid = true;
-    } else if (m_isFirstPlay) {
-        engine::log("best score not stored: the first-clear points wait for the next clear");
+    m_isHighScore = outcome.highScore;
+    m_isFirstClearPaid = outcome.firstClearPaid;
+    if (outcome.highScore) {
+        ScoreUpload::sendBestScore(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(),
+                                   m_turn.score());
     }
 }
 

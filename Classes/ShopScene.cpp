@@ -298,10 +298,13 @@ void ShopScene::buySelected()
     int price = 0;
     std::string detail;
     Util::getItemInfo(m_selectedItem, &name, &price, &detail);
-    if (Wallet::buy(m_selectedItem, price) != Wallet::Purchase::Bought) {
-        // Refused: the popup stays, with the reason, and nothing was written.
+    Wallet::Purchase result = Wallet::buy(m_selectedItem, price);
+    if (result != Wallet::Purchase::Bought) {
+        // Refused: the popup stays, with the reason, and nothing was written. A save that failed has told the
+        // player itself.
         engine::Node* frame = popup->getChildren().empty() ? nullptr : popup->getChildren().front().get();
-        if (auto* message = frame ? dynamic_cast<engine::Label*>(frame->getChildByTag(kTagMessage)) : nullptr) {
+        auto* message = frame ? dynamic_cast<engine::Label*>(frame->getChildByTag(kTagMessage)) : nullptr;
+        if (message && result != Wallet::Purchase::NotSaved) {
             message->setString(tr(kNotEnoughPoints));
         }
         return;

@@ -498,6 +498,9 @@ void StoryMapScene::menuBtnCB(engine::Ref* sender)
     case kBtnResultOk:
         closeResultPopup();
         break;
+    case kBtnBuyShop:
+        goToShopFromBuyResult();
+        break;
     case kBtnTutorialClose:
         closeTutorial();
         break;

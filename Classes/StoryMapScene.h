@@ -58,6 +58,7 @@ public:
     static constexpr int kBtnTutorialClose = 36;
     static constexpr int kBtnPiglet = 42;
     static constexpr int kBtnPorvo = 46;
+    static constexpr int kBtnBuyShop = 50; // on the buy result when the points are too few
     // Depths.
     static constexpr int kZScrollView = 2;
     static constexpr int kZTitleBar = 6;
@@ -188,6 +189,7 @@ private:
     void closeResultPopup();
     void offerLifeRefill();
     void refillLives();
+    void goToShopFromBuyResult();
     void updatePointCount();
 
     // ---- notices (StoryMapSceneNotices.cpp)

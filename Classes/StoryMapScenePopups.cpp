@@ -12,11 +12,13 @@
 #include "Classes/PuzzleScene.h"
 #include "Classes/RankingPopup.h"
 #include "Classes/SceneChange.h"
+#include "Classes/ShopScene.h"
 #include "Classes/StageInfo.h"
 #include "Classes/StoryInfo.h"
 #include "Classes/StoryScene.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Wallet.h"
 #include "Classes/Widgets.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -374,7 +376,6 @@ void StoryMapScene::showBuyPopup(int item)
 void StoryMapScene::showBuyItemResult(int item)
 {
     m_buyItem = 0;
-    int balance = Util::getPoint();
     std::string name;
     std::string detail;
     int price = 0;
@@ -388,29 +389,44 @@ void StoryMapScene::showBuyItemResult(int item)
     frame->addChild(picture, 1);
     addLabel(frame, name, "Helvetica-Bold", 36 * s, kBrown, engine::Point(size.width / 2, size.height - 270 * s));
 
-    bool bought = balance >= price;
-    std::string verdict = bought ? tr("购入了") : tr("点数不足");
-    if (bought) {
-        Util::setPoint(balance - price);
-        if (item == 1) {
+    // Points, lives and their clock (or the stock) are one change: a stop at any moment keeps all or none.
+    Wallet::Purchase result = item == Wallet::kLifeItem ? Wallet::buyLives(price) : Wallet::buy(item, price);
+    if (result == Wallet::Purchase::Bought) {
+        if (item == Wallet::kLifeItem) {
             refillLives();
-        } else {
-            Util::setUserItem(item, 1);
         }
         updatePointCount();
     }
+    bool bought = result == Wallet::Purchase::Bought;
+    bool tooFew = result == Wallet::Purchase::NotEnoughPoints;
+    const char* verdict = bought ? tr("购入了") : tooFew ? tr("点数不足") : tr("没能购入");
     addLabel(frame, verdict, "Helvetica-Bold", 40 * s, bought ? kBrown : kRed, engine::Point(size.width / 2, 190 * s));
 
-    engine::RefPtr<engine::MenuItemSprite> ok = Popup::button(
-        "popup_button_yes.png", kBtnResultOk, this, static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB));
-    Popup::addButtons(static_cast<ModalLayer*>(frame->getParent()), frame, {ok.get()},
+    auto handler = static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
+    engine::RefPtr<engine::MenuItemSprite> ok = Popup::button("popup_button_yes.png", kBtnResultOk, this, handler);
+    std::vector<engine::MenuItem*> buttons{ok.get()};
+    // Too few points: the shop, where points can be had, is one press away.
+    engine::RefPtr<engine::MenuItemSprite> shop;
+    if (tooFew) {
+        shop = Popup::button("menu_shop_btn.png", kBtnBuyShop, this, handler, "_select");
+        buttons.push_back(shop.get());
+    }
+    Popup::addButtons(static_cast<ModalLayer*>(frame->getParent()), frame, buttons,
                       engine::Point(size.width / 2, 85 * s));
+}
+
+void StoryMapScene::goToShopFromBuyResult()
+{
+    if (engine::Node* popup = getChildByTag(kTagPopup)) {
+        lockPopup(popup);
+    }
+    if (prepareLeaving(true)) {
+        replaceSceneWith<ShopScene>(SceneTransition::Fade);
+    }
 }
 
 void StoryMapScene::refillLives()
 {
-    Util::setLife(LifeClock::kMaxLife);
-    Util::setLastUpdateTime(static_cast<int>(Util::getSystemCurrentTimeSec()));
     setLifeCountText(LifeClock::kMaxLife);
     setTimerText("MAX");
     removeLifePlus();

@@ -26,6 +26,9 @@ public:
     static bool init_db();
     // Runs init_db until it has installed the game database once; answers whether it is installed.
     static bool initDbOnFirstStart();
+    // Puts the files right before anything reads them: removes temporaries of interrupted copies, rebuilds a
+    // damaged app.db from what can be read, and copies data.db again when it is not the game's own.
+    static void repairFilesOnStart();
     // The 15 game tables, in migration order.
     static std::vector<std::string> migrationTables();
 
@@ -64,16 +67,16 @@ public:
     static void getItemInfo(int no, std::string* name, int* price, std::string* detail);
     // The player's stock of an item; 0 when never changed.
     static int getUserItemSum(int itemNo);
-    // Adds delta (negative to consume) to an item's stock; not clamped.
-    static void setUserItem(int itemNo, int delta);
+    // Adds delta (negative to consume) to an item's stock; not clamped. Answers whether it was stored.
+    static bool setUserItem(int itemNo, int delta);
     // Whether the stage's clear item is owned.
     static bool isUserClearItem(int world, int area, int stage);
-    // Records the stage's clear item as owned, or forgets it.
-    static void setUserClearItem(int world, int area, int stage, bool owned);
+    // Records the stage's clear item as owned, or forgets it; answers whether it was stored.
+    static bool setUserClearItem(int world, int area, int stage, bool owned);
     // Whether the area's special item is owned.
     static bool isUserSPItem(int world, int area);
-    // Records the area's special item as owned, or forgets it.
-    static void setUserSPItem(int world, int area, bool owned);
+    // Records the area's special item as owned, or forgets it; answers whether it was stored.
+    static bool setUserSPItem(int world, int area, bool owned);
     // Awards the stage's area its special item when every stage holds its top score; answers the area, else 0.
     static int checkGetSPItem(int stageNo);
     static engine::RefPtr<ClearItem> getClearItemInfoByItemNo(int itemNo);
@@ -82,10 +85,11 @@ public:
     static engine::RefPtr<ClearItem> getSpecialItemInfo(int world, int area);
     // The stage's best score; 0 when never cleared.
     static int getUserScore(int world, int area, int stage);
-    // Stores score when it beats the best, marked as not uploaded; answers whether it did.
+    // Stores score when it beats the best, marked as not uploaded; answers whether it did (false when the write
+    // failed).
     static bool setUserScore(int world, int area, int stage, int score);
-    // Marks the stage's best as accepted by the server, or not.
-    static void setUserScoreUpload(int world, int area, int stage, bool uploaded);
+    // Marks the stage's best as accepted by the server, or not; answers whether it was stored.
+    static bool setUserScoreUpload(int world, int area, int stage, bool uploaded);
     // The best scores the server has not accepted yet.
     static std::vector<engine::RefPtr<ScoreInfo>> getWaitUploadScoreInfo();
 
@@ -96,14 +100,14 @@ public:
     // ---- stored settings and counters ----
     // The point balance.
     static int getPoint();
-    // Stores the point balance; a negative value is stored as 0.
-    static void setPoint(int point);
+    // Stores the point balance; a negative value is stored as 0. Answers whether it was stored.
+    static bool setPoint(int point);
     // Lives, 0 to 5.
     static int getLife();
-    // Stores lives; a negative value is stored as 0.
-    static void setLife(int life);
-    // Stores the start of the current life-recovery period.
-    static void setLastUpdateTime(int seconds);
+    // Stores lives; a negative value is stored as 0. Answers whether it was stored.
+    static bool setLife(int life);
+    // Stores the start of the current life-recovery period; answers whether it was stored.
+    static bool setLastUpdateTime(int seconds);
     // The start of the current recovery period; a missing one is set to now first.
     static int getLastUpdateTime();
     // Seconds until the next life; 0 or less when a period has completed.

@@ -1,6 +1,7 @@
 // Opening the two databases and installing them on a first start.
 #include <cstdio>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "Classes/SqlDatabase.h"
 #include "Classes/Util.h"
@@ -32,11 +33,9 @@ const UserTable kUserTables[] = {
      "create create user sp item table %d => %s\n"},
 };
 
-int openInWritableDir(const char* name, sqlite3** db)
-{
-    std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
-    return sqlite3_open(path.c_str(), db);
-}
+std::string writablePath(const std::string& name) { return engine::FileUtils::getInstance()->getWritablePath() + name; }
+
+int openInWritableDir(const char* name, sqlite3** db) { return sqlite3_open(writablePath(name).c_str(), db); }
 
 // Earlier releases kept the game tables inside the player database.
 void dropGameTables(SqlDatabase& db)
@@ -80,7 +79,138 @@ void emptyGameTables(SqlDatabase& db)
     }
 }
 
+// Whether SQLite reads the whole file as a sound database; a missing file is sound (it is made on first use).
+bool passesIntegrityCheck(const std::string& path)
+{
+    if (!engine::FileUtils::getInstance()->isFileExist(path))
+        return true;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(raw, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(check, 0);
+            verdict = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(raw);
+    return verdict == "ok";
+}
+
+// Copies every row of a player table that can still be read, in order, stopping at the first damaged page.
+int copyReadableRows(SqlDatabase& db, const std::string& table)
+{
+    std::string select = "SELECT * FROM damaged." + table;
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), select.c_str(), -1, &rows, nullptr) != SQLITE_OK)
+        return 0;
+    int columns = sqlite3_column_count(rows);
+    std::string insert = "INSERT OR IGNORE INTO main." + table + " VALUES(?";
+    for (int i = 1; i < columns; ++i)
+        insert += ",?";
+    insert += ")";
+    sqlite3_stmt* put = nullptr;
+    int copied = 0;
+    if (sqlite3_prepare_v2(db.handle(), insert.c_str(), -1, &put, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i)
+                sqlite3_bind_value(put, i + 1, sqlite3_column_value(rows, i));
+            if (sqlite3_step(put) == SQLITE_DONE)
+                ++copied;
+            sqlite3_reset(put);
+        }
+    }
+    sqlite3_finalize(put);
+    sqlite3_finalize(rows);
+    return copied;
+}
+
+// The path goes in as a parameter: a quote in the data directory's name cannot change the statement.
+bool attachAsDamaged(SqlDatabase& db, const std::string& path)
+{
+    sqlite3_stmt* attach = nullptr;
+    bool ok = sqlite3_prepare_v2(db.handle(), "ATTACH DATABASE ? AS damaged", -1, &attach, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(attach, 1, path.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+        sqlite3_step(attach) == SQLITE_DONE;
+    sqlite3_finalize(attach);
+    return ok;
+}
+
+const char* const kUserTableNames[] = {"user_item", "user_clear_item", "user_score", "user_sp_item"};
+
+// A player database that fails its check is rebuilt beside it from the rows that can still be read, and only
+// then put in its place; the damaged file is kept with the suffix ".damaged". A stop before the swap leaves the
+// damaged file, which the next start rebuilds again.
+bool rebuildUserDb()
+{
+    std::string path = writablePath(kUserDb);
+    std::string rebuilt = path + ".rebuild";
+    std::string aside = path + ".damaged";
+    ::unlink(rebuilt.c_str());
+    ::unlink((rebuilt + "-journal").c_str());
+    {
+        SqlDatabase db([](sqlite3** raw) { return sqlite3_open(writablePath("app.db.rebuild").c_str(), raw); });
+        if (!db.isOpen())
+            return false;
+        createUserTables(db);
+        if (!attachAsDamaged(db, path))
+            return false;
+        db.exec("BEGIN");
+        for (const char* table : kUserTableNames)
+            engine::log("app.db rebuilt: %d rows of %s kept", copyReadableRows(db, table), table);
+        if (db.exec("COMMIT") != SQLITE_OK)
+            return false;
+        db.exec("DETACH DATABASE damaged");
+    }
+    ::unlink(aside.c_str());
+    if (::link(path.c_str(), aside.c_str()) != 0)
+        engine::log("the damaged app.db could not be kept aside");
+    // A journal left beside the damaged file would be played into the new one.
+    std::rename((path + "-journal").c_str(), (aside + "-journal").c_str());
+    if (!engine::FileUtils::passWritePoint("rename", path) || std::rename(rebuilt.c_str(), path.c_str()) != 0) {
+        ::unlink(rebuilt.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The installed game database must be the asset's, byte for byte: the game never writes it, so any difference is
+// damage or a copy from an older release.
+bool dataDbMatchesAsset()
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::string source = files->fullPathForFilename(kDataDb);
+    if (source.empty())
+        return true;
+    std::string installed;
+    return files->getFileData(writablePath(kDataDb), installed) && installed == files->getFileData(source);
+}
+
 } // namespace
+
+void Util::repairFilesOnStart()
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->removeLeftoverTemporaries(writablePath(kDataDb));
+    std::string userDb = writablePath(kUserDb);
+    if (!passesIntegrityCheck(userDb)) {
+        engine::log("app.db is damaged; rebuilding it from what can be read");
+        if (!rebuildUserDb())
+            engine::log("app.db could not be rebuilt");
+    }
+    if (files->isFileExist(userDb)) {
+        SqlDatabase db(open_user_db);
+        if (db.isOpen())
+            createUserTables(db);
+    }
+    if (engine::UserDefault::getInstance()->getBoolForKey(kInstalledKey, false) && !dataDbMatchesAsset()) {
+        engine::log("data.db is damaged or older than the game's");
+        copyDataDb();
+    }
+}
 
 int Util::open_user_db(sqlite3** db) { return openInWritableDir(kUserDb, db); }
 

@@ -8,6 +8,8 @@
 #include "Classes/Util.h"
 #include "engine/Log.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 // An area never has more stages than this.
@@ -40,13 +42,13 @@ engine::RefPtr<ClearItem> itemFromRow(const SqlStatement& row, bool special)
 }
 
 // Runs one write with integer parameters on the player database.
-template <class... Ints> void writeUserDb(const char* sql, Ints... values)
+template <class... Ints> bool writeUserDb(const char* sql, Ints... values)
 {
     SqlDatabase db(Util::open_user_db);
     SqlStatement write(db, sql);
     int pos = 0;
     (write.bind(++pos, values), ...);
-    write.stepWrite();
+    return write.stepWrite();
 }
 
 // Whether a query with integer parameters on the player database yields a row.
@@ -124,21 +126,20 @@ int Util::getUserItemSum(int itemNo)
     return readStockRow(db, itemNo).sum;
 }
 
-void Util::setUserItem(int itemNo, int delta)
+bool Util::setUserItem(int itemNo, int delta)
 {
     SqlDatabase db(open_user_db);
     if (!db.isOpen())
-        return;
+        return false;
     StockRow stock = readStockRow(db, itemNo);
     if (stock.found) {
         SqlStatement update(db, "UPDATE user_item SET sum=? WHERE item_no=? AND no=?");
         update.bind(1, stock.sum + delta).bind(2, itemNo).bind(3, stock.no);
-        update.stepWrite();
-    } else {
-        SqlStatement insert(db, "INSERT INTO user_item (item_no,sum) VALUES(?,?)");
-        insert.bind(1, itemNo).bind(2, delta);
-        insert.stepWrite();
+        return update.stepWrite();
     }
+    SqlStatement insert(db, "INSERT INTO user_item (item_no,sum) VALUES(?,?)");
+    insert.bind(1, itemNo).bind(2, delta);
+    return insert.stepWrite();
 }
 
 bool Util::isUserClearItem(int world, int area, int stage)
@@ -147,12 +148,11 @@ bool Util::isUserClearItem(int world, int area, int stage)
                         stage);
 }
 
-void Util::setUserClearItem(int world, int area, int stage, bool owned)
+bool Util::setUserClearItem(int world, int area, int stage, bool owned)
 {
     if (owned)
-        writeUserDb("INSERT INTO user_clear_item (world_no,area_no,stage_no) VALUES(?,?,?)", world, area, stage);
-    else
-        writeUserDb("DELETE FROM user_clear_item WHERE world_no=? AND area_no=? AND stage_no=?", world, area, stage);
+        return writeUserDb("INSERT INTO user_clear_item (world_no,area_no,stage_no) VALUES(?,?,?)", world, area, stage);
+    return writeUserDb("DELETE FROM user_clear_item WHERE world_no=? AND area_no=? AND stage_no=?", world, area, stage);
 }
 
 bool Util::isUserSPItem(int world, int area)
@@ -160,12 +160,11 @@ bool Util::isUserSPItem(int world, int area)
     return userDbHasRow("SELECT * FROM user_sp_item WHERE world_no=? AND area_no=? ", world, area);
 }
 
-void Util::setUserSPItem(int world, int area, bool owned)
+bool Util::setUserSPItem(int world, int area, bool owned)
 {
     if (owned)
-        writeUserDb("INSERT INTO user_sp_item (world_no,area_no) VALUES(?,?)", world, area);
-    else
-        writeUserDb("DELETE FROM user_sp_item WHERE world_no=? AND area_no=?", world, area);
+        return writeUserDb("INSERT INTO user_sp_item (world_no,area_no) VALUES(?,?)", world, area);
+    return writeUserDb("DELETE FROM user_sp_item WHERE world_no=? AND area_no=?", world, area);
 }
 
 int Util::checkGetSPItem(int stageNo)
@@ -180,8 +179,8 @@ int Util::checkGetSPItem(int stageNo)
         return 0;
     if (!allStagesAtTopScore(collectAreaStages(world, area)))
         return 0;
-    setUserSPItem(world, area, true);
-    return area;
+    // Told only once stored: an item that did not reach the database is awarded on the next check.
+    return setUserSPItem(world, area, true) ? area : 0;
 }
 
 engine::RefPtr<ClearItem> Util::getClearItemInfoByItemNo(int itemNo)
@@ -260,26 +259,26 @@ bool Util::setUserScore(int world, int area, int stage, int score)
     SqlDatabase db(open_user_db);
     if (!db.isOpen())
         return false;
-    // Delete and insert commit together: a crash or a failed insert keeps the old best.
-    db.exec("BEGIN");
+    // Delete and insert commit together: a crash or a failed insert keeps the old best, and says so.
+    if (db.exec("BEGIN IMMEDIATE") != SQLITE_OK)
+        return false;
     SqlStatement remove(db, "DELETE FROM user_score WHERE world_no=? AND area_no=? AND stage_no=?");
     remove.bind(1, world).bind(2, area).bind(3, stage);
     bool removed = remove.stepWrite();
     SqlStatement insert(db, "INSERT INTO user_score (world_no,area_no,stage_no,score,is_upload) VALUES(?,?,?,?,0)");
     insert.bind(1, world).bind(2, area).bind(3, stage).bind(4, score);
-    if (removed && insert.stepWrite()) {
+    if (removed && insert.stepWrite() && db.exec("COMMIT") == SQLITE_OK) {
         engine::log("insert area->%d,stage->%d,score=>%d", area, stage, score);
-        db.exec("COMMIT");
-    } else {
-        db.exec("ROLLBACK");
+        return true;
     }
-    return true;
+    db.exec("ROLLBACK");
+    return false;
 }
 
-void Util::setUserScoreUpload(int world, int area, int stage, bool uploaded)
+bool Util::setUserScoreUpload(int world, int area, int stage, bool uploaded)
 {
-    writeUserDb("UPDATE user_score SET is_upload=? WHERE world_no=? AND area_no=? AND stage_no=?", uploaded ? 1 : 0,
-                world, area, stage);
+    return writeUserDb("UPDATE user_score SET is_upload=? WHERE world_no=? AND area_no=? AND stage_no=?",
+                       uploaded ? 1 : 0, world, area, stage);
 }
 
 std::vector<engine::RefPtr<ScoreInfo>> Util::getWaitUploadScoreInfo()

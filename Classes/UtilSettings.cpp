@@ -21,11 +21,8 @@ engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
 int readInt(const char* key, int def = 0) { return store()->getIntegerForKey(key, def); }
 
-void writeInt(const char* key, int value)
-{
-    store()->setIntegerForKey(key, value);
-    store()->flush();
-}
+// Progress counters are kept in memory only as stored: a failed write leaves the old value.
+bool writeCounter(const char* key, int value) { return store()->commit({{key, engine::UserDefault::textOf(value)}}); }
 
 bool readBool(const char* key, bool def = false) { return store()->getBoolForKey(key, def); }
 
@@ -48,13 +45,13 @@ int now() { return static_cast<int>(Util::getSystemCurrentTimeSec()); }
 
 int Util::getPoint() { return readInt("point"); }
 
-void Util::setPoint(int point) { writeInt("point", std::max(point, 0)); }
+bool Util::setPoint(int point) { return writeCounter("point", std::max(point, 0)); }
 
 int Util::getLife() { return readInt("life"); }
 
-void Util::setLife(int life) { writeInt("life", std::max(life, 0)); }
+bool Util::setLife(int life) { return writeCounter("life", std::max(life, 0)); }
 
-void Util::setLastUpdateTime(int seconds) { writeInt("last_update_time", seconds); }
+bool Util::setLastUpdateTime(int seconds) { return writeCounter("last_update_time", seconds); }
 
 int Util::getLastUpdateTime()
 {
@@ -108,7 +105,7 @@ bool Util::isReviewShow()
         if (current - last < kReviewInterval)
             return false;
     }
-    writeInt("review_last_time", current);
+    writeCounter("review_last_time", current);
     return true;
 }
 

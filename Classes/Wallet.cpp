@@ -1,36 +1,21 @@
-// Purchases and prizes as one store write each. A stock lives in the player database, not in the store: the
-// write that takes the points also records the stock it pays for ("pending_stock_*"), and settle() carries that
-// amount over into the database, so a stop between the two files can neither lose the points nor the item.
+// Purchases, uses, prizes and gifts as one Progress change each. A stock lives in the player database and the
+// balance in the store; the change carries both, so a stop between the two files can neither lose the points
+// nor the item.
 #include "Classes/Wallet.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <ctime>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "Classes/LifeClock.h"
+#include "Classes/Progress.h"
 #include "Classes/Util.h"
 #include "engine/Log.h"
-#include "engine/UserDefault.h"
 
 namespace {
 
-const char* const kPendingItem = "pending_stock_item";
-const char* const kPendingSum = "pending_stock_sum";
-
-using Values = std::vector<std::pair<std::string, int>>;
-
-engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
-
 bool isStocked(int itemNo) { return itemNo != Wallet::kLifeItem && itemNo != Wallet::kPointsItem; }
-
-// The store write of a stock change: the amount to reach, settled into the database right after.
-void addPendingStock(Values& values, int itemNo, int sum)
-{
-    values.emplace_back(kPendingItem, itemNo);
-    values.emplace_back(kPendingSum, sum);
-}
 
 // Seconds east of UTC on the device now; kept with the day played so a new time zone cannot open a new day.
 int utcOffsetNow(int64_t now)
@@ -39,6 +24,18 @@ int utcOffsetNow(int64_t now)
     std::tm local{};
     localtime_r(&t, &local);
     return static_cast<int>(local.tm_gmtoff);
+}
+
+int addCapped(int balance, int64_t amount)
+{
+    return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(std::max(balance, 0)) + amount, INT_MAX));
+}
+
+int now() { return static_cast<int>(Util::getSystemCurrentTimeSec()); }
+
+Wallet::Purchase commitPurchase(Progress& change)
+{
+    return change.commit() ? Wallet::Purchase::Bought : Wallet::Purchase::NotSaved;
 }
 
 } // namespace
@@ -51,56 +48,77 @@ Wallet::Purchase Wallet::buy(int itemNo, int price)
         engine::log("not enough points: %d for %d", balance, price);
         return Purchase::NotEnoughPoints;
     }
-    Values values{{"point", balance - price}};
+    Progress change;
+    change.setInt("point", balance - price);
     if (itemNo == kLifeItem) {
-        values.emplace_back("life", LifeClock::kMaxLife);
+        change.setInt("life", LifeClock::kMaxLife);
     } else {
         int stock = Util::getUserItemSum(itemNo);
         if (stock >= INT_MAX) {
             engine::log("stock of item %d is full", itemNo);
             return Purchase::StockFull;
         }
-        addPendingStock(values, itemNo, stock < 0 ? 1 : stock + 1);
+        change.setStock(itemNo, stock < 0 ? 1 : stock + 1);
     }
-    store()->setIntegersForKeys(values);
-    settle();
-    return Purchase::Bought;
+    return commitPurchase(change);
 }
 
-void Wallet::bookPigletPrize(int itemNo)
+Wallet::Purchase Wallet::buyLives(int price)
+{
+    int balance = Util::getPoint();
+    if (price < 0 || balance < price) {
+        engine::log("refill: %d points, %d needed", balance, price);
+        return Purchase::NotEnoughPoints;
+    }
+    Progress change;
+    change.setInt("point", balance - price).setInt("life", LifeClock::kMaxLife).setInt("last_update_time", now());
+    return commitPurchase(change);
+}
+
+bool Wallet::payForUse(int itemNo, int price)
 {
     settle();
-    int64_t now = Util::getSystemCurrentTimeSec();
-    Values values{{"piglet_last_date", static_cast<int>(now)}, {"piglet_last_zone", utcOffsetNow(now)}};
+    int stock = Util::getUserItemSum(itemNo);
+    if (stock >= 1)
+        return Progress().setStock(itemNo, stock - 1).commit();
+    int balance = Util::getPoint();
+    if (price < 0 || balance < price)
+        return false;
+    return Progress().setInt("point", balance - price).commit();
+}
+
+bool Wallet::bookPigletPrize(int itemNo)
+{
+    settle();
+    int64_t today = Util::getSystemCurrentTimeSec();
+    Progress change;
+    change.setInt("piglet_last_date", static_cast<int>(today)).setInt("piglet_last_zone", utcOffsetNow(today));
     if (itemNo == kLifeItem) {
-        values.emplace_back("life", LifeClock::kMaxLife);
+        change.setInt("life", LifeClock::kMaxLife);
     } else if (itemNo == kPointsItem) {
-        int balance = Util::getPoint();
-        values.emplace_back("point", balance > INT_MAX - kPrizePoints ? INT_MAX : balance + kPrizePoints);
+        change.setInt("point", addCapped(Util::getPoint(), kPrizePoints));
     } else if (isStocked(itemNo)) {
         int stock = Util::getUserItemSum(itemNo);
-        if (stock < INT_MAX) {
-            addPendingStock(values, itemNo, stock < 0 ? 1 : stock + 1);
-        }
+        if (stock < INT_MAX)
+            change.setStock(itemNo, stock < 0 ? 1 : stock + 1);
     }
-    store()->setIntegersForKeys(values);
-    settle();
+    return change.commit();
 }
 
-void Wallet::settle()
+bool Wallet::giveStarterItems()
 {
-    if (!store()->hasKey(kPendingItem)) {
-        return;
+    settle();
+    Progress change;
+    for (int item = 5; item <= 8; item++) {
+        int stock = Util::getUserItemSum(item);
+        change.setStock(item, stock >= INT_MAX ? stock : std::max(stock, 0) + 1);
     }
-    int itemNo = store()->getIntegerForKey(kPendingItem);
-    int sum = store()->getIntegerForKey(kPendingSum);
-    int stock = Util::getUserItemSum(itemNo);
-    if (stock < sum) {
-        Util::setUserItem(itemNo, sum - stock);
-        if (Util::getUserItemSum(itemNo) != sum) {
-            engine::log("stock of item %d not stored; kept pending", itemNo);
-            return;
-        }
-    }
-    store()->setIntegersForKeys({}, {kPendingItem, kPendingSum});
+    return change.setBool("isItemPresent", true).commit();
 }
+
+bool Wallet::creditGift(const std::string& listKey, const std::string& list, int points)
+{
+    return Progress().setInt("point", addCapped(Util::getPoint(), points)).setString(listKey, list).commit();
+}
+
+void Wallet::settle() { Progress::settle(); }

@@ -3,10 +3,13 @@
 
 #include "engine/Log.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +53,19 @@ std::string defaultWritablePath()
         return withSlash(home) + ".local/share/grumbo/";
     return "./";
 }
+
+// The names mkostemp gives a temporary of `prefix`: six letters or digits after it.
+bool isTemporaryName(std::string_view name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+        return false;
+    for (char c : name.substr(prefix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+FileUtils::WriteHook writeHook = nullptr;
 
 bool writeAll(int fd, const std::string& bytes)
 {
@@ -197,18 +213,36 @@ bool FileUtils::createDirectories(const std::string& dir) const
     return isDirectory(dir);
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes) const
+bool FileUtils::passWritePoint(const char* step, const std::string& path)
+{
+    if (writeHook && !writeHook(step, path)) {
+        errno = ENOSPC;
+        return false;
+    }
+    return true;
+}
+
+void FileUtils::setWriteHook(WriteHook hook) { writeHook = hook; }
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes,
+                                    const std::string& keepPreviousAs) const
 {
     std::string temp = path + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    int fd = passWritePoint("create", path) ? ::mkostemp(temp.data(), O_CLOEXEC) : -1;
     if (fd < 0) {
         log("cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = passWritePoint("write", temp) && writeAll(fd, bytes) && passWritePoint("sync", temp) && ::fsync(fd) == 0;
     int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    // The current file becomes the previous good copy; between the two renames only that copy exists.
+    if (ok && !keepPreviousAs.empty() && isRegularFile(path) &&
+        !(passWritePoint("rename", keepPreviousAs) && ::rename(path.c_str(), keepPreviousAs.c_str()) == 0)) {
+        savedErrno = errno;
+        ok = false;
+    }
+    if (ok && !(passWritePoint("rename", path) && ::rename(temp.c_str(), path.c_str()) == 0)) {
         savedErrno = errno;
         ok = false;
     }
@@ -217,9 +251,31 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         log("cannot write %s: %s", path.c_str(), std::strerror(savedErrno));
         return false;
     }
-    if (!syncDirectory(directoryOf(path)))
+    if (!passWritePoint("sync", directoryOf(path)) || !syncDirectory(directoryOf(path)))
         log("cannot sync the directory of %s", path.c_str());
     return true;
+}
+
+int FileUtils::removeLeftoverTemporaries(const std::string& path) const
+{
+    std::string dir = directoryOf(path);
+    std::string prefix = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1) + ".";
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing)
+        return 0;
+    int removed = 0;
+    while (dirent* entry = ::readdir(listing)) {
+        std::string_view name(entry->d_name);
+        if (!isTemporaryName(name, prefix))
+            continue;
+        std::string full = withSlash(dir) + std::string(name);
+        if (isRegularFile(full) && ::unlink(full.c_str()) == 0) {
+            log("removed %s, left over from an interrupted save", full.c_str());
+            ++removed;
+        }
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 } // namespace engine

@@ -36,8 +36,19 @@ public:
     // The writable directory, with a trailing "/".
     std::string getWritablePath() const;
     // Replaces `path` with `bytes` so that a crash leaves either the old or the new file, never a mix:
-    // temp file in the same directory, fsync, rename, fsync of the directory.
-    bool writeFileAtomically(const std::string& path, const std::string& bytes) const;
+    // temp file in the same directory, fsync, rename, fsync of the directory. With keepPreviousAs, the file
+    // replaced is kept under that name.
+    bool writeFileAtomically(const std::string& path, const std::string& bytes,
+                             const std::string& keepPreviousAs = "") const;
+    // Removes the temporaries of `path` that interrupted writes left beside it; answers how many.
+    int removeLeftoverTemporaries(const std::string& path) const;
+
+    // Called at each step of every write ("create", "write", "sync", "rename"; SQLite's too when a test wraps
+    // it): false makes the step fail as on a full disk. For fault injection in tests; null: no hook.
+    using WriteHook = bool (*)(const char* step, const std::string& path);
+    static void setWriteHook(WriteHook hook);
+    // Runs the hook for one step; false (errno ENOSPC) when it refuses.
+    static bool passWritePoint(const char* step, const std::string& path);
     // Creates a directory and its missing parents; true when it exists afterwards.
     bool createDirectories(const std::string& dir) const;
 

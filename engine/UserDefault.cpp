@@ -17,6 +17,8 @@ namespace {
 constexpr const char* kHeader = "grumbo-store 1";
 constexpr const char* kFooter = "end ";
 constexpr const char* kFileName = "UserDefault.txt";
+// The copy each save keeps of the file it replaces.
+constexpr const char* kPreviousSuffix = ".prev";
 
 // Backslash escapes keep every entry on one line and keep "=" out of keys: \\ \n \r \= and \xHH for other controls.
 std::string escape(const std::string& text)
@@ -199,35 +201,48 @@ void UserDefault::load()
     values_.clear();
     dirty_ = false;
     FileUtils* files = FileUtils::getInstance();
-    if (!files->isFileExist(path_))
+    files->removeLeftoverTemporaries(path_);
+    if (loadFile(path_))
         return;
+    // A stop between the two renames of a save leaves only the previous copy; a damaged file falls back to it.
+    std::string previous = path_ + kPreviousSuffix;
+    if (loadFile(previous))
+        log("the settings were read from the previous copy %s", previous.c_str());
+}
+
+bool UserDefault::loadFile(const std::string& file)
+{
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(file))
+        return false;
     std::string data;
-    if (!files->getFileData(path_, data))
-        return;
+    if (!files->getFileData(file, data))
+        return false;
     if (auto parsed = parse(data)) {
         values_ = std::move(*parsed);
-        return;
+        return true;
     }
     // Kept aside rather than overwritten by the next set, so the old bytes can still be looked at.
-    std::string aside = path_ + ".damaged";
-    bool kept = std::rename(path_.c_str(), aside.c_str()) == 0;
-    log("the settings file %s is damaged; starting with empty settings%s", path_.c_str(),
+    std::string aside = file + ".damaged";
+    bool kept = std::rename(file.c_str(), aside.c_str()) == 0;
+    log("the settings file %s is damaged%s", file.c_str(),
         kept ? " (the old file is kept with the suffix .damaged)" : "");
+    return false;
 }
 
 bool UserDefault::save()
 {
-    dirty_ = !FileUtils::getInstance()->writeFileAtomically(path_, serialize(values_));
+    dirty_ = !FileUtils::getInstance()->writeFileAtomically(path_, serialize(values_), path_ + kPreviousSuffix);
     return !dirty_;
 }
 
-void UserDefault::put(const std::string& key, std::string value)
+bool UserDefault::put(const std::string& key, std::string value)
 {
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value && !dirty_)
-        return;
+        return true;
     values_[key] = std::move(value);
-    save();
+    return save();
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int def)
@@ -241,7 +256,7 @@ int UserDefault::getIntegerForKey(const std::string& key, int def)
     return err == std::errc() && end == text.data() + text.size() ? value : def;
 }
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) { put(key, std::to_string(value)); }
+bool UserDefault::setIntegerForKey(const std::string& key, int value) { return put(key, textOf(value)); }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool def)
 {
@@ -255,7 +270,7 @@ bool UserDefault::getBoolForKey(const std::string& key, bool def)
     return def;
 }
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) { put(key, value ? "true" : "false"); }
+bool UserDefault::setBoolForKey(const std::string& key, bool value) { return put(key, textOf(value)); }
 
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& def)
 {
@@ -263,32 +278,56 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     return it == values_.end() ? def : it->second;
 }
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { put(key, value); }
+bool UserDefault::setStringForKey(const std::string& key, const std::string& value) { return put(key, value); }
 
 bool UserDefault::hasKey(const std::string& key) { return values_.count(key) != 0; }
 
-void UserDefault::deleteValueForKey(const std::string& key)
+bool UserDefault::deleteValueForKey(const std::string& key)
 {
     if (values_.erase(key) != 0 || dirty_)
-        save();
+        return save();
+    return true;
 }
 
-void UserDefault::setIntegersForKeys(const std::vector<std::pair<std::string, int>>& values,
+bool UserDefault::commit(const std::vector<Change>& changes)
+{
+    std::vector<Change> undo;
+    bool changed = dirty_;
+    for (const auto& [key, value] : changes) {
+        auto it = values_.find(key);
+        std::optional<std::string> before;
+        if (it != values_.end())
+            before = it->second;
+        if (before == value)
+            continue;
+        undo.emplace_back(key, before);
+        if (value)
+            values_[key] = *value;
+        else
+            values_.erase(key);
+        changed = true;
+    }
+    if (!changed || save())
+        return true;
+    // In reverse, so a key named twice gets its first value back.
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        if (it->second)
+            values_[it->first] = *it->second;
+        else
+            values_.erase(it->first);
+    }
+    return false;
+}
+
+bool UserDefault::setIntegersForKeys(const std::vector<std::pair<std::string, int>>& values,
                                      const std::vector<std::string>& removed)
 {
-    bool changed = dirty_;
-    for (const auto& [key, value] : values) {
-        std::string text = std::to_string(value);
-        auto it = values_.find(key);
-        if (it == values_.end() || it->second != text) {
-            values_[key] = std::move(text);
-            changed = true;
-        }
-    }
+    std::vector<Change> changes;
+    for (const auto& [key, value] : values)
+        changes.emplace_back(key, textOf(value));
     for (const std::string& key : removed)
-        changed = values_.erase(key) != 0 || changed;
-    if (changed)
-        save();
+        changes.emplace_back(key, std::nullopt);
+    return commit(changes);
 }
 
 bool UserDefault::flush() { return !dirty_ || save(); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,24 +21,31 @@ public:
 
     // The integer under `key`, or `def` when missing or not an integer.
     int getIntegerForKey(const std::string& key, int def = 0);
-    // Stores an integer; on disk when this returns.
-    void setIntegerForKey(const std::string& key, int value);
+    // Stores an integer; answers whether it reached the disk (kept in memory either way).
+    bool setIntegerForKey(const std::string& key, int value);
     // The flag under `key`, or `def` when missing or not a flag.
     bool getBoolForKey(const std::string& key, bool def = false);
-    // Stores a flag; on disk when this returns.
-    void setBoolForKey(const std::string& key, bool value);
+    // Stores a flag; answers whether it reached the disk (kept in memory either way).
+    bool setBoolForKey(const std::string& key, bool value);
     // The text under `key`, or `def` when missing.
     std::string getStringForKey(const std::string& key, const std::string& def = "");
-    // Stores a text (any bytes); on disk when this returns.
-    void setStringForKey(const std::string& key, const std::string& value);
+    // Stores a text (any bytes); answers whether it reached the disk (kept in memory either way).
+    bool setStringForKey(const std::string& key, const std::string& value);
     // True when `key` holds a value.
     bool hasKey(const std::string& key);
-    // Removes a key; on disk when this returns.
-    void deleteValueForKey(const std::string& key);
-    // Stores several integers and removes several keys in one write of the file: after a stop at any moment
-    // the file holds all of these changes or none of them.
-    void setIntegersForKeys(const std::vector<std::pair<std::string, int>>& values,
+    // Removes a key; answers whether it reached the disk (kept in memory either way).
+    bool deleteValueForKey(const std::string& key);
+    // One key's new text, or nullopt to remove it.
+    using Change = std::pair<std::string, std::optional<std::string>>;
+    // Makes several changes in one write of the file: after a stop at any moment the file holds all of them or
+    // none. Answers whether they reached the disk; when not, the store holds none of them in memory either.
+    bool commit(const std::vector<Change>& changes);
+    // Stores several integers and removes several keys as one commit.
+    bool setIntegersForKeys(const std::vector<std::pair<std::string, int>>& values,
                             const std::vector<std::string>& removed = {});
+    // The text an integer or a flag is stored as, for commit().
+    static std::string textOf(int value) { return std::to_string(value); }
+    static std::string textOf(bool value) { return value ? "true" : "false"; }
     // Writes the store again if an earlier write failed; every set already writes.
     bool flush();
 
@@ -45,7 +53,8 @@ private:
     UserDefault() = default;
     void ensureLoaded();
     void load();
-    void put(const std::string& key, std::string value);
+    bool loadFile(const std::string& file);
+    bool put(const std::string& key, std::string value);
     bool save();
 
     std::string path_;

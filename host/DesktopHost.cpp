@@ -189,6 +189,7 @@ std::string DesktopHost::deviceId()
     if (!uuid_.empty())
         return uuid_;
     std::string path = writableDir_ + "/" + kUuidFile;
+    engine::FileUtils::getInstance()->removeLeftoverTemporaries(path);
     std::string stored = trim(engine::FileUtils::getInstance()->getFileData(path));
     if (isUuid(stored)) {
         uuid_ = stored;

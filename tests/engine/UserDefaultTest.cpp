@@ -99,7 +99,7 @@ TEST_F(UserDefaultTest, OverwriteAndDeleteReachTheFile)
     EXPECT_FALSE(store->hasKey("gone"));
 }
 
-TEST_F(UserDefaultTest, DamagedFileGivesAnEmptyStoreALogLineAndAKeptCopy)
+TEST_F(UserDefaultTest, DamagedFileFallsBackToThePreviousCopyAndIsKeptAside)
 {
     store->setIntegerForKey("a", 1);
     store->setIntegerForKey("b", 2);
@@ -117,12 +117,87 @@ TEST_F(UserDefaultTest, DamagedFileGivesAnEmptyStoreALogLineAndAKeptCopy)
         dir.write("UserDefault.txt", damaged[i]);
         engine::LogCapture capture;
         store = reload();
-        EXPECT_FALSE(store->hasKey("a")) << "case " << i;
+        // The previous copy is one save behind: "a" without "b".
+        EXPECT_EQ(store->getIntegerForKey("a"), 1) << "case " << i;
+        EXPECT_FALSE(store->hasKey("b")) << "case " << i;
         EXPECT_TRUE(capture.contains("damaged")) << "case " << i;
         EXPECT_EQ(engine::FileUtils::getInstance()->getFileData(path + ".damaged"), damaged[i]) << "case " << i;
         store->setIntegerForKey("c", 3);
         EXPECT_EQ(reload()->getIntegerForKey("c"), 3) << "a damaged store stays writable, case " << i;
     }
+}
+
+TEST_F(UserDefaultTest, BothCopiesDamagedGiveAnEmptyStore)
+{
+    store->setIntegerForKey("a", 1);
+    store->setIntegerForKey("b", 2);
+    dir.write("UserDefault.txt", "garbage\n");
+    dir.write("UserDefault.txt.prev", "grumbo-store 1\na=1\n");
+    store = reload();
+    EXPECT_FALSE(store->hasKey("a"));
+    EXPECT_FALSE(store->hasKey("b"));
+}
+
+// A stop between moving the file to its previous copy and moving the new one in leaves only the copy.
+TEST_F(UserDefaultTest, OnlyThePreviousCopyLeftIsRead)
+{
+    store->setIntegerForKey("a", 1);
+    store->setIntegerForKey("a", 2);
+    ::unlink(path.c_str());
+    EXPECT_EQ(reload()->getIntegerForKey("a"), 1);
+}
+
+TEST_F(UserDefaultTest, LeftoverTemporariesAreRemovedOnLoadAndOthersKept)
+{
+    store->setIntegerForKey("a", 1);
+    dir.write("UserDefault.txt.Ab12Cd", "half a save");
+    dir.write("UserDefault.txt.kept", "not ours");
+    dir.write("UserDefault.txt.Ab12Cde", "not ours");
+    dir.write("uuid.Ab12Cd", "another file's");
+    EXPECT_EQ(reload()->getIntegerForKey("a"), 1);
+    auto* files = engine::FileUtils::getInstance();
+    EXPECT_FALSE(files->isFileExist(dir.file("UserDefault.txt.Ab12Cd")));
+    EXPECT_TRUE(files->isFileExist(dir.file("UserDefault.txt.kept")));
+    EXPECT_TRUE(files->isFileExist(dir.file("UserDefault.txt.Ab12Cde")));
+    EXPECT_TRUE(files->isFileExist(dir.file("uuid.Ab12Cd")));
+}
+
+namespace {
+int refusedAfter = 0;
+bool refuseFromSomeStep(const char*, const std::string&) { return --refusedAfter >= 0; }
+} // namespace
+
+// Wherever in the save a write fails, a commit answers false and the store in memory and on disk keeps none of it;
+// a plain set keeps its value in memory and writes it with the next save that succeeds.
+TEST_F(UserDefaultTest, FailedCommitLeavesMemoryAndFileAsBefore)
+{
+    store->setIntegersForKeys({{"point", 50}, {"life", 2}});
+    for (int step = 0; step < 6; ++step) {
+        refusedAfter = step;
+        engine::FileUtils::setWriteHook(refuseFromSomeStep);
+        bool stored = store->commit({{"point", "90"}, {"life", std::nullopt}, {"clear_stage", "3"}});
+        engine::FileUtils::setWriteHook(nullptr);
+        if (stored) {
+            // The steps left to refuse came after the rename: the directory sync only.
+            EXPECT_GE(step, 5);
+            store->setIntegersForKeys({{"point", 50}, {"life", 2}}, {"clear_stage"});
+            continue;
+        }
+        EXPECT_EQ(store->getIntegerForKey("point"), 50) << "step " << step;
+        EXPECT_EQ(store->getIntegerForKey("life"), 2) << "step " << step;
+        EXPECT_FALSE(store->hasKey("clear_stage")) << "step " << step;
+        engine::UserDefault* again = reload();
+        EXPECT_EQ(again->getIntegerForKey("point"), 50) << "step " << step;
+        EXPECT_FALSE(again->hasKey("clear_stage")) << "step " << step;
+        store = again;
+    }
+    refusedAfter = 0;
+    engine::FileUtils::setWriteHook(refuseFromSomeStep);
+    EXPECT_FALSE(store->setIntegerForKey("stage_no", 4));
+    engine::FileUtils::setWriteHook(nullptr);
+    EXPECT_EQ(store->getIntegerForKey("stage_no"), 4);
+    EXPECT_TRUE(store->setIntegerForKey("sound", 1));
+    EXPECT_EQ(reload()->getIntegerForKey("stage_no"), 4);
 }
 
 // A child process writes a counter and reports each set that returned; the parent kills it at some point

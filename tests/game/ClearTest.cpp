@@ -302,12 +302,15 @@ TEST_F(ClearTest, ClearBooksTheClearItemFirstClearPointsAndProgressOnce)
         row.moves = 1;
         startEasyStage(row, kCageLine);
         ASSERT_TRUE(clearWithOneSwap());
+        // Everything is booked with the final score: a stop during the banner leaves the stage as it was.
         EXPECT_EQ(Util::getPoint(), 1000) << "the points wait for the stored score";
+        EXPECT_EQ(Util::isUserClearItem(1, 1, 10), c.ownedBefore);
+        EXPECT_EQ(Util::getClearStageNo(), c.clearStageBefore);
+        EXPECT_EQ(m_puzzle->hasClearReward(), c.reward);
+        ASSERT_TRUE(runUntilResult());
         EXPECT_EQ(Util::isUserClearItem(1, 1, 10), c.hasItem);
         EXPECT_EQ(clearItemRows(10), c.hasItem ? 1 : 0) << "owned once, never twice";
-        EXPECT_EQ(m_puzzle->hasClearReward(), c.reward);
         EXPECT_EQ(Util::getClearStageNo(), c.clearStageAfter);
-        ASSERT_TRUE(runUntilResult());
         EXPECT_EQ(Util::getPoint(), 1000 + c.points) << "paid with the score";
         EXPECT_GT(Util::getUserScore(1, 1, 10), 0);
         m_puzzle->showClearPopup(false);
@@ -321,10 +324,11 @@ TEST_F(ClearTest, ClearReturnsTheStartsLifeOnlyBelowFive)
 {
     struct Case {
         int before; // lives before the stage starts
-        int after;  // lives once the banner shows
+        int after;  // lives once the result shows
     };
     for (const Case& c : {Case{5, 5}, Case{3, 3}, Case{1, 1}, Case{6, 5}}) {
         SCOPED_TRACE(c.before);
+        createUserTables();
         Util::setLife(c.before);
         StageRow row;
         row.clearMethod = 2;
@@ -332,8 +336,10 @@ TEST_F(ClearTest, ClearReturnsTheStartsLifeOnlyBelowFive)
         startEasyStage(row, kCageLine);
         EXPECT_EQ(Util::getLife(), c.before - 1) << "starting takes one";
         ASSERT_TRUE(clearWithOneSwap());
-        EXPECT_EQ(Util::getLife(), c.after);
+        EXPECT_EQ(Util::getLife(), c.before - 1) << "given back with the result, not before";
         ASSERT_TRUE(runUntilResult());
+        EXPECT_EQ(Util::getLife(), c.after);
+        m_puzzle->showClearPopup(false);
         EXPECT_EQ(Util::getLife(), c.after) << "refunded once";
         tearDown();
         ASSERT_TRUE(setUp());

@@ -30,9 +30,9 @@ TEST(LifeClock, MapTick)
         {6, 1, 0, 1, 0, false, "30:00"},
         {7, 5, 7000, 5, 0, false, ""}, // full: the clock stands at now and the labels stay
         {8, 6, 10, 6, 0, false, ""},
-        {9, 2, -600, 2, -600, false, "40:00"}, // a clock set back shows the
-                                               // longer wait
-        {10, 4, 5399, 5, 0, true, "MAX"},      // capped at five, nothing carried over
+        {9, 2, -600, 2, 0, false, "30:00"}, // a clock set back restarts the
+                                            // period: never more than one
+        {10, 4, 5399, 5, 0, true, "MAX"},   // capped at five, nothing carried over
         {11, 0, 3601, 2, 1, true, "29:59"},
     };
     for (const auto& c : cases) {
@@ -57,9 +57,12 @@ TEST(LifeClock, PopupTick)
         const char* text;
     } cases[] = {
         {1, 0, 9000, Step::LifeBack, 1, 0, ""}, // one life however long it has been; the rest is dropped
-        {2, 0, 1800, Step::LifeBack, 1, 0, ""},    {3, 0, 1799, Step::Countdown, 0, 1799, "00:01"},
-        {4, 0, 0, Step::Countdown, 0, 0, "30:00"}, {5, 1, 100, Step::HandOver, 1, 100, ""},
+        {2, 0, 1800, Step::LifeBack, 1, 0, ""},
+        {3, 0, 1799, Step::Countdown, 0, 1799, "00:01"},
+        {4, 0, 0, Step::Countdown, 0, 0, "30:00"},
+        {5, 1, 100, Step::HandOver, 1, 100, ""},
         {6, 3, 9000, Step::HandOver, 3, 9000, ""},
+        {7, 0, -7200, Step::Countdown, 0, 0, "30:00"}, // a clock set back restarts the period
     };
     for (const auto& c : cases) {
         LifeClock::PopupTick tick = LifeClock::popupTick(c.life, kNow - c.sinceUpdate, kNow);
@@ -111,6 +114,20 @@ TEST_F(StoredLives, MapTickOnAFreshStoreStartsThePeriodNow)
     Util::setLife(1);
     EXPECT_EQ(LifeClock::runMapTick().timerText, "30:00");
     EXPECT_EQ(Util::getLastUpdateTime(), kNow);
+}
+
+// The device clock turned back two hours between starts: the countdown restarts at one period, never more, and
+// the first life comes a period after the change, not two hours later.
+TEST_F(StoredLives, ClockSetBackNeverShowsMoreThanOnePeriod)
+{
+    engine::Clock::set(kNow);
+    Util::setLife(1);
+    Util::setLastUpdateTime(static_cast<int>(kNow + 7200));
+    EXPECT_EQ(LifeClock::runMapTick().timerText, "30:00");
+    EXPECT_EQ(Util::getLastUpdateTime(), kNow) << "the period starts again now";
+    engine::Clock::advance(1800);
+    LifeClock::runMapTick();
+    EXPECT_EQ(Util::getLife(), 2);
 }
 
 TEST_F(StoredLives, PopupTickGivesOneLifeAndRestartsTheClock)

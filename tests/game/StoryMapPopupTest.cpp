@@ -5,7 +5,10 @@
 #include "Classes/ModalLayer.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/RankingPopup.h"
+#include "Classes/SaveNotice.h"
+#include "Classes/ShopScene.h"
 #include "Classes/StoryScene.h"
+#include "engine/FileUtils.h"
 
 namespace {
 
@@ -179,6 +182,44 @@ TEST_F(StoryMapPopupTest, RefillPaysOnceSetsFiveAndBringsTheStageBack)
         }
         engine::Director::getInstance()->reset();
     }
+}
+
+TEST_F(StoryMapPopupTest, TooFewPointsForTheRefillOfferTheShop)
+{
+    Util::setLife(0);
+    Util::setPoint(kRefillPrice - 1);
+    openPopup(4);
+    ASSERT_TRUE(tap(StoryMapScene::kBtnStart));
+    run(0.6);
+    ASSERT_TRUE(tap(StoryMapScene::kBtnBuyYes));
+    run(0.6);
+    EXPECT_TRUE(shows("点数不足"));
+    ASSERT_TRUE(tap(StoryMapScene::kBtnBuyShop));
+    engine::Director::getInstance()->tick(0);
+    EXPECT_TRUE(leavingFor<ShopScene>());
+    EXPECT_EQ(Util::getPoint(), kRefillPrice - 1);
+}
+
+// Points, lives and the clock are one change: when the store refuses it nothing moves, on screen or on disk.
+TEST_F(StoryMapPopupTest, RefillThatCannotBeSavedChangesNothing)
+{
+    Util::setLife(0);
+    Util::setPoint(1000);
+    Util::setLastUpdateTime(static_cast<int>(kNow - 5000));
+    openPopup(4);
+    ASSERT_TRUE(tap(StoryMapScene::kBtnStart));
+    run(0.6);
+    engine::FileUtils::setWriteHook([](const char*, const std::string&) { return false; });
+    ASSERT_TRUE(tap(StoryMapScene::kBtnBuyYes));
+    run(0.6);
+    engine::FileUtils::setWriteHook(nullptr);
+    EXPECT_TRUE(shows("没能购入"));
+    EXPECT_TRUE(shows(SaveNotice::kText));
+    EXPECT_EQ(Util::getPoint(), 1000);
+    EXPECT_EQ(Util::getLife(), 0);
+    EXPECT_EQ(store()->getIntegerForKey("last_update_time"), kNow - 5000);
+    EXPECT_EQ(barLabel(StoryMapScene::kTagPointCount)->getString(), "1000");
+    EXPECT_TRUE(lifePlus());
 }
 
 TEST_F(StoryMapPopupTest, RefillFromTheBarAfterAClosedPopupReopensNothing)

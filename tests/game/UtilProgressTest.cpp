@@ -175,7 +175,7 @@ TEST_F(Progress, FailedInsertKeepsTheOldBest)
     execUser("CREATE TRIGGER refuse BEFORE INSERT ON user_score BEGIN SELECT RAISE(ABORT, 'full'); END;");
 
     engine::LogCapture log;
-    EXPECT_TRUE(Util::setUserScore(1, 2, 3, 900));
+    EXPECT_FALSE(Util::setUserScore(1, 2, 3, 900)) << "a rolled-back best is not a new best";
 
     EXPECT_TRUE(log.contains("sql error => "));
     EXPECT_EQ(Util::getUserScore(1, 2, 3), 800);
