@@ -3,6 +3,7 @@
 #include "host/StageEditorScene.h"
 
 #include "Classes/ClearItem.h"
+#include "Classes/ModalLayer.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/Util.h"
 #include "engine/AudioEngine.h"
@@ -91,15 +92,25 @@ RefPtr<Sprite> picture(const std::string& frame, float box)
     return s;
 }
 
-// Escape in a tried stage goes back to the editor, whatever popup the stage shows.
+// Escape in a tried stage goes back to the editor, whatever popup the stage shows; once the stage is over, so does
+// any click, so its result never leads on to the map.
 class TryReturnLayer : public Layer {
 public:
-    static RefPtr<TryReturnLayer> create()
+    static constexpr int kTouchPriority = ModalLayer::kMenuTouchPriority - 100;
+
+    static RefPtr<TryReturnLayer> create(PuzzleScene* puzzle, float fontSize)
     {
         RefPtr<TryReturnLayer> layer = makeRef<TryReturnLayer>();
         if (!layer->init())
             return nullptr;
+        layer->puzzle_ = puzzle;
         layer->setKeypadEnabled(true);
+        layer->setTouchPriority(kTouchPriority);
+        layer->hint_ = Label::create("Esc: back to the editor", "Helvetica", fontSize);
+        layer->hint_->setAnchorPoint({0, 0});
+        layer->hint_->setPosition(fontSize / 4, fontSize / 4);
+        layer->addChild(layer->hint_.get());
+        layer->schedule(&TryReturnLayer::watch, 0.1f);
         return layer;
     }
     void keyBackClicked() override
@@ -110,8 +121,20 @@ public:
         AudioEngine::getInstance()->stopBackgroundMusic();
         Director::getInstance()->popScene();
     }
+    bool onTouchBegan(Touch*) override { return true; }
+    void onTouchEnded(Touch*) override { keyBackClicked(); }
 
 private:
+    void watch(float)
+    {
+        if (isTouchEnabled() || !puzzle_ || !(puzzle_->isCleared() || puzzle_->isGameOver()))
+            return;
+        hint_->setString("stage over: click or Esc to go back to the editor");
+        setTouchEnabled(true);
+    }
+
+    PuzzleScene* puzzle_ = nullptr; // a sibling in the same scene
+    RefPtr<Label> hint_;
     bool left_ = false;
 };
 
@@ -605,12 +628,11 @@ bool StageEditorScene::tryStage()
         return false;
     UserDefault::getInstance()->setIntegerForKey("stage_no", stage_.record.no);
     RefPtr<Scene> puzzle = PuzzleScene::startedScene(false, 0);
-    RefPtr<TryReturnLayer> back = TryReturnLayer::create();
-    RefPtr<Label> hint = Label::create("Esc: back to the editor", "Helvetica", 9 * unit_);
-    hint->setAnchorPoint({0, 0});
-    hint->setPosition(2 * unit_, 2 * unit_);
-    back->addChild(hint.get());
-    puzzle->addChild(back.get(), 100000);
+    PuzzleScene* layer = nullptr;
+    for (const auto& child : puzzle->getChildren())
+        if (auto* found = dynamic_cast<PuzzleScene*>(child.get()))
+            layer = found;
+    puzzle->addChild(TryReturnLayer::create(layer, 9 * unit_).get(), 100000);
     Director::getInstance()->pushScene(puzzle.get());
     return true;
 }

@@ -10,7 +10,9 @@
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TouchDispatcher.h"
 #include "engine/UserDefault.h"
+#include "host/AutoPlay.h"
 #include "host/StageContent.h"
 
 #include <gtest/gtest.h>
@@ -357,6 +359,33 @@ TEST_F(StageEditorTest, TryPlaysTheStageAsEditedAndEscapeComesBack)
     Director::getInstance()->tick(1.0 / 60);
     EXPECT_FALSE(PuzzleScene::running());
     EXPECT_EQ(StageEditorScene::running(), editor);
+}
+
+TEST_F(StageEditorTest, ATriedStageThatEndsGoesBackToTheEditorNotToTheMap)
+{
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->tryStage());
+    Director* director = Director::getInstance();
+    director->tick(1.0 / 60);
+    PuzzleScene* puzzle = PuzzleScene::running();
+    ASSERT_TRUE(puzzle);
+    AutoPlay player;
+    player.start(7);
+    double now = 0;
+    while (now < 300 && !puzzle->isCleared() && !puzzle->isGameOver()) {
+        player.frame(now);
+        director->tick(1.0 / 60);
+        now += 1.0 / 60;
+    }
+    ASSERT_TRUE(puzzle->isCleared() || puzzle->isGameOver());
+    // Whatever the end popups would lead to, a click anywhere comes back.
+    director->runFor(3);
+    engine::TouchDispatcher::getInstance()->touchBegan(1, engine::Point(160, 240));
+    engine::TouchDispatcher::getInstance()->touchEnded(1, engine::Point(160, 240));
+    director->runFor(1);
+    EXPECT_EQ(StageEditorScene::running(), editor);
+    EXPECT_FALSE(PuzzleScene::running());
 }
 
 TEST_F(StageEditorTest, DifficultyFiguresAreTheSimulatorsForTheSameSeeds)
