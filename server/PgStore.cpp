@@ -14,7 +14,7 @@ namespace server {
 namespace {
 
 // The schema's version, kept in grumbo_schema; each step below brings it one further.
-constexpr int kSchemaVersion = 5;
+constexpr int kSchemaVersion = 6;
 
 // Held while the schema is checked and upgraded, so servers starting together upgrade it once.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(720417)";
@@ -235,6 +235,71 @@ BEGIN
 END $$ LANGUAGE plpgsql;
 )SQL";
 
+// 6: a batch takes each of its stages' versions once, at its end, for all its uploads to that stage: the version
+// row is held from then to the commit only, not while the batch's scores are written.
+constexpr const char* kSchemaV6 = R"SQL(
+CREATE OR REPLACE FUNCTION grumbo_write_scores(p_unos BIGINT[], p_worlds INTEGER[], p_areas INTEGER[],
+                                               p_stages INTEGER[], p_scores BIGINT[], p_keep BIGINT)
+RETURNS TABLE(r_index INTEGER, r_result INTEGER, r_old_score BIGINT, r_old_reached BIGINT, r_version BIGINT,
+              r_reached BIGINT) AS $$
+DECLARE
+  n INTEGER := COALESCE(array_length(p_unos, 1), 0);
+  v_result INTEGER[] := array_fill(0, ARRAY[n]);
+  v_old_score BIGINT[] := array_fill(NULL::BIGINT, ARRAY[n]);
+  v_old_reached BIGINT[] := array_fill(NULL::BIGINT, ARRAY[n]);
+  v_reached BIGINT[] := array_fill(NULL::BIGINT, ARRAY[n]);
+  v_version BIGINT[] := array_fill(0::BIGINT, ARRAY[n]);
+  u RECORD;
+  s RECORD;
+  v_banned INTEGER;
+  v_score BIGINT;
+  v_at BIGINT;
+  v_held BOOLEAN;
+  v_top BIGINT;
+  v_next BIGINT;
+BEGIN
+  IF n = 0 THEN RETURN; END IF;
+  PERFORM 1 FROM (SELECT uno FROM players WHERE uno = ANY(p_unos) ORDER BY uno FOR UPDATE) locked;
+  FOR u IN SELECT i FROM generate_subscripts(p_unos, 1) i ORDER BY i LOOP
+    SELECT banned INTO v_banned FROM players WHERE uno = p_unos[u.i];
+    IF NOT FOUND THEN v_result[u.i] := 0; CONTINUE; END IF;
+    IF v_banned <> 0 THEN v_result[u.i] := 3; CONTINUE; END IF;
+    SELECT score, reached INTO v_score, v_at FROM scores
+      WHERE world = p_worlds[u.i] AND area = p_areas[u.i] AND stage = p_stages[u.i] AND uno = p_unos[u.i];
+    v_held := FOUND;
+    IF v_held THEN
+      v_old_score[u.i] := v_score;
+      v_old_reached[u.i] := v_at;
+      IF v_score >= p_scores[u.i] THEN v_result[u.i] := 2; CONTINUE; END IF;
+    END IF;
+    v_reached[u.i] := (extract(epoch FROM clock_timestamp()) * 1000000)::BIGINT;
+    INSERT INTO scores(world, area, stage, uno, score, reached)
+      VALUES(p_worlds[u.i], p_areas[u.i], p_stages[u.i], p_unos[u.i], p_scores[u.i], v_reached[u.i])
+      ON CONFLICT(world, area, stage, uno) DO UPDATE SET score = excluded.score, reached = excluded.reached;
+    v_result[u.i] := 1;
+  END LOOP;
+  FOR s IN SELECT p_worlds[i] AS world, p_areas[i] AS area, p_stages[i] AS stage, COUNT(*) AS stored
+           FROM generate_subscripts(p_unos, 1) i WHERE v_result[i] = 1 GROUP BY 1, 2, 3 ORDER BY 1, 2, 3 LOOP
+    INSERT INTO stage_versions(world, area, stage, version) VALUES(s.world, s.area, s.stage, s.stored)
+      ON CONFLICT(world, area, stage) DO UPDATE SET version = stage_versions.version + s.stored
+      RETURNING version INTO v_top;
+    v_next := v_top - s.stored;
+    FOR u IN SELECT i FROM generate_subscripts(p_unos, 1) i
+             WHERE v_result[i] = 1 AND p_worlds[i] = s.world AND p_areas[i] = s.area AND p_stages[i] = s.stage
+             ORDER BY i LOOP
+      v_next := v_next + 1;
+      v_version[u.i] := v_next;
+      INSERT INTO score_changes VALUES(s.world, s.area, s.stage, v_next, p_unos[u.i], v_old_score[u.i],
+                                       v_old_reached[u.i], p_scores[u.i], v_reached[u.i]);
+    END LOOP;
+    DELETE FROM score_changes WHERE world = s.world AND area = s.area AND stage = s.stage
+      AND version > v_top - s.stored - p_keep AND version <= v_top - p_keep;
+  END LOOP;
+  RETURN QUERY SELECT i, v_result[i], v_old_score[i], v_old_reached[i], v_version[i], v_reached[i]
+    FROM generate_subscripts(p_unos, 1) i;
+END $$ LANGUAGE plpgsql;
+)SQL";
+
 enum Statement {
     FindDevice,
     Register,
@@ -451,6 +516,8 @@ void PgStore::prepareSchema()
         exec(kSchemaV4);
     if (version < 5)
         exec(kSchemaV5);
+    if (version < 6)
+        exec(kSchemaV6);
     std::string value = std::to_string(kSchemaVersion);
     const char* values[] = {value.c_str()};
     exec("DELETE FROM grumbo_schema");

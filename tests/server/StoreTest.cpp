@@ -119,7 +119,7 @@ TEST(Store, ServersStartingTogetherCreateTheSchemaOnce)
         EXPECT_EQ(started.load(), 6);
         EXPECT_EQ(server::openStore(database.uri())->registerDevice("d", "n"), 1);
         if (database.postgres()) {
-            EXPECT_EQ(readOne(database, "SELECT COUNT(*) || ' ' || MAX(version) FROM grumbo_schema"), "1 5");
+            EXPECT_EQ(readOne(database, "SELECT COUNT(*) || ' ' || MAX(version) FROM grumbo_schema"), "1 6");
         }
     }
     std::filesystem::remove_all(dir);
@@ -141,7 +141,7 @@ TEST(Store, AnOlderPostgresSchemaIsUpgraded)
                 "ALTER TABLE gifts DROP COLUMN last_joined; DROP SEQUENCE grumbo_joined; "
                 "UPDATE grumbo_schema SET version = 1");
         auto store = server::openStore(database.uri());
-        EXPECT_EQ(readOne(database, "SELECT version FROM grumbo_schema"), "5");
+        EXPECT_EQ(readOne(database, "SELECT version FROM grumbo_schema"), "6");
         int64_t version = 0;
         ASSERT_TRUE(store->rename(1, "after", &version));
         EXPECT_EQ(store->renamedSince(version - 1, version), std::vector<int64_t>{1});
@@ -272,6 +272,65 @@ TEST(Store, NamesOfAListAreReadTogether)
             std::sort(found.begin(), found.end());
             EXPECT_EQ(found, c.expected) << c.unos.size();
         }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A batch of uploads in one call: each gets the outcome it would get alone, in order, and a stage's versions and
+// its change log follow the order of the uploads to it.
+TEST(Store, ABatchOfUploadsIsWrittenInItsOrder)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("grumbo-store-batch-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        TestDatabase database(dir);
+        REQUIRE_TEST_DATABASE(database);
+        auto store = server::openStore(database.uri());
+        int64_t ann = store->registerDevice("da", "ann");
+        int64_t bob = store->registerDevice("db", "bob");
+        int64_t cy = store->registerDevice("dc", "cy");
+        ASSERT_TRUE(store->setBanned(cy, true));
+        const server::StageKey one{1, 1, 1}, two{1, 1, 2};
+        using server::Upload;
+        struct Case {
+            server::ScoreUpload upload;
+            Upload result;
+            int64_t version;
+            std::optional<int64_t> before;
+        } cases[] = {
+            {{ann, one, 10}, Upload::Stored, 1, std::nullopt}, {{bob, one, 5}, Upload::Stored, 2, std::nullopt},
+            {{ann, one, 20}, Upload::Stored, 3, 10},           {{999, one, 1}, Upload::NoPlayer, 0, std::nullopt},
+            {{cy, one, 9}, Upload::Banned, 0, std::nullopt},   {{ann, two, 3}, Upload::Stored, 1, std::nullopt},
+            {{bob, one, 4}, Upload::AlreadyHeld, 0, 5},
+        };
+        std::vector<server::ScoreUpload> batch;
+        for (const Case& c : cases)
+            batch.push_back(c.upload);
+        std::vector<server::ScoreWrite> writes = store->writeScores(batch);
+        ASSERT_EQ(writes.size(), batch.size());
+        for (size_t i = 0; i < batch.size(); ++i) {
+            EXPECT_EQ(writes[i].result, cases[i].result) << i;
+            if (cases[i].result == Upload::Stored) {
+                EXPECT_EQ(writes[i].version, cases[i].version) << i;
+            }
+            EXPECT_EQ(writes[i].before.has_value(), cases[i].before.has_value()) << i;
+            if (writes[i].before && cases[i].before) {
+                EXPECT_EQ(writes[i].before->score, *cases[i].before) << i;
+            }
+        }
+        EXPECT_EQ(store->scoreOf(one, ann)->score, 20);
+        EXPECT_EQ(store->scoreOf(one, bob)->score, 5);
+        EXPECT_FALSE(store->scoreOf(one, cy).has_value());
+        if (store->logsChanges()) {
+            auto changes = store->stageChanges(one, 0, 3);
+            ASSERT_TRUE(changes.has_value());
+            ASSERT_EQ(changes->size(), 3u);
+            EXPECT_EQ((*changes)[2].before->score, 10);
+            EXPECT_EQ((*changes)[2].after->score, 20);
+            EXPECT_EQ((*changes)[1].after->uno, bob);
+        }
+        EXPECT_EQ(store->stageRows(one).version, 3);
+        EXPECT_EQ(store->stageRows(two).version, 1);
     }
     std::filesystem::remove_all(dir);
 }
