@@ -11,6 +11,7 @@
 #include "host/SceneProbe.h"
 #include "host/StageEditorScene.h"
 #include "host/WheelInput.h"
+#include "host/WindowState.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -74,7 +75,9 @@ void dumpNode(const Node& node, int depth, std::ostringstream& out)
 void writeDump(const std::string& file)
 {
     // One JSON object: the scene and its visible texts; in a stage the board's state, elsewhere the node tree.
-    std::string fields = SceneProbe::dumpFields(SceneProbe::currentScene());
+    const Size& frame = Director::getInstance()->getFrameSize();
+    std::string fields = SceneProbe::dumpFields(SceneProbe::currentScene()) + "\"window\": [" +
+        std::to_string(int(frame.width)) + ", " + std::to_string(int(frame.height)) + "], ";
     if (PuzzleScene* puzzle = PuzzleScene::running()) {
         if (!puzzle->dumpState(file, fields))
             log("dump %s could not be written", file.c_str());
@@ -178,14 +181,32 @@ std::pair<int, int> fitToScreen(const HostRunOptions& o)
     return fitWindowToScreen(o.windowWidth, o.windowHeight, usable.w, usable.h);
 }
 
+// The window of the last run comes back (size, fullscreen) unless --window asks for a size.
 std::unique_ptr<sdl::SdlWindow> createWindow(HostRunOptions& o)
 {
+    std::optional<WindowState> kept = o.windowSizeChosen ? std::nullopt : WindowState::load(o.writableDir);
+    if (kept) {
+        o.windowWidth = kept->width;
+        o.windowHeight = kept->height;
+    }
     auto [width, height] = fitToScreen(o);
     if (width != o.windowWidth)
         log("window %dx%d fits the screen", width, height);
     o.windowWidth = width;
     o.windowHeight = height;
-    return sdl::SdlWindow::create("grumbo", width, height, o.renderer);
+    std::unique_ptr<sdl::SdlWindow> window = sdl::SdlWindow::create("grumbo", width, height, o.renderer);
+    if (window && kept && kept->fullscreen)
+        window->setFullscreen(true);
+    return window;
+}
+
+void keepWindowState(const HostRunOptions& o, const sdl::SdlWindow& window)
+{
+    WindowState state;
+    window.getWindowedSize(state.width, state.height);
+    state.fullscreen = window.isFullscreen();
+    if (!state.save(o.writableDir))
+        log("window state could not be kept in %s", o.writableDir.c_str());
 }
 
 int runHeadless(HostRunOptions& o)
@@ -281,6 +302,13 @@ int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
     window->input().setTextHandlers([&text](const std::string& t) { text.typed(t); },
                                     [&text](const std::string& t) { text.composing(t); });
     window->input().setEditKeyHandler([&text](int key) { text.editKey(key); });
+    // F11 and Alt+Return are the window's own keys, whatever scene runs.
+    Keyboard::setWindowHandler([window](const KeyPress& press) {
+        if (!press.is(Key::F11) && !(press.key == Key::Return && press.alt && !press.ctrl && !press.shift))
+            return false;
+        window->toggleFullscreen();
+        return true;
+    });
     window->input().setCloseQuery([] {
         StageEditorScene* editor = StageEditorScene::running();
         return !editor || editor->mayClose();
@@ -304,6 +332,7 @@ int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
         },
         [&] { return timeUp(o) || (o.script && !o.script->error().empty()); });
     if (scriptFailed(o)) {
+        Keyboard::setWindowHandler(nullptr);
         director->setInputPump(nullptr);
         director->setRenderer(nullptr);
         AudioEngine::getInstance()->closeDevice();
@@ -316,6 +345,7 @@ int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
     }
     if (!o.screenshot.empty() && !renderer->lastScreenshotOk())
         ok = false;
+    Keyboard::setWindowHandler(nullptr);
     director->setInputPump(nullptr);
     director->setRenderer(nullptr);
     AudioEngine::getInstance()->closeDevice();
@@ -362,6 +392,7 @@ int runHost(HostRunOptions o, const std::function<void()>& launch)
         AudioEngine::getInstance()->openDevice();
         launch();
         code = runWindow(o, window.get(), indicator);
+        keepWindowState(o, *window);
     } else {
         std::fprintf(stderr, "grumbo: no display for a window (try --headless)\n");
         code = 1;

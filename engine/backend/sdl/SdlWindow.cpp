@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/WindowManager.h"
 
 #include <SDL.h>
 
@@ -138,6 +139,66 @@ SdlWindow::~SdlWindow()
     if (window_)
         SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::setFullscreen(bool on)
+{
+    if (on == fullscreen_)
+        return;
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    }
+    fullscreen_ = on;
+    if (on) {
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            log("fullscreen failed: %s", SDL_GetError());
+        coverDisplay();
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        if (coveredByHand_) {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            coveredByHand_ = false;
+        }
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    }
+    syncFrameSize();
+}
+
+void SdlWindow::coverDisplay()
+{
+    SDL_Rect bounds;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
+        return;
+    if (hasWindowManager(window_))
+        return;
+    // Nobody acts on the request: give up SDL's fullscreen and lay a borderless window over the display.
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    coveredByHand_ = true;
+}
+
+void SdlWindow::syncFrameSize()
+{
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Director::getInstance()->setFrameSize(Size(float(w), float(h)));
+    if (renderer_)
+        renderer_->invalidate();
+}
+
+void SdlWindow::getWindowedSize(int& width, int& height) const
+{
+    if (fullscreen_) {
+        width = windowedW_;
+        height = windowedH_;
+    } else {
+        SDL_GetWindowSize(window_, &width, &height);
+    }
 }
 
 void SdlWindow::pumpEvents()

@@ -49,15 +49,29 @@ public:
     void setSleepsWhenIdle(bool on) { sleepsWhenIdle_ = on; }
     // Whether the player closed the window.
     bool isClosed() const { return input_.isClosed(); }
+    // Fills the display with the window (the picture letterboxed in it), or gives the window back the size and
+    // place it had before.
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!fullscreen_); }
+    bool isFullscreen() const { return fullscreen_; }
+    // The window's size outside fullscreen: its size now, or the one it had before it went fullscreen.
+    void getWindowedSize(int& width, int& height) const;
 
 private:
     SdlWindow() = default;
+    // Covers the display by hand when nobody carried out the fullscreen request (no window manager).
+    void coverDisplay();
+    // Tells the director the window's size in pixels, and has the picture drawn again.
+    void syncFrameSize();
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     SdlInput input_;
     bool software_ = false;
     bool sleepsWhenIdle_ = true;
+    bool fullscreen_ = false;
+    bool coveredByHand_ = false;
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
 };
 
 } // namespace engine::sdl
