@@ -29,6 +29,7 @@ struct Point;
 } // namespace engine
 class ModalLayer;
 class StageInfo;
+struct SpecialLook;
 enum class SceneTransition;
 
 class PuzzleScene : public engine::Layer {
@@ -633,6 +634,8 @@ private:
     BlockSprite* blockAt(int x, int y) const;
     void dealBlock(int x, int y, kBlock kind);
     void changeBlockKind(BlockSprite* block, kBlock kind, const char* frame);
+    void dressAsSpecial(BlockSprite* block, kBlock kind);
+    void addLookEffects(BlockSprite* block, const SpecialLook& look, int z);
     // Each returns the tags of the cells it gave a fixed kind.
     std::vector<int> applyTutorialLayout();
     void applyCages();

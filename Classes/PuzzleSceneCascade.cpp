@@ -6,6 +6,7 @@
 #include "Classes/BlockSprite.h"
 #include "Classes/GameColors.h"
 #include "Classes/PuzzleScene.h"
+#include "Classes/SpecialLook.h"
 #include "Classes/StageInfo.h"
 #include "Classes/Util.h"
 #include "engine/ActionEase.h"
@@ -107,6 +108,33 @@ void PuzzleScene::shrinkBlock(BlockSprite* block, bool& soundPlayed)
     addEffect(m_boardLayer, effect, block->getPosition(), kZEffect);
 }
 
+void PuzzleScene::dressAsSpecial(BlockSprite* block, kBlock kind)
+{
+    const SpecialLook* look = specialLook(kind);
+    if (!look) {
+        return;
+    }
+    block->setDisplayFrameName(look->frame);
+    playSound(look->sound);
+    addLookEffects(block, *look, kZEffect);
+    if (look->raised) {
+        m_boardLayer->reorderChild(block, kZRaisedBlock);
+    }
+}
+
+void PuzzleScene::addLookEffects(BlockSprite* block, const SpecialLook& look, int z)
+{
+    engine::Point at(block->getContentSize().width / 2, block->getContentSize().height / 2);
+    if (look.lowEffects) {
+        at.y -= 5 * m_uiScale;
+    }
+    for (const char* effect : look.effects) {
+        if (effect) {
+            addEffect(block, effect, at, z);
+        }
+    }
+}
+
 void PuzzleScene::turnIntoSpecial(BlockSprite* block)
 {
     block->stopAllActions();
@@ -119,31 +147,7 @@ void PuzzleScene::turnIntoSpecial(BlockSprite* block)
     kBlock special = block->getNextBlockType();
     block->setBlockType(special);
     block->setRemove(false);
-    engine::Point centre(block->getContentSize().width / 2, block->getContentSize().height / 2);
-    switch (special) {
-    case kBlockBomb:
-        block->setDisplayFrameName("pig_bom.png");
-        playSound("drum1.mp3");
-        addEffect(block, "Smoke01.plist", centre, kZEffect);
-        break;
-    case kBlockKinchoki:
-        block->setDisplayFrameName("pig_sp.png");
-        playSound("shine01.mp3");
-        addEffect(block, "Flower01.plist", centre, kZEffect);
-        addEffect(block, "Star01.plist", centre, kZEffect);
-        break;
-    case kBlockInoshishi: {
-        block->setDisplayFrameName("pig_line.png");
-        playSound("TrainSmokeLR.mp3");
-        engine::Point smoke(centre.x, centre.y - 5 * m_uiScale);
-        addEffect(block, "TrainSmoke_L.plist", smoke, kZEffect);
-        addEffect(block, "TrainSmoke_R.plist", smoke, kZEffect);
-        m_boardLayer->reorderChild(block, kZRaisedBlock);
-        break;
-    }
-    default:
-        break;
-    }
+    dressAsSpecial(block, special);
 }
 
 void PuzzleScene::removingBlock(engine::Node* node)

@@ -9,6 +9,7 @@
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
 #include "Classes/PuzzleScene.h"
+#include "Classes/SpecialLook.h"
 #include "Classes/StageInfo.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
@@ -517,21 +518,13 @@ BlockSprite* PuzzleScene::chooseItemPig()
 void PuzzleScene::turnIntoItemSpecial(BlockSprite* block, int itemNo)
 {
     delPigCounUp(block->getBlockType());
-    engine::Point centre(block->getContentSize().width / 2, block->getContentSize().height / 2);
-    if (itemNo == 6) {
-        changeBlockKind(block, kBlockInoshishi, "pig_line.png");
-        playSound("TrainSmokeLR.mp3");
-        engine::Point low(centre.x, centre.y - 5 * m_uiScale);
-        addEffect(block, "TrainSmoke_L.plist", low, kZRaisedBlock);
-        addEffect(block, "TrainSmoke_R.plist", low, kZRaisedBlock);
-    } else if (itemNo == 7) {
-        changeBlockKind(block, kBlockBomb, "pig_bom.png");
-        playSound("drum1.mp3");
-    } else {
-        changeBlockKind(block, kBlockKinchoki, "pig_sp.png");
-        playSound("shine01.mp3");
-        addEffect(block, "Flower01.plist", centre, kZEffect);
-        addEffect(block, "Star01.plist", centre, kZEffect);
+    kBlock kind = itemNo == 6 ? kBlockInoshishi : itemNo == 7 ? kBlockBomb : kBlockKinchoki;
+    const SpecialLook& look = *specialLook(kind);
+    changeBlockKind(block, kind, look.frame);
+    playSound(look.sound);
+    // An item's big black pig comes without smoke, and an item's boar stays level with its neighbours.
+    if (kind != kBlockBomb) {
+        addLookEffects(block, look, kind == kBlockInoshishi ? kZRaisedBlock : kZEffect);
     }
     if (block->getOldpig()) {
         block->setOldpig(false);

@@ -6,6 +6,7 @@
 #include "Classes/BlockSprite.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/PuzzleScene.h"
+#include "Classes/SpecialLook.h"
 #include "Classes/Widgets.h"
 #include "engine/Action.h"
 #include "engine/ActionEase.h"
@@ -18,18 +19,6 @@
 namespace {
 
 bool isSpecial(kBlock kind) { return kind == kBlockInoshishi || kind == kBlockBomb || kind == kBlockKinchoki; }
-
-const char* specialFrame(kBlock kind)
-{
-    switch (kind) {
-    case kBlockInoshishi:
-        return "pig_line.png";
-    case kBlockBomb:
-        return "pig_bom.png";
-    default:
-        return "pig_sp.png";
-    }
-}
 
 void storeFirstUse(const char* key, bool& seen)
 {
@@ -116,7 +105,7 @@ void PuzzleScene::hitBlock(BlockSprite* block, kRemove reason)
     // A special that is hit waits, pulsing, for the board to rest.
     block->setSPReserve(true);
     block->removeAllChildren();
-    auto pulse = Widgets::picture(specialFrame(kind));
+    auto pulse = Widgets::picture(specialLook(kind)->frame);
     pulse->setPosition(engine::Point(block->getContentSize().width / 2, block->getContentSize().height / 2));
     block->addChild(pulse, kZEffect);
     pulse->runAction(ScaleToRepeat());
@@ -275,12 +264,7 @@ void PuzzleScene::changeInoshishi(engine::Node*)
     for (BlockSprite* block : pending) {
         block->stopAllActions();
         block->setBlockType(block->getNextBlockType());
-        block->setDisplayFrameName("pig_line.png");
-        playSound("TrainSmokeLR.mp3");
-        m_boardLayer->reorderChild(block, kZRaisedBlock);
-        engine::Point smoke(block->getContentSize().width / 2, block->getContentSize().height / 2 - 5 * m_uiScale);
-        addEffect(block, "TrainSmoke_L.plist", smoke, kZEffect);
-        addEffect(block, "TrainSmoke_R.plist", smoke, kZEffect);
+        dressAsSpecial(block, kBlockInoshishi);
         block->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
                                                   engine::CallFuncN::create(this, &PuzzleScene::startInoshishi)));
     }
@@ -325,7 +309,7 @@ void PuzzleScene::doBomb(int tag, int otherTag)
             }
         }
     }
-    auto blast = Widgets::picture("pig_bom.png");
+    auto blast = Widgets::picture(specialLook(kBlockBomb)->frame);
     blast->setPosition(screenPositionOf(bomb));
     addChild(blast, kZRunner);
     blast->runAction(engine::Sequence::create(engine::ScaleTo::create(m_removeDuration, 3),
@@ -357,7 +341,7 @@ void PuzzleScene::changeBomb(engine::Node*)
     for (BlockSprite* block : pending) {
         block->stopAllActions();
         block->setBlockType(block->getNextBlockType());
-        block->setDisplayFrameName("pig_bom.png");
+        block->setDisplayFrameName(specialLook(kBlockBomb)->frame);
         block->runAction(engine::Sequence::create(engine::DelayTime::create(m_bombDelay + 0.5f),
                                                   engine::CallFuncN::create(this, &PuzzleScene::startBomb)));
         m_bombDelay += 0.35f;

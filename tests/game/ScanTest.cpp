@@ -252,3 +252,61 @@ TEST_F(BoardTest, PoopBesideALineGoesWithItAndPoopTwoCellsAwayStays)
     EXPECT_EQ(block(1, 5), farAbove);
     expectBoardConsistent();
 }
+
+struct LookCase {
+    const char* name;
+    const char* picture;
+    int fromX, fromY, toX, toY; // the swap
+    int x, y;                   // where the special appears
+    kBlock kind;
+    const char* frame;
+    int z;
+};
+
+class SpecialLookTest : public BoardTest, public ::testing::WithParamInterface<LookCase> { };
+
+TEST_P(SpecialLookTest, ANewSpecialShowsItsPictureAtItsHeight)
+{
+    const LookCase& c = GetParam();
+    startStage(StageRow{}, c.picture);
+    drag(c.fromX, c.fromY, c.toX, c.toY);
+    for (int i = 0; i < 100 && kindAt(c.x, c.y) != c.kind; i++) {
+        run(0.05);
+    }
+    ASSERT_EQ(kindAt(c.x, c.y), c.kind);
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->spriteFrameByName(c.frame);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(block(c.x, c.y)->isFrameDisplayed(frame)) << c.frame;
+    EXPECT_EQ(block(c.x, c.y)->getZOrder(), c.z);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Specials, SpecialLookTest,
+    ::testing::Values(LookCase{"boar",
+                               "3  4  5  3  4  5  3\n"
+                               "4  5  3  4  5  3  4\n"
+                               "5  3  4  5  3  4  5\n"
+                               "1  1  2  1  4  5  3\n"
+                               "4  5  1  4  5  3  4\n"
+                               "5  3  4  5  3  4  5\n"
+                               "3  4  5  3  4  5  3\n",
+                               2, 2, 2, 3, 2, 3, kBlockInoshishi, "pig_line.png", PuzzleScene::kZRaisedBlock},
+                      LookCase{"bomb",
+                               "3  4  5  3  4  5  3\n"
+                               "4  5  1  4  5  3  4\n"
+                               "5  3  1  5  3  4  5\n"
+                               "3  1  2  1  4  5  3\n"
+                               "4  5  1  4  5  3  4\n"
+                               "5  3  4  5  3  4  5\n"
+                               "3  4  5  3  4  5  3\n",
+                               2, 2, 2, 3, 2, 3, kBlockBomb, "pig_bom.png", PuzzleScene::kZBlock},
+                      LookCase{"pot",
+                               "3  4  5  3  4  5  3\n"
+                               "4  5  3  4  5  3  4\n"
+                               "5  3  4  5  3  4  5\n"
+                               "3  4  1  3  4  5  3\n"
+                               "4  5  3  2  5  3  4\n"
+                               "5  3  2  5  3  4  5\n"
+                               "1  1  2  1  1  5  3\n",
+                               3, 2, 2, 2, 0, 0, kBlockKinchoki, "pig_sp.png", PuzzleScene::kZBlock}),
+    [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
