@@ -81,7 +81,12 @@ LifeClock::MapTick LifeClock::runMapTick()
     change.setInt("last_update_time", static_cast<int>(tick.lastUpdateTime));
     if (!change.commit()) {
         // Shown as stored, so the count on screen never runs ahead of the files.
-        return mapTick(Util::getLife(), Util::getLastUpdateTime(), Util::getSystemCurrentTimeSec());
+        MapTick stored;
+        stored.life = Util::getLife();
+        stored.lastUpdateTime = last;
+        stored.remain = tick.remain;
+        stored.timerText = stored.life >= kMaxLife ? "" : formatRemain(std::max(tick.remain, 0));
+        return stored;
     }
     if (tick.lifeGained)
         engine::log("remain:%d - LIFE_ADD_TIME:%d = add_life:%d", tick.remain, kLifeAddTime, tick.periodsElapsed);

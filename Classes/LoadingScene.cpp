@@ -71,8 +71,16 @@ bool isCredited(const char* key, int number)
     return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
 
+// The height of a popup's frame (the layer's first child).
+float frameHeight(engine::Node* modal)
+{
+    return modal->getChildren().empty() ? 0 : modal->getChildren().front()->getContentSize().height;
+}
+
+} // namespace
+
 // Pays a gift: the new balance and the gift's number reach the store in one change, before anything is sent.
-bool creditGift(const char* key, int number, int points)
+bool LoadingScene::creditGift(const char* key, int number, int points)
 {
     std::vector<int> numbers = creditedGifts(key);
     numbers.push_back(number);
@@ -84,13 +92,7 @@ bool creditGift(const char* key, int number, int points)
     return Wallet::creditGift(key, list, points);
 }
 
-// The height of a popup's frame (the layer's first child).
-float frameHeight(engine::Node* modal)
-{
-    return modal->getChildren().empty() ? 0 : modal->getChildren().front()->getContentSize().height;
-}
-
-} // namespace
+bool LoadingScene::storeUserNumber(int uno) { return Progress().setInt("uno", uno).commit(); }
 
 engine::RefPtr<engine::Scene> LoadingScene::scene() { return sceneWithLayer<LoadingScene>(); }
 
@@ -316,7 +318,7 @@ void LoadingScene::registUserNameCB(engine::HttpClient*, engine::HttpResponse* r
         return;
     }
     // The registration counts only once its user number is stored; until then the next start asks again.
-    if (!Progress().setInt("uno", uno).commit()) {
+    if (!storeUserNumber(uno)) {
         setNameMessage(tr("发生了错误。"));
         showGoOn();
         return;

@@ -39,6 +39,10 @@ public:
     static engine::RefPtr<LoadingScene> create();
     // Loads the five sheets the scenes after this one draw from (also for a stage started directly).
     static void loadSheets();
+    // Stores the user number the server issued; the registration counts only when this answers true.
+    static bool storeUserNumber(int uno);
+    // Pays a gift and remembers its number under key in one change; false when it could not be stored.
+    static bool creditGift(const char* key, int number, int points);
     // Background, loading popup, the registration or the gift check, and the timers of the load and the hand-over.
     bool init() override;
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <vector>
 
 #include "Classes/SqlDatabase.h"
 #include "Classes/Util.h"
@@ -100,46 +101,43 @@ bool passesIntegrityCheck(const std::string& path)
     return verdict == "ok";
 }
 
-// Copies every row of a player table that can still be read, in order, stopping at the first damaged page.
-int copyReadableRows(SqlDatabase& db, const std::string& table)
+const char* const kUserTableNames[] = {"user_item", "user_clear_item", "user_score", "user_sp_item"};
+
+// The rows of one player table that can still be read, in order, up to the first damaged page.
+using Rows = std::vector<std::vector<sqlite3_int64>>;
+Rows readableRows(sqlite3* damaged, const char* table)
 {
-    std::string select = "SELECT * FROM damaged." + table;
-    sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), select.c_str(), -1, &rows, nullptr) != SQLITE_OK)
-        return 0;
-    int columns = sqlite3_column_count(rows);
-    std::string insert = "INSERT OR IGNORE INTO main." + table + " VALUES(?";
-    for (int i = 1; i < columns; ++i)
-        insert += ",?";
-    insert += ")";
-    sqlite3_stmt* put = nullptr;
-    int copied = 0;
-    if (sqlite3_prepare_v2(db.handle(), insert.c_str(), -1, &put, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(rows) == SQLITE_ROW) {
-            for (int i = 0; i < columns; ++i)
-                sqlite3_bind_value(put, i + 1, sqlite3_column_value(rows, i));
-            if (sqlite3_step(put) == SQLITE_DONE)
-                ++copied;
-            sqlite3_reset(put);
+    Rows rows;
+    std::string select = std::string("SELECT * FROM ") + table;
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(damaged, select.c_str(), -1, &query, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            std::vector<sqlite3_int64> row;
+            for (int c = 0; c < sqlite3_column_count(query); ++c)
+                row.push_back(sqlite3_column_int64(query, c));
+            rows.push_back(row);
         }
     }
-    sqlite3_finalize(put);
-    sqlite3_finalize(rows);
-    return copied;
+    sqlite3_finalize(query);
+    return rows;
 }
 
-// The path goes in as a parameter: a quote in the data directory's name cannot change the statement.
-bool attachAsDamaged(SqlDatabase& db, const std::string& path)
+void insertRows(SqlDatabase& db, const char* table, const Rows& rows)
 {
-    sqlite3_stmt* attach = nullptr;
-    bool ok = sqlite3_prepare_v2(db.handle(), "ATTACH DATABASE ? AS damaged", -1, &attach, nullptr) == SQLITE_OK &&
-        sqlite3_bind_text(attach, 1, path.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
-        sqlite3_step(attach) == SQLITE_DONE;
-    sqlite3_finalize(attach);
-    return ok;
+    for (const std::vector<sqlite3_int64>& row : rows) {
+        std::string insert = std::string("INSERT OR IGNORE INTO ") + table + " VALUES(";
+        for (size_t c = 0; c < row.size(); ++c)
+            insert += (c ? ",?" : "?");
+        insert += ")";
+        sqlite3_stmt* put = nullptr;
+        if (sqlite3_prepare_v2(db.handle(), insert.c_str(), -1, &put, nullptr) == SQLITE_OK) {
+            for (size_t c = 0; c < row.size(); ++c)
+                sqlite3_bind_int64(put, static_cast<int>(c) + 1, row[c]);
+            sqlite3_step(put);
+        }
+        sqlite3_finalize(put);
+    }
 }
-
-const char* const kUserTableNames[] = {"user_item", "user_clear_item", "user_score", "user_sp_item"};
 
 // A player database that fails its check is rebuilt beside it from the rows that can still be read, and only
 // then put in its place; the damaged file is kept with the suffix ".damaged". A stop before the swap leaves the
@@ -149,21 +147,25 @@ bool rebuildUserDb()
     std::string path = writablePath(kUserDb);
     std::string rebuilt = path + ".rebuild";
     std::string aside = path + ".damaged";
+    std::vector<Rows> kept;
+    sqlite3* damaged = nullptr;
+    sqlite3_open_v2(path.c_str(), &damaged, SQLITE_OPEN_READONLY, nullptr);
+    for (const char* table : kUserTableNames) {
+        kept.push_back(readableRows(damaged, table));
+        engine::log("app.db rebuilt: %d rows of %s kept", static_cast<int>(kept.back().size()), table);
+    }
+    sqlite3_close(damaged);
     ::unlink(rebuilt.c_str());
     ::unlink((rebuilt + "-journal").c_str());
     {
         SqlDatabase db([](sqlite3** raw) { return sqlite3_open(writablePath("app.db.rebuild").c_str(), raw); });
-        if (!db.isOpen())
+        if (!db.isOpen() || db.exec("BEGIN") != SQLITE_OK)
             return false;
         createUserTables(db);
-        if (!attachAsDamaged(db, path))
-            return false;
-        db.exec("BEGIN");
-        for (const char* table : kUserTableNames)
-            engine::log("app.db rebuilt: %d rows of %s kept", copyReadableRows(db, table), table);
+        for (size_t t = 0; t < kept.size(); ++t)
+            insertRows(db, kUserTableNames[t], kept[t]);
         if (db.exec("COMMIT") != SQLITE_OK)
             return false;
-        db.exec("DETACH DATABASE damaged");
     }
     ::unlink(aside.c_str());
     if (::link(path.c_str(), aside.c_str()) != 0)

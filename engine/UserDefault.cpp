@@ -282,6 +282,14 @@ bool UserDefault::setStringForKey(const std::string& key, const std::string& val
 
 bool UserDefault::hasKey(const std::string& key) { return values_.count(key) != 0; }
 
+std::vector<std::string> UserDefault::keys() const
+{
+    std::vector<std::string> out;
+    for (const auto& entry : values_)
+        out.push_back(entry.first);
+    return out;
+}
+
 bool UserDefault::deleteValueForKey(const std::string& key)
 {
     if (values_.erase(key) != 0 || dirty_)

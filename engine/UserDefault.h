@@ -33,6 +33,8 @@ public:
     bool setStringForKey(const std::string& key, const std::string& value);
     // True when `key` holds a value.
     bool hasKey(const std::string& key);
+    // Every key that holds a value, in order.
+    std::vector<std::string> keys() const;
     // Removes a key; answers whether it reached the disk (kept in memory either way).
     bool deleteValueForKey(const std::string& key);
     // One key's new text, or nullopt to remove it.
