@@ -310,7 +310,13 @@ int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
         return true;
     });
     window->input().setCloseQuery([] {
-        StageEditorScene* editor = StageEditorScene::running();
+        // Under a tried stage the editor still holds its edits: the question brings it back first.
+        StageEditorScene* editor = StageEditorScene::open();
+        if (editor && editor != StageEditorScene::running() && editor->hasUnsavedEdits()) {
+            engine::AudioEngine::getInstance()->stopBackgroundMusic();
+            engine::Director::getInstance()->popScene();
+            return editor->mayClose();
+        }
         return !editor || editor->mayClose();
     });
     bool ok = true;

@@ -167,6 +167,14 @@ StageEditorScene* StageEditorScene::running()
     return nullptr;
 }
 
+StageEditorScene* StageEditorScene::open() { return g_running; }
+
+StageEditorScene::~StageEditorScene()
+{
+    if (g_running == this)
+        g_running = nullptr;
+}
+
 bool StageEditorScene::initWithOptions(const Options& options, std::string& error)
 {
     if (!Layer::init())
@@ -848,6 +856,12 @@ void StageEditorScene::askBeforeLeaving()
     shade->addChild(question.get());
     addChild(shade.get(), 10);
     asking_ = shade;
+    // The boxes take touches before this layer: while it asks, they take none.
+    for (auto& box : boxes_)
+        if (box) {
+            box->endEditing(false);
+            box->setTouchEnabled(false);
+        }
     addButton("Save", kTagAskSave, win.width / 2 - 110 * u, win.height / 2 - 10 * u, 70 * u)->setZOrder(11);
     addButton("Discard", kTagAskDiscard, win.width / 2 - 35 * u, win.height / 2 - 10 * u, 70 * u)->setZOrder(11);
     addButton("Stay", kTagAskStay, win.width / 2 + 40 * u, win.height / 2 - 10 * u, 70 * u)->setZOrder(11);
@@ -864,6 +878,9 @@ void StageEditorScene::answerLeaving(int tag)
     }
     removeChild(asking_.get());
     asking_ = nullptr;
+    for (auto& box : boxes_)
+        if (box)
+            box->setTouchEnabled(true);
     if (tag == kTagAskStay || (tag == kTagAskSave && !save()))
         return;
     leaving_ = true;

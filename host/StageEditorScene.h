@@ -75,6 +75,9 @@ public:
     static engine::RefPtr<StageEditorScene> create(const Options& options, std::string& error);
     // The editor of the running scene, or null.
     static StageEditorScene* running();
+    // The editor while one exists, running or under a tried stage; null otherwise.
+    static StageEditorScene* open();
+    ~StageEditorScene() override;
 
     // Shows another stage; false for a number the content does not hold.
     bool openStage(int no);

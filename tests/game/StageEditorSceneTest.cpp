@@ -329,8 +329,14 @@ TEST_F(StageEditorTest, LeavingWithUnsavedEditsAsksFirst)
     editor->keyBackClicked();
     EXPECT_FALSE(Director::getInstance()->isEnding());
     EXPECT_TRUE(editor->getChildByTag(StageEditorScene::kTagAskDiscard));
+    // The question's buttons lie over record boxes, which take no touch while it is up.
+    auto* box =
+        static_cast<engine::Layer*>(editor->getChildByTag(StageEditorScene::kTagField + StageEditorScene::kReading));
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->isTouchEnabled());
     editor->keyBackClicked(); // Escape again: stay
     EXPECT_FALSE(editor->getChildByTag(StageEditorScene::kTagAskDiscard));
+    EXPECT_TRUE(box->isTouchEnabled());
     EXPECT_FALSE(Director::getInstance()->isEnding());
     // Closing the window asks the same.
     EXPECT_FALSE(editor->mayClose());
