@@ -72,7 +72,7 @@ bool SettingScene::init()
     engine::Size size = panel->getContentSize();
     auto handler = static_cast<engine::SEL_MenuHandler>(&SettingScene::menuBtnCB);
 
-    // From the top: nickname heading, entry box, change button, message, ID, separator, sound.
+    // From the top: nickname heading, entry box, change button, message, ID, separator, sound, language.
     float y = size.height * 0.92f;
     engine::RefPtr<engine::Label> heading = caption(tr("昵称"), "Helvetica-Bold", 40 * s);
     engine::RefPtr<engine::Label> note = caption(tr("(※10文字以内)"), "Helvetica", 30 * s);
@@ -120,13 +120,13 @@ bool SettingScene::init()
     copyNote->setPosition(size.width / 2, y);
     panel->addChild(copyNote.get());
 
-    y = size.height * 0.39f;
+    y = size.height * 0.40f;
     engine::RefPtr<engine::Sprite> line = Widgets::picture("line2.png");
     line->setPosition(size.width / 2, y);
     panel->addChild(line.get());
 
     // Sound: the speaker and its heading on the left, the on and off buttons stacked on the right.
-    y = size.height * 0.22f;
+    y = size.height * 0.27f;
     engine::RefPtr<engine::Sprite> speaker =
         Widgets::picture(Util::isSound() ? "speaker_on_btn.png" : "speaker_off_btn.png");
     speaker->setPosition(size.width * 0.2f, y);
@@ -143,7 +143,44 @@ bool SettingScene::init()
     sound->setPosition(engine::Point(size.width * 0.72f, y));
     panel->addChild(sound.get(), 1, kTagSoundMenu);
     showSoundState(Util::isSound());
+
+    // Language: its heading on the left, the two languages side by side, each named in itself.
+    y = size.height * 0.085f;
+    engine::RefPtr<engine::Label> languageHeading = caption(tr("语言"), "Helvetica-Bold", 35 * s);
+    languageHeading->setPosition(size.width * 0.2f, y);
+    panel->addChild(languageHeading.get());
+    engine::RefPtr<engine::MenuItemSprite> zh =
+        ExtrasUi::button("popup_button_lang_zh.png", kTagLanguageZh, this, handler, "_");
+    engine::RefPtr<engine::MenuItemSprite> en =
+        ExtrasUi::button("popup_button_lang_en.png", kTagLanguageEn, this, handler, "_");
+    zh->setScale(0.8f);
+    en->setScale(0.8f);
+    engine::RefPtr<engine::Menu> languages = engine::Menu::create(zh.get(), en.get());
+    languages->alignItemsHorizontallyWithPadding(10 * s);
+    languages->setPosition(engine::Point(size.width * 0.64f, y));
+    panel->addChild(languages.get(), 1, kTagLanguageMenu);
+    showLanguageChoice();
     return true;
+}
+
+void SettingScene::showLanguageChoice()
+{
+    std::string chosen = Translation::storedLanguage();
+    if (!Translation::isKnown(chosen))
+        chosen = Translation::language();
+    engine::Node* menu = getChildByTag(kTagPanel)->getChildByTag(kTagLanguageMenu);
+    const engine::Color3B grey(kCurrentGrey, kCurrentGrey, kCurrentGrey);
+    const engine::Color3B white(255, 255, 255);
+    menu->getChildByTag(kTagLanguageZh)->setColor(chosen == "zh" ? grey : white);
+    menu->getChildByTag(kTagLanguageEn)->setColor(chosen == "en" ? grey : white);
+}
+
+void SettingScene::chooseLanguage(const std::string& language)
+{
+    Translation::setStoredLanguage(language);
+    showLanguageChoice();
+    // The pictures and texts of a start are loaded once, so the choice shows from the next start.
+    setMessage(language == Translation::language() ? " " : tr("下次启动时生效"));
 }
 
 void SettingScene::showSoundState(bool on)
@@ -196,6 +233,12 @@ void SettingScene::menuBtnCB(engine::Ref* sender)
         }
         SoundSwitch::set(false);
         showSoundState(false);
+        break;
+    case kTagLanguageZh:
+        chooseLanguage("zh");
+        break;
+    case kTagLanguageEn:
+        chooseLanguage("en");
         break;
     default:
         break;

@@ -31,8 +31,11 @@ public:
         kTagSoundOn = 11,
         kTagSoundOff = 12,
         kTagUserId = 13,
+        kTagLanguageMenu = 14,
+        kTagLanguageZh = 15,
+        kTagLanguageEn = 16,
     };
-    // The grey of the button of the current sound state.
+    // The grey of the button of the current sound state and of the chosen language.
     static constexpr unsigned char kCurrentGrey = 120;
 
     // A new engine scene holding one new layer of this class.
@@ -50,6 +53,11 @@ public:
     // Reads the server's answer to the change.
     void registUserNameCB(engine::HttpClient* client, engine::HttpResponse* response);
     void removeModal(engine::Node* node);
+
+    // Greys the button of the language the next start will show.
+    void showLanguageChoice();
+    // Stores the language of the next start.
+    void chooseLanguage(const std::string& language);
 
     // A touch that begins and ends on the ID label copies the ID.
     bool onTouchBegan(engine::Touch* touch) override;

@@ -26,7 +26,8 @@ start_server() {
   "$SERVER" --listen 127.0.0.1:0 --db "$WORK/server.db" --access-log "$WORK/access.log" > server.out 2>&1 &
   server_pid=$!
   for _ in $(seq 100); do
-    port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' server.out)
+    # The server's shell may not have opened server.out yet.
+    port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' server.out 2>/dev/null || true)
     [ -n "$port" ] && break
     sleep 0.05
   done

@@ -6,6 +6,7 @@
 #include "Classes/ServerRequest.h"
 #include "Classes/SettingScene.h"
 #include "Classes/SoundSwitch.h"
+#include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "engine/AudioEngine.h"
 #include "engine/EditBox.h"
@@ -59,6 +60,33 @@ protected:
 
     std::vector<std::pair<std::string, std::string>> sent;
 };
+
+TEST_F(SettingSceneTest, LanguageChoiceIsStoredForTheNextStartAndWinsOverTheLocale)
+{
+    const engine::Color3B grey(120, 120, 120), white(255, 255, 255);
+    ASSERT_TRUE(start<SettingScene>());
+    EXPECT_EQ(visible(SettingScene::kTagLanguageZh)->getColor(), grey) << "nothing chosen: the running language";
+    EXPECT_EQ(visible(SettingScene::kTagLanguageEn)->getColor(), white);
+
+    ASSERT_TRUE(tap(SettingScene::kTagLanguageEn));
+    EXPECT_EQ(reload()->getStringForKey("language"), "en");
+    EXPECT_EQ(visible(SettingScene::kTagLanguageEn)->getColor(), grey);
+    EXPECT_EQ(visible(SettingScene::kTagLanguageZh)->getColor(), white);
+    EXPECT_EQ(message(), "下次启动时生效");
+    EXPECT_TRUE(Translation::isChinese()) << "this start keeps its language";
+    auto chineseLocale = [](const char* name) -> const char* {
+        return std::string(name) == "LANG" ? "zh_CN.UTF-8" : nullptr;
+    };
+    EXPECT_EQ(Translation::chooseLanguage("", chineseLocale), "en");
+
+    ASSERT_TRUE(tap(SettingScene::kTagLanguageZh));
+    EXPECT_EQ(reload()->getStringForKey("language"), "zh");
+    EXPECT_EQ(message(), " ") << "back to the language already shown";
+    auto englishLocale = [](const char* name) -> const char* {
+        return std::string(name) == "LANG" ? "en_US.UTF-8" : nullptr;
+    };
+    EXPECT_EQ(Translation::chooseLanguage("", englishLocale), "zh");
+}
 
 TEST_F(SettingSceneTest, SoundOffSilencesAtOnceAndStaysOffAfterARestart)
 {

@@ -18,6 +18,9 @@ bool holdsChinese(const std::string& text)
     return false;
 }
 
+// A language's own name reads the same in every language's pictures.
+bool isLanguageName(const std::string& caption) { return caption == "中文"; }
+
 } // namespace
 
 const std::vector<std::string>& pictureLanguages()
@@ -32,7 +35,7 @@ const std::string& drawingLanguage() { return tLanguage; }
 
 std::string wordsFor(const std::string& chinese)
 {
-    if (tLanguage == pictureLanguages().front() || !holdsChinese(chinese))
+    if (tLanguage == pictureLanguages().front() || !holdsChinese(chinese) || isLanguageName(chinese))
         return chinese;
     auto found = englishCaptions().find(chinese);
     if (found == englishCaptions().end()) {

@@ -354,6 +354,9 @@ void addButtons(Catalog& c)
                    {"popup_button_off", 0xe05a5a, "关"},     {"popup_button_change", 0xff9a2a, "变更"}};
     for (const auto& b : buttons)
         addButtonPair(c, kParts, b.stem, "_", 110, 44, hex(b.colour), b.caption);
+    // The settings' language choice: each language named in itself.
+    addButtonPair(c, kParts, "popup_button_lang_zh", "_", 110, 44, hex(0xe05a5a), "中文");
+    addButtonPair(c, kParts, "popup_button_lang_en", "_", 110, 44, hex(0x5a7ae0), "English");
     const struct {
         const char* stem;
         uint32_t colour;

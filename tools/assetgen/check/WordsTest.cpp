@@ -45,6 +45,10 @@ TEST(Words, TranslationComesFromTheTableAndUnknownCaptionsAreLogged)
     EXPECT_FALSE(drewTranslatedWords()) << "no Chinese, nothing to translate";
     EXPECT_TRUE(untranslatedWords().empty());
 
+    drawCaption("en", "中文", 140, 60, 70, 24);
+    EXPECT_FALSE(drewTranslatedWords()) << "a language's own name is never translated";
+    EXPECT_TRUE(untranslatedWords().empty());
+
     drawCaption("zh", "开始", 140, 60, 70, 24);
     EXPECT_FALSE(drewTranslatedWords()) << "the Chinese pictures keep their words";
 }
