@@ -333,6 +333,14 @@ void ZukanScene::onTouchEnded(engine::Touch* touch)
     }
 }
 
+bool ZukanScene::wheelScrolled(float steps)
+{
+    if (!getChildByTag(kTagItemBox) && !m_leaving && steps != 0) {
+        turn(m_pageType, steps < 0 ? 1 : -1);
+    }
+    return true;
+}
+
 void ZukanScene::tapAt(const engine::Point& point)
 {
     engine::Node* sheet = page(m_pageType);

@@ -63,6 +63,8 @@ public:
 
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
+    // The wheel turns the open book's pages: down to the next, up to the previous.
+    bool wheelScrolled(float steps) override;
 
     kPageType getPageType() const { return m_pageType; }
     int getNormalPage() const { return m_normalPage; }

@@ -30,6 +30,9 @@ public:
     // Any other key reached this layer; answers whether it was used. By default Return presses the layer's
     // default button.
     virtual bool keyPressed(const KeyPress& press);
+    // The mouse wheel turned `steps` (up positive) while this layer takes the keys; answers whether it used them
+    // (by default not: the scroll view under the pointer gets them).
+    virtual bool wheelScrolled(float /*steps*/) { return false; }
     // A secondary (right) click at a point in design points reached this layer the same way; answers whether it
     // was used.
     virtual bool secondaryClicked(const Point&) { return false; }

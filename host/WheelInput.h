@@ -1,4 +1,5 @@
-// The mouse wheel on the desktop: it scrolls the gallery, and zooms the scroll view under the pointer as a pinch would.
+// The mouse wheel on the desktop: it scrolls the gallery and the lists, turns a book's pages, and zooms a map under
+// the pointer as a pinch would.
 #pragma once
 
 #include "engine/Geometry.h"
@@ -14,8 +15,12 @@ public:
     static constexpr float kZoomStep = 1.1f;
     static constexpr float kScrollStep = 40;
 
-    // Applies `steps` of the wheel (up positive) with the pointer at `at` (design points) to the running scene.
+    // Applies `steps` of the wheel (up positive) with the pointer at `at` (design points) to the running scene:
+    // the topmost keypad layer's own use of it, else the scroll view under the pointer, zoomed when it zooms and
+    // scrolled when it does not.
     static void apply(float steps, engine::Point at);
+    // Scrolls a view by `steps` of the wheel along its direction, within its content.
+    static void scroll(engine::ScrollView* view, float steps);
     // The innermost visible scroll view under a design point within `root`, or null.
     static engine::ScrollView* scrollViewAt(engine::Node* root, const engine::Point& at);
 };

@@ -202,6 +202,43 @@ TEST_F(SdlInputTest, ClosingEndsTheDirectorAndResizingMovesTheLetterbox)
     EXPECT_TRUE(director()->isEnding());
 }
 
+TEST_F(SdlInputTest, TouchesAreMappedThroughTheLetterboxAtEveryWindowShape)
+{
+    // The 320 x 480 design picture centred at its proportions; presses on the black bars touch nothing.
+    const struct {
+        int tn;
+        int width, height;      // the window
+        int pictureX, pictureY; // the picture's top left corner in the window
+        float scale;            // window pixels per design point
+        int barX, barY;         // a pixel on a bar (-1: the picture fills the window)
+    } cases[] = {
+        {1, 1600, 900, 500, 0, 1.875f, 100, 450}, // wide: bars left and right
+        {2, 600, 1400, 0, 250, 1.875f, 300, 100}, // tall: bars above and below
+        {3, 640, 960, 0, 0, 2.0f, -1, -1},        // the design's own shape: no bars
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << c.tn);
+        SDL_Event resize{};
+        resize.type = SDL_WINDOWEVENT;
+        resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        resize.window.data1 = c.width;
+        resize.window.data2 = c.height;
+        input.handle(resize);
+        recorder.seen.clear();
+        // The picture's centre, and a point a quarter in from its top left corner.
+        int cx = c.width / 2, cy = c.height / 2;
+        int qx = c.pictureX + int(80 * c.scale), qy = c.pictureY + int(120 * c.scale);
+        input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, cx, cy));
+        input.handle(mouseButton(SDL_MOUSEBUTTONUP, qx, qy));
+        if (c.barX >= 0) {
+            input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, c.barX, c.barY));
+            input.handle(mouseButton(SDL_MOUSEBUTTONUP, c.barX, c.barY));
+            input.handle(finger(SDL_FINGERDOWN, 3, float(c.barX) / c.width, float(c.barY) / c.height));
+        }
+        EXPECT_EQ(recorder.seen, (std::vector<std::string>{"began 0 (160,240)", "ended 0 (80,360)"}));
+    }
+}
+
 TEST_F(SdlInputTest, ASceneThatAsksFirstKeepsTheWindowOpenOnClose)
 {
     bool mayClose = false;

@@ -166,10 +166,12 @@ TEST_F(EscapeTest, EachSceneAndPopupAnswersTheKeysAsItsOwnButtons)
         run(1.5); // a scene change of 0.3 s and any loading step
         EXPECT_EQ(settledSceneName(), c.scene);
         std::string fields = dump();
-        if (*c.shows)
+        if (*c.shows) {
             EXPECT_NE(fields.find(c.shows), std::string::npos) << fields;
-        if (*c.gone)
+        }
+        if (*c.gone) {
             EXPECT_EQ(fields.find(c.gone), std::string::npos) << fields;
+        }
     }
 }
 

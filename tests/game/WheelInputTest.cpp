@@ -1,4 +1,5 @@
-// The wheel zooms the scroll view under the pointer (the top one where views overlap) and scrolls the gallery.
+// The wheel zooms the scroll view under the pointer (the top one where views overlap), scrolls a list that does not
+// zoom, and scrolls the gallery.
 #include "host/WheelInput.h"
 
 #include "host/GalleryScene.h"
@@ -75,6 +76,33 @@ TEST_F(WheelInputTest, OverlappingViewsGiveTheWheelToTheOneOnTopUnlessItIsHidden
     EXPECT_EQ(WheelInput::scrollViewAt(scene.get(), {25, 50}), below);
     above->setVisible(false);
     EXPECT_EQ(WheelInput::scrollViewAt(scene.get(), {75, 50}), below);
+}
+
+TEST_F(WheelInputTest, AListThatDoesNotZoomScrollsWithinItsContent)
+{
+    // A ranking list: 100 points of view over 400 of rows, its top row shown first.
+    RefPtr<ScrollView> list = ScrollView::create(Size(100, 100));
+    list->setContentSize(Size(100, 400));
+    list->setDirection(ScrollView::Direction::Vertical);
+    scene->addChild(list.get());
+    start();
+    list->setContentOffset(list->minContainerOffset());
+    ASSERT_FLOAT_EQ(list->getContentOffset().y, -300);
+    const struct {
+        int id;
+        float steps;
+        float offsetY; // after this step
+    } cases[] = {
+        {1, -2, -300 + 2 * WheelInput::kScrollStep}, // down: the rows further down come up
+        {2, 1, -300 + WheelInput::kScrollStep},
+        {3, -20, 0},   // held at the last row
+        {4, 50, -300}, // and at the first
+    };
+    for (const auto& c : cases) {
+        WheelInput::apply(c.steps, {50, 50});
+        EXPECT_FLOAT_EQ(list->getContentOffset().y, c.offsetY) << "case " << c.id;
+        EXPECT_FLOAT_EQ(list->getZoomScale(), 1) << "case " << c.id;
+    }
 }
 
 TEST_F(WheelInputTest, WheelScrollsTheGallery)

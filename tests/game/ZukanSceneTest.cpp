@@ -1,5 +1,5 @@
 // The collection book through its screen: owned items in colour and missing ones as silhouettes on both tabs,
-// page turns by arrow and by swipe within their limits, the detail panel, and catalogues with gaps.
+// page turns by arrow, by swipe and by wheel within their limits, the detail panel, and catalogues with gaps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "Classes/Util.h"
 #include "Classes/ZukanScene.h"
 #include "engine/Log.h"
+#include "host/WheelInput.h"
 #include "tests/game/ExtrasFixture.h"
 
 namespace {
@@ -129,6 +130,31 @@ TEST_F(ZukanSceneTest, SwipesTurnTheCurrentTabWithinItsLimits)
     swipe(engine::Point(200, 60), engine::Point(100, 60));
     EXPECT_EQ(book->getSpecialPage(), 2);
     EXPECT_EQ(book->getNormalPage(), 2);
+}
+
+TEST_F(ZukanSceneTest, TheWheelTurnsTheOpenTabsPagesWithinItsLimits)
+{
+    ZukanScene* book = start<ZukanScene>();
+    struct {
+        int id;
+        float steps;
+        int normalPage;
+    } cases[] = {
+        {1, 1, 1}, // up on page 1: no page before it
+        {2, -1, 2},
+        {3, -3, 3}, // down: forward, a page per turn however far the wheel went
+        {4, 1, 2},  // up: back
+    };
+    for (const auto& c : cases) {
+        WheelInput::apply(c.steps, engine::Point(160, 240));
+        run(0.1);
+        EXPECT_EQ(book->getNormalPage(), c.normalPage) << c.id;
+        EXPECT_TRUE(shows(std::to_string(c.normalPage) + "/7")) << c.id;
+    }
+    for (int i = 0; i < 10; i++) {
+        WheelInput::apply(-1, engine::Point(160, 240));
+    }
+    EXPECT_EQ(book->getNormalPage(), 7) << "held at the last page";
 }
 
 TEST_F(ZukanSceneTest, OwnedItemOpensItsDetailsSilhouetteOpensNothing)

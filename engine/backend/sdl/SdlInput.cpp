@@ -22,6 +22,14 @@ int fingerTouch(SDL_FingerID id) { return 1 + static_cast<int>((id % 999 + 999) 
 
 Point toDesign(float windowX, float windowY) { return Director::getInstance()->convertToGL(Point(windowX, windowY)); }
 
+// Whether a window pixel lies on the picture rather than on the black bars beside it.
+bool onPicture(float windowX, float windowY)
+{
+    const Rect& viewport = Director::getInstance()->getViewportRect();
+    return windowX >= viewport.origin.x && windowX < viewport.origin.x + viewport.size.width &&
+        windowY >= viewport.origin.y && windowY < viewport.origin.y + viewport.size.height;
+}
+
 bool isEditKey(SDL_Keycode key)
 {
     return key == SDLK_BACKSPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE;
@@ -165,7 +173,9 @@ void SdlInput::handle(const SDL_Event& e)
         handleWindowEvent(e);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+        // A press on the bars touches nothing: nothing is drawn there.
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !mouseDown_ &&
+            onPicture(float(e.button.x), float(e.button.y))) {
             mouseDown_ = true;
             touches->touchBegan(kMouseTouch, toDesign(float(e.button.x), float(e.button.y)));
         }
@@ -195,8 +205,11 @@ void SdlInput::handle(const SDL_Event& e)
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         const Size& frame = Director::getInstance()->getFrameSize();
-        Point at = toDesign(e.tfinger.x * frame.width, e.tfinger.y * frame.height);
+        float x = e.tfinger.x * frame.width, y = e.tfinger.y * frame.height;
+        Point at = toDesign(x, y);
         int id = fingerTouch(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN && !onPicture(x, y))
+            break;
         if (e.type == SDL_FINGERDOWN)
             touches->touchBegan(id, at);
         else if (e.type == SDL_FINGERMOTION)
