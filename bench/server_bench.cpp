@@ -533,7 +533,7 @@ struct ScaleDatabases {
 };
 
 // grumbo-server processes, each pinned to one server core with its default 8 threads (they wait on the database
-// more than they compute); kept while the cases of one set-up run.
+// more than they compute; GRUMBO_BENCH_SERVER_THREADS sets another number); kept while the cases of one set-up run.
 class ServerProcesses {
 public:
     ServerProcesses(const std::string& db, int count, const std::vector<int>& cores)
@@ -550,9 +550,10 @@ public:
                 sched_setaffinity(0, sizeof set, &set);
                 dup2(out[1], 1);
                 ::close(out[0]);
+                const char* threads = std::getenv("GRUMBO_BENCH_SERVER_THREADS");
                 execl(GRUMBO_SERVER_BIN, GRUMBO_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db.c_str(), "--threads",
-                      "8", "--access-log", "none", "--player-writes-per-minute", "0", "--address-writes-per-minute",
-                      "0", static_cast<char*>(nullptr));
+                      threads ? threads : "8", "--access-log", "none", "--player-writes-per-minute", "0",
+                      "--address-writes-per-minute", "0", static_cast<char*>(nullptr));
                 _exit(127);
             }
             ::close(out[1]);
@@ -649,6 +650,51 @@ BENCHMARK_CAPTURE(BM_Scale, postgres_4_processes_own_rank, true, 4, Workload::Ow
 BENCHMARK_CAPTURE(BM_Scale, postgres_4_processes_mixed, true, 4, Workload::Mixed);
 BENCHMARK_CAPTURE(BM_Scale, postgres_1_process_uploads, true, 1, Workload::Uploads);
 BENCHMARK_CAPTURE(BM_Scale, postgres_4_processes_uploads, true, 4, Workload::Uploads);
+
+// How long a score uploaded through one process takes to reach another's top list: uploads of rising scores to an
+// empty stage through the first of two processes, each followed by asking the second until the score is on top.
+void BM_ScalePropagation(benchmark::State& state)
+{
+    ScaleCores cores = scaleCores();
+    if (!cores.enough()) {
+        state.SkipWithError("needs 10 allowed cores: 4 server processes, 4 for PostgreSQL, 2 clients");
+        return;
+    }
+    std::string db = ScaleDatabases::get().pgUri;
+    if (db.empty()) {
+        state.SkipWithError("PostgreSQL did not start");
+        return;
+    }
+    pinCurrentThread(cores.clients);
+    ServerProcesses processes(db, 2, cores.servers);
+    const Request top{"/api/get_ranking.php", "world=2&area=9&stage=14&from=0"};
+    askOnce(processes.ports()[1], top);
+    std::vector<double> delays;
+    for (auto _ : state) {
+        uint32_t seed = 88172645u;
+        for (int i = 1; i <= 300; ++i) {
+            // At a random moment of the other process's refresh, as a player's upload would come.
+            seed ^= seed << 13;
+            seed ^= seed >> 17;
+            seed ^= seed << 5;
+            std::this_thread::sleep_for(std::chrono::microseconds(seed % 50'000));
+            std::string score = std::to_string(1000 + i);
+            askOnce(processes.ports()[0],
+                    {"/api/score_upload.php",
+                     "uno=" + std::to_string(i % 1000 + 1) + "&world=2&area=9&stage=14&score=" + score});
+            auto start = std::chrono::steady_clock::now();
+            while (askOnce(processes.ports()[1], top).find("\"score\":\"" + score + "\"") == std::string::npos &&
+                   std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) { }
+            delays.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    std::sort(delays.begin(), delays.end());
+    state.counters["p50_ms"] = delays[delays.size() / 2];
+    state.counters["p99_ms"] = delays[delays.size() * 99 / 100];
+    state.counters["max_ms"] = delays.back();
+}
+BENCHMARK(BM_ScalePropagation)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
