@@ -31,7 +31,7 @@ TEST_F(BoardTest, BlocksAreMadeOnlyOfPlainPigKinds)
 
 TEST_F(BoardTest, TagsAndCellsMapBothWays)
 {
-    startStage(StageRow{}, "");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, ""));
     const int cases[][4] = {{3, 6, 10306, 1306}, {0, 0, 10000, 1000}, {6, 6, 10606, 1606}, {6, 0, 10600, 1600}};
     for (const auto& c : cases) {
         EXPECT_EQ(m_puzzle->getTag(c[0], c[1]), c[2]);

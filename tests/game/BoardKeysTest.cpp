@@ -47,7 +47,7 @@ protected:
                 : cursor().cursorX() > x               ? "left"
                 : cursor().cursorY() < y               ? "up"
                                                        : "down";
-            keys(arrow);
+            ASSERT_NO_FATAL_FAILURE(keys(arrow));
         }
         ASSERT_EQ(cursor().cursorX(), x);
         ASSERT_EQ(cursor().cursorY(), y);
@@ -68,10 +68,10 @@ protected:
 
 TEST_F(BoardKeysTest, TheFirstKeyShowsTheCursorAndArrowsWalkAsTheScreenShowsStoppingAtTheEdge)
 {
-    startStage(StageRow{}, kLineBoard);
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, kLineBoard));
     ASSERT_TRUE(settle());
     EXPECT_EQ(dumpText().find("\"cursor\""), std::string::npos) << "no cursor before a key";
-    keys("left");
+    ASSERT_NO_FATAL_FAILURE(keys("left"));
     EXPECT_TRUE(cursor().isShown());
     EXPECT_EQ(cursor().cursorX(), 3) << "the first key only shows the cursor";
     EXPECT_EQ(cursor().cursorY(), 3);
@@ -85,7 +85,7 @@ TEST_F(BoardKeysTest, TheFirstKeyShowsTheCursorAndArrowsWalkAsTheScreenShowsStop
         {"ctrl+left", 6, 5}, // not the bare arrow
     };
     for (const Step& s : steps) {
-        keys(s.keys);
+        ASSERT_NO_FATAL_FAILURE(keys(s.keys));
         EXPECT_EQ(cursor().cursorX(), s.x) << s.keys;
         EXPECT_EQ(cursor().cursorY(), s.y) << s.keys;
     }
@@ -111,15 +111,15 @@ TEST_F(BoardKeysTest, APickAndAnArrowSwapExactlyAsADragDoes)
         SCOPED_TRACE(testing::Message() << "case " << c.id);
         TearDown();
         SetUp();
-        startStage(StageRow{}, c.board);
+        ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, c.board));
         ASSERT_TRUE(settle());
         BlockSprite* picked = block(c.x, c.y);
-        keys("return");
-        walkTo(c.x, c.y);
-        keys("space");
+        ASSERT_NO_FATAL_FAILURE(keys("return"));
+        ASSERT_NO_FATAL_FAILURE(walkTo(c.x, c.y));
+        ASSERT_NO_FATAL_FAILURE(keys("space"));
         EXPECT_TRUE(cursor().isPicked());
         EXPECT_EQ(m_puzzle->getCurrentTouchedBlockTag(), m_puzzle->getTag(c.x, c.y)) << "held as a finger holds it";
-        keys(c.arrow);
+        ASSERT_NO_FATAL_FAILURE(keys(c.arrow));
         EXPECT_FALSE(cursor().isPicked());
         ASSERT_TRUE(settle());
         EXPECT_EQ(m_puzzle->getRemainMove(), c.counts ? 19 : 20);
@@ -134,33 +134,33 @@ TEST_F(BoardKeysTest, APickAndAnArrowSwapExactlyAsADragDoes)
 TEST_F(BoardKeysTest, APickIsRefusedWhereAFingerWouldBe)
 {
     // A caged pig cannot be dragged, nor picked.
-    startStage(StageRow{}, with(kLineBoard, {{3, 3, "3c"}}));
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kLineBoard, {{3, 3, "3c"}})));
     ASSERT_TRUE(settle());
-    keys("return return");
+    ASSERT_NO_FATAL_FAILURE(keys("return return"));
     EXPECT_FALSE(cursor().isPicked());
     EXPECT_EQ(m_puzzle->getCurrentTouchedBlockTag(), 0);
 }
 
 TEST_F(BoardKeysTest, EscapeDropsAPickBeforeItPausesAndTheMouseHidesTheCursor)
 {
-    startStage(StageRow{}, kLineBoard);
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, kLineBoard));
     ASSERT_TRUE(settle());
-    keys("return return");
+    ASSERT_NO_FATAL_FAILURE(keys("return return"));
     ASSERT_TRUE(cursor().isPicked());
-    keys("escape");
+    ASSERT_NO_FATAL_FAILURE(keys("escape"));
     EXPECT_FALSE(cursor().isPicked());
     EXPECT_FALSE(m_puzzle->isPaused()) << "the first Escape only drops the pig";
     EXPECT_EQ(m_puzzle->getCurrentTouchedBlockTag(), 0);
-    keys("escape");
+    ASSERT_NO_FATAL_FAILURE(keys("escape"));
     run(0.6);
     EXPECT_TRUE(m_puzzle->isPaused());
     EXPECT_TRUE(onScreen(PuzzleScene::kTagMenuFrame));
-    keys("escape"); // resume
+    ASSERT_NO_FATAL_FAILURE(keys("escape")); // resume
     run(0.6);
     ASSERT_FALSE(m_puzzle->isPaused());
 
     // A pick dropped by the mouse: the mouse's own drag then works as ever.
-    keys("return");
+    ASSERT_NO_FATAL_FAILURE(keys("return"));
     ASSERT_TRUE(cursor().isPicked());
     drag(2, 2, 2, 3);
     EXPECT_FALSE(cursor().isShown());
@@ -175,23 +175,26 @@ TEST_F(BoardKeysTest, AStagePlayedByKeysAloneIsCleared)
 {
     StageRow row;
     row.moves = 30;
-    writeStage(row, kPlayable);
-    exec("UPDATE stage SET min_score = 3000");
+    ASSERT_NO_FATAL_FAILURE(writeStage(row, kPlayable));
+    ASSERT_NO_FATAL_FAILURE(exec("UPDATE stage SET min_score = 3000"));
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-    startScene(false, 0);
+    ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     ASSERT_TRUE(settle());
     // The greedy player of the simulator chooses; the keys carry its moves out.
     StagePlayer player(StagePlayer::Kind::Greedy, 7, StagePlayer::Goal{});
-    keys("return");
+    ASSERT_NO_FATAL_FAILURE(keys("return"));
     int moves = 0;
     while (moves < row.moves && !m_puzzle->isCleared() && !m_puzzle->isGameOver()) {
         std::optional<StagePlayer::Move> move = player.choose(*m_puzzle);
         ASSERT_TRUE(move) << "the board offers no move after " << moves;
         int before = m_puzzle->getRemainMove();
-        walkTo(move->x1, move->y1);
-        keys("return");
+        ASSERT_NO_FATAL_FAILURE(walkTo(move->x1, move->y1));
+        ASSERT_NO_FATAL_FAILURE(keys("return"));
         ASSERT_TRUE(cursor().isPicked()) << "move " << moves;
-        keys(move->x2 > move->x1 ? "right" : move->x2 < move->x1 ? "left" : move->y2 > move->y1 ? "up" : "down");
+        ASSERT_NO_FATAL_FAILURE(keys(move->x2 > move->x1       ? "right"
+                                         : move->x2 < move->x1 ? "left"
+                                         : move->y2 > move->y1 ? "up"
+                                                               : "down"));
         ++moves;
         ASSERT_TRUE(settle());
         if (!m_puzzle->isCleared()) {

@@ -24,14 +24,14 @@ BlockSprite* firstArrival(std::function<BlockSprite*()> probe, double seconds)
 
 TEST_F(BoardTest, CagedPigInALineIsFreedInPlaceAndScoresNothing)
 {
-    startStage(StageRow{},
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "1  1c 2  3  4  5  3\n"
-               "4  5  1  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  3  4  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "1  1c 2  3  4  5  3\n"
+                                       "4  5  1  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  3  4  5  3\n"));
     BlockSprite* caged = block(1, 3);
     ASSERT_TRUE(caged->getOri());
     EXPECT_FALSE(touchBegin(1, 3));
@@ -49,14 +49,14 @@ TEST_F(BoardTest, CagedPigInALineIsFreedInPlaceAndScoresNothing)
 
 TEST_F(BoardTest, RemovedPigBreaksTheFenceOfItsCell)
 {
-    startStage(StageRow{},
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "1f 1  2  3  4  5  3\n"
-               "4  5  1  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  3  4  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "1f 1  2  3  4  5  3\n"
+                                       "4  5  1  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  3  4  5  3\n"));
     int fence = Util::getFenceTag(0, 3);
     ASSERT_NE(m_puzzle->getBoardLayer()->getChildByTag(fence), nullptr);
     ASSERT_EQ(m_puzzle->getFenceTags(), std::vector<int>{fence});
@@ -71,14 +71,14 @@ TEST_F(BoardTest, RemovedPigBreaksTheFenceOfItsCell)
 
 TEST_F(BoardTest, PigAboveAHoleFallsStraightPastIt)
 {
-    startStage(StageRow{},
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  #  5  3  4  5\n"
-               "1  1  2  1  4  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  #  5  3  4  5\n"
+                                       "1  1  2  1  4  5  3\n"));
     BlockSprite* aboveHole = block(2, 2);
     BlockSprite* dragged = block(3, 0);
     drag(3, 0, 2, 0);
@@ -97,14 +97,14 @@ TEST_F(BoardTest, PigAboveAHoleFallsStraightPastIt)
 
 TEST_F(BoardTest, CellUnderPoopIsFilledDiagonallyFromTheUpperRight)
 {
-    startStage(StageRow{},
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  U  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  1  1  2  4  5\n"
-               "3  4  5  3  1  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  U  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  1  1  2  4  5\n"
+                                       "3  4  5  3  1  5  3\n"));
     BlockSprite* poop = block(3, 3);
     BlockSprite* upperRight = block(4, 4); // one row lower after the first fall
     BlockSprite* underPoop = block(3, 2);
@@ -124,14 +124,14 @@ TEST_F(BoardTest, CellUnderPoopIsFilledDiagonallyFromTheUpperRight)
 
 TEST_F(BoardTest, CellUnderPoopTakesTheUpperLeftPigWhenTheUpperRightIsPoop)
 {
-    startStage(StageRow{},
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  U  U  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  1  1  2  4  5\n"
-               "3  4  5  3  1  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  U  U  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  1  1  2  4  5\n"
+                                       "3  4  5  3  1  5  3\n"));
     BlockSprite* upperLeft = block(2, 4); // one row lower after the first fall
     BlockSprite* underPoop = block(3, 2);
     drag(4, 0, 4, 1);
@@ -153,17 +153,18 @@ TEST_F(BoardTest, PigThatTurnsIntoABoarStaysAndCountsForItsOldKind)
 {
     StageRow row;
     row.clearMethod = 3;
-    writeStage(row,
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "1  1  2  1  4  5  3\n"
-               "4  5  1  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  3  4  5  3\n");
-    exec("INSERT INTO del_pig(world_no, area_no, stage_no, kind, num) VALUES(1, 1, 10, 1, 10)");
+    ASSERT_NO_FATAL_FAILURE(writeStage(row,
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "1  1  2  1  4  5  3\n"
+                                       "4  5  1  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  3  4  5  3\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        exec("INSERT INTO del_pig(world_no, area_no, stage_no, kind, num) VALUES(1, 1, 10, 1, 10)"));
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
-    startScene(false, 0);
+    ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     BlockSprite* dragged = block(2, 2);
     drag(2, 2, 2, 3);
     run(0.3);
@@ -180,14 +181,14 @@ TEST_F(BoardTest, PigThatTurnsIntoABoarStaysAndCountsForItsOldKind)
 
 TEST_F(BoardTest, NewPigsStartAboveTheBoardOneRowHigherPerEmptyCellBelow)
 {
-    startStage(StageRow{},
-               "3  4  5  1  4  5  3\n"
-               "4  5  3  1  5  3  4\n"
-               "5  3  4  2  1  4  5\n"
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  3  4  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       "3  4  5  1  4  5  3\n"
+                                       "4  5  3  1  5  3  4\n"
+                                       "5  3  4  2  1  4  5\n"
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  3  4  5  3\n"));
     float cell = m_puzzle->getCellSize();
     drag(4, 4, 3, 4);
     BlockSprite* top = firstArrival(
@@ -213,14 +214,14 @@ TEST_F(BoardTest, SecondChainStepScoresTwiceAsMuchPerPig)
 {
     StageRow row;
     row.kinds = 7;
-    startStage(row,
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  1  3  4  5  3\n"
-               "4  5  3  2  5  3  4\n"
-               "5  3  2  5  3  4  5\n"
-               "1  1  2  3  4  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(row,
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  1  3  4  5  3\n"
+                                       "4  5  3  2  5  3  4\n"
+                                       "5  3  2  5  3  4  5\n"
+                                       "1  1  2  3  4  5  3\n"));
     drag(3, 2, 2, 2);
     run(0.8);
     EXPECT_EQ(m_puzzle->getScore(), 300);
@@ -236,7 +237,7 @@ TEST_F(BoardTest, SecondChainStepScoresTwiceAsMuchPerPig)
 
 TEST_F(BoardTest, BlankBlockResyncsTheCellMapWithTheBlocksPresent)
 {
-    startStage(StageRow{}, "");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, ""));
     block(3, 3)->removeFromParent();
     EXPECT_TRUE(m_puzzle->isBlankBlock());
     EXPECT_EQ(m_puzzle->getBoardEntry(3, 3), -1);
@@ -249,10 +250,10 @@ TEST_P(RefillPoopTest, AboutOneNewPigInFifteenIsPoopOnlyOnPoopStages)
 {
     bool poopStage = GetParam();
     // One poop in the corner marks the stage as a poop stage.
-    startStage(StageRow{},
-               poopStage ? "U . . . . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n"
-                           ". . . . . . .\n. . . . . . .\n. . . . . . .\n"
-                         : "");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       poopStage ? "U . . . . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n"
+                                                   ". . . . . . .\n. . . . . . .\n. . . . . . .\n"
+                                                 : ""));
     float top = 7 * m_puzzle->getCellSize();
     std::set<BlockSprite*> falling;
     int newPigs = 0;
@@ -263,7 +264,7 @@ TEST_P(RefillPoopTest, AboutOneNewPigInFifteenIsPoopOnlyOnPoopStages)
             // Specials that never fire here clog the board: deal a fresh one.
             stopScene();
             engine::Clock::set(1700000000 + 977 * cascade);
-            startScene(false, 0);
+            ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
             falling.clear();
             ASSERT_TRUE(findSwap(x1, y1, x2, y2));
         }

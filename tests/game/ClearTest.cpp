@@ -30,10 +30,10 @@ public:
     // Starts the stage with a target of 100 and a first-clear reward of kBonusPoint.
     void startEasyStage(const StageRow& row, const std::vector<Put>& puts)
     {
-        writeStage(row, with(kDiagonals, puts));
-        exec("UPDATE stage SET min_score = 100, bonus_point = " + std::to_string(kBonusPoint));
+        ASSERT_NO_FATAL_FAILURE(writeStage(row, with(kDiagonals, puts)));
+        ASSERT_NO_FATAL_FAILURE(exec("UPDATE stage SET min_score = 100, bonus_point = " + std::to_string(kBonusPoint)));
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-        startScene(false, 0);
+        ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     }
 
     const std::vector<std::string>& calls() const { return m_puzzle->getStageEndCalls(); }
@@ -283,11 +283,12 @@ TEST_F(ClearTest, ClearBooksTheClearItemFirstClearPointsAndProgressOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        createUserTables();
+        ASSERT_NO_FATAL_FAILURE(createUserTables());
         if (c.hasItem) {
-            exec("CREATE TABLE clear_item(no integer primary key, world_no integer, area_no integer, stage_no integer, "
-                 "kind integer, name text, detail text)");
-            exec("INSERT INTO clear_item VALUES(4, 1, 1, 10, 1, 'bell', '')");
+            ASSERT_NO_FATAL_FAILURE(exec(
+                "CREATE TABLE clear_item(no integer primary key, world_no integer, area_no integer, stage_no integer, "
+                "kind integer, name text, detail text)"));
+            ASSERT_NO_FATAL_FAILURE(exec("INSERT INTO clear_item VALUES(4, 1, 1, 10, 1, 'bell', '')"));
         }
         if (c.ownedBefore) {
             Util::setUserClearItem(1, 1, 10, true);
@@ -328,7 +329,7 @@ TEST_F(ClearTest, ClearReturnsTheStartsLifeOnlyBelowFive)
     };
     for (const Case& c : {Case{5, 5}, Case{3, 3}, Case{1, 1}, Case{6, 5}}) {
         SCOPED_TRACE(c.before);
-        createUserTables();
+        ASSERT_NO_FATAL_FAILURE(createUserTables());
         Util::setLife(c.before);
         StageRow row;
         row.clearMethod = 2;
@@ -359,10 +360,10 @@ TEST_F(ClearTest, BoardWithoutRoomForABonusMatchEndsTheBonusAndShowsTheResult)
     StageRow row;
     row.clearMethod = 2;
     row.moves = 3;
-    writeStage(row, picture);
-    exec("UPDATE stage SET min_score = 100");
+    ASSERT_NO_FATAL_FAILURE(writeStage(row, picture));
+    ASSERT_NO_FATAL_FAILURE(exec("UPDATE stage SET min_score = 100"));
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-    startScene(false, 0);
+    ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     drag(0, 3, 0, 2);
     ASSERT_TRUE(settle());
     ASSERT_TRUE(m_puzzle->isCleared());

@@ -68,7 +68,7 @@ protected:
     {
         Node* node = map->getStageNode(no);
         ASSERT_NE(node, nullptr);
-        tap(node);
+        ASSERT_NO_FATAL_FAILURE(tap(node));
         run(0.7);
         ASSERT_NE(map->getChildByTag(StoryMapScene::kTagPopup), nullptr);
     }
@@ -112,7 +112,7 @@ TEST_F(EscapeTest, EachSceneAndPopupAnswersTheKeysAsItsOwnButtons)
         {3,
          [this] {
              openMenu();
-             tap(taptest::findVisible(SceneProbe::currentScene(), MenuScene::kTagEndless));
+             ASSERT_NO_FATAL_FAILURE(tap(taptest::findVisible(SceneProbe::currentScene(), MenuScene::kTagEndless)));
              run(0.7);
          },
          "escape", "MenuScene", "选择模式", "进行大量练习"},
@@ -162,7 +162,7 @@ TEST_F(EscapeTest, EachSceneAndPopupAnswersTheKeysAsItsOwnButtons)
         c.open();
         if (HasFatalFailure())
             return;
-        press(c.keys);
+        ASSERT_NO_FATAL_FAILURE(press(c.keys));
         run(1.5); // a scene change of 0.3 s and any loading step
         EXPECT_EQ(settledSceneName(), c.scene);
         std::string fields = dump();
@@ -178,13 +178,13 @@ TEST_F(EscapeTest, EachSceneAndPopupAnswersTheKeysAsItsOwnButtons)
 TEST_F(EscapeTest, YesToTheQuestionQuitsAndEachAnswerActsOnce)
 {
     openMenu();
-    press("escape");
+    ASSERT_NO_FATAL_FAILURE(press("escape"));
     // Two presses within one frame: the first answer shuts the question's buttons, the second is refused.
     Keyboard::press(*parseKeyPress("escape"));
     Keyboard::press(*parseKeyPress("escape"));
     run(0.7);
     EXPECT_EQ(SceneProbe::topmostWithTag(SceneProbe::currentScene(), MenuScene::kTagQuit), nullptr);
-    press("escape return");
+    ASSERT_NO_FATAL_FAILURE(press("escape return"));
     EXPECT_TRUE(Director::getInstance()->isEnding());
 }
 

@@ -105,7 +105,7 @@ TEST_F(Launch, DeviceExamplesPickFolderScaleAndDesignSize)
         SpriteFrameCache::getInstance()->removeSpriteFrames();
         Director::getInstance()->setContentScaleFactor(1);
         LogCapture log;
-        launch(c.width, c.height, c.os);
+        ASSERT_NO_FATAL_FAILURE(launch(c.width, c.height, c.os));
 
         EXPECT_EQ(FileUtils::getInstance()->getSearchResolutionsOrder(), std::vector<std::string>{c.folder}) << c.tn;
         EXPECT_EQ(Director::getInstance()->getContentScaleFactor(), c.scale) << c.tn;
@@ -118,7 +118,7 @@ TEST_F(Launch, DeviceExamplesPickFolderScaleAndDesignSize)
 
 TEST_F(Launch, LoadsTheFiveSheetsFromTheChosenFolder)
 {
-    launch(480, 800, "4.1");
+    ASSERT_NO_FATAL_FAILURE(launch(480, 800, "4.1"));
     for (const char* frame :
          {"hd_popup_frame.png", "hd_popup_parts.png", "hd_parts.png", "hd_parts2.png", "hd_movie.png"})
         EXPECT_NE(SpriteFrameCache::getInstance()->spriteFrameByName(frame), nullptr) << frame;
@@ -133,7 +133,7 @@ TEST_F(Launch, RunsTheFirstSceneHidesTheBannerAndInstallsTheGameData)
     RefPtr<Scene> first = Scene::create();
     GameApplication::setFirstSceneFactory([first] { return first; });
 
-    launch(640, 960, "4.4");
+    ASSERT_NO_FATAL_FAILURE(launch(640, 960, "4.4"));
 
     EXPECT_EQ(Director::getInstance()->getRunningScene(), first.get());
     EXPECT_FALSE(Util::isShowStoryMap());
@@ -153,7 +153,7 @@ protected:
             ++titlesMade;
             return title;
         });
-        launch(640, 960, "4.4");
+        ASSERT_NO_FATAL_FAILURE(launch(640, 960, "4.4"));
     }
 
     RefPtr<Scene> game = Scene::create();

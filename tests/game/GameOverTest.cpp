@@ -36,10 +36,12 @@ public:
     void SetUp() override
     {
         PlayFlowTest::SetUp();
-        exec("CREATE TABLE item(no integer primary key, name text, price integer, detail text)");
-        exec("INSERT INTO item VALUES(1, 'Life', " + std::to_string(kRefillPrice) + ", 'all lives back')");
-        exec("INSERT INTO item VALUES(3, 'Moves', 80, 'five more moves')");
-        exec("INSERT INTO item VALUES(4, 'Time', 80, 'thirty more seconds')");
+        ASSERT_NO_FATAL_FAILURE(
+            exec("CREATE TABLE item(no integer primary key, name text, price integer, detail text)"));
+        ASSERT_NO_FATAL_FAILURE(
+            exec("INSERT INTO item VALUES(1, 'Life', " + std::to_string(kRefillPrice) + ", 'all lives back')"));
+        ASSERT_NO_FATAL_FAILURE(exec("INSERT INTO item VALUES(3, 'Moves', 80, 'five more moves')"));
+        ASSERT_NO_FATAL_FAILURE(exec("INSERT INTO item VALUES(4, 'Time', 80, 'thirty more seconds')"));
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((m_dir + "/app.db").c_str(), &db), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(db,
@@ -67,10 +69,10 @@ public:
         StageRow row;
         row.moves = moves;
         row.time = time;
-        writeStage(row, with(kPlayable, kBottomLine));
-        exec("UPDATE stage SET name = 'Farm', min_score = 100000");
+        ASSERT_NO_FATAL_FAILURE(writeStage(row, with(kPlayable, kBottomLine)));
+        ASSERT_NO_FATAL_FAILURE(exec("UPDATE stage SET name = 'Farm', min_score = 100000"));
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-        startScene(false, 0);
+        ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
         if (moves > 0) {
             drag(3, 0, 2, 0);
         }
@@ -133,7 +135,7 @@ public:
 TEST_F(GameOverTest, ContinueWithItemThreeGivesFiveMovesAndPlayGoesOn)
 {
     Util::setUserItem(3, 1);
-    loseStage(1, 0);
+    ASSERT_NO_FATAL_FAILURE(loseStage(1, 0));
     EXPECT_TRUE(showsText("没有移动回数了哦。"));
     EXPECT_TRUE(showsText("(消费1个Moves。)"));
     EXPECT_FALSE(m_puzzle->isGameOver()) << "the offer waits for an answer";
@@ -155,7 +157,7 @@ TEST_F(GameOverTest, AfterAContinueTheIdleHintComesBack)
 {
     // The hint stops when the stage ends; the moves an item buys are played with it again.
     Util::setUserItem(3, 1);
-    loseStage(1, 0);
+    ASSERT_NO_FATAL_FAILURE(loseStage(1, 0));
     ASSERT_TRUE(tap(PuzzleScene::kTagItemYes));
     run(4);
     ASSERT_EQ(m_puzzle->getRemainMove(), 5);
@@ -177,7 +179,7 @@ TEST_F(GameOverTest, AfterAContinueTheIdleHintComesBack)
 TEST_F(GameOverTest, ContinueWithItemFourBoughtWithPointsRestartsTheClockAtThirtySeconds)
 {
     Util::setPoint(100);
-    loseStage(0, 2);
+    ASSERT_NO_FATAL_FAILURE(loseStage(0, 2));
     EXPECT_TRUE(showsText("没有时间了哦。"));
     EXPECT_TRUE(showsText("(80pt消费了。)"));
     EXPECT_TRUE(showsText("100pt】"));
@@ -197,10 +199,11 @@ TEST_F(GameOverTest, LeftoverSpecialsFireAfterTheBannerBeforeTheOffer)
 {
     StageRow row;
     row.moves = 1;
-    writeStage(row, with(kPlayable, {{0, 0, "1"}, {1, 0, "1"}, {3, 0, "1"}, {0, 6, "B"}, {6, 3, "X"}}));
-    exec("UPDATE stage SET min_score = 100000");
+    ASSERT_NO_FATAL_FAILURE(
+        writeStage(row, with(kPlayable, {{0, 0, "1"}, {1, 0, "1"}, {3, 0, "1"}, {0, 6, "B"}, {6, 3, "X"}})));
+    ASSERT_NO_FATAL_FAILURE(exec("UPDATE stage SET min_score = 100000"));
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-    startScene(false, 0);
+    ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     drag(3, 0, 2, 0);
     ASSERT_TRUE(settle());
     ASSERT_EQ(m_puzzle->getStageEndCalls(), std::vector<std::string>{"showOverLabel 1"});
@@ -224,11 +227,11 @@ TEST_F(GameOverTest, LeftoverSpecialsThatReachTheTargetClearTheStageInsteadOfOff
 {
     StageRow row;
     row.moves = 1;
-    writeStage(row, with(kPlayable, {{0, 0, "1"}, {1, 0, "1"}, {3, 0, "1"}, {0, 6, "B"}}));
+    ASSERT_NO_FATAL_FAILURE(writeStage(row, with(kPlayable, {{0, 0, "1"}, {1, 0, "1"}, {3, 0, "1"}, {0, 6, "B"}})));
     // The last move's row is worth 300; the boar's seven pigs lift the score past 500.
-    exec("UPDATE stage SET min_score = 500");
+    ASSERT_NO_FATAL_FAILURE(exec("UPDATE stage SET min_score = 500"));
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-    startScene(false, 0);
+    ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     drag(3, 0, 2, 0);
     ASSERT_TRUE(settle());
     ASSERT_LT(m_puzzle->getScore(), 500);
@@ -252,9 +255,9 @@ TEST_F(GameOverTest, DecliningTheOfferShowsTheReasonAndRetryCostsALife)
     for (const Case& c : {Case{1, 0, "没有移动回数了哦！"}, Case{0, 2, "没时间了哦！"}}) {
         SCOPED_TRACE(c.reason);
         Util::setLife(3);
-        loseStage(c.moves, c.time);
+        ASSERT_NO_FATAL_FAILURE(loseStage(c.moves, c.time));
         EXPECT_EQ(Util::getLife(), 2) << "the start took one";
-        declineOffer();
+        ASSERT_NO_FATAL_FAILURE(declineOffer());
         EXPECT_TRUE(showsText(c.reason));
         EXPECT_TRUE(showsText("要重试吗？"));
         EXPECT_TRUE(showsText("目标分数「100000」通过"));
@@ -274,8 +277,8 @@ TEST_F(GameOverTest, DecliningTheOfferShowsTheReasonAndRetryCostsALife)
 
 TEST_F(GameOverTest, NoRetryLeadsToTheStoryMap)
 {
-    loseStage(1, 0);
-    declineOffer();
+    ASSERT_NO_FATAL_FAILURE(loseStage(1, 0));
+    ASSERT_NO_FATAL_FAILURE(declineOffer());
     ASSERT_TRUE(tap(PuzzleScene::kTagRetryNo));
     run(1.2);
     EXPECT_NE(running<StoryMapScene>(), nullptr);
@@ -307,9 +310,9 @@ TEST_F(GameOverTest, RetryWithoutLivesAsksTheServersTimeThenOpensTheOutOfLivesPo
     engine::Clock::set(std::time(nullptr));
     Util::setLife(1);
     Util::setLastUpdateTime(static_cast<int>(std::time(nullptr)) - 600);
-    loseStage(1, 0);
+    ASSERT_NO_FATAL_FAILURE(loseStage(1, 0));
     ASSERT_EQ(Util::getLife(), 0);
-    declineOffer();
+    ASSERT_NO_FATAL_FAILURE(declineOffer());
     ASSERT_TRUE(tap(PuzzleScene::kTagRetryYes));
     run(0.6);
     EXPECT_TRUE(m_puzzle->isCheckingTime());
@@ -348,8 +351,8 @@ TEST_F(GameOverTest, RetryWithoutLivesAgainstADownServerGoesBackToTheMapInABound
             ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(testservers::unusedPort())));
         }
         Util::setLife(1);
-        loseStage(1, 0);
-        declineOffer();
+        ASSERT_NO_FATAL_FAILURE(loseStage(1, 0));
+        ASSERT_NO_FATAL_FAILURE(declineOffer());
         ASSERT_TRUE(tap(PuzzleScene::kTagRetryYes));
         run(0.6);
         // Game time runs fast here: the wait's bound is in game seconds, like every other timer of the scene.
@@ -386,8 +389,8 @@ public:
     void reachNoLifePopup()
     {
         Util::setLife(1);
-        loseStage(1, 0);
-        declineOffer();
+        ASSERT_NO_FATAL_FAILURE(loseStage(1, 0));
+        ASSERT_NO_FATAL_FAILURE(declineOffer());
         ASSERT_TRUE(tap(PuzzleScene::kTagRetryYes));
         run(0.6);
         ASSERT_TRUE(runUntil([&] { return onScreen(PuzzleScene::kTagNoLifeFrame); }));
@@ -409,7 +412,7 @@ public:
 
 TEST_F(NoLifeTest, CountdownReachingZeroGivesOneLifeAndAsksAgainWithoutAReason)
 {
-    reachNoLifePopup();
+    ASSERT_NO_FATAL_FAILURE(reachNoLifePopup());
     int now = static_cast<int>(Util::getSystemCurrentTimeSec());
     Util::setLastUpdateTime(now - LifeClock::kLifeAddTime + 3);
     run(1.0);
@@ -434,7 +437,7 @@ TEST_F(NoLifeTest, CountdownReachingZeroGivesOneLifeAndAsksAgainWithoutAReason)
 TEST_F(NoLifeTest, RefillPaysTheExactPriceOnceFillsTheLivesAndRestartsTheStage)
 {
     Util::setPoint(kRefillPrice);
-    reachNoLifePopup();
+    ASSERT_NO_FATAL_FAILURE(reachNoLifePopup());
     EXPECT_TRUE(showsText(std::to_string(kRefillPrice) + "pt】"));
     ASSERT_TRUE(tap(PuzzleScene::kTagLifeRefill));
     ASSERT_TRUE(tap(PuzzleScene::kTagLifeRefill)) << "pressed again while it slides";
@@ -455,7 +458,7 @@ TEST_F(NoLifeTest, RefillPaysTheExactPriceOnceFillsTheLivesAndRestartsTheStage)
 TEST_F(NoLifeTest, RefillWithoutEnoughPointsDoesNothing)
 {
     Util::setPoint(kRefillPrice - 1);
-    reachNoLifePopup();
+    ASSERT_NO_FATAL_FAILURE(reachNoLifePopup());
     ASSERT_TRUE(tap(PuzzleScene::kTagLifeRefill));
     run(0.6);
     EXPECT_TRUE(onScreen(PuzzleScene::kTagNoLifeFrame));
@@ -467,7 +470,7 @@ TEST_F(NoLifeTest, RefillWithoutEnoughPointsDoesNothing)
 
 TEST_F(NoLifeTest, GiveUpKeepsNoLivesAndGoesToTheMap)
 {
-    reachNoLifePopup();
+    ASSERT_NO_FATAL_FAILURE(reachNoLifePopup());
     ASSERT_TRUE(tap(PuzzleScene::kTagLifeGiveUp));
     EXPECT_FALSE(Util::isShowStoryMap()) << "the popup's rule ends as it closes (the map sets its own)";
     run(1.2);

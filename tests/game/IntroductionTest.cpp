@@ -19,7 +19,7 @@ public:
     // Writes the stage and starts it without skipping anything.
     void begin(const StageRow& row, const std::string& picture)
     {
-        writeStage(row, picture);
+        ASSERT_NO_FATAL_FAILURE(writeStage(row, picture));
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
         ASSERT_TRUE(beginScene(false, 0)) << m_error;
     }
@@ -81,7 +81,7 @@ TEST_F(IntroductionTest, CardStatesTheGoalOfEachClearMethodWithAndWithoutATimeLi
         StageRow row;
         row.clearMethod = c.clearMethod;
         row.time = c.time;
-        begin(row, kPlayable);
+        ASSERT_NO_FATAL_FAILURE(begin(row, kPlayable));
         run(0.4);
         EXPECT_EQ(card(), nullptr) << "the card waits half a second";
         run(0.7);
@@ -117,7 +117,7 @@ TEST_F(IntroductionTest, CardStaysThreeSecondsOrLeavesAtATouchAndPlayStartsAfter
         {"untouched", 0, 5.0}, {"tapped once it arrived", 1.2, 2.2}, {"tapped as it comes", 0.7, 1.7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        begin(StageRow{}, kPlayable);
+        ASSERT_NO_FATAL_FAILURE(begin(StageRow{}, kPlayable));
         double elapsed = 0;
         if (c.tapAt > 0) {
             run(c.tapAt);
@@ -137,7 +137,7 @@ TEST_F(IntroductionTest, CardLeavesOnceHoweverOftenItIsTouched)
 {
     StageRow row;
     row.clearMethod = 2;
-    begin(row, with(kPlayable, {{3, 3, "1c"}}));
+    ASSERT_NO_FATAL_FAILURE(begin(row, with(kPlayable, {{3, 3, "1c"}})));
     run(1.2);
     engine::RefPtr<engine::Node> shown(card());
     ASSERT_NE(shown, nullptr);
@@ -156,7 +156,7 @@ TEST_F(IntroductionTest, CardLeavesOnceHoweverOftenItIsTouched)
 
 TEST_F(IntroductionTest, TouchesOnTheBoardAreRefusedUntilPlayStarts)
 {
-    begin(StageRow{}, kPlayable);
+    ASSERT_NO_FATAL_FAILURE(begin(StageRow{}, kPlayable));
     // Waiting, the card, the card leaving, the board arriving.
     for (double step : {0.2, 1.0, 0.3, 0.4}) {
         run(step);
@@ -179,7 +179,7 @@ TEST_F(IntroductionTest, ClockOfATimedStageStartsWithPlay)
 {
     StageRow row;
     row.time = 30;
-    begin(row, kPlayable);
+    ASSERT_NO_FATAL_FAILURE(begin(row, kPlayable));
     run(4.8);
     EXPECT_FALSE(m_puzzle->isPlaying());
     EXPECT_EQ(m_puzzle->getRemainTime(), 30);
@@ -197,7 +197,7 @@ TEST_F(IntroductionTest, BoardEndsEightyPointsLowerOnAWindowNoTallerThan960)
     for (const Case& c : {Case{320, 480, 80}, Case{640, 1136, 0}}) {
         SCOPED_TRACE(c.height);
         engine::Director::getInstance()->setDesignResolutionSize(c.width, c.height, engine::ResolutionPolicy::ShowAll);
-        begin(StageRow{}, kPlayable);
+        ASSERT_NO_FATAL_FAILURE(begin(StageRow{}, kPlayable));
         engine::Node* view = background()->getChildByTag(PuzzleScene::kTagBoardView);
         float startY = view->getPosition().y;
         run(0.6);
@@ -217,7 +217,7 @@ TEST_F(IntroductionTest, CagesDropOntoTheirPigsAsTheBoardArrives)
 {
     StageRow row;
     row.clearMethod = 2;
-    begin(row, with(kPlayable, {{2, 1, "1c"}, {4, 3, "2c"}}));
+    ASSERT_NO_FATAL_FAILURE(begin(row, with(kPlayable, {{2, 1, "1c"}, {4, 3, "2c"}})));
     run(0.6);
     EXPECT_EQ(block(2, 1)->getChildrenCount(), 0u) << "no cage before the board is shown";
     tapScreen();

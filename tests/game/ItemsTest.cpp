@@ -23,10 +23,11 @@ public:
     void SetUp() override
     {
         PlayFlowTest::SetUp();
-        exec("CREATE TABLE item(no integer not null primary key, name text, price integer, detail text)");
+        ASSERT_NO_FATAL_FAILURE(
+            exec("CREATE TABLE item(no integer not null primary key, name text, price integer, detail text)"));
         for (int item = 1; item <= 8; item++) {
-            exec("INSERT INTO item VALUES(" + std::to_string(item) + ", '道具" + std::to_string(item) + "', " +
-                 std::to_string(kPrice) + ", 'detail')");
+            ASSERT_NO_FATAL_FAILURE(exec("INSERT INTO item VALUES(" + std::to_string(item) + ", '道具" +
+                                         std::to_string(item) + "', " + std::to_string(kPrice) + ", 'detail')"));
         }
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((m_dir + "/app.db").c_str(), &db), SQLITE_OK);
@@ -40,12 +41,12 @@ public:
     void startIn(int area, const StageRow& row, const std::string& picture)
     {
         clearStages();
-        writeStage(row, picture);
+        ASSERT_NO_FATAL_FAILURE(writeStage(row, picture));
         for (const char* table : {"stage", "ori", "unchi", "infl", "fence", "blankcell", "oldpig", "pigpos"}) {
-            exec(std::string("UPDATE ") + table + " SET area_no = " + std::to_string(area));
+            ASSERT_NO_FATAL_FAILURE(exec(std::string("UPDATE ") + table + " SET area_no = " + std::to_string(area)));
         }
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-        startScene(false, 0);
+        ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
         ASSERT_TRUE(applySpecials()) << m_error;
     }
     void start(const std::string& picture, StageRow row = StageRow{}) { startIn(2, row, picture); }
@@ -53,7 +54,7 @@ public:
     void clearStages()
     {
         for (const char* table : {"stage", "ori", "unchi", "infl", "fence", "blankcell", "oldpig", "pigpos"}) {
-            exec(std::string("DELETE FROM ") + table);
+            ASSERT_NO_FATAL_FAILURE(exec(std::string("DELETE FROM ") + table));
         }
     }
 
@@ -126,7 +127,7 @@ TEST_F(ItemsTest, BarShowsItemTwoOnlyWithPoopAndBadgesTheStock)
     EXPECT_TRUE(onScreen(buttonOf(5)));
 
     stopScene();
-    startIn(1, StageRow{}, kPlayable);
+    ASSERT_NO_FATAL_FAILURE(startIn(1, StageRow{}, kPlayable));
     EXPECT_FALSE(onScreen(PuzzleScene::kTagItemMenu)) << "no items in world 1 area 1";
 }
 
@@ -134,7 +135,7 @@ TEST_F(ItemsTest, StarterItemsAreGivenOnceOutsideTheFirstArea)
 {
     auto* store = engine::UserDefault::getInstance();
     store->setBoolForKey("isItemPresent", false);
-    startIn(1, StageRow{}, kPlayable);
+    ASSERT_NO_FATAL_FAILURE(startIn(1, StageRow{}, kPlayable));
     EXPECT_FALSE(m_puzzle->isItemPresentGiven());
     EXPECT_EQ(Util::getUserItemSum(5), 0);
 
@@ -178,7 +179,7 @@ TEST_F(ItemsTest, ItemsSixToEightTurnAPlainPigIntoTheirSpecialAndArePaidOnce)
         Util::setPoint(c.points);
         start(kPlayable);
         int pigs = countKind(kBlockPig2) + countKind(kBlockPig3) + countKind(kBlockPig4) + countKind(kBlockPig5);
-        use(c.item);
+        ASSERT_NO_FATAL_FAILURE(use(c.item));
         EXPECT_EQ(countKind(c.special), 1);
         EXPECT_EQ(countKind(kBlockPig2) + countKind(kBlockPig3) + countKind(kBlockPig4) + countKind(kBlockPig5),
                   pigs - 1);
@@ -205,7 +206,7 @@ TEST_F(ItemsTest, SpecialsFromItemsAreNeverMadeFromSpecialsOrCagedPigs)
     }
     setStock(6, 1);
     start(picture);
-    use(6);
+    ASSERT_NO_FATAL_FAILURE(use(6));
     EXPECT_EQ(kindAt(3, 3), kBlockInoshishi);
     EXPECT_EQ(Util::getUserItemSum(6), 0);
 }
@@ -216,7 +217,7 @@ TEST_F(ItemsTest, ItemTwoCollectsEveryPoop)
     start(with(kPlayable, {{0, 6, "U"}, {2, 6, "U"}, {0, 3, "U"}}));
     std::vector<engine::RefPtr<BlockSprite>> poops = {block(0, 6), block(2, 6), block(0, 3)};
     ASSERT_EQ(countKind(kBlockUnchi), 3);
-    use(2);
+    ASSERT_NO_FATAL_FAILURE(use(2));
     run(4); // the collector visits the three and flies off
     ASSERT_TRUE(settle());
     for (const auto& poop : poops) {
@@ -232,11 +233,11 @@ TEST_F(ItemsTest, ItemTwoIsRefusedWithNoPoopOnTheBoard)
 {
     setStock(2, 1);
     clearStages();
-    writeStage(StageRow{}, kPlayable);
-    exec("UPDATE stage SET unchi = 1, area_no = 2");
-    exec("UPDATE pigpos SET area_no = 2");
+    ASSERT_NO_FATAL_FAILURE(writeStage(StageRow{}, kPlayable));
+    ASSERT_NO_FATAL_FAILURE(exec("UPDATE stage SET unchi = 1, area_no = 2"));
+    ASSERT_NO_FATAL_FAILURE(exec("UPDATE pigpos SET area_no = 2"));
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", StageRow{}.no);
-    startScene(false, 0);
+    ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     ASSERT_TRUE(onScreen(buttonOf(2)));
     EXPECT_FALSE(confirm(2));
     run(3);
@@ -333,9 +334,9 @@ TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
         switch (c.when) {
         case kBeforePlay:
             clearStages();
-            writeStage(row, picture);
+            ASSERT_NO_FATAL_FAILURE(writeStage(row, picture));
             for (const char* table : {"stage", "ori", "pigpos"})
-                exec(std::string("UPDATE ") + table + " SET area_no = 2");
+                ASSERT_NO_FATAL_FAILURE(exec(std::string("UPDATE ") + table + " SET area_no = 2"));
             engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
             m_scene = PuzzleScene::scene();
             m_puzzle = dynamic_cast<PuzzleScene*>(m_scene->getChildren().at(0).get());
@@ -358,12 +359,12 @@ TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
         case kCleared:
             row.clearMethod = 2;
             clearStages();
-            writeStage(row, picture);
-            exec("UPDATE stage SET min_score = 100");
+            ASSERT_NO_FATAL_FAILURE(writeStage(row, picture));
+            ASSERT_NO_FATAL_FAILURE(exec("UPDATE stage SET min_score = 100"));
             for (const char* table : {"stage", "ori", "pigpos"})
-                exec(std::string("UPDATE ") + table + " SET area_no = 2");
+                ASSERT_NO_FATAL_FAILURE(exec(std::string("UPDATE ") + table + " SET area_no = 2"));
             engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-            startScene(false, 0);
+            ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
             drag(3, 0, 2, 0);
             ASSERT_TRUE(settle());
             ASSERT_TRUE(m_puzzle->isCleared());

@@ -145,12 +145,12 @@ TEST_F(LoadingSceneTest, FirstStartAsksANicknameRegistersItAndHandsOverToTheMovi
         {" 十个汉字十个汉字十个", "文字上限10"},
     };
     for (const Case& c : rules) {
-        type(c.entered);
+        ASSERT_NO_FATAL_FAILURE(type(c.entered));
         pressOk();
         EXPECT_EQ(nameMessage(), c.message) << c.entered;
     }
     EXPECT_EQ(real.accessLog().find("create_user"), std::string::npos) << "nothing is sent for a refused nickname";
-    type("十个汉字十个汉字十个");
+    ASSERT_NO_FATAL_FAILURE(type("十个汉字十个汉字十个"));
     pressOk();
     ASSERT_TRUE(scenekit::runUntil([&] { return !loading->isRegistering(); }));
     EXPECT_GT(storedUno(), 0);
@@ -182,7 +182,7 @@ TEST_F(LoadingSceneTest, NicknameWithoutAUserNumberIsAskedAgain)
     fake.answer(" 123");
     store()->setStringForKey("name", "killed"); // stored, then the game died before the reply
     start();
-    type("again");
+    ASSERT_NO_FATAL_FAILURE(type("again"));
     pressOk();
     ASSERT_TRUE(scenekit::runUntil([&] { return storedUno() == 123; }));
     EXPECT_EQ(fake.count("/api/getowabi.php"), 0);
@@ -207,7 +207,7 @@ TEST_F(LoadingSceneTest, FailedRegistrationKeepsNoNumberOffersARetryAndAWayOn)
     start();
     for (const Case& c : cases) {
         fake.answer(c.answer);
-        type("pig");
+        ASSERT_NO_FATAL_FAILURE(type("pig"));
         pressOk();
         ASSERT_TRUE(scenekit::runUntil([&] { return nameMessage() == c.message; })) << c.answer.body;
         EXPECT_EQ(storedName(), "") << c.answer.body;
@@ -218,7 +218,7 @@ TEST_F(LoadingSceneTest, FailedRegistrationKeepsNoNumberOffersARetryAndAWayOn)
     scenekit::run(1.5);
     EXPECT_FALSE(movieShown()) << "the popup stays until the player chooses";
     fake.answer("77"); // the retry works once the server does
-    type("pig");
+    ASSERT_NO_FATAL_FAILURE(type("pig"));
     pressOk();
     ASSERT_TRUE(scenekit::runUntil([&] { return storedUno() == 77; }));
     EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
@@ -228,7 +228,7 @@ TEST_F(LoadingSceneTest, FirstStartWithoutANetworkLetsThePlayerGoOnAndAsksAgainN
 {
     ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(testservers::unusedPort())));
     start();
-    type("pig");
+    ASSERT_NO_FATAL_FAILURE(type("pig"));
     pressOk();
     ASSERT_TRUE(scenekit::runUntil([&] { return nameMessage() == "圈外"; }));
     ASSERT_NE(nameButton(LoadingScene::kTagGoOn), nullptr);
@@ -248,7 +248,7 @@ TEST_F(LoadingSceneTest, OkIsIgnoredWhileTheRegistrationIsOnItsWay)
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     fake.answer("9", 0.5);
     start();
-    type("pig");
+    ASSERT_NO_FATAL_FAILURE(type("pig"));
     pressOk();
     pressOk();
     pressOk();

@@ -86,7 +86,7 @@ TEST_F(MenuSceneTest, StoryLeadsWhereTheProgressSaysAndActsOnce)
         UserDefault::getInstance()->setBoolForKey("isReleaseWorld", true);
         open();
         EXPECT_EQ(AudioEngine::getInstance()->getCurrentMusicName(), "menu.mp3");
-        doubleTap(button(MenuScene::kTagStory));
+        ASSERT_NO_FATAL_FAILURE(doubleTap(button(MenuScene::kTagStory)));
         EXPECT_NE(background()->getChildByTag(MenuScene::kTagBlocker), nullptr);
         EXPECT_FALSE(AudioEngine::getInstance()->isBackgroundMusicPlaying() &&
                      AudioEngine::getInstance()->getCurrentMusicName() == "menu.mp3")
@@ -111,7 +111,7 @@ TEST_F(MenuSceneTest, EndlessIsGreyAndOnlyTalksUntilTheFirstAreaIsCleared)
     EXPECT_EQ(endless->getNormalImage()->getColor(), Color3B(120, 120, 120));
     EXPECT_EQ(endless->getSelectedImage()->getColor(), Color3B(120, 120, 120));
     EXPECT_EQ(narrator(), kModeText);
-    tap(endless);
+    ASSERT_NO_FATAL_FAILURE(tap(endless));
     run(0.6);
     EXPECT_EQ(narrator(), kLockedText);
     EXPECT_TRUE(showsText("选择模式"));
@@ -126,7 +126,7 @@ TEST_F(MenuSceneTest, EndlessPagesSwitchBothWaysWithOneNarratorLabel)
     EXPECT_NE(dynamic_cast<MenuItemSprite*>(button(MenuScene::kTagEndless))->getNormalImage()->getColor(),
               Color3B(120, 120, 120));
     const float width = Director::getInstance()->getWinSize().width;
-    tap(button(MenuScene::kTagEndless));
+    ASSERT_NO_FATAL_FAILURE(tap(button(MenuScene::kTagEndless)));
     EXPECT_GT(page()->getPositionX(), width) << "the endless page comes from the right";
     run(0.6);
     EXPECT_FLOAT_EQ(page()->getPositionX(), width / 2);
@@ -134,7 +134,7 @@ TEST_F(MenuSceneTest, EndlessPagesSwitchBothWaysWithOneNarratorLabel)
     EXPECT_EQ(narrator(), kEndlessText);
     for (int tag : {MenuScene::kTagEndless4, MenuScene::kTagEndless5, MenuScene::kTagEndless6})
         EXPECT_NE(button(tag), nullptr);
-    tap(button(MenuScene::kTagReturn));
+    ASSERT_NO_FATAL_FAILURE(tap(button(MenuScene::kTagReturn)));
     EXPECT_LT(page()->getPositionX(), 0) << "the mode page comes back from the left";
     run(0.6);
     EXPECT_TRUE(showsText("选择模式"));
@@ -154,9 +154,9 @@ TEST_F(MenuSceneTest, AnEndlessButtonPushesOneGameAndTheMenuWorksAgainWhenItPops
         SetUp();
         storeInt("clear_stage", firstAreaCleared());
         open();
-        tap(button(MenuScene::kTagEndless));
+        ASSERT_NO_FATAL_FAILURE(tap(button(MenuScene::kTagEndless)));
         run(0.6);
-        doubleTap(button(c.tag));
+        ASSERT_NO_FATAL_FAILURE(doubleTap(button(c.tag)));
         run(0.1);
         EXPECT_EQ(Director::getInstance()->getSceneCount(), 2u) << "one game over the menu";
         PuzzleScene* puzzle = PuzzleScene::running();
@@ -168,7 +168,7 @@ TEST_F(MenuSceneTest, AnEndlessButtonPushesOneGameAndTheMenuWorksAgainWhenItPops
         EXPECT_EQ(settledSceneName(), "MenuScene");
         EXPECT_EQ(background()->getChildByTag(MenuScene::kTagBlocker), nullptr);
         EXPECT_EQ(AudioEngine::getInstance()->getCurrentMusicName(), "menu.mp3");
-        tap(button(c.tag));
+        ASSERT_NO_FATAL_FAILURE(tap(button(c.tag)));
         run(0.1);
         EXPECT_EQ(Director::getInstance()->getSceneCount(), 2u) << "the menu takes presses again";
     }
@@ -187,10 +187,10 @@ TEST_F(MenuSceneTest, TheWorldOpenNoticeShowsOnceAfterWorldOne)
     run(0.6);
     EXPECT_TRUE(showsText("地图「世界」开放了哦。\n这之后的舞台是世界。"));
     // Presses below the notice do nothing; its OK closes it once.
-    tap(button(MenuScene::kTagStory));
+    ASSERT_NO_FATAL_FAILURE(tap(button(MenuScene::kTagStory)));
     run(0.4);
     EXPECT_EQ(settledSceneName(), "MenuScene");
-    doubleTap(SceneProbe::topmostWithTag(notice, MenuScene::kTagNoticeOk));
+    ASSERT_NO_FATAL_FAILURE(doubleTap(SceneProbe::topmostWithTag(notice, MenuScene::kTagNoticeOk)));
     run(0.6);
     EXPECT_EQ(background()->getChildByTag(MenuScene::kTagNotice), nullptr);
     open();

@@ -160,7 +160,7 @@ TEST_F(MovieSceneTest, SkipDuringTheOpeningGoesStraightToTheMenu)
 {
     play(1);
     run(5);
-    tap(skipButton());
+    ASSERT_NO_FATAL_FAILURE(tap(skipButton()));
     run(0.5);
     EXPECT_EQ(settledSceneName(), "MenuScene");
 }
@@ -215,7 +215,7 @@ TEST_F(MovieSceneTest, SkipDuringAnEndingsLastLineClosesOnce)
         play(n);
         double crawlEnd = n == 2 ? 32.8 : 33.5;
         run(crawlEnd - 0.2);
-        doubleTap(skipButton());
+        ASSERT_NO_FATAL_FAILURE(doubleTap(skipButton()));
         run(0.6);
         EXPECT_EQ(planes(), 1);
         EXPECT_LE(background()->getChildrenCount(), 4u) << "one title or ribbon, one plane, the black layer";
@@ -229,7 +229,7 @@ TEST_F(MovieSceneTest, SkipDuringEndingTwoDropsTheTitleThenThePlaneFliesAndTheMe
 {
     play(2);
     run(6);
-    tap(skipButton());
+    ASSERT_NO_FATAL_FAILURE(tap(skipButton()));
     EXPECT_NE(background()->getChildByTag(MovieScene::kTagTitleDrop), nullptr);
     EXPECT_NE(line(0), nullptr) << "the crawl stays while the title drops";
     run(0.55);

@@ -32,8 +32,9 @@ TEST_F(BoardTest, FluSpreadsToOneInfectableNeighbourAndNeverPastPoopCagesOrFlu)
     };
     for (const Case& c : {Case{"one pig beside the flu", "4", true}, Case{"fully enclosed", "U", false}}) {
         SCOPED_TRACE(c.name);
-        startStage(StageRow{},
-                   with(kDiagonals, {{0, 0, "F"}, {1, 0, "F"}, {0, 1, "U"}, {2, 0, "3c"}, {1, 1, c.aboveCorner}}));
+        ASSERT_NO_FATAL_FAILURE(
+            startStage(StageRow{},
+                       with(kDiagonals, {{0, 0, "F"}, {1, 0, "F"}, {0, 1, "U"}, {2, 0, "3c"}, {1, 1, c.aboveCorner}})));
         std::vector<kBlock> before;
         for (int x = 0; x < 7; x++) {
             for (int y = 0; y < 7; y++)
@@ -56,11 +57,16 @@ TEST_F(BoardTest, FluSpreadsToOneInfectableNeighbourAndNeverPastPoopCagesOrFlu)
 
 TEST_F(BoardTest, FluSpreadsAtTheTurnEndAfterASpentMove)
 {
-    startStage(
-        StageRow{},
-        with(
-            kDiagonals,
-            {{0, 0, "F"}, {1, 0, "F"}, {0, 1, "U"}, {2, 0, "3c"}, {1, 1, "4"}, {4, 6, "1"}, {5, 6, "1"}, {6, 5, "1"}}));
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       with(kDiagonals,
+                                            {{0, 0, "F"},
+                                             {1, 0, "F"},
+                                             {0, 1, "U"},
+                                             {2, 0, "3c"},
+                                             {1, 1, "4"},
+                                             {4, 6, "1"},
+                                             {5, 6, "1"},
+                                             {6, 5, "1"}})));
     drag(6, 5, 6, 6);
     ASSERT_TRUE(settle());
     EXPECT_EQ(kindAt(1, 1), kBlockInfl);
@@ -70,10 +76,10 @@ TEST_F(BoardTest, FluSpreadsAtTheTurnEndAfterASpentMove)
 
 TEST_F(BoardTest, CountdownPigCountsDownEachSpentTurnAndGrowsOldAtZero)
 {
-    exec("INSERT INTO oldpig(world_no, area_no, stage_no, x, y) VALUES(1, 1, 10, 0, 6)");
+    ASSERT_NO_FATAL_FAILURE(exec("INSERT INTO oldpig(world_no, area_no, stage_no, x, y) VALUES(1, 1, 10, 0, 6)"));
     StageRow row;
     row.oldpigCount = 3;
-    startStage(row, with(kDiagonals, {{4, 0, "1"}, {5, 0, "1"}, {6, 1, "1"}}));
+    ASSERT_NO_FATAL_FAILURE(startStage(row, with(kDiagonals, {{4, 0, "1"}, {5, 0, "1"}, {6, 1, "1"}})));
     engine::RefPtr<BlockSprite> pig(block(0, 6));
     ASSERT_TRUE(pig->getOldpig());
     ASSERT_EQ(pig->getCountdown(), 3);
@@ -95,7 +101,8 @@ TEST_F(BoardTest, CountdownPigCountsDownEachSpentTurnAndGrowsOldAtZero)
 
 TEST_F(BoardTest, OldPigSurvivesANeighbouringLineButNotABoarLine)
 {
-    startStage(StageRow{}, with(kDiagonals, {{0, 1, "1"}, {1, 1, "1"}, {3, 1, "1"}, {1, 0, "O"}, {3, 0, "B"}}));
+    ASSERT_NO_FATAL_FAILURE(
+        startStage(StageRow{}, with(kDiagonals, {{0, 1, "1"}, {1, 1, "1"}, {3, 1, "1"}, {1, 0, "O"}, {3, 0, "B"}})));
     engine::RefPtr<BlockSprite> old(block(1, 0));
     drag(3, 1, 2, 1);
     run(0.25);
@@ -114,10 +121,11 @@ TEST_F(BoardTest, OldPigSurvivesANeighbouringLineButNotABoarLine)
 
 TEST_F(BoardTest, GoalBoxCountsRemovalsUpToItsTarget)
 {
-    exec("INSERT INTO del_pig(world_no, area_no, stage_no, kind, num) VALUES(1, 1, 10, 2, 10)");
+    ASSERT_NO_FATAL_FAILURE(
+        exec("INSERT INTO del_pig(world_no, area_no, stage_no, kind, num) VALUES(1, 1, 10, 2, 10)"));
     StageRow row;
     row.clearMethod = 3;
-    startStage(row, "");
+    ASSERT_NO_FATAL_FAILURE(startStage(row, ""));
     engine::Node* box =
         m_puzzle->getChildByTag(PuzzleScene::kTagBackground)->getChildByTag(PuzzleScene::kTagGoalBox + kBlockPig2);
     ASSERT_NE(box, nullptr);
@@ -141,7 +149,7 @@ TEST_F(BoardTest, GoalBoxCountsRemovalsUpToItsTarget)
 
 TEST_F(BoardTest, PoopCollectorCarriesEveryPoopAwayThenTheItemEnds)
 {
-    startStage(StageRow{}, with(kDiagonals, {{0, 0, "U"}, {3, 3, "U"}, {6, 6, "U"}}));
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, {{0, 0, "U"}, {3, 3, "U"}, {6, 6, "U"}})));
     ASSERT_EQ(countKind(*this, kBlockUnchi), 3);
     engine::Node* bg = m_puzzle->getChildByTag(PuzzleScene::kTagBackground);
     auto collector = engine::Sprite::create();
@@ -160,7 +168,7 @@ TEST_F(BoardTest, PoopCollectorCarriesEveryPoopAwayThenTheItemEnds)
 
 TEST_F(BoardTest, TruckTakesThePigAwayAndTheRemovalRuns)
 {
-    startStage(StageRow{}, kPlayable);
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, kPlayable));
     engine::RefPtr<BlockSprite> pig(block(2, 2));
     m_puzzle->doTrack(m_puzzle->getTag(2, 2));
     run(1.9);
@@ -177,11 +185,11 @@ TEST_F(BoardTest, TruckTakesThePigAwayAndTheRemovalRuns)
 
 TEST_F(BoardTest, RefillMakesCountdownPigsUpToTheFallLimitOnly)
 {
-    exec("INSERT INTO oldpig(world_no, area_no, stage_no, x, y) VALUES(1, 1, 10, 0, 6)");
+    ASSERT_NO_FATAL_FAILURE(exec("INSERT INTO oldpig(world_no, area_no, stage_no, x, y) VALUES(1, 1, 10, 0, 6)"));
     StageRow row;
     row.oldpigCount = 3;
     row.oldpigFallLimit = 2;
-    startStage(row, with(kDiagonals, {{4, 6, "1"}, {5, 6, "1"}, {6, 5, "1"}}));
+    ASSERT_NO_FATAL_FAILURE(startStage(row, with(kDiagonals, {{4, 6, "1"}, {5, 6, "1"}, {6, 5, "1"}})));
     engine::RefPtr<BlockSprite> dealt(block(0, 6));
     auto countdownPigs = [&] {
         std::vector<BlockSprite*> pigs;

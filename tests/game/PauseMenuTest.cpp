@@ -33,10 +33,10 @@ TEST_F(PauseMenuTest, PauseStopsTheClockAndResumeRestartsIt)
 {
     StageRow row;
     row.time = 60;
-    startStage(row, kPlayable);
+    ASSERT_NO_FATAL_FAILURE(startStage(row, kPlayable));
     run(2.05);
     EXPECT_EQ(m_puzzle->getRemainTime(), 58);
-    pause();
+    ASSERT_NO_FATAL_FAILURE(pause());
     EXPECT_TRUE(m_puzzle->isPaused());
     run(5);
     EXPECT_EQ(m_puzzle->getRemainTime(), 58) << "the clock stands while paused";
@@ -51,9 +51,9 @@ TEST_F(PauseMenuTest, PauseStopsTheClockAndResumeRestartsIt)
 
 TEST_F(PauseMenuTest, PauseHoldsACascadeUntilResumed)
 {
-    startStage(StageRow{}, with(kDiagonals, {{0, 0, "1"}, {1, 0, "1"}, {3, 0, "1"}}));
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, {{0, 0, "1"}, {1, 0, "1"}, {3, 0, "1"}})));
     drag(3, 0, 2, 0);
-    pause();
+    ASSERT_NO_FATAL_FAILURE(pause());
     run(5);
     EXPECT_FALSE(m_puzzle->isBoardIdle()) << "the removal waits on the scene's own timers";
     EXPECT_EQ(m_puzzle->getRemainMove(), 19);
@@ -65,7 +65,7 @@ TEST_F(PauseMenuTest, PauseHoldsACascadeUntilResumed)
 
 TEST_F(PauseMenuTest, EscapeOpensThePauseMenuOnceAndThenResumes)
 {
-    startStage(StageRow{}, kPlayable);
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, kPlayable));
     EXPECT_TRUE(engine::BackKey::press());
     tap(PuzzleScene::kTagStopButton);
     run(0.6);
@@ -86,9 +86,9 @@ TEST_F(PauseMenuTest, TheBackgroundPausesAStageWithItsMenuUpAndItsClockStandsSti
     StageRow row;
     row.moves = 0;
     row.time = 60;
-    writeStage(row, kPlayable);
+    ASSERT_NO_FATAL_FAILURE(writeStage(row, kPlayable));
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-    startScene(false, 0);
+    ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     run(5);
     int left = m_puzzle->getRemainTime();
     ASSERT_LT(left, 60) << "the clock runs once the stage is in play";
@@ -108,8 +108,8 @@ TEST_F(PauseMenuTest, TheBackgroundPausesAStageWithItsMenuUpAndItsClockStandsSti
 
 TEST_F(PauseMenuTest, ResumeActsOnceAndTheBoardTakesTouchesAgain)
 {
-    startStage(StageRow{}, kPlayable);
-    pause();
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, kPlayable));
+    ASSERT_NO_FATAL_FAILURE(pause());
     EXPECT_FALSE(touchBegin(0, 0)) << "the menu swallows the board's touches";
     touchEnd();
     ASSERT_TRUE(tap(PuzzleScene::kTagMenuResume));
@@ -123,8 +123,8 @@ TEST_F(PauseMenuTest, ResumeActsOnceAndTheBoardTakesTouchesAgain)
 
 TEST_F(PauseMenuTest, HowToGoesBackToThePausedMenu)
 {
-    startStage(StageRow{}, kPlayable);
-    pause();
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, kPlayable));
+    ASSERT_NO_FATAL_FAILURE(pause());
     ASSERT_TRUE(tap(PuzzleScene::kTagMenuHowto));
     run(1.1);
     EXPECT_TRUE(showsText("同种类的猪3头\n竖着或横着凑齐后\n会消除哦！"));
@@ -156,11 +156,11 @@ TEST_F(PauseMenuTest, TheEndGameWarningEndsOrResumes)
         SCOPED_TRACE(c.id);
         stopScene();
         if (c.endless) {
-            startScene(true, 5);
+            ASSERT_NO_FATAL_FAILURE(startScene(true, 5));
         } else {
-            startStage(StageRow{}, kPlayable);
+            ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, kPlayable));
         }
-        pause();
+        ASSERT_NO_FATAL_FAILURE(pause());
         ASSERT_TRUE(tap(PuzzleScene::kTagMenuExit));
         run(1.1);
         EXPECT_TRUE(showsText(c.question));
@@ -178,10 +178,10 @@ TEST_F(PauseMenuTest, StopButtonIsDeadOnceTheStageIsCleared)
 {
     StageRow row;
     row.clearMethod = 2;
-    writeStage(row, with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}}));
-    exec("UPDATE stage SET min_score = 100");
+    ASSERT_NO_FATAL_FAILURE(writeStage(row, with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}})));
+    ASSERT_NO_FATAL_FAILURE(exec("UPDATE stage SET min_score = 100"));
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-    startScene(false, 0);
+    ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     drag(3, 0, 2, 0);
     for (int i = 0; i < 600 && !m_puzzle->isCleared(); i++) {
         run(1.0 / 60);

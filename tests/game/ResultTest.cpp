@@ -54,7 +54,7 @@ public:
         }
         engine::setMessageBoxHook(
             [this](const char* message, const char* title) { m_sent.emplace_back(title, message); });
-        createUserTables();
+        ASSERT_NO_FATAL_FAILURE(createUserTables());
     }
 
     void TearDown() override
@@ -65,8 +65,9 @@ public:
 
     void createUserTables()
     {
-        exec("CREATE TABLE IF NOT EXISTS clear_item(no integer primary key, world_no integer, area_no integer, "
-             "stage_no integer, kind integer, name text, detail text)");
+        ASSERT_NO_FATAL_FAILURE(
+            exec("CREATE TABLE IF NOT EXISTS clear_item(no integer primary key, world_no integer, area_no integer, "
+                 "stage_no integer, kind integer, name text, detail text)"));
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((m_dir + "/app.db").c_str(), &db), SQLITE_OK);
         const char* sql =
@@ -85,11 +86,12 @@ public:
         StageRow row;
         row.clearMethod = 2;
         row.moves = moves;
-        writeStage(row, with(kPlayable, kCageLine));
-        exec("UPDATE stage SET name = 'Farm', bonus_point = 150, min_score = " + std::to_string(minScore) +
-             ", middle_score = " + std::to_string(middleScore) + ", max_score = " + std::to_string(maxScore));
+        ASSERT_NO_FATAL_FAILURE(writeStage(row, with(kPlayable, kCageLine)));
+        ASSERT_NO_FATAL_FAILURE(
+            exec("UPDATE stage SET name = 'Farm', bonus_point = 150, min_score = " + std::to_string(minScore) +
+                 ", middle_score = " + std::to_string(middleScore) + ", max_score = " + std::to_string(maxScore)));
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-        startScene(false, 0);
+        ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
         drag(3, 0, 2, 0);
         for (int i = 0; i < 60 * 60 && !m_puzzle->isCleared(); i++) {
             run(1.0 / 60);
@@ -154,7 +156,7 @@ TEST_F(ResultTest, CountUpAddsNineHundredEachTickUntilTheScoreAndATapFinishesIt)
 {
     for (bool tapped : {false, true}) {
         SCOPED_TRACE(tapped);
-        clearStage(100, 100000, 200000, 6);
+        ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000, 6));
         ASSERT_TRUE(runUntilCountUp());
         int score = m_puzzle->getScore();
         ASSERT_GT(score, 1800) << "the count-up has three ticks or more";
@@ -202,7 +204,7 @@ TEST_F(ResultTest, FlagsLightOneAfterAnotherAndStopAtTheFirstUnmetThreshold)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        clearStage(100, c.middle, c.max);
+        ASSERT_NO_FATAL_FAILURE(clearStage(100, c.middle, c.max));
         ASSERT_TRUE(runUntilCountUp());
         EXPECT_EQ(litFlags(), "---") << "dark while counting";
         for (int i = 0; i < 200 && m_puzzle->isScheduled(&PuzzleScene::showClearPopupScoreTimer); i++) {
@@ -237,7 +239,7 @@ TEST_F(ResultTest, FirstClearStoresTheBestAndPaysItsPointsOnceWhileALowerReplayS
             ASSERT_TRUE(Util::setUserScore(1, 1, 10, c.storedBefore));
         }
         Util::setPoint(500);
-        clearStage(100, 100000, 200000);
+        ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000));
         ASSERT_TRUE(runUntilCountUp());
         int score = m_puzzle->getScore();
         EXPECT_EQ(m_puzzle->isHighScore(), c.badge);
@@ -274,10 +276,10 @@ TEST_F(ResultTest, RewardPopupShowsTheClearItemOrThePurse)
     for (const Case& c : {Case{true, "bell"}, Case{false, "通过奖励："}}) {
         SCOPED_TRACE(c.hasItem);
         if (c.hasItem) {
-            exec("INSERT INTO clear_item VALUES(4, 1, 1, 10, 1, 'bell', '')");
+            ASSERT_NO_FATAL_FAILURE(exec("INSERT INTO clear_item VALUES(4, 1, 1, 10, 1, 'bell', '')"));
             ASSERT_TRUE(Util::setUserScore(1, 1, 10, 1000000)); // not a first clear: the item alone is the reward
         }
-        clearStage(100, 100000, 200000);
+        ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000));
         ASSERT_TRUE(runUntilCountUp());
         run(2);
         ASSERT_TRUE(tap(PuzzleScene::kTagResultOk));
@@ -293,7 +295,7 @@ TEST_F(ResultTest, RewardPopupShowsTheClearItemOrThePurse)
 
 TEST_F(ResultTest, RankingDuringTheCountUpRebuildsTheResultAtItsFinalScoreWithoutReplayingIt)
 {
-    clearStage(100, 100000, 200000, 6);
+    ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000, 6));
     ASSERT_TRUE(runUntilCountUp());
     ASSERT_LT(m_puzzle->getDisplayScore(), m_puzzle->getScore()) << "still counting";
     ASSERT_TRUE(tap(PuzzleScene::kTagResultRanking));
@@ -324,7 +326,7 @@ TEST_F(ResultTest, RankingDuringTheCountUpRebuildsTheResultAtItsFinalScoreWithou
 
 TEST_F(ResultTest, ShareButtonsSendTheResultToEachServiceAndLeaveThePopupOpen)
 {
-    clearStage(100, 100000, 200000);
+    ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000));
     ASSERT_TRUE(runUntilCountUp());
     run(2);
     m_sent.clear();
@@ -343,14 +345,16 @@ TEST_F(ResultTest, ClearedStageWithAnAfterStoryLeadsToTheStorySceneElseToTheMap)
 {
     for (bool story : {true, false}) {
         SCOPED_TRACE(story);
-        exec("CREATE TABLE IF NOT EXISTS story(no integer primary key, world_no integer, area_no integer, "
-             "stage_no integer, isStart integer, pos integer, margin_x integer, margin_y integer, move_type integer, "
-             "next_together integer, image_file text, tag integer, name text, fukidashi integer, message text)");
+        ASSERT_NO_FATAL_FAILURE(exec(
+            "CREATE TABLE IF NOT EXISTS story(no integer primary key, world_no integer, area_no integer, "
+            "stage_no integer, isStart integer, pos integer, margin_x integer, margin_y integer, move_type integer, "
+            "next_together integer, image_file text, tag integer, name text, fukidashi integer, message text)"));
         if (story) {
-            exec("INSERT INTO story VALUES(1, 1, 1, 10, 0, 0, 0, 0, 0, 0, 'chara1_1.png', 1, 'Pig', 0, 'hi')");
+            ASSERT_NO_FATAL_FAILURE(
+                exec("INSERT INTO story VALUES(1, 1, 1, 10, 0, 0, 0, 0, 0, 0, 'chara1_1.png', 1, 'Pig', 0, 'hi')"));
         }
         ASSERT_TRUE(Util::setUserScore(1, 1, 10, 1000000));
-        clearStage(100, 100000, 200000);
+        ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000));
         ASSERT_TRUE(runUntilCountUp());
         run(2);
         ASSERT_TRUE(tap(PuzzleScene::kTagResultOk));
@@ -378,7 +382,7 @@ TEST_F(ResultTest, NewBestIsUploadedOnceAndALowerReplayIsNot)
             ASSERT_TRUE(Util::setUserScore(1, 1, 10, c.storedBefore));
         }
         int before = server.count(ServerRequest::kScoreUpload);
-        clearStage(100, 100000, 200000);
+        ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000));
         ASSERT_TRUE(runUntilCountUp());
         testservers::pumpUntil([&] { return server.count(ServerRequest::kScoreUpload) > before; }, 1);
         m_puzzle->showClearPopup(false); // the result rebuilt after the ranking

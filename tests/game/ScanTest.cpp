@@ -37,11 +37,11 @@ TEST_P(DealTest, NeverHoldsALineOverManySeeds)
     StageRow row;
     row.kinds = kinds;
     row.size = size;
-    writeStage(row, "");
+    ASSERT_NO_FATAL_FAILURE(writeStage(row, ""));
     for (int seed = 0; seed < 25; seed++) {
         engine::Clock::set(1600000000 + seed * 7919);
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-        startScene(false, 0);
+        ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
         EXPECT_LT(longestRun(m_puzzle, cellBlock), 3) << "seed " << seed;
         int dealt = 0;
         for (int x = 0; x < 7; x++) {
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(KindsAndSizes, DealTest,
 
 TEST_F(BoardTest, ScanOfAStillBoardFindsNothingAndChangesNothing)
 {
-    startStage(StageRow{}, "");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, ""));
     EXPECT_FALSE(m_puzzle->scanSameTypeBlock());
     for (int x = 0; x < 7; x++) {
         for (int y = 0; y < 7; y++) {
@@ -76,14 +76,14 @@ TEST_F(BoardTest, ScanOfAStillBoardFindsNothingAndChangesNothing)
 
 TEST_F(BoardTest, RowOfFourMadeBySwapPutsTheBoarWhereTheDraggedPigArrived)
 {
-    startStage(StageRow{},
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "1  1  2  1  4  5  3\n"
-               "4  5  1  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  3  4  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "1  1  2  1  4  5  3\n"
+                                       "4  5  1  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  3  4  5  3\n"));
     drag(2, 2, 2, 3);
     run(0.3);
     EXPECT_EQ(kindAt(2, 3), kBlockInoshishi);
@@ -98,14 +98,14 @@ TEST_F(BoardTest, RowOfFourMadeBySwapPutsTheBoarWhereTheDraggedPigArrived)
 
 TEST_F(BoardTest, RowOfFiveMadeByAFallingPigPutsThePotOnItsLeftmostCell)
 {
-    startStage(StageRow{},
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  1  3  4  5  3\n"
-               "4  5  3  2  5  3  4\n"
-               "5  3  2  5  3  4  5\n"
-               "1  1  2  1  1  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  1  3  4  5  3\n"
+                                       "4  5  3  2  5  3  4\n"
+                                       "5  3  2  5  3  4  5\n"
+                                       "1  1  2  1  1  5  3\n"));
     drag(3, 2, 2, 2);
     bool potMade = false;
     for (int i = 0; i < 100 && !potMade; i++) {
@@ -133,7 +133,7 @@ class CrossingTest : public BoardTest, public ::testing::WithParamInterface<Cros
 TEST_P(CrossingTest, MakesOneBombOnTheCrossingAndFlagsTheOtherFour)
 {
     const CrossCase& c = GetParam();
-    startStage(StageRow{}, c.picture);
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, c.picture));
     drag(c.fromX, c.fromY, c.toX, c.toY);
     run(0.3);
     EXPECT_EQ(kindAt(c.crossX, c.crossY), kBlockBomb);
@@ -199,14 +199,14 @@ TEST_P(RowOfFiveTest, SpecialDependsOnWhatTheStageAllows)
     engine::UserDefault::getInstance()->setBoolForKey("inoshishi", c.boarSeen);
     StageRow row;
     row.no = c.stage;
-    startStage(row,
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "1  1  2  1  1  5  3\n"
-               "4  5  1  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  3  4  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(row,
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "1  1  2  1  1  5  3\n"
+                                       "4  5  1  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  3  4  5  3\n"));
     drag(2, 2, 2, 3);
     run(0.3);
     if (c.expected <= kBlockPig7) {
@@ -231,14 +231,14 @@ INSTANTIATE_TEST_SUITE_P(Stages, RowOfFiveTest,
 
 TEST_F(BoardTest, PoopBesideALineGoesWithItAndPoopTwoCellsAwayStays)
 {
-    startStage(StageRow{},
-               "3  4  5  3  4  5  3\n"
-               "4  U  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "1  1  2  U  U  5  3\n"
-               "U  5  1  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  3  4  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  U  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "1  1  2  U  U  5  3\n"
+                                       "U  5  1  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  3  4  5  3\n"));
     BlockSprite* farRight = block(4, 3);
     BlockSprite* farAbove = block(1, 5);
     drag(2, 2, 2, 3);
@@ -268,7 +268,7 @@ class SpecialLookTest : public BoardTest, public ::testing::WithParamInterface<L
 TEST_P(SpecialLookTest, ANewSpecialShowsItsPictureAtItsHeight)
 {
     const LookCase& c = GetParam();
-    startStage(StageRow{}, c.picture);
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, c.picture));
     drag(c.fromX, c.fromY, c.toX, c.toY);
     for (int i = 0; i < 100 && kindAt(c.x, c.y) != c.kind; i++) {
         run(0.05);

@@ -92,7 +92,7 @@ protected:
 
 TEST_F(ServerRequestTest, NicknameArrivesUnchangedAtTheRealServer)
 {
-    startRealServer();
+    ASSERT_NO_FATAL_FAILURE(startRealServer());
     const std::string name = "a+b=c d 小猪";
     Seen registered =
         exchange(ServerRequest::kCreateUser, ServerRequest::createUser(name, "device-1"), ServerRequest::kTagSendName);
@@ -116,7 +116,7 @@ TEST_F(ServerRequestTest, NicknameArrivesUnchangedAtTheRealServer)
 
 TEST_F(ServerRequestTest, TimeCheckAgainstTheRealServerPasses)
 {
-    startRealServer();
+    ASSERT_NO_FATAL_FAILURE(startRealServer());
     auto checker = TimeChecker::create();
     checker->getServerTime();
     EXPECT_EQ(checker->getBusy(), 1);

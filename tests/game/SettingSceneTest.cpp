@@ -155,14 +155,14 @@ TEST_F(SettingSceneTest, NicknameChangeOnTheRealServer)
         const char* message;
     } refused[] = {{"   ", "昵称空着"}, {"a&b", "无法使用特殊记号"}, {"一二三四五六七八九十一", "文字上限10"}};
     for (const auto& r : refused) {
-        enter(r.entered);
+        ASSERT_NO_FATAL_FAILURE(enter(r.entered));
         ASSERT_TRUE(tap(SettingScene::kTagChange, 0.1));
         EXPECT_EQ(message(), r.message) << r.entered;
         EXPECT_TRUE(settings->getPendingName().empty());
     }
     EXPECT_EQ(store()->getStringForKey("name"), "old");
 
-    enter("新的小猪");
+    ASSERT_NO_FATAL_FAILURE(enter("新的小猪"));
     ASSERT_TRUE(tap(SettingScene::kTagChange, 0));
     EXPECT_EQ(settings->getPendingName(), "新的小猪");
     ASSERT_TRUE(waitFor([&] { return settings->getPendingName().empty(); }));
@@ -171,7 +171,7 @@ TEST_F(SettingSceneTest, NicknameChangeOnTheRealServer)
 
     // A user number the server does not know is refused.
     store()->setIntegerForKey("uno", 999999);
-    enter("别的名字");
+    ASSERT_NO_FATAL_FAILURE(enter("别的名字"));
     ASSERT_TRUE(tap(SettingScene::kTagChange, 0));
     ASSERT_TRUE(waitFor([&] { return settings->getPendingName().empty(); }));
     EXPECT_EQ(message(), "发生了错误。");
@@ -184,7 +184,7 @@ TEST_F(SettingSceneTest, ServerDownSaysOutOfRangeAndKeepsTheNickname)
     store()->setStringForKey("name", "old");
     ASSERT_TRUE(ServerRequest::setBaseUrl(extrastest::downServerUrl()));
     SettingScene* settings = start<SettingScene>();
-    enter("new");
+    ASSERT_NO_FATAL_FAILURE(enter("new"));
     ASSERT_TRUE(tap(SettingScene::kTagChange, 0));
     ASSERT_TRUE(waitFor([&] { return settings->getPendingName().empty(); }));
     EXPECT_EQ(message(), "圈外");

@@ -43,7 +43,7 @@ TEST_F(BoardTest, SizeFiveStageDealsTwentyFiveBlocksInCellsOneToFive)
 {
     StageRow row;
     row.size = 5;
-    startStage(row, "");
+    ASSERT_NO_FATAL_FAILURE(startStage(row, ""));
     EXPECT_EQ(m_puzzle->getXStart(), 1);
     EXPECT_EQ(m_puzzle->getXEnd(), 6);
     EXPECT_EQ(m_puzzle->getBoardLayer()->getContentSize().width, 6 * kCell);
@@ -54,14 +54,14 @@ TEST_F(BoardTest, SizeFiveStageDealsTwentyFiveBlocksInCellsOneToFive)
 
 TEST_F(BoardTest, HoleGetsNoCellNoBlockAndFrameLinesOnItsFourSides)
 {
-    startStage(StageRow{},
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  #  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  3  4  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  #  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  3  4  5  3\n"));
     EXPECT_EQ(block(3, 3), nullptr);
     EXPECT_EQ(m_puzzle->getBoardEntry(3, 3), -1);
     EXPECT_EQ(decorations(m_puzzle, PuzzleScene::kZCell).size(), 48u);
@@ -88,7 +88,7 @@ TEST_P(BoarLessonTest, StageThreeLayoutOnlyUntilTheBoarWasSeen)
     engine::UserDefault::getInstance()->setBoolForKey("inoshishi", GetParam().seen);
     StageRow row;
     row.no = 3;
-    startStage(row, "");
+    ASSERT_NO_FATAL_FAILURE(startStage(row, ""));
     const int cells[10][3] = {{3, 2, 0}, {2, 3, 0}, {3, 4, 0}, {3, 5, 0}, {3, 3, 1},
                               {3, 1, 3}, {2, 2, 2}, {2, 4, 4}, {4, 4, 2}, {4, 2, 2}};
     int matching = 0;
@@ -186,16 +186,17 @@ TEST_F(BoardTest, FixedKindsLaidOverTheDealNeverOpenWithALine)
             engine::Clock::set(1700000000 + 7919 * i);
             StageRow row;
             row.no = c.stage;
-            writeStage(row, "");
+            ASSERT_NO_FATAL_FAILURE(writeStage(row, ""));
             for (const auto& cell : c.cells) {
                 if (!c.lesson) {
-                    exec("INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES(1, 1, 10, " +
-                         std::to_string(cell[0]) + ", " + std::to_string(cell[1]) + ", " + std::to_string(cell[2] + 1) +
-                         ")");
+                    ASSERT_NO_FATAL_FAILURE(
+                        exec("INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES(1, 1, 10, " +
+                             std::to_string(cell[0]) + ", " + std::to_string(cell[1]) + ", " +
+                             std::to_string(cell[2] + 1) + ")"));
                 }
             }
             engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-            startScene(false, 0);
+            ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
             EXPECT_EQ(firstLine(*this), "") << "a line on the opening board";
             for (const auto& cell : c.cells) {
                 EXPECT_EQ(kindAt(cell[0], cell[1]), cell[2]) << "fixed cell " << cell[0] << "," << cell[1];
@@ -210,17 +211,18 @@ TEST_F(BoardTest, FixedKindsLaidOverTheDealNeverOpenWithALine)
 
 TEST_F(BoardTest, FixedKindOnAPoopCellLeavesAPlainPig)
 {
-    writeStage(StageRow{},
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  U  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  3  4  5  3\n");
-    exec("INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES(1, 1, 10, 3, 3, 2)");
+    ASSERT_NO_FATAL_FAILURE(writeStage(StageRow{},
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  U  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  3  4  5  3\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        exec("INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES(1, 1, 10, 3, 3, 2)"));
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
-    startScene(false, 0);
+    ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     EXPECT_EQ(kindAt(3, 3), kBlockPig2);
     EXPECT_EQ(block(3, 3)->getNextBlockType(), kBlockPig2);
 }
@@ -229,17 +231,17 @@ TEST_F(BoardTest, ObstaclesFromTheLayoutTables)
 {
     StageRow row;
     row.oldpigCount = 3;
-    writeStage(row,
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  F  5  3  4  5\n"
-               "3  4  5  3c 4  5  3\n"
-               "4  5  3  4  5f 3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  3  4  5  3\n");
-    exec("INSERT INTO oldpig(world_no, area_no, stage_no, x, y) VALUES(1, 1, 10, 6, 6)");
+    ASSERT_NO_FATAL_FAILURE(writeStage(row,
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  F  5  3  4  5\n"
+                                       "3  4  5  3c 4  5  3\n"
+                                       "4  5  3  4  5f 3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  3  4  5  3\n"));
+    ASSERT_NO_FATAL_FAILURE(exec("INSERT INTO oldpig(world_no, area_no, stage_no, x, y) VALUES(1, 1, 10, 6, 6)"));
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
-    startScene(false, 0);
+    ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     EXPECT_EQ(kindAt(2, 4), kBlockInfl);
     EXPECT_TRUE(block(3, 3)->getOri());
     EXPECT_EQ(block(3, 3)->getBlockType(), kBlockPig1 + 2);
@@ -257,17 +259,18 @@ TEST_F(BoardTest, GoalBoxCountsRemovedPigsOfItsKind)
 {
     StageRow row;
     row.clearMethod = 3;
-    writeStage(row,
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "1  1  2  3  4  5  3\n"
-               "4  5  1  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  3  4  5  3\n");
-    exec("INSERT INTO del_pig(world_no, area_no, stage_no, kind, num) VALUES(1, 1, 10, 1, 10)");
+    ASSERT_NO_FATAL_FAILURE(writeStage(row,
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "1  1  2  3  4  5  3\n"
+                                       "4  5  1  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  3  4  5  3\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        exec("INSERT INTO del_pig(world_no, area_no, stage_no, kind, num) VALUES(1, 1, 10, 1, 10)"));
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
-    startScene(false, 0);
+    ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     engine::Node* box = background(m_puzzle)->getChildByTag(PuzzleScene::kTagGoalBox + kBlockPig1);
     ASSERT_NE(box, nullptr);
     auto* label = dynamic_cast<engine::Label*>(box->getChildByTag(PuzzleScene::kTagGoalLabel + kBlockPig1));
@@ -294,10 +297,11 @@ TEST_F(BoardTest, HeadsUpNumbersAreRedOnTheirLightBars)
     StageRow row;
     row.clearMethod = 3;
     row.time = 90;
-    writeStage(row, "");
-    exec("INSERT INTO del_pig(world_no, area_no, stage_no, kind, num) VALUES(1, 1, 10, 1, 10)");
+    ASSERT_NO_FATAL_FAILURE(writeStage(row, ""));
+    ASSERT_NO_FATAL_FAILURE(
+        exec("INSERT INTO del_pig(world_no, area_no, stage_no, kind, num) VALUES(1, 1, 10, 1, 10)"));
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
-    startScene(false, 0);
+    ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     std::vector<engine::Label*> labels;
     collectLabels(background(m_puzzle), labels);
     // Target score, moves, score, clock and the goal box, before the stage title card exists.
@@ -316,7 +320,7 @@ TEST_F(BoardTest, EndlessModeDealsFourFiveOrSixKinds)
         std::set<int> kinds;
         for (int seed = 0; seed < 4; seed++) {
             engine::Clock::set(1650000000 + seed * 104729);
-            startScene(true, asked);
+            ASSERT_NO_FATAL_FAILURE(startScene(true, asked));
             for (int x = 0; x < 7; x++) {
                 for (int y = 0; y < 7; y++) {
                     kinds.insert(kindAt(x, y));
@@ -345,20 +349,21 @@ TEST_F(BoardTest, SameClockGivesTheSameDeal)
         return kinds;
     };
     auto first = deal();
-    exec("DELETE FROM stage");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(exec("DELETE FROM stage"));
     EXPECT_EQ(deal(), first);
 }
 
 TEST_F(BoardTest, DumpWritesStageScoreMovesAndKindsByColumn)
 {
-    startStage(StageRow{},
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "1  1  2  3  4  5  3\n"
-               "4  5  1  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "#  4  5  3  4  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "1  1  2  3  4  5  3\n"
+                                       "4  5  1  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "#  4  5  3  4  5  3\n"));
     drag(2, 2, 2, 3);
     ASSERT_TRUE(settle());
     std::string path = m_dir + "/dump.json";
@@ -384,7 +389,7 @@ TEST_F(BoardTest, DumpWritesStageScoreMovesAndKindsByColumn)
 TEST_F(BoardTest, StageStartUsesOneLife)
 {
     Util::setLife(3);
-    startStage(StageRow{}, "");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, ""));
     EXPECT_EQ(Util::getLife(), 2);
 }
 
@@ -394,7 +399,7 @@ TEST_F(BoardTest, ALifeSpentFromFullStartsItsRecoveryAtThatMoment)
     Util::setLife(5);
     Util::setLastUpdateTime(1000);
     const int startedAt = static_cast<int>(Util::getSystemCurrentTimeSec());
-    startStage(StageRow{}, "");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, ""));
     EXPECT_EQ(Util::getLife(), 4);
     EXPECT_GE(Util::getLastUpdateTime(), startedAt);
     EXPECT_LE(Util::getLastUpdateTime(), static_cast<int>(Util::getSystemCurrentTimeSec()));
@@ -404,13 +409,13 @@ TEST_F(BoardTest, ALifeSpentBelowFullKeepsTheRecoveryUnderWay)
 {
     Util::setLife(3);
     Util::setLastUpdateTime(1000);
-    startStage(StageRow{}, "");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, ""));
     EXPECT_EQ(Util::getLastUpdateTime(), 1000);
 }
 
 TEST_F(BoardTest, StartedSceneRunsTheStoredStageAndIsFoundAsTheRunningPuzzle)
 {
-    writeStage(StageRow{}, "");
+    ASSERT_NO_FATAL_FAILURE(writeStage(StageRow{}, ""));
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
     auto scene = PuzzleScene::startedScene(false, 0);
     EXPECT_EQ(PuzzleScene::running(), nullptr);

@@ -67,7 +67,7 @@ TEST_F(ShopSceneTest, PurchasesPayAndBookOnlyWhatTheBalanceCovers)
         int64_t lastUpdate = 1700000000;
         Util::setLastUpdateTime(static_cast<int>(lastUpdate));
         ASSERT_TRUE(start<ShopScene>());
-        openItem(c.item);
+        ASSERT_NO_FATAL_FAILURE(openItem(c.item));
         ASSERT_TRUE(tap(ShopScene::kTagYes));
         EXPECT_EQ(Util::getPoint(), c.pointsAfter);
         EXPECT_EQ(Util::getLife(), c.lifeAfter);
@@ -96,14 +96,14 @@ TEST_F(ShopSceneTest, StockBadgeAppearsAfterTheFirstPurchase)
     Util::setPoint(1000);
     ASSERT_TRUE(start<ShopScene>());
     EXPECT_FALSE(shows("1")) << "no badge with nothing in stock";
-    openItem(2);
+    ASSERT_NO_FATAL_FAILURE(openItem(2));
     ASSERT_TRUE(tap(ShopScene::kTagYes));
     tapAt(160, 240);
     run(0.7);
     engine::Node* button = visible(ShopScene::kTagItemBase + 2);
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(taptest::showsText(button, "1"));
-    openItem(2);
+    ASSERT_NO_FATAL_FAILURE(openItem(2));
     ASSERT_TRUE(tap(ShopScene::kTagYes));
     tapAt(160, 240);
     run(0.7);
@@ -133,7 +133,7 @@ TEST_F(ShopSceneTest, ButtonsActOnce)
     Util::setPoint(1000);
     ShopScene* shop = start<ShopScene>();
     ASSERT_TRUE(shop);
-    openItem(4);
+    ASSERT_NO_FATAL_FAILURE(openItem(4));
     // A second item under the open popup does nothing.
     ASSERT_TRUE(tap(ShopScene::kTagItemBase + 3, 0.1) || true);
     EXPECT_EQ(shop->getSelectedItem(), 4);
@@ -158,7 +158,7 @@ TEST_F(ShopSceneTest, NoClosesThePopupWithoutPaying)
 {
     Util::setPoint(1000);
     ShopScene* shop = start<ShopScene>();
-    openItem(5);
+    ASSERT_NO_FATAL_FAILURE(openItem(5));
     ASSERT_TRUE(tap(ShopScene::kTagNo));
     EXPECT_EQ(visible(ShopScene::kTagPopup), nullptr);
     EXPECT_EQ(shop->getSelectedItem(), 0);

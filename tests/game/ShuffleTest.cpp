@@ -23,12 +23,13 @@ std::string stuckBoard(const char* bottomRow)
 
 TEST_F(BoardTest, ShuffleKeepsObstaclesCountdownPigsAndPotsAndMovesBoarsAndBombs)
 {
-    exec("INSERT INTO oldpig(world_no, area_no, stage_no, x, y) VALUES(1, 1, 10, 6, 6)");
+    ASSERT_NO_FATAL_FAILURE(exec("INSERT INTO oldpig(world_no, area_no, stage_no, x, y) VALUES(1, 1, 10, 6, 6)"));
     StageRow row;
     row.oldpigCount = 3;
-    startStage(
-        row,
-        with(kDiagonals, {{0, 0, "U"}, {1, 1, "F"}, {2, 2, "O"}, {3, 3, "3c"}, {4, 4, "K"}, {5, 5, "B"}, {6, 0, "X"}}));
+    ASSERT_NO_FATAL_FAILURE(
+        startStage(row,
+                   with(kDiagonals,
+                        {{0, 0, "U"}, {1, 1, "F"}, {2, 2, "O"}, {3, 3, "3c"}, {4, 4, "K"}, {5, 5, "B"}, {6, 0, "X"}})));
     std::map<BlockSprite*, int> fixed;
     std::set<int> eligible;
     std::vector<engine::RefPtr<BlockSprite>> held;
@@ -64,7 +65,7 @@ TEST_F(BoardTest, ShuffleKeepsObstaclesCountdownPigsAndPotsAndMovesBoarsAndBombs
 
 TEST_F(BoardTest, StuckBoardAfterAMoveEndsTheStageInsteadOfTheSixthShuffle)
 {
-    startStage(StageRow{}, stuckBoard("1 1 3 1 O O O"));
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, stuckBoard("1 1 3 1 O O O")));
     drag(3, 0, 2, 0);
     for (int i = 0; i < 80 && m_puzzle->getStageEndCalls().empty(); i++) {
         run(0.5);
@@ -76,7 +77,7 @@ TEST_F(BoardTest, StuckBoardAfterAMoveEndsTheStageInsteadOfTheSixthShuffle)
 
 TEST_F(BoardTest, StuckBoardBeforeTheFirstMoveShufflesWithoutEnd)
 {
-    startStage(StageRow{}, stuckBoard("1 1 3 O O O O"));
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, stuckBoard("1 1 3 O O O O")));
     m_puzzle->showShuffleMessage();
     run(0.3);
     EXPECT_TRUE(m_puzzle->isShuffling());
@@ -110,7 +111,7 @@ TEST_F(BoardTest, PossibleMoveSearchCountsSwapsThatMakeALineOrFireASpecial)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        startStage(StageRow{}, with(kDiagonals, c.puts));
+        ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, c.puts)));
         EXPECT_EQ(m_puzzle->scanSameTypeBlockNext(false), c.possible);
         tearDown();
         ASSERT_TRUE(setUp());
@@ -131,7 +132,7 @@ TEST_F(BoardTest, DealWithoutAPossibleMoveIsShuffledAsPlayStarts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        startStage(StageRow{}, with(kDiagonals, c.puts));
+        ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, c.puts)));
         EXPECT_EQ(m_puzzle->isShuffling(), c.shuffled) << "the message shows as play starts";
         auto kinds = [this] {
             std::vector<int> all;
@@ -153,7 +154,7 @@ TEST_F(BoardTest, DealWithoutAPossibleMoveIsShuffledAsPlayStarts)
 
 TEST_F(BoardTest, PossibleMoveHintBlinksTheTwoPigsOfTheMove)
 {
-    startStage(StageRow{}, with(kDiagonals, {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}}));
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}})));
     ASSERT_TRUE(m_puzzle->scanSameTypeBlockNext(true));
     int blinking = 0;
     for (int x = 0; x < 7; x++) {
@@ -180,8 +181,9 @@ TEST_F(BoardTest, ClockOfATimedStageStandsStillWhileTheShuffleMessageShows)
         StageRow row;
         row.time = 20;
         // A stuck board is shuffled as play starts; one with a move is left alone.
-        startStage(
-            row, c.shuffling ? stuckBoard("1 1 3 O O O O") : with(kDiagonals, {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}}));
+        ASSERT_NO_FATAL_FAILURE(startStage(row,
+                                           c.shuffling ? stuckBoard("1 1 3 O O O O")
+                                                       : with(kDiagonals, {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}})));
         run(1.9);
         EXPECT_EQ(m_puzzle->isShuffling(), c.shuffling);
         EXPECT_EQ(m_puzzle->getRemainTime(), c.left);

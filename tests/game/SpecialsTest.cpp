@@ -155,7 +155,7 @@ class SpecialSwap : public BoardTest, public ::testing::WithParamInterface<SwapC
 TEST_P(SpecialSwap, ClearsExactlyItsCells)
 {
     const SwapCase& c = GetParam();
-    startStage(StageRow{}, with(kDiagonals, c.puts));
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, c.puts)));
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(c.firstUseKey, false));
     drag(c.x1, c.y1, c.x2, c.y2);
     run(0.25);
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Board, SpecialSwap, ::testing::ValuesIn(kSwapCases));
 
 TEST_F(BoardTest, BoarLineReservesTheBoarItCrossesWhichThenRunsAlongItsColumn)
 {
-    startStage(StageRow{}, with(kDiagonals, {{3, 3, "B"}, {0, 3, "B"}}));
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, {{3, 3, "B"}, {0, 3, "B"}})));
     engine::RefPtr<BlockSprite> second(block(0, 3));
     drag(3, 3, 4, 3);
     run(0.25);
@@ -205,11 +205,16 @@ TEST_F(BoardTest, BoarLineReservesTheBoarItCrossesWhichThenRunsAlongItsColumn)
 
 TEST_F(BoardTest, TwoPotsHitTheWholeBoardAfterTheirShowFreeingCagesAndReservingSpecials)
 {
-    startStage(
-        StageRow{},
-        with(
-            kDiagonals,
-            {{3, 3, "K"}, {4, 3, "K"}, {0, 0, "3c"}, {6, 0, "U"}, {0, 6, "B"}, {6, 6, "F"}, {1, 1, "O"}, {2, 5, "X"}}));
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       with(kDiagonals,
+                                            {{3, 3, "K"},
+                                             {4, 3, "K"},
+                                             {0, 0, "3c"},
+                                             {6, 0, "U"},
+                                             {0, 6, "B"},
+                                             {6, 6, "F"},
+                                             {1, 1, "O"},
+                                             {2, 5, "X"}})));
     engine::RefPtr<BlockSprite> caged(block(0, 0));
     drag(3, 3, 4, 3);
     run(0.25);
@@ -237,8 +242,8 @@ TEST_F(BoardTest, TwoPotsHitTheWholeBoardAfterTheirShowFreeingCagesAndReservingS
 
 TEST_F(BoardTest, PotWithABoarTurnsOneKindIntoBoarsThatRunHalfASecondLater)
 {
-    startStage(StageRow{},
-               with(kDiagonals, {{3, 3, "K"}, {4, 3, "B"}, {0, 0, "2"}, {6, 6, "2"}, {5, 1, "1"}, {1, 5, "1"}}));
+    ASSERT_NO_FATAL_FAILURE(startStage(
+        StageRow{}, with(kDiagonals, {{3, 3, "K"}, {4, 3, "B"}, {0, 0, "2"}, {6, 6, "2"}, {5, 1, "1"}, {1, 5, "1"}})));
     drag(3, 3, 4, 3);
     run(0.25);
     std::vector<engine::RefPtr<BlockSprite>> pending;
@@ -276,8 +281,8 @@ TEST_F(BoardTest, PotWithABoarTurnsOneKindIntoBoarsThatRunHalfASecondLater)
 
 TEST_F(BoardTest, PotWithABigBlackPigTurnsOneKindIntoBombsThatBlastAThirdOfASecondApart)
 {
-    startStage(StageRow{},
-               with(kDiagonals, {{3, 3, "K"}, {4, 3, "X"}, {0, 0, "2"}, {6, 6, "2"}, {5, 1, "1"}, {1, 5, "1"}}));
+    ASSERT_NO_FATAL_FAILURE(startStage(
+        StageRow{}, with(kDiagonals, {{3, 3, "K"}, {4, 3, "X"}, {0, 0, "2"}, {6, 6, "2"}, {5, 1, "1"}, {1, 5, "1"}})));
     drag(3, 3, 4, 3);
     run(0.25);
     std::vector<engine::RefPtr<BlockSprite>> pending;
@@ -324,7 +329,7 @@ TEST_F(BoardTest, PotWithoutPartnerAndNoPigOfTheDrawnKindRemovesOnlyThePot)
             olds.push_back({x, y, x == 3 && y == 3 ? "K" : "O"});
         }
     }
-    startStage(StageRow{}, with(kDiagonals, olds));
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, olds)));
     m_puzzle->doKinchoki(m_puzzle->getTag(3, 3), 0);
     EXPECT_EQ(flaggedPicture(*this),
               ". . . . . . .\n"
@@ -347,7 +352,7 @@ TEST_F(BoardTest, BoarRunnerEntersFromTheSideOfItsPartner)
     // Dragged right, the boar leaves its partner on its left.
     for (const Case& c : {Case{4, false}, Case{2, true}}) {
         SCOPED_TRACE(c.x2);
-        startStage(StageRow{}, with(kDiagonals, {{3, 3, "B"}}));
+        ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, {{3, 3, "B"}})));
         drag(3, 3, c.x2, 3);
         run(0.3);
         engine::Sprite* runner = nullptr;
@@ -370,9 +375,9 @@ TEST_F(BoardTest, BigBlackPigSwapThatAlsoMakesALineLeavesTheNextCascadeLineAtThe
 {
     // The bomb dragged onto (1, 0) leaves its partner in a column of 1s; after the blast and the line, the pigs
     // falling into the bottom row make a row of 2s: the second removal pass, worth 200 a pig.
-    startStage(
+    ASSERT_NO_FATAL_FAILURE(startStage(
         StageRow{},
-        with(kDiagonals, {{0, 0, "X"}, {1, 0, "1"}, {0, 1, "1"}, {0, 2, "1"}, {0, 3, "2"}, {1, 2, "2"}, {2, 2, "2"}}));
+        with(kDiagonals, {{0, 0, "X"}, {1, 0, "1"}, {0, 1, "1"}, {0, 2, "1"}, {0, 3, "2"}, {1, 2, "2"}, {2, 2, "2"}})));
     drag(0, 0, 1, 0);
     // Each removed pig floats its gain over the board; the gains in order of first appearance are the chain steps.
     engine::Node* background = m_puzzle->getChildByTag(PuzzleScene::kTagBackground);
@@ -403,7 +408,7 @@ TEST_F(BoardTest, PotWithABoarOrABombWhoseDrawnKindIsNotOnTheBoardStillTakesTheP
         for (int seed = 0; seed < 8; seed++) {
             SCOPED_TRACE(std::string(partner) + " seed " + std::to_string(seed));
             engine::Clock::set(1700000000 + seed);
-            startStage(StageRow{}, with(kPlayable, {{3, 3, "K"}, {4, 3, partner}}));
+            ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kPlayable, {{3, 3, "K"}, {4, 3, partner}})));
             drag(3, 3, 4, 3);
             ASSERT_TRUE(settle()) << "the board never came to rest";
             EXPECT_NE(kindAt(3, 3), kBlockKinchoki);

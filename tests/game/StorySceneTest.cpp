@@ -321,14 +321,14 @@ TEST_F(StorySceneTest, SkipAtAnyMomentLandsOnTheSameSceneWithTheSameStoredKeys)
             start(c.world, c.area, c.stage, c.isStart);
             if (way == 1) {
                 run(0.2);
-                tap(skipButton());
+                ASSERT_NO_FATAL_FAILURE(tap(skipButton()));
             } else {
                 run(1.6);
                 ASSERT_EQ(message(), std::string("name1：\n") + kFirst);
                 tapBox();
                 if (way == 2) {
                     run(1.2);
-                    tap(skipButton());
+                    ASSERT_NO_FATAL_FAILURE(tap(skipButton()));
                 } else {
                     for (int i = 0; i < 5 && !story->isEnded(); ++i) {
                         run(2.5);
@@ -357,7 +357,7 @@ TEST_F(StorySceneTest, SkipDuringAnEntranceLeavesOnceAndTheEntranceNeverMovesOn)
     storeInt("stage_no", 1);
     start(1, 1, 1, true);
     run(0.5);
-    tap(skipButton());
+    ASSERT_NO_FATAL_FAILURE(tap(skipButton()));
     EXPECT_TRUE(story->isEnded());
     ASSERT_NE(background()->getChildByTag(StoryScene::kTagEndBlocker), nullptr);
     run(2.0);

@@ -28,7 +28,7 @@ const char* kLineBoard = "3  4  5  3  4  5  3\n"
 
 TEST_F(BoardTest, SwapWithoutALineSlidesBackAndSpendsNothing)
 {
-    startStage(StageRow{}, kSlideBoard);
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, kSlideBoard));
     BlockSprite* left = block(2, 2);
     BlockSprite* right = block(3, 2);
     drag(2, 2, 3, 2);
@@ -42,7 +42,7 @@ TEST_F(BoardTest, SwapWithoutALineSlidesBackAndSpendsNothing)
 
 TEST_F(BoardTest, SwapThatMakesALineSpendsOneMoveAndShowsIt)
 {
-    startStage(StageRow{}, kLineBoard);
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, kLineBoard));
     drag(2, 2, 2, 3);
     ASSERT_TRUE(settle());
     EXPECT_EQ(m_puzzle->getRemainMove(), 19);
@@ -60,7 +60,7 @@ class PotPartnerTest : public BoardTest, public ::testing::WithParamInterface<co
 // A flu pig or an old pig gives the pot no kind to clear: the swap is like any swap without a line.
 TEST_P(PotPartnerTest, PotSwappedWithItSlidesBackAndSpendsNothing)
 {
-    startStage(StageRow{}, with(kDiagonals, {{3, 3, "K"}, {4, 3, GetParam()}}));
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, {{3, 3, "K"}, {4, 3, GetParam()}})));
     BlockSprite* pot = block(3, 3);
     BlockSprite* partner = block(4, 3);
     drag(3, 3, 4, 3);
@@ -78,14 +78,14 @@ INSTANTIATE_TEST_SUITE_P(Partners, PotPartnerTest, ::testing::Values("F", "O"));
 
 TEST_F(BoardTest, RunBrokenByAHoleIsNoLine)
 {
-    startStage(StageRow{},
-               "3  4  5  3  4  5  3\n"
-               "4  5  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "1  2  #  1  4  5  3\n"
-               "4  1  3  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  3  4  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       "3  4  5  3  4  5  3\n"
+                                       "4  5  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "1  2  #  1  4  5  3\n"
+                                       "4  1  3  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  3  4  5  3\n"));
     BlockSprite* dragged = block(1, 2);
     drag(1, 2, 1, 3);
     ASSERT_TRUE(settle());
@@ -105,14 +105,14 @@ TEST_P(SwapTargetTest, FingerOnANonNeighbourOrObstacleEndsTheTouchWithoutASwap)
 {
     EndCase c = GetParam();
     // The 2s at the top right are a possible move, so the deal is not shuffled.
-    startStage(StageRow{},
-               "3  4  5  3  2  2  3\n"
-               "4  5  3  4  5  3  2\n"
-               "5  3  4  5  3  4  5\n"
-               "1  4  2c 1  4  5  3\n"
-               "4  U  1  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  3  4  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       "3  4  5  3  2  2  3\n"
+                                       "4  5  3  4  5  3  2\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "1  4  2c 1  4  5  3\n"
+                                       "4  U  1  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  3  4  5  3\n"));
     BlockSprite* touched = block(2, 2);
     BlockSprite* target = block(c.toX, c.toY);
     ASSERT_TRUE(touchBegin(2, 2));
@@ -135,14 +135,14 @@ INSTANTIATE_TEST_SUITE_P(Targets, SwapTargetTest,
 TEST_F(BoardTest, TouchBeginIsRefusedOnPoopAndCagesAndBesideTheBoard)
 {
     // The 2s at the top right are a possible move, so the deal is not shuffled.
-    startStage(StageRow{},
-               "3  4  5  3  2  2  3\n"
-               "4  5  3  4  5  3  2\n"
-               "5  3  4  5  3  4  5\n"
-               "1  4  2c 1  4  5  3\n"
-               "4  U  1  4  5  3  4\n"
-               "5  3  4  5  3  4  5\n"
-               "3  4  5  3  4  5  3\n");
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{},
+                                       "3  4  5  3  2  2  3\n"
+                                       "4  5  3  4  5  3  2\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "1  4  2c 1  4  5  3\n"
+                                       "4  U  1  4  5  3  4\n"
+                                       "5  3  4  5  3  4  5\n"
+                                       "3  4  5  3  4  5  3\n"));
     EXPECT_FALSE(touchBegin(1, 2));
     touchEnd();
     EXPECT_FALSE(touchBegin(2, 3));
@@ -167,7 +167,7 @@ TEST_P(TouchRefusalTest, TouchIsRefused)
 {
     StageRow row;
     row.time = GetParam().timeLimit;
-    startStage(row, kLineBoard);
+    ASSERT_NO_FATAL_FAILURE(startStage(row, kLineBoard));
     GetParam().arrange(*this, m_puzzle);
     EXPECT_FALSE(touchBegin(5, 5));
     touchEnd();
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BoardTest, IdleBoardHintsAMoveAndATouchStopsTheBlinking)
 {
-    startStage(StageRow{}, kLineBoard);
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, kLineBoard));
     auto blinking = [&] {
         std::vector<BlockSprite*> found;
         for (int x = 0; x < 7; x++) {

@@ -22,10 +22,11 @@ public:
     // Starts the stage with its target score replaced.
     void startWithMinScore(const StageRow& row, const std::string& picture, int minScore)
     {
-        writeStage(row, picture);
-        exec("UPDATE stage SET min_score = " + std::to_string(minScore) + " WHERE no = " + std::to_string(row.no));
+        ASSERT_NO_FATAL_FAILURE(writeStage(row, picture));
+        ASSERT_NO_FATAL_FAILURE(
+            exec("UPDATE stage SET min_score = " + std::to_string(minScore) + " WHERE no = " + std::to_string(row.no)));
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-        startScene(false, 0);
+        ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     }
 
     const std::vector<std::string>& calls() const { return m_puzzle->getStageEndCalls(); }
@@ -50,7 +51,7 @@ TEST_F(TurnTest, ScoreStageIsJudgedOnlyWhenItsLastMoveHasPlayedOut)
     EXPECT_GE(m_puzzle->getScore(), 300);
     EXPECT_TRUE(calls().empty()) << "above the target with a move left, play goes on";
     EXPECT_EQ(m_puzzle->getRemainMove(), 1);
-    makeAnyMove();
+    ASSERT_NO_FATAL_FAILURE(makeAnyMove());
     ASSERT_TRUE(settle());
     ASSERT_FALSE(calls().empty());
     EXPECT_EQ(calls().front(), "doClear");
@@ -202,10 +203,11 @@ TEST_F(TurnTest, FullScoreLineOfTheGameSheetFillsTheStatusBarAndStaysInside)
     } scale;
     ASSERT_TRUE(
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(assets) + "/HD/parts.plist"));
-    writeStage(StageRow{}, with(kDiagonals, kBottomLine));
-    exec("UPDATE stage SET min_score = 100, middle_score = 200, max_score = 300 WHERE no = 10");
+    ASSERT_NO_FATAL_FAILURE(writeStage(StageRow{}, with(kDiagonals, kBottomLine)));
+    ASSERT_NO_FATAL_FAILURE(
+        exec("UPDATE stage SET min_score = 100, middle_score = 200, max_score = 300 WHERE no = 10"));
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 10);
-    startScene(false, 0);
+    ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     drag(3, 0, 2, 0);
     ASSERT_TRUE(settle());
     ASSERT_EQ(m_puzzle->scoreLineUnits(m_puzzle->getScore()), 67) << "score " << m_puzzle->getScore();
@@ -256,12 +258,12 @@ TEST_F(TurnTest, HudShowsMovesOrTheClock)
 
 TEST_F(TurnTest, EndlessMovesLabelShowsZeroNeverTheNoLimitMarker)
 {
-    startScene(true, 5);
+    ASSERT_NO_FATAL_FAILURE(startScene(true, 5));
     auto* moves = dynamic_cast<engine::Label*>(
         m_puzzle->getChildByTag(PuzzleScene::kTagBackground)->getChildByTag(PuzzleScene::kTagMoveLabel));
     ASSERT_NE(moves, nullptr);
     EXPECT_EQ(moves->getString(), "0");
-    makeAnyMove();
+    ASSERT_NO_FATAL_FAILURE(makeAnyMove());
     ASSERT_TRUE(settle());
     EXPECT_GT(m_puzzle->getScore(), 0) << "the move played";
     EXPECT_EQ(moves->getString(), "0");

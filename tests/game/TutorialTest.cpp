@@ -22,7 +22,8 @@ public:
     {
         PlayFlowTest::SetUp();
         PuzzleScene::setTutorialsEnabled(true);
-        exec("CREATE TABLE item(no integer not null primary key, name text, price integer, detail text)");
+        ASSERT_NO_FATAL_FAILURE(
+            exec("CREATE TABLE item(no integer not null primary key, name text, price integer, detail text)"));
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((m_dir + "/app.db").c_str(), &db), SQLITE_OK);
         sqlite3_exec(db, "CREATE TABLE user_item(no integer not null primary key,item_no integer, sum integer)",
@@ -41,15 +42,15 @@ public:
     {
         stopScene();
         for (const char* table : {"stage", "ori", "unchi", "infl", "fence", "blankcell", "oldpig", "pigpos"}) {
-            exec(std::string("DELETE FROM ") + table);
+            ASSERT_NO_FATAL_FAILURE(exec(std::string("DELETE FROM ") + table));
         }
-        writeStage(row, picture);
+        ASSERT_NO_FATAL_FAILURE(writeStage(row, picture));
         for (const char* table : {"stage", "ori", "unchi", "infl", "fence", "blankcell", "oldpig", "pigpos"}) {
-            exec(std::string("UPDATE ") + table + " SET area_no = " + std::to_string(area) +
-                 (area == 2 ? ", stage_no = 1" : ""));
+            ASSERT_NO_FATAL_FAILURE(exec(std::string("UPDATE ") + table + " SET area_no = " + std::to_string(area) +
+                                         (area == 2 ? ", stage_no = 1" : "")));
         }
         if (!extra.empty())
-            exec(extra);
+            ASSERT_NO_FATAL_FAILURE(exec(extra));
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
         ASSERT_TRUE(beginScene(false, 0)) << m_error;
         // The title card is tapped away; the lesson, when due, opens as the board arrives.
@@ -84,6 +85,9 @@ public:
         for (int i = 0; i < 10 && boxOpen() && m_puzzle->getTutorialStep() != -1; i++) {
             seen.push_back(message());
             touchBox();
+            if (::testing::Test::HasFatalFailure()) {
+                break;
+            }
             run(0.05);
         }
         run(0.6);
@@ -98,7 +102,7 @@ TEST_F(TutorialTest, StageOneExplainsEveryTimeAndTheClockWaitsForIt)
     row.time = 60;
     for (int play = 1; play <= 2; play++) {
         SCOPED_TRACE(play);
-        begin(row, kPlayable);
+        ASSERT_NO_FATAL_FAILURE(begin(row, kPlayable));
         ASSERT_TRUE(boxOpen());
         EXPECT_EQ(m_puzzle->getTutorialLesson(), PuzzleScene::kLessonStage1);
         EXPECT_FALSE(touchBegin(0, 6)) << "the board waits for the lesson";
@@ -146,7 +150,7 @@ TEST_F(TutorialTest, EachFeatureLessonOpensOnceAndIsRemembered)
         StageRow row;
         row.clearMethod = c.clearMethod;
         row.oldpigCount = c.oldpigCount;
-        begin(row, c.picture);
+        ASSERT_NO_FATAL_FAILURE(begin(row, c.picture));
         ASSERT_TRUE(boxOpen());
         EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(c.key, false));
         std::vector<std::string> seen = readThrough();
@@ -155,7 +159,7 @@ TEST_F(TutorialTest, EachFeatureLessonOpensOnceAndIsRemembered)
         EXPECT_FALSE(boxOpen());
         EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(c.key, false)) << "stored at the closing step";
 
-        begin(row, c.picture);
+        ASSERT_NO_FATAL_FAILURE(begin(row, c.picture));
         EXPECT_FALSE(boxOpen()) << "seen once is enough";
     }
 }
@@ -163,10 +167,10 @@ TEST_F(TutorialTest, EachFeatureLessonOpensOnceAndIsRemembered)
 TEST_F(TutorialTest, TwoNewFeaturesAreTaughtOnePerStart)
 {
     std::string both = with(kPlayable, {{0, 0, "1c"}, {6, 0, "U"}});
-    begin(StageRow{}, both);
+    ASSERT_NO_FATAL_FAILURE(begin(StageRow{}, both));
     EXPECT_EQ(message(), "这个关卡会出现关在笼子里的猪哦。");
     readThrough();
-    begin(StageRow{}, both);
+    ASSERT_NO_FATAL_FAILURE(begin(StageRow{}, both));
     EXPECT_EQ(message(), "这个关卡会出现粪。");
 }
 
@@ -175,10 +179,11 @@ TEST_F(TutorialTest, TheBoarLessonDimsTheBoardAndGuidesTheFirstSwap)
     StageRow row;
     row.no = 3;
     // The lesson's own layout, with one more line to be made at the top right.
-    begin(row,
-          ". . . . 2 2 .\n. . . . . . 2\n. . . . . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n");
+    ASSERT_NO_FATAL_FAILURE(begin(
+        row,
+        ". . . . 2 2 .\n. . . . . . 2\n. . . . . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n"));
     ASSERT_EQ(m_puzzle->getTutorialLesson(), PuzzleScene::kLessonBoar);
-    touchBox();
+    ASSERT_NO_FATAL_FAILURE(touchBox());
     EXPECT_EQ(message(), "凑齐4个同种类的猪消去后。\n会出现野猪哦。");
     const std::vector<std::pair<int, int>> lit = {{2, 3}, {3, 2}, {3, 3}, {3, 4}, {3, 5}};
     for (int x = 0; x < 7; x++) {
@@ -232,7 +237,7 @@ TEST_F(TutorialTest, StageThreeWithTheBoarSeenTeachesTheFeatureThatOpenedTheBox)
     engine::UserDefault::getInstance()->setBoolForKey("inoshishi", true);
     StageRow row;
     row.no = 3;
-    begin(row, with(kPlayable, {{0, 0, "1c"}}));
+    ASSERT_NO_FATAL_FAILURE(begin(row, with(kPlayable, {{0, 0, "1c"}})));
     EXPECT_EQ(m_puzzle->getTutorialLesson(), PuzzleScene::kLessonOri);
     EXPECT_EQ(message(), "这个关卡会出现关在笼子里的猪哦。");
     EXPECT_EQ(readThrough().size(), 4u);
@@ -255,7 +260,7 @@ TEST_F(TutorialTest, TheStarterGiftBringsTheItemLessonOnceWithItsArrow)
         SCOPED_TRACE(c.id);
         engine::UserDefault::getInstance()->setBoolForKey("isItemPresent", false);
         engine::UserDefault::getInstance()->setBoolForKey("unchi", false);
-        begin(StageRow{}, c.picture, c.area);
+        ASSERT_NO_FATAL_FAILURE(begin(StageRow{}, c.picture, c.area));
         ASSERT_TRUE(m_puzzle->isItemPresentGiven());
         EXPECT_EQ(message(), c.first);
         bool itemLesson = m_puzzle->getTutorialLesson() == PuzzleScene::kLessonItems;
@@ -266,7 +271,7 @@ TEST_F(TutorialTest, TheStarterGiftBringsTheItemLessonOnceWithItsArrow)
         EXPECT_TRUE(showsText("看完说明后再使用道具吧。")) << "and the tap is told why";
         readThrough();
         EXPECT_EQ(background()->getChildByTag(PuzzleScene::kTagItemArrow), nullptr);
-        begin(StageRow{}, kPlayable, c.area);
+        ASSERT_NO_FATAL_FAILURE(begin(StageRow{}, kPlayable, c.area));
         EXPECT_FALSE(boxOpen()) << "the gift, and its lesson, come once";
     }
 }
@@ -279,14 +284,14 @@ TEST_F(TutorialTest, TheItemLessonTakesTheTapItAsksForAndTheItemIsAnnouncedWhenP
         int answer;
         int boars;
     } cases[] = {{1, PuzzleScene::kTagItemYes, 1}, {2, PuzzleScene::kTagItemNo, 0}};
-    exec("INSERT INTO item VALUES(6, '野猪道具', 80, 'detail')");
+    ASSERT_NO_FATAL_FAILURE(exec("INSERT INTO item VALUES(6, '野猪道具', 80, 'detail')"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         engine::UserDefault::getInstance()->setBoolForKey("isItemPresent", false);
-        begin(StageRow{}, kPlayable, 2);
+        ASSERT_NO_FATAL_FAILURE(begin(StageRow{}, kPlayable, 2));
         ASSERT_EQ(m_puzzle->getTutorialLesson(), PuzzleScene::kLessonItems);
         for (int i = 0; i < 4; i++) {
-            touchBox();
+            ASSERT_NO_FATAL_FAILURE(touchBox());
             run(0.05);
         }
         ASSERT_EQ(message(), "点击试试看吧！");

@@ -52,7 +52,7 @@ TEST_F(WorldMapSceneTest, AWorldNotEnteredStartsItsStoryAndAnEnteredOneItsMap)
         storeInt("stage_no", 30);
         open();
         EXPECT_TRUE(Util::isShowStoryMap());
-        doubleTap(icon(c.world));
+        ASSERT_NO_FATAL_FAILURE(doubleTap(icon(c.world)));
         run(0.35);
         EXPECT_EQ(settledSceneName(), c.scene);
         EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
@@ -124,7 +124,7 @@ TEST_F(WorldMapSceneTest, ReturnGoesToTheTitleMenuOnce)
 {
     open();
     Node* bar = map->getChildByTag(WorldMapScene::kTagTitleBar);
-    doubleTap(SceneProbe::topmostWithTag(bar, WorldMapScene::kTagReturn));
+    ASSERT_NO_FATAL_FAILURE(doubleTap(SceneProbe::topmostWithTag(bar, WorldMapScene::kTagReturn)));
     EXPECT_NE(map->getChildByTag(WorldMapScene::kTagBlocker), nullptr);
     run(0.4);
     EXPECT_EQ(settledSceneName(), "MenuScene");

@@ -77,7 +77,8 @@ TEST_F(Gifts, GiftToAllReachesEachPlayerOnceAndOnlyThoseRegisteredBefore)
 TEST_F(Gifts, GiftToAllSkipsLaterPlayersWhateverTheirNumbers)
 {
     int alice = registerPlayer("da", "alice");
-    rawSql("INSERT INTO players(uno, device, name, created) VALUES(1000, 'merged-device', 'merged', 0)");
+    ASSERT_NO_FATAL_FAILURE(
+        rawSql("INSERT INTO players(uno, device, name, created) VALUES(1000, 'merged-device', 'merged', 0)"));
     int64_t gift = addGift(0, "sorry", 50);
     int bob = registerPlayer("db", "bob"); // on PostgreSQL below 1000: its identity does not move for a merged row
     EXPECT_NE(toAll(alice).find("\"sorry\""), std::string::npos);

@@ -49,7 +49,7 @@ protected:
 
 TEST_F(Ranking, TiesShareARankAndTheFirstToReachLeads)
 {
-    play({50, 70, 90, 70, 10});
+    ASSERT_NO_FATAL_FAILURE(play({50, 70, 90, 70, 10}));
     std::vector<Row> expected = {
         {"1", "3", "p3", "90"}, {"2", "2", "p2", "70"}, {"2", "4", "p4", "70"},
         {"4", "1", "p1", "50"}, {"5", "5", "p5", "10"},
@@ -69,7 +69,7 @@ TEST_F(Ranking, TopListHoldsAHundredFromTheOffset)
     for (int i = 0; i < 130; ++i)
         scores.push_back(1000 - i);
     scores[102] = scores[101]; // a tie across the page start
-    play(scores);
+    ASSERT_NO_FATAL_FAILURE(play(scores));
     auto top = list("from=0");
     ASSERT_EQ(top.size(), 100u);
     EXPECT_EQ(top.front().rank, "1");
@@ -87,7 +87,7 @@ TEST_F(Ranking, AroundThePlayerIsFiftyRowsWithThePlayerInside)
     std::vector<long> scores;
     for (int i = 0; i < 120; ++i)
         scores.push_back(10000 - i);
-    play(scores);
+    ASSERT_NO_FATAL_FAILURE(play(scores));
     struct Case {
         int uno;
         const char* firstRank;
@@ -117,7 +117,7 @@ TEST_F(Ranking, NamesAreEscapedAsJsonStrings)
 
 TEST_F(Ranking, TopListFollowsEveryChangeOfNameOrScore)
 {
-    play({50, 70});
+    ASSERT_NO_FATAL_FAILURE(play({50, 70}));
     ASSERT_EQ(list("from=0")[1].name, "p1");
     ASSERT_EQ(post("/api/change_user.php", "name=renamed&uid=1").body, "1");
     EXPECT_EQ(list("from=0")[1].name, "renamed");
@@ -132,7 +132,7 @@ TEST_F(Ranking, TopListFollowsEveryChangeOfNameOrScore)
 // An unregistered game still asks for its own entry and the list around it; both are plain answers.
 TEST_F(Ranking, UnregisteredPlayerGetsEmptyListsOrMaintenance)
 {
-    play({50});
+    ASSERT_NO_FATAL_FAILURE(play({50}));
     for (const char* tail : {"uno=0", "uno=0&my50=1"}) {
         Reply reply = post("/api/get_ranking.php", std::string("world=1&area=2&stage=3&") + tail);
         EXPECT_EQ(reply.status, 200) << tail;

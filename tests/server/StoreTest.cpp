@@ -224,13 +224,14 @@ TEST(Store, GiftsToAllKeepTheirPlayersAcrossTheUpgrade)
             second = store->addGift(0, "second", "m", 2);
         }
         if (database.postgres()) {
-            rawSql(database,
-                   "ALTER TABLE players DROP COLUMN joined; ALTER TABLE gifts DROP COLUMN last_joined; "
-                   "DROP SEQUENCE grumbo_joined; UPDATE grumbo_schema SET version = 3");
+            ASSERT_NO_FATAL_FAILURE(
+                rawSql(database,
+                       "ALTER TABLE players DROP COLUMN joined; ALTER TABLE gifts DROP COLUMN last_joined; "
+                       "DROP SEQUENCE grumbo_joined; UPDATE grumbo_schema SET version = 3"));
         } else {
-            rawSql(database,
-                   "DROP INDEX players_joined; ALTER TABLE players DROP COLUMN joined; "
-                   "ALTER TABLE gifts DROP COLUMN last_joined; PRAGMA user_version = 2");
+            ASSERT_NO_FATAL_FAILURE(rawSql(database,
+                                           "DROP INDEX players_joined; ALTER TABLE players DROP COLUMN joined; "
+                                           "ALTER TABLE gifts DROP COLUMN last_joined; PRAGMA user_version = 2"));
         }
         auto store = server::openStore(database.uri());
         int64_t carol = store->registerDevice("dc", "carol");
