@@ -2,6 +2,7 @@
 // without screenshots goes as fast as the CPU allows.
 #include "host/HostRun.h"
 #include "Classes/PuzzleScene.h"
+#include "host/QuitSignal.h"
 
 #include "host/AutoPlay.h"
 #include "host/BusyIndicator.h"
@@ -394,7 +395,7 @@ int runHost(HostRunOptions o, const std::function<void()>& launch)
     if (o.headless) {
         launch();
         code = runHeadless(o);
-    } else if (auto window = createWindow(o)) {
+    } else if (QuitSignal::install(); auto window = createWindow(o)) {
         AudioEngine::getInstance()->openDevice();
         launch();
         code = runWindow(o, window.get(), indicator);

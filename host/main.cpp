@@ -22,6 +22,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <functional>
 #include <optional>
 #include <string>
@@ -497,6 +500,11 @@ int simulate(Options& options)
 
 int main(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // Decoded pictures come and go by the megabyte: with a fixed threshold each one is mapped on its own and goes
+    // back to the system when let go, instead of glibc raising the threshold and keeping them in its heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options options;
     if (auto error = parseCommandLine(argc, argv, options)) {
         std::fprintf(stderr, "grumbo: %s\n", error->c_str());

@@ -498,3 +498,20 @@ TEST_F(OffscreenRender, ASheetDecodesOnlyTheFramesSpritesHoldAndKeepsThemWhileIt
     EXPECT_TRUE(pixelIs(*target, px(30), py(50), kRed));
     cache->removeSpriteFrames();
 }
+
+TEST_F(OffscreenRender, APictureWhollyOffTheOutputIsNeitherDrawnNorDecodedUntilItComesIntoView)
+{
+    std::string file = writePng(dir, "far.png", 20, 10, [](int x, int y) { return halves(x, y, 20); });
+    sdl::SdlRenderer* renderer = target->renderer();
+    RefPtr<Sprite> sprite = Sprite::create(file);
+    ASSERT_TRUE(sprite);
+    sprite->setPosition(50, 400); // far above the 100-point design area and the window
+    scene->addChild(sprite.get());
+    director()->tick(0);
+    EXPECT_EQ(renderer->residentPictures(), 0u);
+    sprite->setPosition(50, 50);
+    director()->tick(0);
+    EXPECT_EQ(renderer->residentPictures(), 1u);
+    EXPECT_TRUE(pixelIs(*target, px(45), py(50), kRed));
+    EXPECT_TRUE(pixelIs(*target, px(55), py(50), kBlue));
+}

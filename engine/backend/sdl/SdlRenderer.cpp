@@ -784,6 +784,13 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, bool rotat
 {
     if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
         return;
+    std::vector<ClipVertex> quad;
+    for (int i = 0; i < 4; ++i)
+        quad.push_back(toPixels(corners[i]));
+    // A picture wholly off the output or outside the clip is neither drawn nor decoded: a scrolled map's far tiles
+    // cost nothing.
+    if (!mayShow(quad))
+        return;
     float x = src.origin.x, y = src.origin.y, w = src.size.width, h = src.size.height;
     // The texels drawn, as stored in the picture (a turned frame's extent is turned too).
     float sw = rotated ? h : w, sh = rotated ? w : h;
@@ -814,14 +821,35 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, bool rotat
         std::swap(uv[0], uv[3]);
         std::swap(uv[1], uv[2]);
     }
-    std::vector<ClipVertex> quad;
     for (int i = 0; i < 4; ++i) {
-        ClipVertex v = toPixels(corners[i]);
-        v.u = uv[i][0];
-        v.v = uv[i][1];
-        quad.push_back(v);
+        quad[i].u = uv[i][0];
+        quad[i].v = uv[i][1];
     }
     emitPolygon(std::move(quad), image, tint);
+}
+
+bool SdlRenderer::mayShow(const std::vector<ClipVertex>& polygon) const
+{
+    auto box = [](const std::vector<ClipVertex>& points, float& x0, float& y0, float& x1, float& y1) {
+        x0 = y0 = 1e30f;
+        x1 = y1 = -1e30f;
+        for (const ClipVertex& p : points) {
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+    };
+    float x0, y0, x1, y1;
+    box(polygon, x0, y0, x1, y1);
+    // One pixel to spare, as the drawn bounds keep for the rasteriser's rounding.
+    if (x1 < -1 || y1 < -1 || x0 > static_cast<float>(outputW_) + 1 || y0 > static_cast<float>(outputH_) + 1)
+        return false;
+    if (clips_.empty())
+        return true;
+    float cx0, cy0, cx1, cy1;
+    box(clips_.back(), cx0, cy0, cx1, cy1);
+    return !(x1 < cx0 - 1 || y1 < cy0 - 1 || x0 > cx1 + 1 || y0 > cy1 + 1);
 }
 
 void SdlRenderer::fillPolygon(const Point* points, int count, Color4B color)

@@ -135,6 +135,8 @@ private:
     // The polygon as a blit, when it is one.
     bool asBlit(const std::vector<ClipVertex>& polygon, const Image& image, Color4B color, Blit& blit) const;
     void drawBlit(const Draw& draw) const;
+    // Whether any of the polygon can fall on the output inside the current clip.
+    bool mayShow(const std::vector<ClipVertex>& polygon) const;
     // The decoded piece of `texture` holding the texels `wanted`, or one set up to decode at the frame's end.
     Image textureFor(Texture* texture, const TexelRect& wanted);
     static Image imageOf(const Texture* texture, const PicturePiece& piece);

@@ -223,6 +223,9 @@ void SdlWindow::run(const std::function<void()>& beforeFrame, const std::functio
         uint64_t started = SDL_GetPerformanceCounter();
         director->tick(interval * double(frames));
         frames = 1;
+        // A close or quit signal read by this frame's input ends the loop now, not after the idle sleep.
+        if (director->isEnding() || input_.isClosed())
+            break;
         audio->pauseWhenQuiet();
         double idle = sleepsWhenIdle_ ? director->getIdleTime() : 0;
         // An effect playing is checked every few frames so the device pauses soon after it ends.
