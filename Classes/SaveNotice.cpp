@@ -26,7 +26,8 @@ void showOn(engine::Scene* scene)
     label->setColor(GameColors::kWarning);
     float height = label->getContentSize().height + 40 * s;
     auto strip = engine::LayerColor::create(engine::Color4B{255, 255, 255, 230}, win.width, height);
-    strip->setPosition(engine::Point(0, win.height / 2 - height / 2));
+    // Across the top, over the scene's title rather than over the popup that says what did not happen.
+    strip->setPosition(engine::Point(0, win.height - height - 10 * s));
     label->setPosition(engine::Point(win.width / 2, height / 2));
     strip->addChild(label.get());
     scene->addChild(strip.get(), kZNotice);

@@ -8,8 +8,11 @@
 #include "Classes/LoadingScene.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/MovieScene.h"
+#include "Classes/SaveNotice.h"
 #include "Classes/Util.h"
+#include "engine/Director.h"
 #include "engine/EditBox.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "server/SqliteStore.h"
@@ -287,6 +290,49 @@ TEST_F(LoadingSceneTest, GiftsForThePlayerAndForAllComeOneAfterAnotherAndArePaid
     restart();
     EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
     EXPECT_EQ(Util::getPoint(), 1123);
+}
+
+// A data directory that takes no write (read-only, or a full disk): the nickname is not sent, so no start makes
+// a new player on the server, and the player is told why once.
+TEST_F(LoadingSceneTest, RegistrationThatCannotBeStoredSendsNothing)
+{
+    RealServer real;
+    ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
+    start();
+    scenekit::run(1.1);
+    ASSERT_NE(nameModal(), nullptr);
+    engine::FileUtils::setWriteHook([](const char*, const std::string&) { return false; });
+    type("kobo");
+    pressOk();
+    scenekit::run(1.0);
+    engine::FileUtils::setWriteHook(nullptr);
+    EXPECT_EQ(real.accessLog().find("create_user"), std::string::npos);
+    EXPECT_EQ(nameMessage(), "发生了错误。");
+    EXPECT_TRUE(loading->isRegistering());
+    EXPECT_LE(storedUno(), 0) << "no user number";
+    EXPECT_NE(scenekit::findLabel(engine::Director::getInstance()->getRunningScene(), SaveNotice::kText), nullptr);
+}
+
+// A gift whose payment cannot be stored is not shown and not acknowledged: the server keeps it for a later start.
+TEST_F(LoadingSceneTest, GiftThatCannotBeStoredIsNeitherPaidNorAcknowledged)
+{
+    RealServer real;
+    ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
+    server::SqliteStore db(real.dbPath);
+    int uno = static_cast<int>(db.registerDevice("d", "alice"));
+    db.addGift(uno, "Sorry one", "For the outage.", 100);
+    store()->setStringForKey("name", "alice");
+    store()->setIntegerForKey("uno", uno);
+    Util::setPoint(1000);
+    engine::FileUtils::setWriteHook([](const char*, const std::string&) { return false; });
+    start();
+    EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
+    engine::FileUtils::setWriteHook(nullptr);
+    EXPECT_EQ(Util::getPoint(), 1000);
+    EXPECT_EQ(db.ownGifts(uno).size(), 1u);
+    restart();
+    EXPECT_EQ(nextGift(), (std::vector<std::string>{"Sorry one", "For the outage."}));
+    EXPECT_EQ(Util::getPoint(), 1100);
 }
 
 TEST_F(LoadingSceneTest, FailedAcknowledgementPaysOnceAndNeverHoldsTheGame)
