@@ -907,8 +907,6 @@ void StageEditorScene::editBoxEditingDidEnd(EditBox* box)
     refresh();
 }
 
-void StageEditorScene::editBoxReturn(EditBox*) { }
-
 void StageEditorScene::refresh()
 {
     StageRecord& r = stage_.record;

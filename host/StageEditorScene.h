@@ -124,7 +124,6 @@ public:
     void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void editBoxEditingDidEnd(engine::EditBox* box) override;
-    void editBoxReturn(engine::EditBox* box) override;
     void onEnter() override;
 
     // `"stage": {...}, "layers": {...}` and the difficulty figures, for the script's dump.
