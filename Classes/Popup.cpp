@@ -1,6 +1,8 @@
 // The popup slides shared by every scene.
 #include "Classes/Popup.h"
 
+#include <algorithm>
+
 #include "Classes/ModalLayer.h"
 #include "Classes/Widgets.h"
 #include "engine/Menu.h"
@@ -11,6 +13,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 
 namespace {
@@ -42,7 +45,35 @@ engine::RefPtr<engine::FiniteTimeAction> removeThenRun(engine::Node* popup, std:
     });
 }
 
+// The width a one-line label may take on its frame, standing where it stands with its anchor: a margin of a
+// twentieth of the frame on each side.
+float roomOnFrame(const engine::Label& label, float frameWidth)
+{
+    float margin = frameWidth / 20;
+    float x = label.getPositionX();
+    float anchor = label.getAnchorPoint().x;
+    float left = anchor > 0 ? (x - margin) / anchor : frameWidth;
+    float right = anchor < 1 ? (frameWidth - margin - x) / (1 - anchor) : frameWidth;
+    return std::max(0.0f, std::min(left, right) / std::max(label.getScaleX(), 0.01f));
+}
+
 } // namespace
+
+void Popup::fitTexts(engine::Node* popup)
+{
+    for (const auto& child : popup->getChildren()) {
+        auto* frame = dynamic_cast<engine::Sprite*>(child.get());
+        if (!frame)
+            continue;
+        float width = frame->getContentSize().width;
+        for (const auto& node : frame->getChildren()) {
+            auto* label = dynamic_cast<engine::Label*>(node.get());
+            // Boxed labels wrap to their own width already.
+            if (label && label->getDimensions().width <= 0)
+                label->shrinkToWidth(roomOnFrame(*label, width));
+        }
+    }
+}
 
 engine::Point Popup::centre()
 {
@@ -56,9 +87,15 @@ engine::Point Popup::aboveScreen(engine::Node* popup)
     return engine::Point(win.width / 2, win.height + popup->getContentSize().height);
 }
 
+// Fits the texts when the slide starts, so a popup filled after asking for its slide is fitted too.
+engine::RefPtr<engine::FiniteTimeAction> fitFirst(engine::Node* popup)
+{
+    return engine::CallFunc::create([popup] { Popup::fitTexts(popup); });
+}
+
 void Popup::slideIn(engine::Node* popup, std::function<void()> after)
 {
-    popup->runAction(engine::Sequence::create(slideTo(centre(), true), thenRun(std::move(after))));
+    popup->runAction(engine::Sequence::create(fitFirst(popup), slideTo(centre(), true), thenRun(std::move(after))));
 }
 
 void Popup::slideOut(engine::Node* popup, std::function<void()> after)
@@ -69,7 +106,7 @@ void Popup::slideOut(engine::Node* popup, std::function<void()> after)
 
 void Popup::showBanner(engine::Node* popup, float stay, std::function<void()> after)
 {
-    popup->runAction(engine::Sequence::create(slideTo(centre(), true), engine::DelayTime::create(stay),
+    popup->runAction(engine::Sequence::create(fitFirst(popup), slideTo(centre(), true), engine::DelayTime::create(stay),
                                               slideTo(aboveScreen(popup), false),
                                               removeThenRun(popup, std::move(after))));
 }

@@ -54,6 +54,9 @@ public:
     static engine::Point centre();
     // Just above the screen for this popup: (width / 2, height + its height).
     static engine::Point aboveScreen(engine::Node* popup);
+    // Shrinks every one-line label on the popup's frames that a longer text (a translation) would carry past the
+    // frame's edge; the slides do it before a popup comes in.
+    static void fitTexts(engine::Node* popup);
     // Slides the popup to the centre with a back-out ease, then runs after (if any).
     static void slideIn(engine::Node* popup, std::function<void()> after = {});
     // Slides the popup above the screen with a back-in ease, removes it (with clean-up), then runs after (if any).

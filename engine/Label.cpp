@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/FontCache.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -124,6 +125,16 @@ void Label::setFontSize(float size)
         return;
     fontSize_ = size;
     layout();
+}
+
+bool Label::shrinkToWidth(float width)
+{
+    if (width <= 0 || getContentSize().width <= width)
+        return false;
+    // Glyph widths follow the size only roughly (and in whole pixels), so measure again until it fits.
+    for (int tries = 0; tries < 12 && getContentSize().width > width && fontSize_ > 1; ++tries)
+        setFontSize(std::max(1.0f, fontSize_ * std::min(0.97f, width / getContentSize().width)));
+    return true;
 }
 
 void Label::setDimensions(const Size& dimensions)

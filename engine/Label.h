@@ -29,6 +29,9 @@ public:
     TextAlignment getHorizontalAlignment() const { return block_.hAlign; }
     void setVerticalAlignment(VerticalTextAlignment a);
     VerticalTextAlignment getVerticalAlignment() const { return block_.vAlign; }
+    // Shrinks the font until the text is at most `width` points wide (a longer translation in a place laid out
+    // for a shorter text); never grows it. Answers whether it had to shrink.
+    bool shrinkToWidth(float width);
     // The laid-out lines the renderer draws.
     const TextBlock& getTextBlock() const { return block_; }
     // How many lines the text takes.

@@ -72,4 +72,32 @@ TEST_F(LabelTest, SetStringRemeasures)
     EXPECT_EQ(label->getContentSize().width, 0);
 }
 
+TEST_F(LabelTest, ShrinkToWidthFitsALongTextAndLeavesAShortOne)
+{
+    struct {
+        int id;
+        const char* text;
+        float width;
+        bool shrinks;
+    } cases[] = {
+        {1, "Clear the pigs shown in time", 200, true},
+        {2, "Stage clear!!", 400, false},
+        {3, "Two lines, the longer\nis the one that counts here", 180, true},
+        {4, "一二三四五六七八九十", 60, true},
+    };
+    for (const auto& c : cases) {
+        auto label = Label::create(c.text, "Helvetica-Bold", 30);
+        float before = label->getContentSize().width;
+        EXPECT_EQ(label->shrinkToWidth(c.width), c.shrinks) << c.id;
+        EXPECT_LE(label->getContentSize().width, c.width) << c.id;
+        if (c.shrinks) {
+            EXPECT_LT(label->getFontSize(), 30) << c.id;
+            EXPECT_GT(label->getContentSize().width, c.width * 0.8f) << c.id << ": no smaller than it needs";
+        } else {
+            EXPECT_EQ(label->getFontSize(), 30) << c.id;
+            EXPECT_EQ(label->getContentSize().width, before) << c.id;
+        }
+    }
+}
+
 } // namespace

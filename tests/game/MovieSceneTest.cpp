@@ -5,6 +5,7 @@
 
 #include "Classes/MenuScene.h"
 #include "Classes/MovieScene.h"
+#include "Classes/Translation.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/MessageBox.h"
@@ -101,18 +102,29 @@ TEST_F(MovieSceneTest, CrawlsHaveTheirLinesBlanksAndColoursAndStartBelowTheScree
     }
 }
 
-TEST_F(MovieSceneTest, EveryCrawlLineFitsTheScreenAtBothSizes)
+TEST_F(MovieSceneTest, EveryCrawlLineFitsTheScreenAtBothSizesInBothLanguages)
 {
-    for (auto [w, h] : {std::pair{640, 960}, std::pair{320, 480}}) {
-        SCOPED_TRACE(w);
-        useWindow(w, h);
-        for (const Shape& s : kShapes) {
-            play(s.movie);
-            const float width = Director::getInstance()->getWinSize().width;
-            for (size_t i = 0; line(i); ++i)
-                EXPECT_LE(line(i)->getContentSize().width, width - 10) << "movie " << s.movie << " line " << i;
+    Translation::setLocaleDir(GRUMBO_LOCALE_DIR);
+    for (const char* language : {"zh", "en"}) {
+        ASSERT_TRUE(Translation::setLanguage(language));
+        for (auto [w, h] : {std::pair{640, 960}, std::pair{320, 480}}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(w));
+            useWindow(w, h);
+            for (const Shape& s : kShapes) {
+                play(s.movie);
+                const float width = Director::getInstance()->getWinSize().width;
+                for (size_t i = 0; line(i); ++i) {
+                    float shown = line(i)->getContentSize().width * line(i)->getScaleX();
+                    EXPECT_LE(shown, width - 10)
+                        << "movie " << s.movie << " line " << i << ": " << line(i)->getString();
+                }
+                if (std::string(language) == "en") {
+                    EXPECT_EQ(line(0)->getString().find("北海道"), std::string::npos) << "the crawl reads English";
+                }
+            }
         }
     }
+    Translation::setLocaleDir("");
 }
 
 TEST_F(MovieSceneTest, LinesRiseInTurnAndTheOpeningLeavesForTheMenuOnceWhenItsCrawlEnds)
