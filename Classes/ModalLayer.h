@@ -35,7 +35,7 @@ public:
     // Whether the layer removes itself when a touch on it ends.
     void setIsTouchEnd(bool removeOnTouchEnd);
     bool getIsTouchEnd() const { return m_isTouchEnd; }
-    // The back key: the popup's close, No or cancel button (a lone OK), or what a tap on the layer does.
+    // The back key: the popup's close, No or cancel button (with none, its OK), or what a tap on the layer does.
     void keyBackClicked() override;
     // Removes the layer from its parent (a close button's handler).
     void menuCloseCallback(engine::Ref* sender);

@@ -41,15 +41,17 @@ void findButtonIn(Node* node, Layer* scope, MenuItem::KeyRole role, MenuItem*& f
         findButtonIn(children[i].get(), scope, role, found);
 }
 
-// Every button of the scope, shown or hidden.
-int countButtons(Node* node, Layer* scope)
+// Whether the scope has a button of the role at all, shown or hidden.
+bool hasRole(Node* node, Layer* scope, MenuItem::KeyRole role)
 {
     if (auto* layer = dynamic_cast<Layer*>(node); layer && layer != scope && layer->isKeypadEnabled())
-        return 0;
-    int count = dynamic_cast<MenuItem*>(node) ? 1 : 0;
+        return false;
+    if (auto* item = dynamic_cast<MenuItem*>(node); item && item->getKeyRole() == role)
+        return true;
     for (const auto& child : node->getChildren())
-        count += countButtons(child.get(), scope);
-    return count;
+        if (hasRole(child.get(), scope, role))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -60,8 +62,8 @@ MenuItem* BackKey::findButton(Layer* scope, MenuItem::KeyRole role)
     if (!scope)
         return nullptr;
     findButtonIn(scope, scope, role, found);
-    if (!found && role == MenuItem::KeyRole::Back && countButtons(scope, scope) == 1) {
-        // A popup whose one button is its default (a lone OK) is closed by it.
+    if (!found && role == MenuItem::KeyRole::Back && !hasRole(scope, scope, role)) {
+        // A popup with no close of its own (an OK, a result's OK beside its share buttons) is closed by its default.
         findButtonIn(scope, scope, MenuItem::KeyRole::Default, found);
     }
     return found;

@@ -15,7 +15,7 @@ public:
     // Delivers a back key press; false when no layer took it.
     static bool press();
     // The topmost visible item with that key role inside `scope` (not inside another keypad-enabled layer in it),
-    // or null. A scope without a back button answers its default button for Back when that is its only button.
+    // or null. A scope with no back button at all answers its default button for Back.
     static MenuItem* findButton(Layer* scope, MenuItem::KeyRole role);
     // Presses that button as a finger would; false when there is none, or it or its menu refuses presses now
     // (a menu disabled by its first press stays refused, so a key acts once as a tap does).

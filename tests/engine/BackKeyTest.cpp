@@ -152,10 +152,11 @@ TEST_F(BackKeyTest, EscapeAndReturnPressTheTopmostLayersBackAndDefaultButtons)
     EXPECT_EQ(popup.pressed, (std::map<std::string, int>{{"no", 1}, {"yes", 1}}));
     EXPECT_EQ(base.pressed, (std::map<std::string, int>{{"return", 1}}));
 
-    // A popup of one button, its default: Escape presses that as its close.
+    // A popup with no close of its own (an OK beside a share button): Escape presses its OK.
     ButtonLayer notice;
     notice.layer->setKeypadEnabled(true);
     notice.add("ok", MenuItem::KeyRole::Default);
+    notice.add("share", MenuItem::KeyRole::None);
     scene->addChild(notice.layer.get(), 20);
     Keyboard::press(*parseKeyPress("escape"));
     EXPECT_EQ(notice.pressed, (std::map<std::string, int>{{"ok", 1}}));

@@ -14,6 +14,7 @@
 #include "Classes/Util.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/Keyboard.h"
 #include "engine/Label.h"
 #include "engine/MessageBox.h"
 #include "engine/Scene.h"
@@ -282,6 +283,18 @@ TEST_F(GameOverTest, NoRetryLeadsToTheStoryMap)
     ASSERT_TRUE(tap(PuzzleScene::kTagRetryNo));
     run(1.2);
     EXPECT_NE(running<StoryMapScene>(), nullptr);
+}
+
+TEST_F(GameOverTest, EscapeDeclinesTheOfferAndThenTheRetry)
+{
+    ASSERT_NO_FATAL_FAILURE(loseStage(1, 0));
+    engine::Keyboard::press(*engine::parseKeyPress("escape"));
+    run(1.2);
+    ASSERT_TRUE(onScreen(PuzzleScene::kTagRetryYes)) << "the offer's No: the game-over popup";
+    EXPECT_FALSE(onScreen(PuzzleScene::kTagContinueNo));
+    engine::Keyboard::press(*engine::parseKeyPress("escape"));
+    run(1.2);
+    EXPECT_NE(running<StoryMapScene>(), nullptr) << "the retry's No: back to the map";
 }
 
 TEST_F(GameOverTest, EndlessGameOverWithoutRetryPopsBackToTheTitleMenu)

@@ -4,6 +4,7 @@
 #include "Classes/GameApplication.h"
 #include "Classes/PuzzleScene.h"
 #include "engine/BackKey.h"
+#include "engine/Keyboard.h"
 #include "engine/UserDefault.h"
 
 #include "tests/game/BoardProbe.h"
@@ -171,6 +172,30 @@ TEST_F(PauseMenuTest, TheEndGameWarningEndsOrResumes)
         EXPECT_EQ(callCount("showGameOver 4"), c.gameOvers);
         EXPECT_EQ(m_puzzle->isPaused(), c.pausedAfter);
         EXPECT_FALSE(onScreen(PuzzleScene::kTagCancelYes));
+    }
+}
+
+TEST_F(PauseMenuTest, TheEndGameWarningAnswersEscapeAsNoAndReturnAsYes)
+{
+    const struct {
+        int id;
+        const char* key;
+        int gameOvers;
+    } cases[] = {{1, "escape", 0}, {2, "return", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        stopScene();
+        ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, kPlayable));
+        ASSERT_NO_FATAL_FAILURE(pause());
+        ASSERT_TRUE(tap(PuzzleScene::kTagMenuExit));
+        run(1.1);
+        ASSERT_TRUE(onScreen(PuzzleScene::kTagCancelYes));
+        engine::Keyboard::press(*engine::parseKeyPress(c.key));
+        engine::Keyboard::press(*engine::parseKeyPress(c.key)); // a second press in the same frame is refused
+        run(0.6);
+        EXPECT_EQ(callCount("showGameOver 4"), c.gameOvers);
+        EXPECT_FALSE(onScreen(PuzzleScene::kTagCancelYes));
+        EXPECT_FALSE(m_puzzle->isPaused());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "Classes/StoryScene.h"
 #include "Classes/Util.h"
 #include "engine/Director.h"
+#include "engine/Keyboard.h"
 #include "engine/Label.h"
 #include "engine/MessageBox.h"
 #include "engine/Scene.h"
@@ -394,4 +395,17 @@ TEST_F(ResultTest, NewBestIsUploadedOnceAndALowerReplayIsNot)
         engine::UserDefault::getInstance()->setIntegerForKey("uno", 7);
     }
     ServerRequest::setBaseUrl(ServerRequest::kDefaultBaseUrl);
+}
+
+TEST_F(ResultTest, EscapeOnTheResultPopupIsItsOkBesideItsOtherButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000));
+    ASSERT_TRUE(runUntilCountUp());
+    run(3);
+    ASSERT_TRUE(onScreen(PuzzleScene::kTagResultOk));
+    engine::Keyboard::press(*engine::parseKeyPress("escape"));
+    engine::Keyboard::press(*engine::parseKeyPress("escape"));
+    run(0.6);
+    EXPECT_FALSE(onScreen(PuzzleScene::kTagResultOk)) << "gone as OK sends it";
+    EXPECT_LE(popupCount(), 1) << "and only once";
 }
