@@ -1,10 +1,15 @@
 // Opening the two databases and installing them on a first start.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <vector>
 
+#include "Classes/Progress.h"
 #include "Classes/SqlDatabase.h"
+#include "Classes/SqlStatement.h"
+#include "Classes/StageInfo.h"
 #include "Classes/Util.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -191,6 +196,24 @@ bool dataDbMatchesAsset()
     return files->getFileData(writablePath(kDataDb), installed) && installed == files->getFileData(source);
 }
 
+// The global number of the furthest stage with a stored score; a score is stored only by a clear.
+int highestScoredStage()
+{
+    std::vector<std::array<int, 3>> scored;
+    {
+        SqlDatabase db(Util::open_user_db);
+        SqlStatement query(db, "SELECT * FROM user_score WHERE score>0");
+        query.forEachRow([&](const SqlStatement& row) {
+            scored.push_back({row.columnInt(1), row.columnInt(2), row.columnInt(3)});
+        });
+    }
+    int highest = 0;
+    for (const auto& [world, area, stage] : scored)
+        if (engine::RefPtr<StageInfo> info = Util::getStageInfo(world, area, stage))
+            highest = std::max(highest, info->getNo());
+    return highest;
+}
+
 } // namespace
 
 void Util::repairFilesOnStart()
@@ -244,8 +267,13 @@ bool Util::initDbOnFirstStart()
     // The flag is set only after a good install, so a failed one is tried again on the next start.
     if (!init_db())
         return false;
-    store->setBoolForKey(kInstalledKey, true);
-    store->flush();
-    setLife(5);
-    return true;
+    // The flag and the first lives in one change: a stop between them would start a new player with none.
+    Progress change;
+    change.setBool(kInstalledKey, true).setInt("life", 5);
+    // A store lost with both its copies while app.db kept the scores: the cleared stages open again.
+    if (int cleared = highestScoredStage(); cleared > getClearStageNo()) {
+        engine::log("the settings were lost; stages up to %d are open again from the stored scores", cleared);
+        change.setInt("clear_stage", cleared);
+    }
+    return change.commit();
 }

@@ -8,6 +8,7 @@
 
 #include "Classes/PuzzleScene.h"
 #include "Classes/RankingPopup.h"
+#include "Classes/SaveNotice.h"
 #include "Classes/ServerRequest.h"
 #include "Classes/StoryMapScene.h"
 #include "Classes/StoryScene.h"
@@ -365,6 +366,38 @@ TEST_F(ResultTest, ClearedStageWithAnAfterStoryLeadsToTheStorySceneElseToTheMap)
         TearDown();
         SetUp();
     }
+}
+
+// app.db locked or damaged at the stage's end: the clear is not kept, so nothing is shown or sent as if it were.
+TEST_F(ResultTest, ClearThatCannotBeStoredShowsNoBadgePaysNothingAndUploadsNothing)
+{
+    testservers::FakeServer server;
+    server.answer("1");
+    ASSERT_TRUE(ServerRequest::setBaseUrl(server.url()));
+    engine::UserDefault::getInstance()->setIntegerForKey("uno", 7);
+    engine::UserDefault::getInstance()->setIntegerForKey("clear_stage", 9);
+    Util::setPoint(500);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((m_dir + "/app.db").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON user_score BEGIN SELECT RAISE(ABORT, 'locked'); END;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000));
+    ASSERT_TRUE(runUntilCountUp());
+    testservers::pumpUntil([] { return false; }, 0.3);
+    EXPECT_FALSE(m_puzzle->isHighScore());
+    EXPECT_EQ(server.count(ServerRequest::kScoreUpload), 0);
+    EXPECT_EQ(Util::getPoint(), 500);
+    EXPECT_EQ(Util::getClearStageNo(), 9);
+    EXPECT_TRUE(showsText(SaveNotice::kText));
+    run(3);
+    EXPECT_EQ(frame()->getChildByTag(PuzzleScene::kTagHighScoreBadge), nullptr);
+    ASSERT_TRUE(tap(PuzzleScene::kTagResultOk));
+    run(0.6);
+    EXPECT_EQ(frame(), nullptr) << "no reward popup for rewards not kept";
+    ServerRequest::setBaseUrl(ServerRequest::kDefaultBaseUrl);
 }
 
 TEST_F(ResultTest, NewBestIsUploadedOnceAndALowerReplayIsNot)

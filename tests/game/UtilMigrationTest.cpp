@@ -44,6 +44,26 @@ TEST_F(Migration, FirstStartCopiesTheAssetAndCreatesEmptyPlayerTables)
     EXPECT_EQ(Util::getLife(), 5);
 }
 
+// Both copies of the settings lost: the next start installs again, and the stages the stored scores prove
+// cleared stay open instead of sending the player back to stage 1.
+TEST_F(Migration, LostSettingsReopenTheStagesTheScoresProveCleared)
+{
+    createGameTables();
+    addStage(StageRow{.no = 1, .world = 1, .area = 1, .stage = 1});
+    addStage(StageRow{.no = 7, .world = 1, .area = 2, .stage = 1});
+    std::filesystem::copy_file(writable + "data.db", assets + "data.db",
+                               std::filesystem::copy_options::overwrite_existing);
+    createUserTables();
+    ASSERT_TRUE(Util::setUserScore(1, 1, 1, 500));
+    ASSERT_TRUE(Util::setUserScore(1, 2, 1, 300));
+
+    EXPECT_TRUE(Util::initDbOnFirstStart());
+
+    EXPECT_EQ(Util::getClearStageNo(), 7);
+    EXPECT_EQ(Util::getLife(), 5);
+    EXPECT_EQ(Util::getUserScore(1, 2, 1), 300);
+}
+
 TEST_F(Migration, SecondStartMakesNoCopyAndKeepsPlayerRows)
 {
     ASSERT_TRUE(Util::initDbOnFirstStart());
