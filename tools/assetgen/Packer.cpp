@@ -46,6 +46,10 @@ PackResult pack(const std::vector<PackItem>& items, int padding, int maxWidth)
         result.items = items;
         int height = shelfPack(result.items, order, width, padding);
         if (height >= 0 && (height <= width || width >= maxWidth)) {
+            // The shortest shelves go on top: the game decodes a sheet down to the lowest frame it needs, and the
+            // small pictures (flags, icons, buttons) are the ones needed alone.
+            for (PackItem& it : result.items)
+                it.y = height - it.y - it.h;
             result.width = width;
             result.height = height;
             return result;

@@ -17,8 +17,9 @@ struct PackResult {
     std::vector<PackItem> items; // same order as given
 };
 
-// Places every item on shelves (tallest first) in the narrowest power-of-two width, up to `maxWidth`,
-// whose packed height does not exceed the width; `padding` pixels stay clear between frames.
+// Places every item on shelves in the narrowest power-of-two width, up to `maxWidth`, whose packed height does not
+// exceed the width; the shortest shelf is the top one, the tallest the bottom one; `padding` pixels stay clear
+// between frames and around the sheet.
 PackResult pack(const std::vector<PackItem>& items, int padding = 2, int maxWidth = 4096);
 
 } // namespace assetgen
