@@ -5,6 +5,7 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/Clock.h"
 #include "engine/HttpClient.h"
+#include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -172,6 +173,11 @@ void Director::drawScene()
 
 void Director::setFrameSize(const Size& pixels)
 {
+    if (pixels.width <= 0 || pixels.height <= 0) {
+        // Every later point would divide by the empty frame.
+        log("setFrameSize refused: %g x %g pixels is no frame", pixels.width, pixels.height);
+        return;
+    }
     frameSize_ = pixels;
     updateViewport();
 }
@@ -241,8 +247,10 @@ void Director::reset()
         old->onExit();
         old->cleanup();
     }
+    // The running scene is on the stack too, and was cleaned up above.
     for (auto& scene : stack_)
-        scene->cleanup();
+        if (scene != running_)
+            scene->cleanup();
     running_ = nullptr;
     next_ = nullptr;
     stack_.clear();

@@ -5,6 +5,7 @@
 #include "engine/ActionManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Touch.h"
 
@@ -101,8 +102,15 @@ void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? c
 
 void Node::addChild(Node* child, int zOrder, int tag)
 {
-    if (!child || child == this || child->parent_)
+    if (!child || child == this) {
+        log("addChild refused: %s", child ? "a node cannot be its own child" : "no child given");
         return;
+    }
+    if (child->parent_) {
+        // Moving it silently would leave the old parent's tag index pointing at a stranger.
+        log("addChild refused: the child (tag %d) already has a parent; remove it from there first", child->tag_);
+        return;
+    }
     child->tag_ = tag;
     insertChild(child, zOrder);
     child->parent_ = this;

@@ -6,6 +6,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Clock.h"
 #include "engine/Layer.h"
+#include "engine/Log.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/Transition.h"
 
@@ -161,6 +162,45 @@ TEST_F(DirectorTest, PoppingTheLastSceneEndsTheDirector)
     scene->schedule([&](float) { ++ticks; }, "t");
     director()->runFor(1.0);
     EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(DirectorTest, ResetCleansUpEverySceneOnce)
+{
+    struct Counted : Scene {
+        int cleanups = 0;
+        void cleanup() override
+        {
+            ++cleanups;
+            Scene::cleanup();
+        }
+    };
+    auto below = makeRef<Counted>();
+    below->init();
+    auto top = makeRef<Counted>();
+    top->init();
+    director()->pushScene(below);
+    frames(2);
+    director()->pushScene(top);
+    frames(2);
+    ASSERT_EQ(director()->getRunningScene(), top.get());
+    director()->reset();
+    EXPECT_EQ(top->cleanups, 1) << "the running scene";
+    EXPECT_EQ(below->cleanups, 1) << "a scene below it";
+}
+
+TEST_F(DirectorTest, AnEmptyFrameSizeIsRefusedAndTheMappingStays)
+{
+    director()->setFrameSize(Size(640, 960));
+    director()->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
+    for (Size empty : {Size(0, 960), Size(640, 0), Size(-1, -1)}) {
+        SCOPED_TRACE(testing::Message() << empty.width << " x " << empty.height);
+        LogCapture log;
+        director()->setFrameSize(empty);
+        EXPECT_TRUE(log.contains("setFrameSize refused"));
+        EXPECT_EQ(director()->getFrameSize(), Size(640, 960));
+        EXPECT_EQ(director()->getScaleX(), 2);
+        EXPECT_EQ(director()->convertToGL(Point(320, 480)), Point(160, 240));
+    }
 }
 
 TEST_F(DirectorTest, RunForAdvancesVirtualTime)

@@ -4,6 +4,7 @@
 
 #include "engine/ActionInstant.h"
 #include "engine/AutoreleasePool.h"
+#include "engine/Log.h"
 
 #include <cmath>
 
@@ -35,6 +36,33 @@ TEST_F(NodeTest, ChildrenSortByZAndKeepArrivalOrderAmongEquals)
     EXPECT_EQ(parent->getChildByTag(42), nullptr);
     parent->removeChildByTag(5);
     EXPECT_EQ(tagsInOrder(parent), (std::vector<int>{4, 1, 2, 3, 6}));
+}
+
+TEST_F(NodeTest, AddChildRefusesAChildWithAParentOrItselfAndSaysWhy)
+{
+    auto first = Node::create();
+    auto second = Node::create();
+    auto child = Node::create();
+    first->addChild(child, 0, 7);
+    struct {
+        int id;
+        Node* parent;
+        Node* child;
+        const char* said;
+    } cases[] = {
+        {1, second.get(), child.get(), "already has a parent"},
+        {2, second.get(), second.get(), "its own child"},
+        {3, second.get(), nullptr, "no child"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        LogCapture log;
+        c.parent->addChild(c.child, 0, 9);
+        EXPECT_TRUE(log.contains(c.said));
+        EXPECT_TRUE(second->getChildren().empty());
+    }
+    EXPECT_EQ(child->getParent(), first.get());
+    EXPECT_EQ(first->getChildByTag(7), child.get()) << "the first parent keeps it under its tag";
 }
 
 TEST_F(NodeTest, BoundingBoxFollowsAnchorScaleAndIgnoreAnchor)
