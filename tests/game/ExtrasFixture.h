@@ -19,6 +19,7 @@
 #include "engine/TouchDispatcher.h"
 #include "engine/UserDefault.h"
 #include "tests/game/GameDataFixture.h"
+#include "tests/game/GeneratedAssets.h"
 #include "tests/game/TapProbe.h"
 
 class ExtrasTest : public GameDataFixture {
@@ -26,10 +27,9 @@ protected:
     void SetUp() override
     {
         GameDataFixture::SetUp();
-        const char* generated = std::getenv("GRUMBO_ASSETS");
-        if (!generated || !std::filesystem::exists(std::string(generated) + "/SD/popup_frame.plist")) {
-            GTEST_SKIP() << "no generated assets";
-        }
+        std::string why;
+        std::string generated = testassets::locate("SD/popup_frame.plist", why);
+        ASSERT_FALSE(generated.empty()) << why;
         engine::Director::getInstance()->reset();
         engine::TouchDispatcher::getInstance()->removeAllDelegates();
         engine::Director::getInstance()->setContentScaleFactor(1);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/GeneratedAssets.h"
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -47,9 +48,9 @@ TEST_F(GalleryTest, ListingKeepsWellFormedLinesInOrder)
 
 TEST_F(GalleryTest, GeneratedListingShowsEveryPictureAndScrollsWithinItsLength)
 {
-    const char* assets = std::getenv("GRUMBO_ASSETS");
-    if (!assets || !std::filesystem::exists(std::string(assets) + "/gallery.txt"))
-        GTEST_SKIP() << "no generated assets";
+    std::string why;
+    std::string assets = testassets::locate("gallery.txt", why);
+    ASSERT_FALSE(assets.empty()) << why;
     engine::FileUtils::getInstance()->setAssetRoot(assets);
     std::string listing = engine::FileUtils::getInstance()->getFileData("gallery.txt");
     auto entries = GalleryScene::parseListing(listing);

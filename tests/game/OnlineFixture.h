@@ -18,16 +18,16 @@
 #include "engine/TouchDispatcher.h"
 #include "engine/UserDefault.h"
 #include "tests/game/GameDataFixture.h"
+#include "tests/game/GeneratedAssets.h"
 
 class OnlineFixture : public GameDataFixture {
 protected:
     void SetUp() override
     {
         GameDataFixture::SetUp();
-        const char* generated = std::getenv("GRUMBO_ASSETS");
-        if (!generated || !std::filesystem::exists(std::string(generated) + "/SD/popup_frame.plist")) {
-            GTEST_SKIP() << "no generated assets";
-        }
+        std::string why;
+        std::string generated = testassets::locate("SD/popup_frame.plist", why);
+        ASSERT_FALSE(generated.empty()) << why;
         engine::FileUtils::getInstance()->setAssetRoot(generated);
         engine::FileUtils::getInstance()->setSearchResolutionsOrder({"SD"});
         engine::Director* director = engine::Director::getInstance();

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ExtrasTest::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         addItems();

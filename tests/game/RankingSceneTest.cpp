@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(Util::initDbOnFirstStart());
     }

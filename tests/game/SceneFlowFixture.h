@@ -24,16 +24,16 @@
 #include "engine/UserDefault.h"
 #include "host/SceneProbe.h"
 #include "tests/game/GameDataFixture.h"
+#include "tests/game/GeneratedAssets.h"
 
 class SceneFlowFixture : public GameDataFixture {
 protected:
     void SetUp() override
     {
         GameDataFixture::SetUp();
-        const char* generated = std::getenv("GRUMBO_ASSETS");
-        if (!generated || !std::filesystem::exists(std::string(generated) + "/data.db"))
-            GTEST_SKIP() << "no generated assets";
-        generatedAssets = generated;
+        std::string why;
+        generatedAssets = testassets::locate("data.db", why);
+        ASSERT_FALSE(generatedAssets.empty()) << why;
         useWindow(640, 960);
         ASSERT_TRUE(Util::init_db());
         engine::UserDefault::getInstance()->setIntegerForKey("life", 5);

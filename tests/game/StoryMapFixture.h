@@ -31,6 +31,7 @@
 #include "engine/Transition.h"
 #include "engine/UserDefault.h"
 #include "tests/game/GameDataFixture.h"
+#include "tests/game/GeneratedAssets.h"
 #include "tests/game/SceneTestKit.h"
 #include "tests/game/TapProbe.h"
 #include "tests/game/TestServers.h"
@@ -43,10 +44,9 @@ protected:
     void SetUp() override
     {
         GameDataFixture::SetUp();
-        const char* generated = std::getenv("GRUMBO_ASSETS");
-        if (!generated || !std::filesystem::exists(std::string(generated) + "/HD/parts2.plist")) {
-            GTEST_SKIP() << "no generated assets";
-        }
+        std::string why;
+        std::string generated = testassets::locate("HD/parts2.plist", why);
+        ASSERT_FALSE(generated.empty()) << why;
         engine::FileUtils::getInstance()->setAssetRoot(generated);
         engine::FileUtils::getInstance()->setSearchResolutionsOrder({"HD"});
         engine::Director* director = engine::Director::getInstance();

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ExtrasTest::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         // Clear item n belongs to world 1, area n, stage 1; odd numbers are objects, even ones pigs.
