@@ -350,7 +350,7 @@ void PuzzleScene::addNewBlocks()
 void PuzzleScene::addNewBlock(int x, int y)
 {
     lrand48();
-    auto kind = static_cast<kBlock>(lrand48() % (m_blockKindCount - m_turn.kindReduction()));
+    auto kind = static_cast<kBlock>(lrand48() % m_turn.newPigKinds(m_blockKindCount));
     bool poop = false;
     if (m_stageInfo->getUnchi()) {
         lrand48();

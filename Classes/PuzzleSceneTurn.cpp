@@ -1,4 +1,5 @@
 // The turn cycle: the decision each time the board rests, the clock, the score line, and the shuffle of a stuck board.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -118,11 +119,8 @@ void PuzzleScene::countDown(float)
     if (m_background->getChildByTag(kTagPopup) || m_isShuffling || !isTimed()) {
         return;
     }
-    bool pastHalf = m_turn.remainTime() - 1 < m_stageInfo->getTime() / 2;
     m_turn.tickSecond();
-    int no = m_stageInfo->getNo();
-    if (pastHalf && (no == 35 || no == 57 || no == 91)) {
-        m_turn.setKindReduction(no == 91 ? 3 : 1);
+    if (m_turn.reduceKindsPastHalf(m_stageInfo->getNo(), m_stageInfo->getTime())) {
         engine::log("pig kind minus 1!!");
     }
     updateClockLabel();

@@ -47,6 +47,24 @@ int PuzzleTurn::tickSecond()
     return m_remainTime;
 }
 
+bool PuzzleTurn::reduceKindsPastHalf(int stageNo, int timeLimit)
+{
+    if (m_remainTime >= timeLimit / 2) {
+        return false;
+    }
+    int fewer = stageNo == 91 ? 3 : stageNo == 35 || stageNo == 57 ? 1 : 0;
+    if (fewer > 0) {
+        m_kindReduction = fewer;
+    }
+    return fewer > 0;
+}
+
+int PuzzleTurn::newPigKinds(int blockKindCount) const
+{
+    // Fewer than three kinds would refill lines endlessly, and none would divide by zero.
+    return std::max({1, std::min(3, blockKindCount), blockKindCount - m_kindReduction});
+}
+
 int PuzzleTurn::scoreBlock()
 {
     int gain = 100 * (m_chain == 0 ? 1 : m_chain);

@@ -48,6 +48,12 @@ public:
     // How many pig kinds fewer the refill deals.
     int kindReduction() const { return m_kindReduction; }
     void setKindReduction(int fewer) { m_kindReduction = fewer; }
+    // Withholds kinds once less than half the time limit is left, on the three stages that ease off so; answers
+    // whether it did.
+    bool reduceKindsPastHalf(int stageNo, int timeLimit);
+    // How many kinds the refill draws from: the stage's less the reduction, never fewer than three (or the stage's
+    // own count when it has fewer), never none.
+    int newPigKinds(int blockKindCount) const;
 
     // How many shuffles in a row found no move.
     int shuffleCount() const { return m_shuffleCount; }

@@ -109,6 +109,28 @@ TEST(PuzzleTurn, RankAndScoreLineFollowTheThresholds)
     EXPECT_EQ(turn.rank(), 3);
 }
 
+TEST(PuzzleTurn, RefillKindsNeverFallBelowThreeOrToNone)
+{
+    struct Case {
+        int id;
+        int stageNo, kinds, remain;
+        int reduction, drawn;
+    };
+    const Case cases[] = {
+        {1, 35, 5, 59, 1, 4}, {2, 35, 5, 60, 0, 5}, {3, 57, 6, 10, 1, 5}, {4, 91, 6, 59, 3, 3},
+        {5, 91, 5, 59, 3, 3}, {6, 91, 3, 59, 3, 3}, {7, 12, 5, 1, 0, 5},  {8, 91, 0, 59, 3, 1},
+    };
+    for (const Case& c : cases) {
+        PuzzleTurn turn;
+        turn.reset();
+        turn.setLimits(false, 120, 0);
+        turn.setRemainTime(c.remain);
+        EXPECT_EQ(turn.reduceKindsPastHalf(c.stageNo, 120), c.reduction > 0) << c.id;
+        EXPECT_EQ(turn.kindReduction(), c.reduction) << c.id;
+        EXPECT_EQ(turn.newPigKinds(c.kinds), c.drawn) << c.id;
+    }
+}
+
 TEST(PuzzleTurn, ShufflesAndKindReductionStartOverWithTheStage)
 {
     PuzzleTurn turn;

@@ -9,6 +9,7 @@
 
 #include "tests/game/BoardFixture.h"
 #include "tests/game/BoardProbe.h"
+#include "tests/game/GeneratedAssets.h"
 
 using namespace boardtest;
 
@@ -154,6 +155,25 @@ TEST_F(TurnTest, ThreeTimedStagesWithholdKindsOnceLessThanHalfTheTimeIsLeft)
     }
 }
 
+TEST_F(TurnTest, AReductionAsLargeAsTheKindsLeftStillDrawsNewPigs)
+{
+    // Stage 91 withholds three kinds; a record of three kinds would leave none to draw from.
+    StageRow row;
+    row.no = 91;
+    row.kinds = 3;
+    row.time = 20;
+    startWithMinScore(row, with(kDiagonals, kBottomLine), 100000);
+    run(11.05);
+    ASSERT_EQ(m_puzzle->getKindReduction(), 3);
+    drag(3, 0, 2, 0);
+    ASSERT_TRUE(settle());
+    for (int x = 0; x < 7; x++) {
+        for (int y = 0; y < 7; y++) {
+            ASSERT_NE(block(x, y), nullptr) << x << "," << y << " refilled";
+        }
+    }
+}
+
 TEST_F(TurnTest, ScoreLineGrowsInThreeStagesUpToItsFullWidth)
 {
     StageRow row;
@@ -192,10 +212,9 @@ TEST_F(TurnTest, ScoreLineSitsInTheStatusBarAtOffsetsThatScaleWithTheWindow)
 
 TEST_F(TurnTest, FullScoreLineOfTheGameSheetFillsTheStatusBarAndStaysInside)
 {
-    const char* assets = std::getenv("GRUMBO_ASSETS");
-    if (!assets || !std::filesystem::exists(std::string(assets) + "/HD/parts.plist")) {
-        GTEST_SKIP() << "no generated assets";
-    }
+    std::string why;
+    std::string assets = testassets::locate("HD/parts.plist", why);
+    ASSERT_FALSE(assets.empty()) << why;
     // The game's own bar and line pictures replace the fixture's, at their HD size in points.
     struct ScaleTwo {
         ScaleTwo() { engine::Director::getInstance()->setContentScaleFactor(2); }
