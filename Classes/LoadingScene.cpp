@@ -177,7 +177,10 @@ void LoadingScene::menuBtnCB(engine::Ref* sender)
 {
     if (Util::isSound())
         engine::AudioEngine::getInstance()->playEffect("click.mp3");
-    int tag = static_cast<engine::Node*>(sender)->getTag();
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button)
+        return;
+    int tag = button->getTag();
     if (tag == kTagOk) {
         nickNameInput();
     } else if (tag == kTagGoOn && !m_nameRequestInFlight && m_registering) {
@@ -231,7 +234,8 @@ void LoadingScene::showInputUserName(float)
         engine::Size(250 * s, 100 * s), engine::Scale9Sprite::createWithSpriteFrameName("nyuryoku.png"));
     box->setPosition(win.width / 2, win.height / 2 + 20 * s);
     box->setMaxLength(NicknameRules::kMaxInputLength);
-    box->setPlaceHolder(tr("输入到这里"));
+    // The limit is told before OK, not only as its refusal.
+    box->setPlaceHolder(tr("10个字以内"));
     box->setFont("arial", 40 * s);
     box->setFontColor(engine::Color3B(0, 0, 0));
     box->setTouchPriority(ModalLayer::kMenuTouchPriority);

@@ -84,7 +84,8 @@ public:
     // The entry box's notifications: nothing to do.
     void editBoxEditingDidBegin(engine::EditBox*) override { }
     void editBoxEditingDidEnd(engine::EditBox*) override { }
-    void editBoxTextChanged(engine::EditBox*, const std::string&) override { }
+    // Typing answers the warning: it goes until the next OK.
+    void editBoxTextChanged(engine::EditBox*, const std::string&) override { setNameMessage(""); }
     void editBoxReturn(engine::EditBox*) override { }
 
     bool isLoaded() const { return m_loaded; }

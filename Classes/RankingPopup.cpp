@@ -289,6 +289,11 @@ engine::Node* RankingPopup::show(engine::Node* parent, const Tags& tags, std::fu
 void RankingPopup::showRows(engine::ScrollView* view, const std::vector<engine::RefPtr<RankingInfo>>& rows,
                             const ListStyle& style, int myUno)
 {
+    // An empty list is an answer too: a blank frame would look like one still on its way.
+    if (rows.empty()) {
+        showMessage(view, tr(kNoRecords), style.scale);
+        return;
+    }
     const float s = style.scale;
     engine::RefPtr<engine::Layer> content = engine::Layer::create();
     std::vector<std::pair<float, std::vector<engine::RefPtr<engine::Label>>>> laidOut;

@@ -40,6 +40,7 @@ public:
     // The two texts a list shows instead of rows.
     static constexpr const char* kTransportFailed = trMark("通信失败了。\n请在信号良好的地方\n试试。");
     static constexpr const char* kMaintenance = trMark("维护中。\n请稍作等待。");
+    static constexpr const char* kNoRecords = trMark("还没有记录哦。");
 
     // Builds the popup on parent, slides it in and requests the lists; onClose runs once, after the close button
     // has taken the popup away. Answers the popup's modal layer, or null when it could not be built.

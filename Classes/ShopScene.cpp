@@ -247,7 +247,7 @@ void ShopScene::createBuyPopup(int itemNo)
     }
     m_selectedItem = itemNo;
     std::string name;
-    int price = 0;
+    int price = kNoPrice;
     std::string detail;
     Util::getItemInfo(itemNo, &name, &price, &detail);
 
@@ -262,7 +262,7 @@ void ShopScene::createBuyPopup(int itemNo)
     title->setPosition(size.width / 2, size.height * 0.63f);
     frame->addChild(title.get());
     char priceText[32];
-    std::snprintf(priceText, sizeof priceText, "%dpt", price);
+    std::snprintf(priceText, sizeof priceText, price == kNoPrice ? "" : "%dpt", price);
     engine::RefPtr<engine::Label> cost =
         Widgets::label(priceText, "Helvetica-Bold", 40 * m_scale, engine::Color3B(255, 0, 0));
     cost->setPosition(size.width / 2, size.height * 0.53f);
@@ -295,17 +295,22 @@ void ShopScene::buySelected()
         return;
     }
     std::string name;
-    int price = 0;
+    int price = kNoPrice;
     std::string detail;
     Util::getItemInfo(m_selectedItem, &name, &price, &detail);
-    Wallet::Purchase result = Wallet::buy(m_selectedItem, price);
+    // Without its catalogue row the item has no price: it would go for nothing.
+    bool listed = price != kNoPrice;
+    if (!listed) {
+        engine::log("item %d has no catalogue row: not sold", m_selectedItem);
+    }
+    Wallet::Purchase result = listed ? Wallet::buy(m_selectedItem, price) : Wallet::Purchase::NotEnoughPoints;
     if (result != Wallet::Purchase::Bought) {
         // Refused: the popup stays, with the reason, and nothing was written. A save that failed has told the
         // player itself.
         engine::Node* frame = popup->getChildren().empty() ? nullptr : popup->getChildren().front().get();
         auto* message = frame ? dynamic_cast<engine::Label*>(frame->getChildByTag(kTagMessage)) : nullptr;
         if (message && result != Wallet::Purchase::NotSaved) {
-            message->setString(tr(kNotEnoughPoints));
+            message->setString(tr(listed ? kNotEnoughPoints : kNotForSale));
         }
         return;
     }

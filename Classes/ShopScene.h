@@ -34,6 +34,10 @@ public:
     static constexpr int kItemsPerPage = 4;
     // Shown on the buy popup when the balance cannot pay.
     static constexpr const char* kNotEnoughPoints = trMark("点数不足");
+    // Shown on the buy popup of an item the catalogue does not list.
+    static constexpr const char* kNotForSale = trMark("这个道具现在买不了。");
+    // The price of an item the catalogue does not list.
+    static constexpr int kNoPrice = -1;
 
     // A new engine scene holding one new layer of this class.
     static engine::RefPtr<engine::Scene> scene();

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         AppPlatform::setHostCall("getUUID", [] { return std::optional<std::string>("device-A"); });
     }
@@ -147,10 +147,13 @@ TEST_F(LoadingSceneTest, FirstStartAsksANicknameRegistersItAndHandsOverToTheMovi
         {"十个汉字十个汉字十个汉", "文字上限10"},
         {" 十个汉字十个汉字十个", "文字上限10"},
     };
+    EXPECT_EQ(editBox()->getPlaceHolder(), "10个字以内") << "the limit is shown before OK";
     for (const Case& c : rules) {
         ASSERT_NO_FATAL_FAILURE(type(c.entered));
         pressOk();
         EXPECT_EQ(nameMessage(), c.message) << c.entered;
+        editBox()->insertText("a");
+        EXPECT_EQ(nameMessage(), "") << "typing clears the warning of " << c.entered;
     }
     EXPECT_EQ(real.accessLog().find("create_user"), std::string::npos) << "nothing is sent for a refused nickname";
     ASSERT_NO_FATAL_FAILURE(type("十个汉字十个汉字十个"));

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         createGameTables();
         addStage({.no = 2, .world = 1, .area = 1, .stage = 2});
@@ -124,6 +124,16 @@ TEST_F(RankingPopupTest, WithoutAUserNumberOnlyTheListIsAsked)
     EXPECT_EQ(fake.seen()[0].body, "world=1&area=1&stage=2&from=0");
 }
 
+TEST_F(RankingPopupTest, AStageNobodyHasPlayedSaysSoInsteadOfABlankList)
+{
+    RealServer real;
+    ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
+    store()->setIntegerForKey("uno", static_cast<int>(server::SqliteStore(real.dbPath).registerDevice("da", "alice")));
+    open();
+    ASSERT_TRUE(scenekit::runUntil([&] { return !listTexts().empty(); }));
+    EXPECT_EQ(listTexts(), std::vector<std::string>{RankingPopup::kNoRecords});
+}
+
 TEST_F(RankingPopupTest, DownServerAndMaintenanceShowTheirTexts)
 {
     ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(testservers::unusedPort())));
@@ -153,8 +163,8 @@ TEST_F(RankingPopupTest, GarbageRepliesShowNoRowsAndNoGarbage)
         FakeServer::Answer answer;
         std::vector<std::string> rows;
     } cases[] = {
-        {{"<html><body>502 Bad Gateway</body></html>", 200, 0, "text/html"}, {}},
-        {{R"({"rank":"1","name":"x"})"}, {}},
+        {{"<html><body>502 Bad Gateway</body></html>", 200, 0, "text/html"}, {RankingPopup::kNoRecords}},
+        {{R"({"rank":"1","name":"x"})"}, {RankingPopup::kNoRecords}},
         {{"[1,2,[3]]"}, {"0位", "【", "      0】", ""}},
         {{R"([{"rank":"99999999999","score":"-5","name":"a\u0000\u001b[2Jb"}])"}, {"0位", "【", "     -5】", "a[2Jb"}},
         {{"[]", 500}, {RankingPopup::kTransportFailed}},

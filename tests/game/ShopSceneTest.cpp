@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         ExtrasTest::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         addItems();
@@ -89,6 +89,21 @@ TEST_F(ShopSceneTest, PurchasesPayAndBookOnlyWhatTheBalanceCovers)
         EXPECT_EQ(next->getPage(), 1);
         EXPECT_EQ(visible(ShopScene::kTagPopup), nullptr);
     }
+}
+
+TEST_F(ShopSceneTest, AnItemTheCatalogueDoesNotListIsNotSold)
+{
+    execUser("DELETE FROM user_item");
+    execData("DELETE FROM item WHERE no = 5");
+    Util::setPoint(500);
+    ASSERT_TRUE(start<ShopScene>());
+    openItem(5);
+    ASSERT_TRUE(tap(ShopScene::kTagYes));
+    EXPECT_EQ(Util::getPoint(), 500) << "no price is not a price of 0";
+    EXPECT_EQ(stock(5), -1);
+    EXPECT_TRUE(shows(ShopScene::kNotForSale));
+    EXPECT_FALSE(showsPiece("购入了"));
+    EXPECT_TRUE(visible(ShopScene::kTagYes)) << "the popup stays until No";
 }
 
 TEST_F(ShopSceneTest, StockBadgeAppearsAfterTheFirstPurchase)
