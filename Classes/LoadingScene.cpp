@@ -480,6 +480,7 @@ void LoadingScene::showOwabiPopup(const char* title, const char* message)
     messageLabel->setPosition(size.width / 2,
                               titleLabel->getPositionY() - titleHeight / 2 - messageHeight / 2 - 30 * s);
     frame->addChild(messageLabel);
+    Popup::addTapHint(frame, s);
 
     modal->setTouchCB(this, &LoadingScene::owabiPopupGone);
     const engine::Size bg = m_background->getContentSize();

@@ -5,6 +5,7 @@
 
 #include "Classes/ModalLayer.h"
 #include "Classes/Widgets.h"
+#include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
@@ -170,4 +171,11 @@ engine::Menu* Popup::addButtons(ModalLayer* layer, engine::Node* frame, const st
     menu->setPosition(at);
     layer->addMenu(menu, frame);
     return menu.get();
+}
+
+void Popup::addTapHint(engine::Node* frame, float scale)
+{
+    auto hint = Widgets::label(tr(kTapHint), "Helvetica", 24 * scale, engine::Color3B(150, 110, 70));
+    hint->setPosition(engine::Point(frame->getContentSize().width / 2, 40 * scale));
+    frame->addChild(hint.get(), 4, kTagTapHint);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Translation.h"
 #include "engine/Geometry.h"
 #include "engine/MenuItem.h"
 #include "engine/Ref.h"
@@ -25,6 +26,7 @@ public:
     static constexpr float kSlideTime = 0.5f;
     // Points between the buttons of a row (yes / no).
     static constexpr float kButtonGap = 10.0f;
+    static constexpr int kTagTapHint = 9901; // the "tap to go on" line of a frame closed by a tap
 
     // A modal layer waiting above the screen, ready to slide in.
     static engine::RefPtr<ModalLayer> createLayer();
@@ -63,4 +65,7 @@ public:
     static void slideOut(engine::Node* popup, std::function<void()> after = {});
     // A banner that needs no answer: slides in, stays for `stay` seconds, slides out and is removed, then after.
     static void showBanner(engine::Node* popup, float stay, std::function<void()> after = {});
+    // Tells, at the bottom of a frame that a tap anywhere closes, how to go on.
+    static void addTapHint(engine::Node* frame, float scale);
+    static constexpr const char* kTapHint = trMark("点击画面继续");
 };

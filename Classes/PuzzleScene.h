@@ -362,6 +362,8 @@ public:
     static constexpr int kTagResultScore = 23; // the counted score
     static constexpr int kTagResultOk = 24;
     static constexpr int kTagHighScoreBadge = 25; // beside the counted score
+    static constexpr int kTagGameOverScore = 89;  // the score reached, on the game-over frame
+    static constexpr int kTagFlagScore = 90;      // + flag 0 to 2: the score a result flag needs, under it
     static constexpr int kTagResultRanking = 69;
     static constexpr int kTagShareTwitter = 79; // share: 79 Twitter, 80 Facebook, 81 LINE
     static constexpr int kTagShareFacebook = 80;
@@ -374,6 +376,8 @@ public:
     void showFlagAfter(engine::Ref* object, void* step);
     // The high-score badge has landed.
     void updateScoreAfter(engine::Node* node);
+    // The new-best badge under the score, growing in with its sound or (a rebuilt popup) at once.
+    void addHighScoreBadge(engine::Node* frame, engine::Node* value, bool animate);
     // OK on the result: it slides away.
     void showClearPopupGone();
     // The result is gone: the reward popup, or straight to the map.

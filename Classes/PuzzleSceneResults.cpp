@@ -299,9 +299,14 @@ engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
         flag->setColor(!animate && m_turn.score() >= thresholds[i] ? kWhite : kDim);
         frame->addChild(flag.get(), 1, flagTags[i]);
         flagHeight = std::max(flagHeight, flag->getContentSize().height);
+        // What each flag asks for, so a dim one says how far the score fell short.
+        auto need = Widgets::label(std::to_string(thresholds[i]), "Helvetica-Bold", 18 * s, kBrown);
+        need->setPosition(engine::Point(flag->getPosition().x, flagTop - flag->getContentSize().height - 12 * s));
+        frame->addChild(need.get(), 1, kTagFlagScore + i);
     }
+    flagHeight += 24 * s;
 
-    float scoreY = flagTop - flagHeight - 45 * s;
+    float scoreY = flagTop - flagHeight - 40 * s;
     // The score line: caption at the left, the ranking button at the right end, the number right-aligned before it.
     auto ranking = Popup::button("ranking_button.png", kTagResultRanking, this, handler, "_select");
     float rankingX = size.width - 40 * s - ranking->getContentSize().width / 2;
@@ -332,6 +337,10 @@ void PuzzleScene::showClearPopupAfter(engine::Node* node, void* animate)
     if (!animate) {
         if (value) {
             value->setString(std::to_string(m_turn.score()));
+            // Rebuilt after the ranking, the popup still says the score was a new best.
+            if (m_isHighScore) {
+                addHighScoreBadge(node->getChildByTag(kTagResultFrame), value, false);
+            }
         }
         return;
     }
@@ -365,17 +374,25 @@ void PuzzleScene::showClearPopupScoreTimer(float)
     }
     showFlagAfter(this, reinterpret_cast<void*>(static_cast<intptr_t>(1)));
     if (m_isHighScore) {
-        auto badge = Widgets::picture("highscore.png");
-        // Under the right end of the number, clear of the flags above and the ranking button beside it.
-        badge->setPosition(engine::Point(value->getPosition().x - badge->getContentSize().width / 2,
-                                         value->getPosition().y - value->getContentSize().height / 2 -
-                                             badge->getContentSize().height / 2));
-        badge->setScale(3.0f);
-        badge->setOpacity(0);
-        frame->addChild(badge.get(), 3, kTagHighScoreBadge);
-        badge->runAction(engine::Sequence::create(engine::FadeIn::create(0.01f), engine::ScaleTo::create(0.3f, 1.0f),
-                                                  engine::CallFuncN::create(this, &PuzzleScene::updateScoreAfter)));
+        addHighScoreBadge(frame, value, true);
     }
+}
+
+void PuzzleScene::addHighScoreBadge(engine::Node* frame, engine::Node* value, bool animate)
+{
+    auto badge = Widgets::picture("highscore.png");
+    // Under the right end of the number, clear of the flags above and the ranking button beside it.
+    badge->setPosition(engine::Point(value->getPosition().x - badge->getContentSize().width / 2,
+                                     value->getPosition().y - value->getContentSize().height / 2 -
+                                         badge->getContentSize().height / 2));
+    frame->addChild(badge.get(), 3, kTagHighScoreBadge);
+    if (!animate) {
+        return;
+    }
+    badge->setScale(3.0f);
+    badge->setOpacity(0);
+    badge->runAction(engine::Sequence::create(engine::FadeIn::create(0.01f), engine::ScaleTo::create(0.3f, 1.0f),
+                                              engine::CallFuncN::create(this, &PuzzleScene::updateScoreAfter)));
 }
 
 void PuzzleScene::finishCountUp(engine::Node*)
@@ -502,6 +519,7 @@ void PuzzleScene::showClearItemPopup()
         frame->addChild(caption.get(), 1);
         frame->addChild(points.get(), 1);
     }
+    Popup::addTapHint(frame, s);
     popup->setTouchCB(this, &PuzzleScene::showClearItemPopupGone);
     showPopup(popup.get());
 }
@@ -832,6 +850,9 @@ void PuzzleScene::showGameOver(kGameOver reason, bool)
     addGoalSummary(frame, nameY - name->getContentSize().height / 2 - 10 * s);
 
     playSound("buzzer.mp3");
+    auto reached = Widgets::label(trf("分数：%d", m_turn.score()), "Helvetica-Bold", 34 * s, kBrown);
+    reached->setPosition(engine::Point(size.width / 2, 205 * s));
+    frame->addChild(reached.get(), 1, kTagGameOverScore);
     auto question = Widgets::label(tr("要重试吗？"), "arial", 40 * s, kBrown);
     question->setPosition(engine::Point(size.width / 2, 150 * s));
     frame->addChild(question.get(), 1);

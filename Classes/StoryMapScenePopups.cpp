@@ -177,15 +177,17 @@ void StoryMapScene::showStagePopup(int no)
         Util::getClearItemInfoByStageNo(info->getWorldNo(), info->getAreaNo(), info->getStageNo());
     std::string itemLine = trf("获得道具：%s", clearItem ? clearItem->getName().c_str() : tr("无"));
     int best = Util::getUserScore(info->getWorldNo(), info->getAreaNo(), info->getStageNo());
-    const std::string lines[3] = {trf("初次通过奖励：%dpt", info->getBonusPoint()), itemLine, trf("高分数：%d", best)};
+    const std::string lines[4] = {trf("初次通过奖励：%dpt", info->getBonusPoint()), itemLine,
+                                  trf("黄旗：%d　红旗：%d", info->getMiddleScore(), info->getMaxScore()),
+                                  trf("高分数：%d", best)};
     auto handler = static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
     auto* layer = static_cast<ModalLayer*>(frame->getParent());
     engine::RefPtr<engine::MenuItemSprite> start = Popup::button("popup_button_start.png", kBtnStart, this, handler);
     // The three lines sit in the middle of the band between the last separator and the buttons.
-    const float lineGap = 60;
+    const float lineGap = 48;
     float band = (size.height - 1.5f * start->getContentSize().height) / s - y;
-    float first = y + std::max(30.0f, (band - 2 * lineGap) / 2);
-    for (int i = 0; i < 3; i++) {
+    float first = y + std::max(30.0f, (band - 3 * lineGap) / 2);
+    for (int i = 0; i < 4; i++) {
         addLabel(frame, lines[i], "Helvetica", 28 * s, kBrown, engine::Point(70 * s, fromTop(first + lineGap * i)),
                  engine::Point(0, 0.5f));
     }

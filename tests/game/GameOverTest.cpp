@@ -262,6 +262,7 @@ TEST_F(GameOverTest, DecliningTheOfferShowsTheReasonAndRetryCostsALife)
         EXPECT_TRUE(showsText(c.reason));
         EXPECT_TRUE(showsText("要重试吗？"));
         EXPECT_TRUE(showsText("目标分数「100000」通过"));
+        EXPECT_TRUE(showsText("分数：" + std::to_string(m_puzzle->getScore()))) << "the score reached";
         EXPECT_FALSE(m_puzzle->isScheduled(&PuzzleScene::scanSameTypeBlockNextTimer)) << "every timer stopped";
         ASSERT_TRUE(tap(PuzzleScene::kTagRetryYes));
         ASSERT_TRUE(tap(PuzzleScene::kTagRetryYes)) << "pressed again while it slides";

@@ -276,14 +276,14 @@ TEST_F(LoadingSceneTest, GiftsForThePlayerAndForAllComeOneAfterAnotherAndArePaid
     store()->setIntegerForKey("uno", uno);
     Util::setPoint(1000);
     start();
-    EXPECT_EQ(nextGift(), (std::vector<std::string>{"Sorry one", "For the outage."}));
+    EXPECT_EQ(nextGift(), (std::vector<std::string>{"Sorry one", "For the outage.", "点击画面继续"}));
     EXPECT_EQ(Util::getPoint(), 1100);
     scenekit::run(1.5);
     EXPECT_FALSE(movieShown()) << "the scene waits while a gift is shown";
     dismissGift();
-    EXPECT_EQ(nextGift(), (std::vector<std::string>{"Sorry two", "Once more."}));
+    EXPECT_EQ(nextGift(), (std::vector<std::string>{"Sorry two", "Once more.", "点击画面继续"}));
     dismissGift();
-    EXPECT_EQ(nextGift(), (std::vector<std::string>{"For everyone", "Thanks for playing."}));
+    EXPECT_EQ(nextGift(), (std::vector<std::string>{"For everyone", "Thanks for playing.", "点击画面继续"}));
     dismissGift();
     EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
     EXPECT_EQ(Util::getPoint(), 1123);
@@ -349,7 +349,7 @@ TEST_F(LoadingSceneTest, FailedAcknowledgementPaysOnceAndNeverHoldsTheGame)
     store()->setStringForKey("name", "alice");
     store()->setIntegerForKey("uno", 4);
     start();
-    EXPECT_EQ(nextGift(), (std::vector<std::string>{"Sorry", "m"}));
+    EXPECT_EQ(nextGift(), (std::vector<std::string>{"Sorry", "m", "点击画面继续"}));
     EXPECT_EQ(Util::getPoint(), 50);
     EXPECT_EQ(store()->getStringForKey(LoadingScene::kCreditedOwnKey, ""), "5") << "kept before the acknowledgement";
     dismissGift();
@@ -392,7 +392,7 @@ TEST_F(LoadingSceneTest, GiftsOfTheWrongShapeAreAcknowledgedButNotPaid)
         fake.answerPath("/api/get_all_owabi.php", {{"[]"}});
         fake.answerPath("/api/retowabi.php", {{"1"}});
         restart();
-        EXPECT_EQ(nextGift(), (std::vector<std::string>{"t", "m"})) << c.addpoint;
+        EXPECT_EQ(nextGift(), (std::vector<std::string>{"t", "m", "点击画面继续"})) << c.addpoint;
         dismissGift();
         EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5)) << c.addpoint;
         EXPECT_EQ(Util::getPoint(), c.after) << c.addpoint;

@@ -216,6 +216,9 @@ TEST_F(ResultTest, FlagsLightOneAfterAnotherAndStopAtTheFirstUnmetThreshold)
         EXPECT_EQ(litFlags(), std::string(c.lit).substr(0, 1) + "--") << "green lights first, alone";
         run(2);
         EXPECT_EQ(litFlags(), c.lit);
+        // Each flag says what it needs, lit or not.
+        EXPECT_TRUE(showsText(std::to_string(c.middle)));
+        EXPECT_TRUE(showsText(std::to_string(c.max)));
         TearDown();
         SetUp();
     }
@@ -290,6 +293,7 @@ TEST_F(ResultTest, RewardPopupShowsTheClearItemOrThePurse)
         EXPECT_TRUE(showsText("Farm"));
         EXPECT_TRUE(showsText(c.text));
         EXPECT_EQ(showsText("通过奖励："), !c.hasItem);
+        EXPECT_TRUE(showsText("点击画面继续")) << "the panel says how to go on";
         TearDown();
         SetUp();
     }
@@ -322,7 +326,9 @@ TEST_F(ResultTest, RankingDuringTheCountUpRebuildsTheResultAtItsFinalScoreWithou
     EXPECT_EQ(litFlags(), "g--") << "lit at once";
     run(3);
     EXPECT_FALSE(m_puzzle->isScheduled(&PuzzleScene::showClearPopupScoreTimer));
-    EXPECT_EQ(frame()->getChildByTag(PuzzleScene::kTagHighScoreBadge), nullptr) << "no badge on the rebuilt result";
+    engine::Node* badge = frame()->getChildByTag(PuzzleScene::kTagHighScoreBadge);
+    ASSERT_NE(badge, nullptr) << "a new best keeps its badge on the rebuilt result";
+    EXPECT_EQ(badge->getScale(), 1.0f) << "shown at once, not grown in again";
     EXPECT_EQ(Util::getUserScore(1, 1, 10), m_puzzle->getScore());
 }
 
