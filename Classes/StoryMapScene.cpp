@@ -605,6 +605,11 @@ void StoryMapScene::ojisanMoveAfter(engine::Node*, int stage)
 {
     m_markerMoving = false;
     m_scrollView->setTouchEnabled(true);
+    // The time error that came up during the walk is read first; the map's timer opens the stage after it.
+    if (getChildByTag(kTagTimeError)) {
+        m_pendingStagePopup = stage;
+        return;
+    }
     showStagePopup(stage);
 }
 

@@ -146,6 +146,8 @@ public:
     bool isMarkerMoving() const { return m_markerMoving; }
     bool isTimeCheckPending() const { return m_timeCheckPending; }
     bool isTimeErrorShown() const { return m_timeErrorShown; }
+    // Is a time error waiting for the open popup to close?
+    bool isTimeErrorWaiting() const { return m_pendingTimeError != 0; }
     float getScaleFactor() const { return m_scale; }
     engine::ScrollView* getScrollView() const { return m_scrollView; }
     engine::LayerColor* getMapLayer() const { return m_mapLayer.get(); }
@@ -209,6 +211,8 @@ private:
     int m_buyItem = 0;
     bool m_timeCheckPending = true;
     bool m_timeErrorShown = false;
+    int m_pendingTimeError = 0;  // the kind of a time error waiting for the open popup to close
+    int m_pendingStagePopup = 0; // the stage whose popup waits for the time error to close
     bool m_markerMoving = false;
     float m_porvoCounter = 0;
 };

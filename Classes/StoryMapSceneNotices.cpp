@@ -4,6 +4,7 @@
 #include "Classes/StoryMapScene.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "Classes/ClearItem.h"
 #include "Classes/LifeClock.h"
@@ -53,6 +54,12 @@ const char* const kTutorialTexts[2] = {
 
 void StoryMapScene::countdown(float)
 {
+    if (m_pendingTimeError != 0 && !getChildByTag(kTagPopup)) {
+        showTimeError(m_pendingTimeError);
+    }
+    if (m_pendingStagePopup != 0 && !getChildByTag(kTagTimeError) && !getChildByTag(kTagPopup)) {
+        showStagePopup(std::exchange(m_pendingStagePopup, 0));
+    }
     if (m_timeCheckPending) {
         return;
     }
@@ -118,6 +125,7 @@ void StoryMapScene::checkServerTimeCB(engine::HttpClient*, engine::HttpResponse*
         engine::log("Time OK!! past min %d", result.pastMinutes);
         m_timeErrorShown = false;
         m_timeCheckPending = false;
+        m_pendingTimeError = 0;
         break;
     }
 }
@@ -127,6 +135,12 @@ void StoryMapScene::showTimeError(int kind)
     if (m_timeErrorShown) {
         return;
     }
+    // One popup at a time, in order: a notice or popup already up is read first, the map's timer brings this after.
+    if (getChildByTag(kTagPopup)) {
+        m_pendingTimeError = kind;
+        return;
+    }
+    m_pendingTimeError = 0;
     m_timeErrorShown = true;
     engine::Sprite* frame = openPopup("popupF.png", kTagTimeError, kZTimeError);
     const engine::Size& size = frame->getContentSize();

@@ -244,7 +244,9 @@ protected:
     // Runs frames until the map's clock check has been answered either way.
     bool waitForTimeCheck()
     {
-        return scenekit::runUntil([this] { return !m_map->isTimeCheckPending() || m_map->isTimeErrorShown(); });
+        return scenekit::runUntil([this] {
+            return !m_map->isTimeCheckPending() || m_map->isTimeErrorShown() || m_map->isTimeErrorWaiting();
+        });
     }
 
     std::unique_ptr<testservers::FakeServer> m_server;

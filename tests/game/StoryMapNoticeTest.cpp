@@ -88,7 +88,12 @@ TEST_F(StoryMapNoticeTest, SlowServerNeverHoldsTheMap)
     EXPECT_EQ(popupCount(), 1);
     EXPECT_TRUE(m_map->isTimeCheckPending());
     ASSERT_TRUE(waitForTimeCheck());
-    EXPECT_TRUE(timeError());
+    run(1.1);
+    EXPECT_FALSE(timeError()) << "the open stage popup is not covered";
+    ASSERT_TRUE(tap(StoryMapScene::kBtnClose));
+    run(1.6);
+    EXPECT_EQ(popupCount(), 0);
+    EXPECT_TRUE(timeError()) << "it comes once the popup has gone";
     EXPECT_TRUE(m_map->isTimeCheckPending());
 }
 
@@ -232,7 +237,7 @@ TEST_F(StoryMapNoticeTest, PendingAreasAreAnnouncedOneAfterAnotherOnArrival)
     EXPECT_TRUE(Util::isUserSPItem(1, 3));
 }
 
-TEST_F(StoryMapNoticeTest, TimeErrorGoesAwayAloneAndTheNoticeStillLeadsToTheWalk)
+TEST_F(StoryMapNoticeTest, TimeErrorWaitsForTheOpenNoticeThenComesAloneAndTheWalkGoesOn)
 {
     completeArea(1, 1);
     store()->setIntegerForKey("clear_stage", 7);
@@ -240,15 +245,24 @@ TEST_F(StoryMapNoticeTest, TimeErrorGoesAwayAloneAndTheNoticeStillLeadsToTheWalk
     m_map->showNewStage(8);
     run(0.6);
     m_map->showTimeError(1);
-    run(0.6);
-    ASSERT_TRUE(timeError());
-    tapScreen();
-    EXPECT_FALSE(timeError());
+    run(2.1);
+    EXPECT_FALSE(timeError()) << "never over the notice";
     EXPECT_EQ(popupCount(), 1);
     EXPECT_TRUE(shows("特别猪1"));
+    // Each notice and the explanation come one at a time, however many there are.
+    for (int i = 0; i < 8 && !timeError(); i++) {
+        if (!tap(StoryMapScene::kBtnTutorialClose)) {
+            tapScreen();
+        }
+        for (int frame = 0; frame < 66; frame++) {
+            run(1.0 / 60);
+            ASSERT_FALSE(timeError() && popupCount() > 0) << "never two at once";
+        }
+    }
+    ASSERT_TRUE(timeError());
+    EXPECT_EQ(popupCount(), 0) << "alone";
     tapScreen();
-    run(0.6);
-    EXPECT_TRUE(m_map->isMarkerMoving());
+    EXPECT_FALSE(timeError());
     run(2.6);
     EXPECT_TRUE(shows("关卡8"));
     // At most one explanation per map.
