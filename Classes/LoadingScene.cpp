@@ -155,8 +155,9 @@ void LoadingScene::loadData(float)
     Util::initDbOnFirstStart();
     loadSheets();
     m_loaded = true;
+    // Its work done, the panel goes too: left empty it would stand behind the nickname popup.
     if (engine::Node* popup = m_background->getChildByTag(kTagLoadingPopup))
-        popup->removeChildByTag(kTagLoadingLabel);
+        popup->setVisible(false);
 }
 
 void LoadingScene::startGame(float)

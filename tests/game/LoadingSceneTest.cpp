@@ -133,6 +133,8 @@ TEST_F(LoadingSceneTest, FirstStartAsksANicknameRegistersItAndHandsOverToTheMovi
     scenekit::run(0.9);
     EXPECT_EQ(nameModal(), nullptr) << "the popup opens one second after start";
     EXPECT_TRUE(loading->isLoaded());
+    auto* background = loading->getChildByTag(LoadingScene::kTagBackground);
+    EXPECT_FALSE(background->getChildByTag(LoadingScene::kTagLoadingPopup)->isVisible()) << "no empty panel behind";
     scenekit::run(0.2);
     ASSERT_NE(nameModal(), nullptr);
     EXPECT_NE(scenekit::findLabel(nameModal(), "登录昵称"), nullptr);
