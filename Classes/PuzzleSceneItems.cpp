@@ -83,9 +83,11 @@ void PuzzleScene::createItemBar()
     }
     width += 8.0f * static_cast<float>(buttons.size() - 1);
     float height = buttons.empty() ? 0 : buttons.front()->getContentSize().height;
-    // The top right corner, beside the target bar and the clock.
+    // The top right corner, beside the target bar and the clock, low enough for the badges on the buttons' top edge.
+    float badgeHalf = Widgets::picture("badge_mini.png")->getContentSize().height / 2;
+    float top = std::max(24 * m_uiScale, badgeHalf + 8 * m_uiScale);
     engine::Point at = m_background->convertToNodeSpace(
-        engine::Point(m_winWidth - 12 * m_uiScale - width / 2, m_winHeight - 24 * m_uiScale - height / 2));
+        engine::Point(m_winWidth - 12 * m_uiScale - width / 2, m_winHeight - top - height / 2));
     menu->setPosition(at);
     m_background->addChild(menu.get(), 16, kTagItemMenu);
 }
