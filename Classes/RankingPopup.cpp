@@ -13,6 +13,7 @@
 #include "Classes/StageInfo.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
+#include "Classes/Widgets.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/HttpResponse.h"
@@ -191,10 +192,11 @@ private:
         }
 
         engine::RefPtr<engine::Layer> content = engine::Layer::create();
+        float listBottom = RankingPopup::toggleBand(s);
         engine::RefPtr<engine::ScrollView> view =
-            engine::ScrollView::create(engine::Size(size.width, size.height - 180 * s), content);
+            engine::ScrollView::create(engine::Size(size.width, size.height - 140 * s - listBottom), content);
         view->setDirection(engine::ScrollView::Direction::Vertical);
-        view->setPosition(0, 40 * s);
+        view->setPosition(0, listBottom);
         view->setTouchPriority(ModalLayer::kMenuTouchPriority);
         m_frame->addChild(view, 1, RankingPopup::kTagScroll);
         m_scroll = view.get();
@@ -224,7 +226,7 @@ private:
             Popup::button(my50 ? "rank_my50.png" : "rank_top100.png", my50 ? m_tags.my50 : m_tags.top100, this,
                           static_cast<engine::SEL_MenuHandler>(&RankingPopupLayer::menuBtnCB), "_select");
         toggle->setPosition(RankingPopup::togglePosition(m_frame->getContentSize(), toggle->getContentSize(),
-                                                         40 * m_scale, 20 * m_scale));
+                                                         RankingPopup::toggleBand(m_scale), 20 * m_scale));
         m_menu->addChild(toggle);
     }
 
@@ -358,8 +360,13 @@ void RankingPopup::fitWidth(engine::Node* node, float width)
 engine::Point RankingPopup::togglePosition(const engine::Size& frame, const engine::Size& button, float listBottom,
                                            float rightMargin)
 {
-    // Its top meets the list's bottom, so no row hides behind it; the rest hangs over the frame's lower edge.
+    // Its top meets the list's bottom, so no row hides behind it, and the band under the list holds all of it.
     return engine::Point(frame.width - button.width / 2 - rightMargin, listBottom - button.height / 2);
+}
+
+float RankingPopup::toggleBand(float scale)
+{
+    return Widgets::picture("rank_my50.png")->getContentSize().height + 14 * scale;
 }
 
 std::string RankingPopup::ownEntryLine(const RankingInfo& row)

@@ -68,6 +68,8 @@ public:
     // Where the my-50 / top-100 button stands on a list frame: at its bottom right corner, below the list.
     static engine::Point togglePosition(const engine::Size& frame, const engine::Size& button, float listBottom,
                                         float rightMargin);
+    // The height of the band under a list that holds the my-50 / top-100 button inside the frame.
+    static float toggleBand(float scale);
     // The own-entry text of one row: "%2d" rank, "位【", score, "】".
     static std::string ownEntryLine(const RankingInfo& row);
 };

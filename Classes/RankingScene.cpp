@@ -109,10 +109,11 @@ bool RankingScene::init()
     frame->setPosition(win.width / 2, listTop - frameSize.height / 2);
     addChild(frame, 1, kTagListFrame);
     m_listFrame = frame.get();
-    engine::RefPtr<engine::ScrollView> view =
-        engine::ScrollView::create(engine::Size(frameSize.width, frameSize.height - 90 * s), engine::Layer::create());
+    engine::RefPtr<engine::ScrollView> view = engine::ScrollView::create(
+        engine::Size(frameSize.width, frameSize.height - 45 * s - RankingPopup::toggleBand(s)),
+        engine::Layer::create());
     view->setDirection(engine::ScrollView::Direction::Vertical);
-    view->setPosition(0, 45 * s);
+    view->setPosition(0, RankingPopup::toggleBand(s));
     view->setDelegate(this);
     frame->addChild(view, 1, kTagScroll);
     m_scroll = view.get();
@@ -256,7 +257,7 @@ void RankingScene::showToggle(bool my50)
         Popup::button(my50 ? "rank_my50.png" : "rank_top100.png", my50 ? kTagMy50 : kTagTop100, this,
                       static_cast<engine::SEL_MenuHandler>(&RankingScene::menuBtnCB), "_select");
     toggle->setPosition(RankingPopup::togglePosition(m_listFrame->getContentSize(), toggle->getContentSize(),
-                                                     45 * m_scale, 20 * m_scale));
+                                                     RankingPopup::toggleBand(m_scale), 20 * m_scale));
     engine::RefPtr<engine::Menu> menu = engine::Menu::createWithArray({toggle.get()});
     menu->setPosition(0, 0);
     m_listFrame->addChild(menu, 3, kTagToggleMenu);

@@ -203,7 +203,8 @@ void StoryMapScene::showStagePopup(int no)
     rankingMenu->setPosition(size.width - 50 * s - ranking->getContentSize().width / 2, rowY);
     layer->addMenu(rankingMenu, frame);
     engine::RefPtr<engine::Menu> closeMenu = engine::Menu::create(close.get());
-    closeMenu->setPosition(size.width, size.height - 20 * s);
+    // On the corner, but inside the frame's right edge: the frame is nearly as wide as the window.
+    closeMenu->setPosition(size.width - close->getContentSize().width / 2, size.height - 20 * s);
     layer->addMenu(closeMenu, frame);
 
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", no);
