@@ -132,7 +132,8 @@ void MovieScene::showMovie(int movie)
     skip->setTag(kTagSkipButton);
     skip->setKeyRole(engine::MenuItem::KeyRole::Back);
     engine::RefPtr<engine::Menu> menu = engine::Menu::create(skip);
-    menu->setPosition(500 * m_scale, skip->getContentSize().height / 2 + 20);
+    // The top right corner is the one the crawl never reaches.
+    menu->setPosition(500 * m_scale, m_winSize.height - skip->getContentSize().height / 2 - 20);
     m_blackLayer->addChild(menu, 4, kTagSkipMenu);
 
     if (Util::isSound()) {
