@@ -17,7 +17,7 @@ void drawStoryBox(cairo_t* cr, double w, double h)
     roundRect(cr, 3, 6, w - 5, h - 7, 16);
     fill(cr, hex(0x000000, 0.25));
     roundRect(cr, 2, 2, w - 5, h - 7, 16);
-    fillVertical(cr, 0, h, hex(0x5a3a26, 0.92), hex(0x3a2418, 0.92));
+    fillVertical(cr, 0, h, hex(0x5a3a26), hex(0x3a2418)); // opaque: the scene behind would show through the text
     strokeKeep(cr, hex(0xf0d8a8), 3);
     cairo_new_path(cr);
     roundRect(cr, 8, 8, w - 17, h - 19, 11);
