@@ -308,8 +308,25 @@ void StoryMapScene::centreOn(engine::Node* node)
 void StoryMapScene::zoomInOnView()
 {
     m_scrollView->setZoomScale(1.5f);
+    keepMapCoveringView(m_scrollView->getContentOffset());
+}
+
+void StoryMapScene::zoomInOnWalk(const engine::Point& from, const engine::Point& to, const engine::Size& node)
+{
+    // Zoomed in as far as still shows the stage left and the stage reached whole, the walk's middle in the middle.
+    const engine::Size& view = m_scrollView->getViewSize();
+    float margin = 12 * m_scale;
+    float across = std::fabs(to.x - from.x) + node.width + 2 * margin;
+    float up = std::fabs(to.y - from.y) + node.height + 2 * margin;
+    float zoom = std::clamp(std::min(view.width / across, view.height * 0.6f / up), 0.5f, 1.5f);
+    m_scrollView->setZoomScale(zoom);
+    engine::Point middle((from.x + to.x) / 2, (from.y + to.y) / 2);
+    keepMapCoveringView(engine::Point(view.width / 2 - middle.x * zoom, view.height * 0.55f - middle.y * zoom));
+}
+
+void StoryMapScene::keepMapCoveringView(const engine::Point& offset)
+{
     // A node near the map's edge would leave a band of nothing inside the view: keep the map covering it.
-    engine::Point offset = m_scrollView->getContentOffset();
     engine::Point low = m_scrollView->minContainerOffset();
     engine::Point high = m_scrollView->maxContainerOffset();
     m_scrollView->setContentOffset(
@@ -598,7 +615,7 @@ void StoryMapScene::showNewStage(int no)
                                  engine::CallFunc::create([this, marker, no] { ojisanMoveAfter(marker, no); })));
     drawPathSegment(no - 1, no);
     centreOn(node);
-    zoomInOnView();
+    zoomInOnWalk(marker->getPosition(), node->getPosition(), node->getContentSize());
 }
 
 void StoryMapScene::ojisanMoveAfter(engine::Node*, int stage)

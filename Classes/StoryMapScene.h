@@ -169,6 +169,11 @@ private:
     void centreOn(engine::Node* node);
     // Zooms to 1.5 about the view's centre, the map still covering the whole view.
     void zoomInOnView();
+    // Zooms about the middle of a walk between two stages, at most to 1.5 and only so far as both stay in sight,
+    // the map still covering the view.
+    void zoomInOnWalk(const engine::Point& from, const engine::Point& to, const engine::Size& node);
+    // Sets the offset, moved just enough for the map to cover the whole view.
+    void keepMapCoveringView(const engine::Point& offset);
     void drawPathSegment(int from, int to);
     // The stage under a touch, or 0.
     int stageAt(engine::Touch* touch) const;

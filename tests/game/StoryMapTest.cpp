@@ -206,6 +206,30 @@ TEST_F(StoryMapTest, NewStageWalksTheMarkerThenOpensItsPopup)
     EXPECT_EQ(store()->getIntegerForKey("stage_no"), 3);
 }
 
+TEST_F(StoryMapTest, TheWalkKeepsTheStageLeftAndTheStageReachedInSight)
+{
+    // Nodes about 300 apart, as the first area's are: at 1.5 times the walk would not fit in the window.
+    execData("UPDATE stage SET pos_x = 100 + (no - 1) * 300, pos_y = 300 + (no % 2) * 50 WHERE no <= 4");
+    for (int clear = 1; clear <= 3; clear++) {
+        SCOPED_TRACE(clear);
+        store()->setIntegerForKey("clear_stage", clear);
+        buildMap(1);
+        m_map->showNewStage(clear + 1);
+        run(0.1);
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        for (int no : {clear, clear + 1}) {
+            engine::Node* node = m_map->getStageNode(no);
+            ASSERT_NE(node, nullptr);
+            engine::Rect box = scenekit::screenBox(node);
+            EXPECT_GE(box.getMinX(), 0) << "stage " << no;
+            EXPECT_LE(box.getMaxX(), win.width) << "stage " << no;
+            EXPECT_GE(box.getMinY(), 0) << "stage " << no;
+            EXPECT_LE(box.getMaxY(), win.height) << "stage " << no;
+        }
+        engine::Director::getInstance()->reset();
+    }
+}
+
 TEST_F(StoryMapTest, MarkerWalkTakesAtMostTwoSecondsWhateverTheDistance)
 {
     // Stage 4 on the far side of the map: at 50 points a second the walk would take over 20 s.
