@@ -315,6 +315,9 @@ void PuzzleScene::setLimits()
 
 namespace {
 
+// Where the score's right edge stands on the status bar, in design units from its left: just before "分数".
+constexpr float kScoreRight = 262;
+
 // Every counter on the heads-up display is a number, and numbers are red.
 const engine::Color3B& kNumberRed = GameColors::kWarning;
 
@@ -356,10 +359,11 @@ void PuzzleScene::createHud()
     moveLabel->setPosition(engine::Point(left + 70 * m_uiScale, middle));
     m_background->addChild(moveLabel, 14, kTagMoveLabel);
 
-    auto scoreLabel = engine::Label::create(std::to_string(m_turn.score()), "Helvetica", 40 * m_uiScale);
+    // The score stands beside its caption, above the score line: on the line's row a long number would cover it.
+    auto scoreLabel = engine::Label::create(std::to_string(m_turn.score()), "Helvetica", 34 * m_uiScale);
     scoreLabel->setAnchorPoint(engine::Point(1, 0.5f));
     scoreLabel->setColor(kNumberRed);
-    scoreLabel->setPosition(engine::Point(left + 295 * m_uiScale, middle));
+    scoreLabel->setPosition(engine::Point(left + kScoreRight * m_uiScale, middle + 38 * m_uiScale));
     m_background->addChild(scoreLabel, 15, kTagScoreLabel);
 
     auto clock = Widgets::picture("time.png");
@@ -391,15 +395,15 @@ void PuzzleScene::updateScoreLabel()
     }
     label->setString(std::to_string(m_turn.score()));
     if (m_turn.score() > 99999999) {
-        label->setFontSize(32 * m_uiScale);
+        label->setFontSize(28 * m_uiScale);
     } else if (m_turn.score() > 9999999) {
-        label->setFontSize(36 * m_uiScale);
+        label->setFontSize(31 * m_uiScale);
     }
     // The right edge stays put however long the number grows.
     engine::Node* bar = m_background->getChildByTag(kTagStatusBar);
     float left = bar->getPosition().x - bar->getContentSize().width / 2;
     label->setAnchorPoint(engine::Point(1, 0.5f));
-    label->setPosition(engine::Point(left + 295 * m_uiScale, label->getPosition().y));
+    label->setPosition(engine::Point(left + kScoreRight * m_uiScale, label->getPosition().y));
     drawScoreLine();
 }
 
