@@ -103,6 +103,12 @@ TEST_F(PigletGameSceneTest, OnePickADayBookedOnceBeforeTheShow)
     // Other piglets answer no more.
     ASSERT_TRUE(tap(PigletGameScene::kTagPigletBase + 4, 0.1));
     EXPECT_EQ(holdings(), booked);
+    // The prize is named when the piglet reaches it.
+    std::string name, detail;
+    int price = 0;
+    Util::getItemInfo(won, &name, &price, &detail);
+    ASSERT_FALSE(name.empty());
+    EXPECT_TRUE(waitFor([&] { return shows(name + "\n获得了！"); }, 15)) << name;
 
     ASSERT_TRUE(waitFor([&] { return shows(kEnd); }, 30));
     EXPECT_EQ(holdings(), booked) << "the show books nothing more";
