@@ -6,6 +6,8 @@ source "$here/lib.sh"
 write_first_start first.txt
 # No server: the registration's failure offers a way on (tag 10) instead of the movie at once.
 sed -i 's/^1.2 waitscene MovieScene 30$/1.2 waitfor 10 30\n1.3 tap 10\n1.4 waitscene MovieScene 30/' first.txt
+# On the map the clock check fails too: its explanation (tag 49) comes first, the new stage's popup after it.
+sed -i 's/^6.3 waitfor 5 60$/6.3 waitfor 49 60\n6.4 tap 49\n6.5 waitfor 5 60/' first.txt
 run_game first first.txt "$DOWN_URL"
 dump_has map.json '"scene": "StoryMapScene"'
 expect_store clear_stage 1
