@@ -336,7 +336,7 @@ TEST_F(LoadingSceneTest, GiftThatCannotBeStoredIsNeitherPaidNorAcknowledged)
     EXPECT_EQ(Util::getPoint(), 1000);
     EXPECT_EQ(db.ownGifts(uno).size(), 1u);
     restart();
-    EXPECT_EQ(nextGift(), (std::vector<std::string>{"Sorry one", "For the outage."}));
+    EXPECT_EQ(nextGift(), (std::vector<std::string>{"Sorry one", "For the outage.", "点击画面继续"}));
     EXPECT_EQ(Util::getPoint(), 1100);
 }
 
