@@ -56,6 +56,8 @@ void addHudPictures(Catalog& c);
 void addMenuPictures(Catalog& c);
 void addItemPictures(Catalog& c);
 void addCollectionPictures(Catalog& c);
+// Whether clear item n (1 to 41) is drawn as a costumed pig; the others are keepsakes.
+bool isCostumedClearItem(int n);
 void addMapPictures(Catalog& c);
 void addScenePictures(Catalog& c);
 void addCharacterPictures(Catalog& c);

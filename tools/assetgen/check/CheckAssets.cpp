@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -170,6 +171,80 @@ bool pixelAt(const std::string& path, int x, int y, assetgen::Rgb* out)
     return ok;
 }
 
+// A frame seen from afar: for each cell of a 16 x 16 grid over it, whether it is mostly covered and its mean colour.
+struct Sketch {
+    std::vector<bool> covered;
+    std::vector<std::array<double, 3>> colour;
+};
+
+Sketch sketch(cairo_surface_t* texture, const Rect& r)
+{
+    const int grid = 16;
+    Sketch out{std::vector<bool>(grid * grid), std::vector<std::array<double, 3>>(grid * grid)};
+    std::vector<int> opaque(grid * grid, 0), counted(grid * grid, 0);
+    const unsigned char* data = cairo_image_surface_get_data(texture);
+    int stride = cairo_image_surface_get_stride(texture);
+    for (int y = 0; y < r.h; ++y) {
+        for (int x = 0; x < r.w; ++x) {
+            uint32_t argb;
+            std::memcpy(&argb, data + (r.y + y) * stride + (r.x + x) * 4, 4);
+            int cell = (y * grid / r.h) * grid + x * grid / r.w;
+            counted[cell] += 1;
+            opaque[cell] += (argb >> 24) > 128;
+            for (int c = 0; c < 3; ++c)
+                out.colour[cell][c] += ((argb >> (16 - 8 * c)) & 0xff) / 255.0;
+        }
+    }
+    for (int i = 0; i < grid * grid; ++i) {
+        out.covered[i] = opaque[i] * 2 > counted[i];
+        for (int c = 0; c < 3; ++c)
+            out.colour[i][c] /= std::max(1, counted[i]);
+    }
+    return out;
+}
+
+// Share of cells alike: by coverage alone (the shape), or by coverage and colour (the look).
+double alike(const Sketch& a, const Sketch& b, bool byColour)
+{
+    int same = 0;
+    for (size_t i = 0; i < a.covered.size(); ++i) {
+        bool cell = a.covered[i] == b.covered[i];
+        for (int c = 0; byColour && c < 3; ++c)
+            cell = cell && std::fabs(a.colour[i][c] - b.colour[i][c]) < 0.08;
+        same += cell;
+    }
+    return static_cast<double>(same) / static_cast<double>(a.covered.size());
+}
+
+// The book's pictures of one family must not repeat: keepsakes each have a shape of their own (a recoloured copy is
+// not a picture of another thing); pigs, which share a face, each have a look of their own.
+void checkDistinct(const std::string& dir, const std::string& sheet, const std::vector<std::string>& names,
+                   bool byColour)
+{
+    std::string where = dir + "/" + sheet;
+    std::string error;
+    auto plist = engine::Plist::parse(readFile(where), &error);
+    if (!plist)
+        return; // checkSheet has said why
+    std::string png = dir + "/" + assetgen::textureFileOf(sheet);
+    cairo_surface_t* texture = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(texture) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(texture);
+        std::vector<std::pair<std::string, Sketch>> seen;
+        for (const std::string& name : names) {
+            Rect r;
+            if (!parseRect((*plist)["frames"][name]["frame"].asString(), &r))
+                continue;
+            Sketch mine = sketch(texture, r);
+            for (const auto& [other, theirs] : seen)
+                if (alike(mine, theirs, byColour) >= 0.97)
+                    fail(where + ": " + name + (byColour ? " looks like " : " has the shape of ") + other);
+            seen.emplace_back(name, mine);
+        }
+    }
+    cairo_surface_destroy(texture);
+}
+
 // Each stage node of the story map must sit on the road: the tile pixel under its centre is road surface.
 void checkRoadUnderNodes(const std::string& dir, int scale)
 {
@@ -271,6 +346,21 @@ int main(int argc, char** argv)
             if (p.sheet == assetgen::kStandalone)
                 checkStandalone(dir, p, scale);
         checkRoadUnderNodes(dir, scale);
+        std::vector<std::string> keepsakes, costumed, limited;
+        for (int n = 1; n <= 41; ++n) {
+            if (assetgen::isCostumedClearItem(n))
+                costumed.push_back("clearitem_pig" + std::to_string(n) + "_1.png");
+            else
+                keepsakes.push_back("clearitem_" + std::to_string(n) + ".png");
+        }
+        for (int n = 1; n <= 14; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "lmt_pig%02d_1.png", n);
+            limited.push_back(name);
+        }
+        checkDistinct(dir, "clear_items.plist", keepsakes, false);
+        checkDistinct(dir, "clear_items.plist", costumed, true);
+        checkDistinct(dir, "sp_items.plist", limited, true);
     }
     checkGallery(root);
     for (const std::string& name : assetgen::soundNames())
