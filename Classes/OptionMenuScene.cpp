@@ -42,7 +42,7 @@ bool OptionMenuScene::init()
     m_background = background.get();
     auto handler = static_cast<engine::SEL_MenuHandler>(&OptionMenuScene::menuBtnCB);
     engine::Node* bar =
-        ExtrasUi::addTitleBar(this, 3, tr("设定"), 48 * m_scale, 10 * m_scale, kTagReturn, this, handler);
+        ExtrasUi::addTitleBar(this, 3, trc("options", "设定"), 48 * m_scale, 10 * m_scale, kTagReturn, this, handler);
 
     const struct {
         const char* picture;

@@ -282,6 +282,18 @@ const char* Translation::text(const char* msgid)
     return found->second.front().c_str();
 }
 
+const char* Translation::text(const char* context, const char* msgid)
+{
+    const Catalogue* catalogue = state().current;
+    if (!catalogue || !context || !msgid)
+        return msgid;
+    // gettext keeps a context before its text, parted by an EOT.
+    auto found = catalogue->messages.find(std::string(context) + '\x04' + msgid);
+    if (found == catalogue->messages.end() || found->second.front().empty())
+        return msgid;
+    return found->second.front().c_str();
+}
+
 const char* Translation::plural(const char* msgid, const char* msgidPlural, long n)
 {
     const Catalogue* catalogue = state().current;

@@ -38,6 +38,8 @@ public:
 
     // A text of the code in the current language (the Chinese itself when it has no translation).
     static const char* text(const char* msgid);
+    // A text of the code that reads differently in another language in one place (the context names the place).
+    static const char* text(const char* context, const char* msgid);
     // A text with a count: the plural form the current language takes for n.
     static const char* plural(const char* msgid, const char* msgidPlural, long n);
     // A text of the game database (a name, a story line, a crawl line) in the current language.
@@ -61,6 +63,9 @@ constexpr const char* trMark(const char* msgid) { return msgid; }
 
 // Marks a player-facing text of the code and answers it in the current language.
 inline const char* tr(const char* msgid) { return Translation::text(msgid); }
+
+// A player-facing text that another language says differently in one place, told apart by a context.
+inline const char* trc(const char* context, const char* msgid) { return Translation::text(context, msgid); }
 
 // A player-facing text with printf-style values, translated first.
 template <typename... Args> std::string trf(const char* msgid, Args... args)

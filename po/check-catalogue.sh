@@ -11,7 +11,7 @@ out=${TMPDIR:-/tmp}/grumbo-catalogue-check.$$
 mkdir -p "$out"
 trap 'rm -rf "$out"' EXIT
 files=$(ls Classes/*.cpp Classes/*.h)
-xgettext --from-code=UTF-8 --language=C++ -k -ktr -ktrf -ktrn:1,2 -ktrMark --no-location --force-po -o "$out/marked.pot" $files || exit 1
+xgettext --from-code=UTF-8 --language=C++ -k -ktr -ktrf -ktrn:1,2 -ktrMark -ktrc:1c,2 --no-location --force-po -o "$out/marked.pot" $files || exit 1
 status=0
 if ! msgcmp "$po" "$out/marked.pot" 2>"$out/missing.txt"; then
     echo "texts of the code without a translation in $po:"
@@ -28,11 +28,11 @@ fi
 # The code with its marked texts taken out: any Chinese string left is one the catalogue cannot reach.
 mkdir -p "$out/unmarked/Classes"
 for f in $files; do
-    perl -0pe 's/\b(?:tr|trf|trn|trMark)\(\s*(?:"(?:[^"\\]|\\.)*"\s*,?\s*)+//g' "$f" >"$out/unmarked/$f"
+    perl -0pe 's/\b(?:tr|trf|trn|trMark|trc)\(\s*(?:"(?:[^"\\]|\\.)*"\s*,?\s*)+//g' "$f" >"$out/unmarked/$f"
 done
 (cd "$out/unmarked" && xgettext --from-code=UTF-8 --language=C++ -a --no-location --no-wrap --force-po -o ../unmarked.pot $files 2>/dev/null) || exit 1
 if LC_ALL=C.UTF-8 grep -P "^[^#].*$cjk" "$out/unmarked.pot" >"$out/unmarked.txt"; then
-    echo "Chinese strings of Classes/ that are not marked for translation (tr, trf, trn, trMark):"
+    echo "Chinese strings of Classes/ that are not marked for translation (tr, trc, trf, trn, trMark):"
     cat "$out/unmarked.txt"
     status=1
 fi

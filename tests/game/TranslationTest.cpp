@@ -94,11 +94,15 @@ TEST_F(TranslationTest, EnglishCatalogueTranslatesTheCodesTexts)
     EXPECT_EQ(trn("%d秒", "%d秒", 1, 1), "1 second");
     EXPECT_EQ(trn("%d秒", "%d秒", 30, 30), "30 seconds");
     EXPECT_EQ(trn("%d秒", "%d秒", 0, 0), "0 seconds");
+    EXPECT_STREQ(tr("设定"), "Settings");
+    EXPECT_STREQ(trc("options", "设定"), "Options") << "the same Chinese, another English in one place";
+    EXPECT_STREQ(trc("nowhere", "设定"), "设定") << "a context without a translation stays Chinese";
 
     ASSERT_TRUE(Translation::setLanguage("zh"));
     EXPECT_TRUE(Translation::isChinese());
     EXPECT_STREQ(tr("读取中...."), "读取中....");
     EXPECT_EQ(trn("%d秒", "%d秒", 30, 30), "30秒");
+    EXPECT_STREQ(trc("options", "设定"), "设定");
 }
 
 TEST_F(TranslationTest, MissingOrDamagedCatalogueLeavesTheGameInChinese)
