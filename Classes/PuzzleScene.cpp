@@ -473,10 +473,10 @@ bool PuzzleScene::onTouchBegan(engine::Touch* touch)
         return false;
     }
     stopBlink();
-    if (m_isGameOver || m_isCleared || m_isItemInUse || m_background->getChildByTag(kTagPopup)) {
+    if (m_end.isGameOver() || m_end.isCleared() || m_isItemInUse || m_background->getChildByTag(kTagPopup)) {
         return false;
     }
-    m_isOverShown = false;
+    m_end.forgetAnnouncement();
     if (isRemoveBlocks()) {
         engine::log("isRemoveBlocks");
         return false;
@@ -520,7 +520,7 @@ bool PuzzleScene::onTouchBegan(engine::Touch* touch)
 
 void PuzzleScene::onTouchMoved(engine::Touch* touch)
 {
-    if (isBlockMoving() || m_isCleared || m_isGameOver || m_current_touched_block_tag == 0) {
+    if (isBlockMoving() || m_end.isCleared() || m_end.isGameOver() || m_current_touched_block_tag == 0) {
         return;
     }
     if (m_background->getChildByTag(kTagPopup)) {

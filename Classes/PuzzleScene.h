@@ -11,6 +11,7 @@
 #include "Classes/BlockSprite.h"
 #include "Classes/BoardKeys.h"
 #include "Classes/PuzzleBoard.h"
+#include "Classes/PuzzleStageEnd.h"
 #include "Classes/PuzzleTurn.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
@@ -280,7 +281,7 @@ public:
     // The offer to continue with an item (3 more moves, 4 more time).
     void showUseItemPopupAtGameOver(int itemNo);
     // Every stage-end call made so far, with its argument ("showOverLabel 1").
-    const std::vector<std::string>& getStageEndCalls() const { return m_stageEndCalls; }
+    const std::vector<std::string>& getStageEndCalls() const { return m_end.calls(); }
 
     // ---- Items in play (PuzzleSceneItems.cpp)
     static constexpr int kTagItemYes = 36; // item confirmation and continue offer
@@ -401,9 +402,9 @@ public:
     // The buttons of the result, game-over and out-of-lives popups (the scene's dispatcher hands them here).
     void stageEndButtonPressed(engine::Node* button);
     // Was this result the stored best?
-    bool isHighScore() const { return m_isHighScore; }
+    bool isHighScore() const { return m_end.isHighScore(); }
     // The score the result shows now.
-    int getDisplayScore() const { return m_displayScore; }
+    int getDisplayScore() const { return m_end.displayScore(); }
 
     // ---- Game over and continue (PuzzleSceneResults.cpp)
     static constexpr int kTagRetryYes = 39;
@@ -419,7 +420,7 @@ public:
     // No on the game-over popup has slid it away: back to the map, or to the title menu from the endless mode.
     void retryNoAfter(engine::Node* node);
     // Why the stage was lost, as the banner said.
-    kGameOver getGameOverReason() const { return m_gameOverReason; }
+    kGameOver getGameOverReason() const { return static_cast<kGameOver>(m_end.lossReason()); }
 
     // ---- Lives in the puzzle (PuzzleSceneLives.cpp)
     static constexpr int kTagNoLifePopup = 41;
@@ -568,11 +569,11 @@ public:
     // Is a shuffle message or shuffle under way?
     bool isShuffling() const { return m_isShuffling; }
     // Was the goal reached?
-    bool isCleared() const { return m_isCleared; }
+    bool isCleared() const { return m_end.isCleared(); }
     // Did the clear earn a reward: a clear item newly owned or first-clear points?
     bool hasClearReward() const { return m_hasClearReward; }
     // Has the stage been lost (or its loss announced)?
-    bool isGameOver() const { return m_isGameOver; }
+    bool isGameOver() const { return m_end.isGameOver(); }
     // The cell map entry of (x, y).
     int getBoardEntry(int x, int y) const { return m_board.cell(x, y); }
     // The playable range.
@@ -712,9 +713,6 @@ private:
 
     bool m_isMoving = false;
     bool m_isRemoveExec = false;
-    bool m_isCleared = false;
-    bool m_isGameOver = false;
-    bool m_isOverShown = false;
     bool m_isShuffling = false;
     bool m_isBoardLocked = false;
     bool m_isTutorialSwap = false;
@@ -731,7 +729,7 @@ private:
     std::map<kBlock, int> m_delPigTarget;
     std::map<kBlock, int> m_delPigCount;
     std::vector<BlockSprite*> m_newBlocks;
-    std::vector<std::string> m_stageEndCalls;
+    PuzzleStageEnd m_end;
 
     // ---- Items in play (PuzzleSceneItems.cpp)
     static constexpr int kMaxItemDraws = 1000; // random cells tried for items 6 to 8 before a scan
@@ -760,17 +758,10 @@ private:
     void finishCountUp(engine::Node* popup);
     void lightFlag(int tag, float delay, int nextStep);
     engine::RefPtr<ModalLayer> createResultPopup(bool animate);
-    bool m_isHighScore = false;
-    bool m_isResultStored = false;
-    bool m_isFirstClearPaid = false;
-    bool m_isCountingUp = false;
-    bool m_isLeaving = false;
-    int m_displayScore = 0;
 
     // ---- Game over and continue (PuzzleSceneResults.cpp)
     float addGoalSummary(engine::Node* frame, float top);
     void restartStage(SceneTransition transition);
-    kGameOver m_gameOverReason = kGameOverNoMove;
 
     // ---- Lives in the puzzle (PuzzleSceneLives.cpp)
     void timeCheckGaveUp(float dt);

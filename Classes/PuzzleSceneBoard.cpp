@@ -78,7 +78,8 @@ void PuzzleScene::initForValues()
     for (int kind = kBlockPig1; kind <= kBlockPig5; kind++) {
         m_delPigCount[static_cast<kBlock>(kind)] = 0;
     }
-    m_isMoving = m_isRemoveExec = m_isCleared = m_isGameOver = m_isOverShown = m_isShuffling = false;
+    m_isMoving = m_isRemoveExec = m_isShuffling = false;
+    m_end.reset();
     m_isBoardLocked = m_isTutorialSwap = false;
     m_isItemInUse = m_isTapRemoveMode = false;
 

@@ -149,7 +149,8 @@ int PuzzleScene::pointsLeft() const
 
 std::string PuzzleScene::itemRefusal(int itemNo)
 {
-    if (m_isCleared || m_isGameOver || (m_turn.remainMove() == 0) || (isTimed() && m_turn.remainTime() <= 0)) {
+    if (m_end.isCleared() || m_end.isGameOver() || (m_turn.remainMove() == 0) ||
+        (isTimed() && m_turn.remainTime() <= 0)) {
         return "the stage has ended";
     }
     // The item lesson ends by asking for this very tap; the item it confirms is queued until play starts.
@@ -543,7 +544,7 @@ void PuzzleScene::useItemAnimationEnd()
         m_isMoving = false;
         m_isItemInUse = false;
         // Play may have started with items queued and no hint timer: it starts now that they are done.
-        if (!m_isCleared && !m_isGameOver) {
+        if (!m_end.isOver()) {
             schedule(&PuzzleScene::scanSameTypeBlockNextTimer, 1.0f);
         }
     } else {

@@ -67,7 +67,7 @@ void PuzzleScene::menuBtnCB(engine::Ref* sender)
     case kTagItemButton + 2:
     case kTagItemButton + 3:
     case kTagItemButton + 4:
-        if (!m_isCleared && !m_isGameOver) {
+        if (!m_end.isOver()) {
             showUseItemConfirmPopup(kBarItems[button->getTag() - kTagItemButton]);
         }
         break;
@@ -119,7 +119,7 @@ bool PuzzleScene::keyPressed(const engine::KeyPress& press)
 
 void PuzzleScene::stopButtonPressed()
 {
-    if (m_isCleared || m_isGameOver || m_isPaused || m_background->getChildByTag(kTagPopup)) {
+    if (m_end.isCleared() || m_end.isGameOver() || m_isPaused || m_background->getChildByTag(kTagPopup)) {
         return;
     }
     pauseScene();

@@ -47,7 +47,7 @@ const engine::Color3B kWhite{255, 255, 255};
 void PuzzleScene::recordStageEnd(const std::string& call)
 {
     engine::log("stage end: %s", call.c_str());
-    m_stageEndCalls.push_back(call);
+    m_end.record(call);
 }
 
 void PuzzleScene::doClear()
@@ -55,9 +55,8 @@ void PuzzleScene::doClear()
     recordStageEnd("doClear");
     unschedule(&PuzzleScene::countDown);
     stopHint();
-    m_isCleared = true;
     // Leftover specials after the out-of-moves banner can still reach the goal: the stage is won, not lost.
-    m_isGameOver = false;
+    m_end.clear();
     speedUpForBonus();
     // The rewards are booked with the final score, when the result shows: one change, so a stop during the banner
     // or the bonus leaves the stage as it was, never half cleared.
@@ -219,10 +218,9 @@ engine::Node* PuzzleScene::resultPopup() const
 
 void PuzzleScene::storeResult()
 {
-    if (m_isResultStored) {
+    if (!m_end.claimResultStore()) {
         return;
     }
-    m_isResultStored = true;
     StageClearRecord::Outcome outcome = StageClearRecord::store(*m_stageInfo, m_stageNo, m_turn.score());
     if (!outcome.stored) {
         // Nothing was kept: no badge, no upload, no reward shown that the next start would not have.
@@ -230,8 +228,7 @@ void PuzzleScene::storeResult()
         m_isFirstPlay = false;
         return;
     }
-    m_isHighScore = outcome.highScore;
-    m_isFirstClearPaid = outcome.firstClearPaid;
+    m_end.setStoredOutcome(outcome.highScore, outcome.firstClearPaid);
     if (outcome.highScore) {
         ScoreUpload::sendBestScore(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(),
                                    m_turn.score());
@@ -332,13 +329,13 @@ engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
 
 void PuzzleScene::showClearPopupAfter(engine::Node* node, void* animate)
 {
-    m_displayScore = 0;
+    m_end.resetCountUp();
     auto* value = dynamic_cast<engine::Label*>(node->getChildByTag(kTagResultFrame)->getChildByTag(kTagResultScore));
     if (!animate) {
         if (value) {
             value->setString(std::to_string(m_turn.score()));
             // Rebuilt after the ranking, the popup still says the score was a new best.
-            if (m_isHighScore) {
+            if (m_end.isHighScore()) {
                 addHighScoreBadge(node->getChildByTag(kTagResultFrame), value, false);
             }
         }
@@ -350,7 +347,7 @@ void PuzzleScene::showClearPopupAfter(engine::Node* node, void* animate)
     if (auto* layer = dynamic_cast<ModalLayer*>(node)) {
         layer->setTouchCB(this, &PuzzleScene::finishCountUp);
     }
-    m_isCountingUp = true;
+    m_end.startCountUp();
     schedule(&PuzzleScene::showClearPopupScoreTimer, 0.005f);
 }
 
@@ -362,18 +359,18 @@ void PuzzleScene::showClearPopupScoreTimer(float)
     if (!value) {
         return;
     }
-    m_displayScore = std::min(m_displayScore + 900, m_turn.score());
-    value->setString(std::to_string(m_displayScore));
-    if (m_displayScore < m_turn.score()) {
+    bool counting = m_end.stepCountUp(m_turn.score());
+    value->setString(std::to_string(m_end.displayScore()));
+    if (counting) {
         return;
     }
     unschedule(&PuzzleScene::showClearPopupScoreTimer);
-    m_isCountingUp = false;
+    m_end.stopCountUp();
     if (auto* layer = dynamic_cast<ModalLayer*>(popup)) {
         layer->setTouchCB(nullptr, nullptr);
     }
     showFlagAfter(this, reinterpret_cast<void*>(static_cast<intptr_t>(1)));
-    if (m_isHighScore) {
+    if (m_end.isHighScore()) {
         addHighScoreBadge(frame, value, true);
     }
 }
@@ -397,10 +394,9 @@ void PuzzleScene::addHighScoreBadge(engine::Node* frame, engine::Node* value, bo
 
 void PuzzleScene::finishCountUp(engine::Node*)
 {
-    if (!m_isCountingUp) {
+    if (!m_end.finishCountUp(m_turn.score())) {
         return;
     }
-    m_displayScore = m_turn.score();
     showClearPopupScoreTimer(0);
 }
 
@@ -450,7 +446,7 @@ void PuzzleScene::updateScoreAfter(engine::Node*) { playSound("jyaan2.mp3"); }
 void PuzzleScene::showClearPopupGone()
 {
     unschedule(&PuzzleScene::showClearPopupScoreTimer);
-    m_isCountingUp = false;
+    m_end.stopCountUp();
     slidePopupAway(resultPopup(), engine::callfuncN_selector(&PuzzleScene::showClearPopupGoneAfter));
 }
 
@@ -468,7 +464,7 @@ void PuzzleScene::showRanking()
 {
     // The count-up belongs to this popup; the rebuilt one shows the final score at once.
     unschedule(&PuzzleScene::showClearPopupScoreTimer);
-    m_isCountingUp = false;
+    m_end.stopCountUp();
     slidePopupAway(resultPopup(), [this](engine::Node* node) {
         node->removeFromParentAndCleanup(true);
         RankingPopup::show(this, RankingPopup::kPuzzleTags, [this] { showClearPopup(false); });
@@ -507,7 +503,7 @@ void PuzzleScene::showClearItemPopup()
         frame->addChild(itemName.get(), 1);
         y -= itemName->getContentSize().height / 2 + 25 * s;
     }
-    if (m_isFirstClearPaid) {
+    if (m_end.isFirstClearPaid()) {
         auto caption = Widgets::label(tr("通过奖励："), "Helvetica-Bold", 33 * s, kBrown);
         auto points = Widgets::label(std::to_string(m_stageInfo->getBonusPoint()) + "pt", "Helvetica-Bold", 33 * s,
                                      engine::Color3B{255, 0, 0});
@@ -555,10 +551,9 @@ void PuzzleScene::sendSns(int service)
 
 bool PuzzleScene::beginLeaving()
 {
-    if (m_isLeaving) {
+    if (!m_end.claimLeaving()) {
         return false;
     }
-    m_isLeaving = true;
     // Nothing is touched while the scene changes.
     auto blocker = ModalLayer::create();
     blocker->setContentSize(m_background->getContentSize());
@@ -577,13 +572,13 @@ void PuzzleScene::backMap()
         engine::AudioEngine::getInstance()->stopBackgroundMusic();
     }
     int world = m_stageInfo->getWorldNo(), area = m_stageInfo->getAreaNo(), stage = m_stageInfo->getStageNo();
-    if (m_isCleared && !Util::getStoryInfo(world, area, stage, false).empty()) {
+    if (m_end.isCleared() && !Util::getStoryInfo(world, area, stage, false).empty()) {
         if (StoryScene* story = replaceSceneWith<StoryScene>(SceneTransition::RadialCCW)) {
             story->startStory(world, area, stage, false);
         }
     } else if (StoryMapScene* map = replaceSceneWith<StoryMapScene>(SceneTransition::MoveInL)) {
         map->createMap(world);
-        if (m_isCleared) {
+        if (m_end.isCleared()) {
             map->showNewStage(m_stageInfo->getNo() + 1);
         }
     }
@@ -628,9 +623,7 @@ void PuzzleScene::showOverLabel(kGameOver reason)
 {
     recordStageEnd("showOverLabel " + std::to_string(reason));
     stopHint();
-    m_isOverShown = true;
-    m_isGameOver = true;
-    m_gameOverReason = reason;
+    m_end.announceLoss(reason);
     auto layer = createModalLayer();
     auto frame = Widgets::picture("popupF.png");
     layer->addChild(frame.get());
@@ -666,7 +659,7 @@ void PuzzleScene::overLabelGoneAfter(engine::Node* node)
     }
     // Leftover specials fire first; their cascade comes back through the turn end.
     if (!doClearBonusSP()) {
-        showUseItemPopupAtGameOver(m_gameOverReason == kGameOverTimeUp ? 4 : 3);
+        showUseItemPopupAtGameOver(static_cast<kGameOver>(m_end.lossReason()) == kGameOverTimeUp ? 4 : 3);
     }
 }
 
@@ -715,7 +708,7 @@ void PuzzleScene::showUseItemPopupAtGameOver(int itemNo)
 {
     recordStageEnd("showUseItemPopupAtGameOver " + std::to_string(itemNo));
     stopHint();
-    m_isGameOver = false;
+    m_end.offerContinue();
     int stock = Util::getUserItemSum(itemNo);
     m_selectedItemNo = itemNo;
     std::string name, detail;
@@ -815,9 +808,7 @@ void PuzzleScene::showGameOver(kGameOver reason, bool)
     unscheduleAllSelectors();
     stopAllActions();
     stopBlink();
-    m_isGameOver = false;
-    m_isOverShown = false;
-    m_gameOverReason = reason;
+    m_end.showGameOver(reason);
 
     float s = m_uiScale;
     engine::Sprite* frame = nullptr;

@@ -185,7 +185,7 @@ bool PuzzleScene::scanSameTypeBlockNext(bool blink)
     // A special can always be swapped, so it is a move as soon as it has a swappable neighbour.
     auto move = m_board.findSpecialMove();
     // No swap of plain pigs counts while the board is busy.
-    if (!move && !(isBlockMoving() || isRemoveBlocks() || m_isRemoveExec || m_isCleared)) {
+    if (!move && !(isBlockMoving() || isRemoveBlocks() || m_isRemoveExec || m_end.isCleared())) {
         move = m_board.findLineMove();
     }
     if (move && blink) {
@@ -203,7 +203,7 @@ bool PuzzleScene::scanSameTypeBlockNextCheck(int tag, int otherTag, bool blink)
         b->getOri() || (a->getBlockType() == kBlockKinchoki && b->getBlockType() > kBlockKinchoki)) {
         return false;
     }
-    if (isBlockMoving() || isRemoveBlocks() || m_isRemoveExec || m_isCleared) {
+    if (isBlockMoving() || isRemoveBlocks() || m_isRemoveExec || m_end.isCleared()) {
         return false;
     }
     // Try the swap on the tags alone, then put them back.

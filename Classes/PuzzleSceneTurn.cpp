@@ -21,7 +21,7 @@
 
 void PuzzleScene::turnEnd()
 {
-    if (m_isCleared) {
+    if (m_end.isCleared()) {
         runClearBonusStep();
         return;
     }
@@ -32,12 +32,12 @@ void PuzzleScene::turnEnd()
     if (m_turn.hasMovesLeft()) {
         if (!isTimed() || m_turn.remainTime() > 0) {
             continuePlay();
-        } else if (m_isOverShown && !doClearBonusSP()) {
+        } else if (m_end.isLossAnnounced() && !doClearBonusSP()) {
             showUseItemPopupAtGameOver(4);
         }
         return;
     }
-    if (!m_isOverShown) {
+    if (!m_end.isLossAnnounced()) {
         showOverLabel(kGameOverNoMove);
     } else if (!doClearBonusSP()) {
         showUseItemPopupAtGameOver(3);
@@ -112,7 +112,7 @@ void PuzzleScene::continuePlay()
 
 void PuzzleScene::countDown(float)
 {
-    if (m_isCleared) {
+    if (m_end.isCleared()) {
         unschedule(&PuzzleScene::countDown);
         return;
     }

@@ -335,8 +335,9 @@ TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
         case kBeforePlay:
             clearStages();
             ASSERT_NO_FATAL_FAILURE(writeStage(row, picture));
-            for (const char* table : {"stage", "ori", "pigpos"})
+            for (const char* table : {"stage", "ori", "pigpos"}) {
                 ASSERT_NO_FATAL_FAILURE(exec(std::string("UPDATE ") + table + " SET area_no = 2"));
+            }
             engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
             m_scene = PuzzleScene::scene();
             m_puzzle = dynamic_cast<PuzzleScene*>(m_scene->getChildren().at(0).get());
@@ -361,8 +362,9 @@ TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
             clearStages();
             ASSERT_NO_FATAL_FAILURE(writeStage(row, picture));
             ASSERT_NO_FATAL_FAILURE(exec("UPDATE stage SET min_score = 100"));
-            for (const char* table : {"stage", "ori", "pigpos"})
+            for (const char* table : {"stage", "ori", "pigpos"}) {
                 ASSERT_NO_FATAL_FAILURE(exec(std::string("UPDATE ") + table + " SET area_no = 2"));
+            }
             engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
             ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
             drag(3, 0, 2, 0);

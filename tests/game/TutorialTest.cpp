@@ -49,8 +49,9 @@ public:
             ASSERT_NO_FATAL_FAILURE(exec(std::string("UPDATE ") + table + " SET area_no = " + std::to_string(area) +
                                          (area == 2 ? ", stage_no = 1" : "")));
         }
-        if (!extra.empty())
+        if (!extra.empty()) {
             ASSERT_NO_FATAL_FAILURE(exec(extra));
+        }
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
         ASSERT_TRUE(beginScene(false, 0)) << m_error;
         // The title card is tapped away; the lesson, when due, opens as the board arrives.
