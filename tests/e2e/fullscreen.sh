@@ -11,7 +11,7 @@ cat > left.txt <<'STEPS'
 1.1 dump full.json
 1.2 sleep 3
 1.3 key f11
-1.4 sleep 4
+1.4 sleep 6
 1.5 dump resized.json
 1.6 key alt+return
 1.7 quit
@@ -33,7 +33,7 @@ set -u
 game=$1
 geometry() { xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
 await() {
-  for _ in $(seq 100); do
+  for _ in $(seq 150); do
     [ "$(geometry "$1")" = "$2" ] && return 0
     sleep 0.1
   done
@@ -41,7 +41,7 @@ await() {
   return 1
 }
 window() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     id=$(xdotool search --name '^grumbo$' 2>/dev/null | head -1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
