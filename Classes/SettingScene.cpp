@@ -6,6 +6,7 @@
 #include "Classes/ExtrasUi.h"
 #include "Classes/NicknameRules.h"
 #include "Classes/OptionMenuScene.h"
+#include "Classes/Progress.h"
 #include "Classes/SceneChange.h"
 #include "Classes/ServerReply.h"
 #include "Classes/ServerRequest.h"
@@ -300,9 +301,8 @@ void SettingScene::registUserNameCB(engine::HttpClient*, engine::HttpResponse* r
         return;
     }
     if (body == "1") {
-        setMessage(tr("变更了"));
-        engine::UserDefault::getInstance()->setStringForKey("name", pending);
-        engine::UserDefault::getInstance()->flush();
+        // Said changed only once stored: the settings show what the next start will.
+        setMessage(Progress().setString("name", pending).commit() ? tr("变更了") : tr("发生了错误。"));
         return;
     }
     setMessage(tr("发生了错误。"));

@@ -221,6 +221,9 @@ void Util::repairFilesOnStart()
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->removeLeftoverTemporaries(writablePath(kDataDb));
     std::string userDb = writablePath(kUserDb);
+    // Half a rebuild that a stop cut short; the damaged file it came from is still in place.
+    ::unlink((userDb + ".rebuild").c_str());
+    ::unlink((userDb + ".rebuild-journal").c_str());
     if (!passesIntegrityCheck(userDb)) {
         engine::log("app.db is damaged; rebuilding it from what can be read");
         if (!rebuildUserDb())

@@ -373,6 +373,7 @@ TEST_F(CrashHarness, LeftoverTemporariesOfInterruptedSavesAreRemovedAtStart)
     EXPECT_EQ(restartState(dir), before);
     EXPECT_FALSE(fs::exists(dir + "/data/UserDefault.txt.Ab12Cd"));
     EXPECT_FALSE(fs::exists(dir + "/data/data.db.Zx98Yw"));
+    EXPECT_FALSE(fs::exists(dir + "/data/app.db.rebuild"));
 }
 
 } // namespace

@@ -64,6 +64,21 @@ TEST_F(Migration, LostSettingsReopenTheStagesTheScoresProveCleared)
     EXPECT_EQ(Util::getUserScore(1, 2, 1), 300);
 }
 
+// The game never writes data.db: an installed copy that differs from the game's own is damaged or from an older
+// release, and the next start copies it again; the player's rows stay.
+TEST_F(Migration, InstalledGameDatabaseOtherThanTheGamesOwnIsCopiedAgain)
+{
+    ASSERT_TRUE(Util::initDbOnFirstStart());
+    ASSERT_TRUE(Util::setUserItem(3, 2));
+    execData("INSERT INTO stage VALUES(9, 'an older release');");
+    ASSERT_NE(readFile(writable + "data.db"), readFile(assets + "data.db"));
+
+    Util::repairFilesOnStart();
+
+    EXPECT_EQ(readFile(writable + "data.db"), readFile(assets + "data.db"));
+    EXPECT_EQ(Util::getUserItemSum(3), 2);
+}
+
 TEST_F(Migration, SecondStartMakesNoCopyAndKeepsPlayerRows)
 {
     ASSERT_TRUE(Util::initDbOnFirstStart());
