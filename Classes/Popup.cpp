@@ -62,17 +62,19 @@ float roomOnFrame(const engine::Label& label, float frameWidth)
 
 void Popup::fitTexts(engine::Node* popup)
 {
-    for (const auto& child : popup->getChildren()) {
-        auto* frame = dynamic_cast<engine::Sprite*>(child.get());
-        if (!frame)
-            continue;
-        float width = frame->getContentSize().width;
-        for (const auto& node : frame->getChildren()) {
-            auto* label = dynamic_cast<engine::Label*>(node.get());
-            // Boxed labels wrap to their own width already.
-            if (label && label->getDimensions().width <= 0)
-                label->shrinkToWidth(roomOnFrame(*label, width));
-        }
+    for (const auto& child : popup->getChildren())
+        if (auto* frame = dynamic_cast<engine::Sprite*>(child.get()))
+            fitFrame(frame);
+}
+
+void Popup::fitFrame(engine::Node* frame)
+{
+    float width = frame->getContentSize().width;
+    for (const auto& node : frame->getChildren()) {
+        auto* label = dynamic_cast<engine::Label*>(node.get());
+        // Boxed labels wrap to their own width already.
+        if (label && label->getDimensions().width <= 0)
+            label->shrinkToWidth(roomOnFrame(*label, width));
     }
 }
 

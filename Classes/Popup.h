@@ -59,6 +59,8 @@ public:
     // Shrinks every one-line label on the popup's frames that a longer text (a translation) would carry past the
     // frame's edge; the slides do it before a popup comes in.
     static void fitTexts(engine::Node* popup);
+    // The same for one frame's labels.
+    static void fitFrame(engine::Node* frame);
     // Slides the popup to the centre with a back-out ease, then runs after (if any).
     static void slideIn(engine::Node* popup, std::function<void()> after = {});
     // Slides the popup above the screen with a back-in ease, removes it (with clean-up), then runs after (if any).

@@ -247,6 +247,7 @@ engine::RefPtr<ModalLayer> PuzzleScene::createPopup(const char* frameName, engin
 
 void PuzzleScene::showPopup(ModalLayer* popup, int tag, int z, std::function<void(engine::Node*)> after)
 {
+    Popup::fitTexts(popup);
     m_background->addChild(popup, z, tag);
     const engine::Size& win = engine::Director::getInstance()->getWinSize();
     engine::Point centre = m_background->convertToNodeSpace(engine::Point(win.width / 2, win.height / 2));

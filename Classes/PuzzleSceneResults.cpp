@@ -85,6 +85,7 @@ void PuzzleScene::showClearLabel()
     text->setColor(kBannerRed);
     text->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
     frame->addChild(text);
+    Popup::fitFrame(frame.get());
     frame->setPosition(
         m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight + frame->getContentSize().height)));
     m_background->addChild(layer, kZClearLabel);
@@ -631,6 +632,7 @@ void PuzzleScene::showOverLabel(kGameOver reason)
                                40 * m_uiScale, kBannerRed);
     text->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
     frame->addChild(text.get());
+    Popup::fitFrame(frame.get());
     frame->setPosition(
         m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight + frame->getContentSize().height)));
     m_background->addChild(layer.get(), kZClearLabel);

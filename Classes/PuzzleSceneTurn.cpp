@@ -7,6 +7,7 @@
 #include "Classes/BlockSprite.h"
 #include "Classes/GameColors.h"
 #include "Classes/ModalLayer.h"
+#include "Classes/Popup.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
 #include "Classes/Translation.h"
@@ -191,6 +192,7 @@ void PuzzleScene::showShuffleMessage()
     text->setColor(GameColors::kCaption);
     text->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
     frame->addChild(text);
+    Popup::fitFrame(frame.get());
     engine::Point centre = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2));
     engine::Point right =
         m_background->convertToNodeSpace(engine::Point(m_winWidth + frame->getContentSize().width, m_winHeight / 2));
