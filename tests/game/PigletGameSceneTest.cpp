@@ -13,7 +13,7 @@
 #include "Classes/Wallet.h"
 #include "engine/Clock.h"
 #include "tests/game/ExtrasFixture.h"
-#include "tests/game/ExtrasServer.h"
+#include "tests/game/TestServers.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ protected:
 TEST_F(PigletGameSceneTest, OnePickADayBookedOnceBeforeTheShow)
 {
     engine::Clock::useSystemTime();
-    extrastest::RealServer server(root);
+    testservers::RealServer server;
     PigletGameScene* game = open(server.url());
     ASSERT_TRUE(shows(kOpening));
     EXPECT_TRUE(game->isPlayable());
@@ -128,7 +128,7 @@ TEST_F(PigletGameSceneTest, OnePickADayBookedOnceBeforeTheShow)
 TEST_F(PigletGameSceneTest, StoppingBetweenThePickAndTheRewardKeepsTheDayPlayed)
 {
     engine::Clock::useSystemTime();
-    extrastest::RealServer server(root);
+    testservers::RealServer server;
     PigletGameScene* game = open(server.url());
     tapAt(160, 20);
     ASSERT_TRUE(tap(PigletGameScene::kTagPigletBase + 3, 0.1));
@@ -165,10 +165,11 @@ TEST_F(PigletGameSceneTest, ServerTroubleKeepsTheGameClosedWithItsExplanation)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         engine::Clock::set(kNow);
-        std::unique_ptr<extrastest::FixedServer> server;
-        std::string url = extrastest::downServerUrl();
+        std::unique_ptr<testservers::FakeServer> server;
+        std::string url = "http://127.0.0.1:" + std::to_string(testservers::unusedPort());
         if (c.reply) {
-            server = std::make_unique<extrastest::FixedServer>(c.reply, c.stall);
+            server = std::make_unique<testservers::FakeServer>();
+            server->answer(c.reply, c.stall);
             url = server->url();
         }
         std::string before = holdings();
@@ -189,7 +190,8 @@ TEST_F(PigletGameSceneTest, ServerTroubleKeepsTheGameClosedWithItsExplanation)
 
 TEST_F(PigletGameSceneTest, ReturnBeforeThePickKeepsTheDaysChance)
 {
-    extrastest::FixedServer server("2024-02-29 23:59:58");
+    testservers::FakeServer server;
+    server.answer("2024-02-29 23:59:58");
     open(server.url());
     tapAt(160, 20);
     ASSERT_TRUE(tap(PigletGameScene::kTagReturn));
@@ -200,7 +202,7 @@ TEST_F(PigletGameSceneTest, ReturnBeforeThePickKeepsTheDaysChance)
 
 TEST_F(PigletGameSceneTest, OfferAlwaysHoldsThePointsAndTheRefillOnlyWithALifeMissing)
 {
-    std::string down = extrastest::downServerUrl();
+    std::string down = "http://127.0.0.1:" + std::to_string(testservers::unusedPort());
     ASSERT_TRUE(ServerRequest::setBaseUrl(down));
     bool refillSeen = false;
     for (int seed = 0; seed < 60; seed++) {

@@ -15,7 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "tests/game/ExtrasFixture.h"
-#include "tests/game/ExtrasServer.h"
+#include "tests/game/TestServers.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ TEST_F(SettingSceneTest, PressingTheCurrentStateChangesNothing)
 
 TEST_F(SettingSceneTest, NicknameChangeOnTheRealServer)
 {
-    extrastest::RealServer server(root);
+    testservers::RealServer server;
     std::string uno = server.post("/api/create_user.php", "name=old&uuid=device-1");
     ASSERT_GT(std::atoi(uno.c_str()), 0) << uno;
     store()->setIntegerForKey("uno", std::atoi(uno.c_str()));
@@ -182,7 +182,7 @@ TEST_F(SettingSceneTest, ServerDownSaysOutOfRangeAndKeepsTheNickname)
 {
     store()->setIntegerForKey("uno", 5);
     store()->setStringForKey("name", "old");
-    ASSERT_TRUE(ServerRequest::setBaseUrl(extrastest::downServerUrl()));
+    ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(testservers::unusedPort())));
     SettingScene* settings = start<SettingScene>();
     ASSERT_NO_FATAL_FAILURE(enter("new"));
     ASSERT_TRUE(tap(SettingScene::kTagChange, 0));

@@ -187,6 +187,14 @@ public:
         return text;
     }
 
+    // Posts a form straight to the server (set-up of a test, not the game's path).
+    std::string post(const char* path, const std::string& body)
+    {
+        httplib::Client client("127.0.0.1", port);
+        auto reply = client.Post(path, body, "application/x-www-form-urlencoded");
+        return reply ? reply->body : "";
+    }
+
     int port = 0;
     std::string dbPath;
 
