@@ -32,7 +32,7 @@ void ModalLayer::keyBackClicked()
         return;
     // A popup closed by a tap anywhere is closed by the back key too.
     if (m_isTouchEnd || (m_touchTarget && m_touchCallback))
-        onTouchEnded(nullptr);
+        ModalLayer::onTouchEnded(nullptr);
 }
 
 bool ModalLayer::onTouchBegan(engine::Touch*) { return true; }

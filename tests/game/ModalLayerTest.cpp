@@ -3,6 +3,7 @@
 
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
+#include "engine/BackKey.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -235,3 +236,30 @@ TEST(PopupNames, PressedPictureNames)
 }
 
 } // namespace
+
+TEST_F(Modal, TheBackKeyDoesWhatATapOnAPopupWithoutButtonsDoes)
+{
+    const struct {
+        int tn;
+        bool removeOnTouch;
+        bool callback;
+        bool removed;
+        int calls;
+    } cases[] = {
+        {1, true, false, true, 0},   // tap to close
+        {2, false, true, false, 1},  // tap to go on: the scene's callback decides
+        {3, false, false, false, 0}, // a blocker while the scene leaves: the key is swallowed
+    };
+    for (const auto& c : cases) {
+        Handler handler;
+        RefPtr<ModalLayer> layer = showModal();
+        layer->setIsTouchEnd(c.removeOnTouch);
+        if (c.callback)
+            layer->setTouchCB(&handler, &Handler::touched);
+        EXPECT_TRUE(BackKey::press()) << c.tn;
+        EXPECT_EQ(layer->getParent() == nullptr, c.removed) << c.tn;
+        EXPECT_EQ(handler.calls, c.calls) << c.tn;
+        EXPECT_EQ(sceneButtonPresses, 0) << c.tn;
+        layer->removeFromParent();
+    }
+}
