@@ -67,11 +67,15 @@ bool copyDataDb()
 
 void createUserTables(SqlDatabase& db)
 {
+    // One transaction for the four (a savepoint nests inside a caller's): a first start syncs the file once, not
+    // four times, and never keeps half of the tables.
+    db.exec("SAVEPOINT user_tables");
     for (const UserTable& table : kUserTables) {
         int rc = db.exec(table.create);
         if (rc != SQLITE_OK)
             engine::log(table.failure, rc, db.errorMessage().c_str());
     }
+    db.exec("RELEASE user_tables");
 }
 
 // Empties any game table whose drop failed.

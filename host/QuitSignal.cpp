@@ -2,6 +2,8 @@
 // thread wakes SDL_WaitEventTimeout, where a signal interrupting the wait does not.
 #include "host/QuitSignal.h"
 
+#include "engine/backend/sdl/SdlWindow.h"
+
 #include <SDL.h>
 
 #include <csignal>
@@ -34,6 +36,7 @@ void install()
             // Before the window's events exist there is nothing to save.
             if (!SDL_WasInit(SDL_INIT_EVENTS) || SDL_PushEvent(&event) < 0)
                 std::_Exit(128 + signal);
+            engine::sdl::SdlWindow::wake();
         }
     }).detach();
 }

@@ -1,4 +1,5 @@
-// One SDL window. Frames are paced with SDL_Delay, and a window where nothing moves sleeps until input or a timer.
+// One SDL window. Frames are paced by a wait that another thread can cut short, and a window where nothing moves
+// sleeps until input or a timer.
 #include "engine/backend/sdl/SdlWindow.h"
 
 #include "engine/AudioEngine.h"
@@ -10,8 +11,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -20,7 +24,28 @@ namespace engine::sdl {
 namespace {
 // The longest single sleep, in frames: a minute.
 constexpr uint64_t kMaxIdleFrames = 3600;
+
+std::mutex wakeMutex;
+std::condition_variable wakeUp;
+bool wakePending = false;
+
+// The wait for the next frame: up to `ms`, or until wake() is called from any thread.
+void waitForFrame(uint32_t ms)
+{
+    std::unique_lock lock(wakeMutex);
+    wakeUp.wait_for(lock, std::chrono::milliseconds(ms), [] { return wakePending; });
+    wakePending = false;
+}
 } // namespace
+
+void SdlWindow::wake()
+{
+    {
+        std::lock_guard lock(wakeMutex);
+        wakePending = true;
+    }
+    wakeUp.notify_all();
+}
 
 bool parseRendererChoice(const std::string& text, RendererChoice& out)
 {
@@ -246,7 +271,7 @@ void SdlWindow::run(const std::function<void()>& beforeFrame, const std::functio
         next += intervalTicks;
         uint64_t now = SDL_GetPerformanceCounter();
         if (now < next) {
-            SDL_Delay(static_cast<uint32_t>((next - now) * 1000 / frequency));
+            waitForFrame(static_cast<uint32_t>((next - now) * 1000 / frequency));
         } else if (now - next > frequency / 4) {
             next = now; // far behind (a stall, a message box): start pacing afresh instead of racing
         }

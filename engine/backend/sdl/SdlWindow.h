@@ -47,6 +47,9 @@ public:
     // Whether run() may sleep through idle frames (on by default); off, every frame runs, for input timed by
     // game time (scripts) that the loop cannot see coming.
     void setSleepsWhenIdle(bool on) { sleepsWhenIdle_ = on; }
+    // Cuts the loop's wait for its next frame short, from any thread (an event pushed from another thread wakes
+    // the idle sleep already): a quit signal is answered at once, not a frame later.
+    static void wake();
     // Whether the player closed the window.
     bool isClosed() const { return input_.isClosed(); }
     // Fills the display with the window (the picture letterboxed in it), or gives the window back the size and
