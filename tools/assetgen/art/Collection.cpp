@@ -673,7 +673,19 @@ enum class Prop {
     IceLantern,
     Steamer,
     ConicalHat,
-    Suitcase
+    Suitcase,
+    FoxEars,
+    AppleStem,
+    CatEars,
+    FujiHat,
+    Takoyaki,
+    Peach,
+    Mane,
+    OperaPaint,
+    LionHead,
+    HalfMask,
+    CurryBowl,
+    DurianHat
 };
 
 struct Costume {
@@ -856,6 +868,177 @@ void drawProp(cairo_t* cr, Prop prop, Rgb c)
         cairo_line_to(cr, 70, 20);
         stroke(cr, tone(c, -0.3), 1.5);
         break;
+    case Prop::FoxEars:
+        for (double side : {-1.0, 1.0}) {
+            cairo_move_to(cr, 50 + side * 14, 24);
+            cairo_line_to(cr, 50 + side * 34, -2);
+            cairo_line_to(cr, 50 + side * 40, 30);
+            cairo_close_path(cr);
+            shade(cr, -2, 30, hex(0xffffff));
+            cairo_move_to(cr, 50 + side * 22, 22);
+            cairo_line_to(cr, 50 + side * 33, 8);
+            cairo_line_to(cr, 50 + side * 35, 24);
+            cairo_close_path(cr);
+            fill(cr, hex(0xffc0d0));
+        }
+        cairo_move_to(cr, 80, 94);
+        cairo_curve_to(cr, 100, 90, 100, 60, 88, 56);
+        cairo_curve_to(cr, 90, 70, 84, 84, 72, 88);
+        cairo_close_path(cr);
+        shade(cr, 56, 94, hex(0xffffff));
+        break;
+    case Prop::AppleStem:
+        cairo_move_to(cr, 50, 22);
+        cairo_curve_to(cr, 50, 12, 52, 6, 56, 2);
+        stroke(cr, hex(0x6a4020), 4);
+        cairo_move_to(cr, 54, 10);
+        cairo_curve_to(cr, 62, 0, 76, 2, 78, 8);
+        cairo_curve_to(cr, 70, 14, 60, 14, 54, 10);
+        cairo_close_path(cr);
+        shade(cr, 0, 14, hex(0x4ab040));
+        break;
+    case Prop::CatEars:
+        for (double side : {-1.0, 1.0}) {
+            cairo_move_to(cr, 50 + side * 12, 22);
+            cairo_line_to(cr, 50 + side * 30, 4);
+            cairo_line_to(cr, 50 + side * 36, 28);
+            cairo_close_path(cr);
+            shade(cr, 4, 28, hex(0xffffff));
+        }
+        roundRect(cr, 76, 40, 18, 30, 9); // the raised paw that beckons luck
+        shade(cr, 40, 70, hex(0xffffff));
+        roundRect(cr, 26, 86, 48, 7, 3);
+        fill(cr, hex(0xe02a2a));
+        ellipse(cr, 50, 94, 6, 6);
+        shade(cr, 88, 100, hex(0xffc928));
+        break;
+    case Prop::FujiHat:
+        cairo_move_to(cr, 12, 30);
+        cairo_line_to(cr, 40, 2);
+        cairo_line_to(cr, 60, 2);
+        cairo_line_to(cr, 88, 30);
+        cairo_close_path(cr);
+        shade(cr, 2, 30, hex(0x3a6ad0));
+        cairo_move_to(cr, 32, 10);
+        cairo_line_to(cr, 40, 2);
+        cairo_line_to(cr, 60, 2);
+        cairo_line_to(cr, 68, 10);
+        for (int i = 0; i < 4; ++i)
+            cairo_line_to(cr, 63 - i * 9, i % 2 ? 10 : 15);
+        cairo_close_path(cr);
+        fill(cr, hex(0xffffff));
+        break;
+    case Prop::Takoyaki:
+        cairo_move_to(cr, 22, 84);
+        cairo_line_to(cr, 78, 84);
+        cairo_line_to(cr, 70, 98);
+        cairo_line_to(cr, 30, 98);
+        cairo_close_path(cr);
+        shade(cr, 84, 98, hex(0xe8c890));
+        for (double x : {36.0, 50.0, 64.0}) {
+            ellipse(cr, x, 82, 7, 6);
+            shade(cr, 76, 88, hex(0xc8823a));
+            cairo_move_to(cr, x - 5, 80);
+            cairo_line_to(cr, x + 5, 80);
+            stroke(cr, hex(0x5a2a10), 1.5);
+        }
+        break;
+    case Prop::Peach:
+        cairo_move_to(cr, 50, 26);
+        cairo_curve_to(cr, 30, 26, 30, 2, 50, 4);
+        cairo_curve_to(cr, 70, 2, 70, 26, 50, 26);
+        cairo_close_path(cr);
+        shade(cr, 2, 26, hex(0xffa0a8));
+        ellipse(cr, 62, 6, 8, 4);
+        fill(cr, hex(0x4ab040));
+        break;
+    case Prop::Mane:
+        for (int i = 0; i < 14; ++i) {
+            double a = i * M_PI / 7;
+            ellipse(cr, 50 + std::cos(a) * 40, 56 + std::sin(a) * 40, 12, 12);
+        }
+        shade(cr, 8, 100, hex(0xe8862a));
+        break;
+    case Prop::OperaPaint:
+        cairo_move_to(cr, 26, 50);
+        cairo_curve_to(cr, 30, 34, 42, 38, 46, 50);
+        cairo_curve_to(cr, 40, 58, 30, 58, 26, 50);
+        cairo_move_to(cr, 74, 50);
+        cairo_curve_to(cr, 70, 34, 58, 38, 54, 50);
+        cairo_curve_to(cr, 60, 58, 70, 58, 74, 50);
+        fill(cr, hex(0xe02a2a, 0.7));
+        cairo_move_to(cr, 50, 24);
+        cairo_line_to(cr, 50, 44);
+        stroke(cr, hex(0x2a2a2a), 3);
+        roundRect(cr, 22, 14, 56, 12, 5);
+        shade(cr, 14, 26, hex(0xffc928));
+        for (double x : {30.0, 50.0, 70.0}) {
+            ellipse(cr, x, 10, 6, 6);
+            fill(cr, hex(0xe02a6a));
+        }
+        break;
+    case Prop::LionHead:
+        cairo_move_to(cr, 8, 40);
+        cairo_curve_to(cr, 8, -6, 92, -6, 92, 40);
+        cairo_line_to(cr, 80, 32);
+        cairo_curve_to(cr, 72, 18, 28, 18, 20, 32);
+        cairo_close_path(cr);
+        shade(cr, 4, 40, hex(0xe8281a));
+        for (int i = 0; i < 5; ++i) {
+            ellipse(cr, 18 + i * 16, 30 - (i % 2 ? 4 : 0), 6, 5);
+            fill(cr, hex(0xffc928));
+        }
+        ellipse(cr, 50, 8, 7, 7);
+        fill(cr, hex(0xffffff));
+        break;
+    case Prop::HalfMask:
+        cairo_move_to(cr, 50, 24);
+        cairo_curve_to(cr, 18, 24, 14, 60, 24, 76);
+        cairo_line_to(cr, 50, 80);
+        cairo_close_path(cr);
+        fill(cr, hex(0xe02a2a, 0.75));
+        cairo_move_to(cr, 50, 24);
+        cairo_curve_to(cr, 82, 24, 86, 60, 76, 76);
+        cairo_line_to(cr, 50, 80);
+        cairo_close_path(cr);
+        fill(cr, hex(0x2a5ae0, 0.75));
+        for (double x : {36.0, 64.0}) {
+            ellipse(cr, x, 50, 7, 4);
+            fill(cr, hex(0xffffff));
+        }
+        break;
+    case Prop::CurryBowl:
+        cairo_move_to(cr, 18, 80);
+        cairo_curve_to(cr, 20, 100, 80, 100, 82, 80);
+        cairo_close_path(cr);
+        shade(cr, 80, 98, hex(0xffffff));
+        ellipse(cr, 50, 80, 32, 6);
+        fill(cr, hex(0xd88a2a));
+        ellipse(cr, 40, 79, 8, 3);
+        fill(cr, hex(0xfff8e8));
+        break;
+    case Prop::DurianHat:
+        for (int i = 0; i < 9; ++i) {
+            double x = 18 + i * 8;
+            cairo_move_to(cr, x - 5, 30 - std::sin(i * M_PI / 8) * 18);
+            cairo_line_to(cr, x, 16 - std::sin(i * M_PI / 8) * 18);
+            cairo_line_to(cr, x + 5, 30 - std::sin(i * M_PI / 8) * 18);
+        }
+        cairo_close_path(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 14, 32);
+        cairo_curve_to(cr, 14, 0, 86, 0, 86, 32);
+        cairo_close_path(cr);
+        shade(cr, 6, 32, hex(0xa8c040));
+        for (int i = 0; i < 7; ++i) {
+            double a = M_PI + (i + 0.5) * M_PI / 7;
+            cairo_move_to(cr, 50 + std::cos(a) * 30, 32 + std::sin(a) * 24);
+            cairo_line_to(cr, 50 + std::cos(a) * 42, 32 + std::sin(a) * 34);
+            cairo_line_to(cr, 50 + std::cos(a + 0.2) * 30, 32 + std::sin(a + 0.2) * 24);
+            cairo_close_path(cr);
+        }
+        shade(cr, 0, 32, hex(0x8aa030));
+        break;
     case Prop::Suitcase:
         roundRect(cr, 62, 70, 34, 26, 4);
         shade(cr, 70, 96, hex(0xe07a3a));
@@ -881,8 +1064,6 @@ void drawAura(cairo_t* cr)
     fillRadial(cr, 50, 52, 52, hex(0xfff4a0, 0.9), hex(0xffc020, 0));
     cairo_new_path(cr);
 }
-
-const uint32_t kSkins[7] = {0xffa0c4, 0x74c8ff, 0xffd54a, 0x86d95a, 0xb995f2, 0xff9a45, 0xd9c9b6};
 
 DrawFn boxed(std::function<void(cairo_t*)> body)
 {
@@ -918,19 +1099,26 @@ void addCollectionPictures(Catalog& c)
         c.add(format("clearitem_pig%d_1.png", n), 100, 100, kClear, boxed(body));
         c.add(format("clearitem_pig%d_2.png", n), 60, 60, kClear, boxed(body));
     }
-    // One limited pig per area, dressed for its place.
-    const Wear regional[14] = {Wear::StrawHat,  Wear::Leaf,     Wear::Flower,    Wear::Beret,    Wear::Headband,
-                               Wear::Leaf,      Wear::Earmuffs, Wear::Towel,     Wear::Topknot,  Wear::PandaEars,
-                               Wear::ThaiCrown, Wear::Turban,   Wear::Headscarf, Wear::StarCrown};
-    const uint32_t colours[14] = {0xe02a2a, 0x4ab040, 0xff8ab0, 0x2a5ae0, 0xe02a2a, 0xe0602a, 0xffffff,
-                                  0xffffff, 0x2a2a2a, 0x2a2a2a, 0xffc928, 0xff7a2a, 0x3ab0a0, 0xff5a8a};
+    // One limited pig per area, as its name says: the snow fox, the apple, the beckoning cat, Mount Fuji, and on.
+    const Costume limited[14] = {
+        {1, 0xf4f4f4, Wear::None, 0xffffff, Prop::FoxEars},      {2, 0xff6a6a, Wear::None, 0x4ab040, Prop::AppleStem},
+        {3, 0xfff4e8, Wear::None, 0xffffff, Prop::CatEars},      {4, 0x74c8ff, Wear::None, 0x3a6ad0, Prop::FujiHat},
+        {5, 0xffd54a, Wear::Headband, 0xffffff, Prop::Takoyaki}, {6, 0xffa0c4, Wear::Headband, 0xe02a2a, Prop::Peach},
+        {7, 0x9ad04a, Wear::Leaf, 0x3a8a3a, Prop::None},         {8, 0xff9a45, Wear::Towel, 0xffffff, Prop::None},
+        {9, 0xffc070, Wear::None, 0xe8862a, Prop::Mane},         {10, 0xf4f4f4, Wear::None, 0xffc928, Prop::OperaPaint},
+        {11, 0xffd54a, Wear::None, 0xe8281a, Prop::LionHead},    {12, 0xf4f4f4, Wear::None, 0x2a5ae0, Prop::HalfMask},
+        {13, 0xd9a070, Wear::Turban, 0xff7a2a, Prop::CurryBowl}, {14, 0xd8e070, Wear::None, 0xa8c040, Prop::DurianHat},
+    };
     for (int n = 1; n <= 14; ++n) {
-        uint32_t skin = n == 10 ? 0xf4f4f4 : kSkins[(n + 2) % 7];
-        Wear wear = regional[n - 1];
-        Rgb colour = hex(colours[n - 1]);
-        auto pig = [skin, wear, colour](cairo_t* cr) {
+        Costume costume = limited[n - 1];
+        auto pig = [costume](cairo_t* cr) {
             drawAura(cr);
-            drawDressedPig(cr, skin, wear, colour);
+            // A mane frames the face from behind; every other prop goes over it.
+            if (costume.prop == Prop::Mane)
+                drawProp(cr, costume.prop, hex(costume.colour));
+            drawDressedPig(cr, costume.skin, costume.wear, hex(costume.colour));
+            if (costume.prop != Prop::Mane)
+                drawProp(cr, costume.prop, hex(costume.colour));
         };
         c.add(format("lmt_pig%02d_1.png", n), 100, 100, kSpecial, boxed(pig));
         c.add(format("lmt_pig%02d_2.png", n), 60, 60, kSpecial, boxed(pig));
