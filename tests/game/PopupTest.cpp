@@ -3,8 +3,10 @@
 
 #include "Classes/Popup.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 
 using namespace engine;
 
@@ -94,6 +96,50 @@ TEST_F(PopupSlides, SlideWithoutContinuationStillRemoves)
     Popup::slideOut(popup);
     director->runFor(0.6);
     EXPECT_EQ(popup->getParent(), nullptr);
+}
+
+// A frame 300 wide: one-line labels too wide for where they stand shrink to end a twentieth of the frame from
+// its edge; short ones and boxed ones are left alone.
+TEST_F(PopupSlides, LabelsTooWideForTheirFrameShrinkWhenItSlidesIn)
+{
+    RefPtr<Sprite> frame = Sprite::create();
+    frame->setContentSize(Size(300, 200));
+    popup->addChild(frame);
+    const std::string longText = "Use 5 More Moves and go on with this stage?";
+    struct {
+        int id;
+        float x, anchor;
+        const char* text;
+        bool shrinks;
+    } cases[] = {
+        {1, 150, 0.5f, longText.c_str(), true},
+        {2, 40, 0.0f, longText.c_str(), true},
+        {3, 280, 1.0f, longText.c_str(), true},
+        {4, 150, 0.5f, "Yes", false},
+    };
+    std::vector<RefPtr<Label>> labels;
+    for (const auto& c : cases) {
+        RefPtr<Label> label = Label::create(c.text, "Helvetica-Bold", 24);
+        label->setAnchorPoint(Point(c.anchor, 0.5f));
+        label->setPosition(c.x, 100);
+        frame->addChild(label);
+        labels.push_back(label);
+    }
+    RefPtr<Label> boxed = Label::create(longText, "Helvetica", 24, Size(260, 0), TextAlignment::Center);
+    boxed->setPosition(150, 50);
+    frame->addChild(boxed);
+
+    Popup::slideIn(popup);
+    director->runFor(0.1);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const Label& l = *labels[i];
+        float left = l.getPositionX() - l.getAnchorPoint().x * l.getContentSize().width;
+        float right = left + l.getContentSize().width;
+        EXPECT_GE(left, 15 - 0.5f) << "case " << cases[i].id;
+        EXPECT_LE(right, 285 + 0.5f) << "case " << cases[i].id;
+        EXPECT_EQ(l.getFontSize() < 24, cases[i].shrinks) << "case " << cases[i].id;
+    }
+    EXPECT_EQ(boxed->getFontSize(), 24) << "a boxed label wraps instead";
 }
 
 } // namespace
