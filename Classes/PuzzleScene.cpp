@@ -294,7 +294,7 @@ void PuzzleScene::startPlay()
     if (isTimed()) {
         schedule(&PuzzleScene::countDown, 1.0f);
     }
-    if (!m_useItemQueue.empty()) {
+    if (!m_items.empty()) {
         // Items confirmed during the lesson come first; the end of the last one starts the hint and checks the board.
         m_isMoving = true;
         showUseItemPopup(false);

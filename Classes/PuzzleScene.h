@@ -11,6 +11,7 @@
 #include "Classes/BlockSprite.h"
 #include "Classes/BoardKeys.h"
 #include "Classes/PuzzleBoard.h"
+#include "Classes/PuzzleItemQueue.h"
 #include "Classes/PuzzleStageEnd.h"
 #include "Classes/PuzzleTurn.h"
 #include "engine/Layer.h"
@@ -325,13 +326,13 @@ public:
     // Is the item lesson showing its last message, the one that asks for a tap on an item?
     bool isItemLessonAwaitingTap() const;
     // The item under the confirmation or the offer, 0 for none.
-    int getSelectedItemNo() const { return m_selectedItemNo; }
+    int getSelectedItemNo() const { return m_items.selected(); }
     // Items confirmed and waiting for their effect.
-    size_t getUseItemQueueSize() const { return m_useItemQueue.size(); }
+    size_t getUseItemQueueSize() const { return m_items.size(); }
     // Is item 5 waiting for the tap on a pig?
     bool isTapRemoveMode() const { return m_isTapRemoveMode; }
     // Were the starter items given at this start?
-    bool isItemPresentGiven() const { return m_isItemPresentGiven; }
+    bool isItemPresentGiven() const { return m_items.isPresentGiven(); }
 
     // ---- Stage introduction (PuzzleScene.cpp)
     static constexpr int kTagStageTitle = 13; // the title card
@@ -742,9 +743,7 @@ private:
     bool isItemPig(BlockSprite* block) const;
     void turnIntoItemSpecial(BlockSprite* block, int itemNo);
     void applyItem(int itemNo);
-    int m_selectedItemNo = 0;
-    std::list<int> m_useItemQueue;
-    bool m_isItemPresentGiven = false;
+    PuzzleItemQueue m_items;
 
     // ---- Stage introduction (PuzzleScene.cpp)
     static constexpr int kZStageTitle = 21;

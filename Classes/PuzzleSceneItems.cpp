@@ -59,7 +59,7 @@ void PuzzleScene::createItemBar()
         return;
     }
     if (!engine::UserDefault::getInstance()->getBoolForKey("isItemPresent", false) && Wallet::giveStarterItems()) {
-        m_isItemPresentGiven = true;
+        m_items.markPresentGiven();
     }
     std::vector<engine::MenuItem*> buttons;
     std::vector<engine::RefPtr<engine::MenuItemSprite>> keep;
@@ -117,34 +117,18 @@ void PuzzleScene::refreshItemBadge(int itemNo)
     addItemBadge(button, itemNo);
 }
 
-int PuzzleScene::stockLeft(int itemNo) const
-{
-    int queued = 0;
-    for (int item : m_useItemQueue) {
-        queued += item == itemNo;
-    }
-    return Util::getUserItemSum(itemNo) - queued;
-}
+int PuzzleScene::stockLeft(int itemNo) const { return m_items.stockLeft(itemNo, Util::getUserItemSum(itemNo)); }
 
 int PuzzleScene::pointsLeft() const
 {
     // Queued uses that the stock cannot cover will be paid in points: those points are spoken for.
-    int points = Util::getPoint();
-    std::vector<int> seen;
-    for (int item : m_useItemQueue) {
-        int before = 0;
-        for (int s : seen) {
-            before += s == item;
-        }
-        seen.push_back(item);
-        if (before >= Util::getUserItemSum(item)) {
-            std::string name, detail;
-            int price = 0;
-            Util::getItemInfo(item, &name, &price, &detail);
-            points -= price;
-        }
-    }
-    return points;
+    auto priceOf = [](int item) {
+        std::string name, detail;
+        int price = 0;
+        Util::getItemInfo(item, &name, &price, &detail);
+        return price;
+    };
+    return m_items.pointsLeft(Util::getPoint(), Util::getUserItemSum, priceOf);
 }
 
 std::string PuzzleScene::itemRefusal(int itemNo)
@@ -162,7 +146,7 @@ std::string PuzzleScene::itemRefusal(int itemNo)
     if (!lessonTap && (!m_isPlaying || !isScheduled(&PuzzleScene::scanSameTypeBlockNextTimer))) {
         return "play has not started";
     }
-    if (m_isItemInUse || !m_useItemQueue.empty()) {
+    if (m_isItemInUse || !m_items.empty()) {
         return "another item is in use";
     }
     if (itemNo == 5 && m_isTapRemoveMode) {
@@ -239,7 +223,7 @@ void PuzzleScene::showUseItemConfirmPopup(int itemNo)
     m_background->removeChildByTag(kTagShortNotice);
     int stock = stockLeft(itemNo);
     stopBlink();
-    m_selectedItemNo = itemNo;
+    m_items.select(itemNo);
     std::string name, detail;
     int price = 0;
     Util::getItemInfo(itemNo, &name, &price, &detail);
@@ -300,9 +284,9 @@ void PuzzleScene::showUseItemConfirmPopup(int itemNo)
 
 void PuzzleScene::useItem()
 {
-    int item = m_selectedItemNo;
+    int item = m_items.selected();
     m_background->removeChildByTag(kTagPopup);
-    m_selectedItemNo = 0;
+    m_items.select(0);
     if (item <= 0) {
         return;
     }
@@ -316,7 +300,7 @@ void PuzzleScene::useItem()
         }
     }
     // Nothing is paid yet: the points or the stock go at the moment the item takes effect, in one write.
-    m_useItemQueue.push_back(item);
+    m_items.push(item);
     if (!m_isPlaying) {
         finishItemLesson(); // the item waits in the queue for play to start
         return;
@@ -333,7 +317,7 @@ void PuzzleScene::finishItemLesson()
 
 bool PuzzleScene::canPayForSelectedItem(engine::Node* popup)
 {
-    int item = m_selectedItemNo;
+    int item = m_items.selected();
     if (item <= 0 || stockLeft(item) >= 1) {
         return item > 0;
     }
@@ -364,20 +348,20 @@ void PuzzleScene::useItemNoAfter(engine::Node* node, void* declined)
         node->removeFromParentAndCleanup(true);
     }
     if (declined) {
-        showGameOver(m_selectedItemNo == 4 ? kGameOverTimeUp : kGameOverNoMove, false);
+        showGameOver(m_items.selected() == 4 ? kGameOverTimeUp : kGameOverNoMove, false);
     }
-    m_selectedItemNo = 0;
+    m_items.select(0);
     finishItemLesson(); // a No answers the lesson's tap as well as a Yes
 }
 
 void PuzzleScene::showUseItemPopup(bool withButton)
 {
-    if (m_useItemQueue.empty()) {
+    if (m_items.empty()) {
         return;
     }
     m_isItemInUse = true;
     m_background->removeChildByTag(kTagPopup);
-    int item = m_useItemQueue.front();
+    int item = m_items.front();
     std::string name, detail;
     int price = 0;
     Util::getItemInfo(item, &name, &price, &detail);
@@ -432,12 +416,11 @@ void PuzzleScene::showuseItemPopupGoneAfter(engine::Node* node)
     if (node) {
         node->removeFromParentAndCleanup(true);
     }
-    if (m_useItemQueue.empty()) {
+    if (m_items.empty()) {
         useItemAnimationEnd();
         return;
     }
-    int item = m_useItemQueue.front();
-    m_useItemQueue.pop_front();
+    int item = m_items.pop();
     // An item is paid for only when it has something to act on.
     bool hasTarget = !(item == 2 && !firstUnflaggedPoop()) && !(item >= 6 && item <= 8 && !chooseItemPig());
     if (!hasTarget || !payForUse(item)) {
@@ -540,7 +523,7 @@ void PuzzleScene::useItemAnimationEndAfter(float) { useItemAnimationEnd(); }
 
 void PuzzleScene::useItemAnimationEnd()
 {
-    if (m_useItemQueue.empty()) {
+    if (m_items.empty()) {
         m_isMoving = false;
         m_isItemInUse = false;
         // Play may have started with items queued and no hint timer: it starts now that they are done.

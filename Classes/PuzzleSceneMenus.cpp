@@ -491,7 +491,7 @@ PuzzleScene::kLesson PuzzleScene::tutorialLesson() const
     if (Util::isFirstOldpigStage() && (m_stageInfo->getOldpigCount() > 0 || m_stageInfo->getOldpigFallLimit() > 0)) {
         return kLessonOldpig;
     }
-    if (m_isItemPresentGiven)
+    if (m_items.isPresentGiven())
         return kLessonItems;
     return kLessonNone;
 }

@@ -712,7 +712,7 @@ void PuzzleScene::showUseItemPopupAtGameOver(int itemNo)
     stopHint();
     m_end.offerContinue();
     int stock = Util::getUserItemSum(itemNo);
-    m_selectedItemNo = itemNo;
+    m_items.select(itemNo);
     std::string name, detail;
     int price = 0;
     Util::getItemInfo(itemNo, &name, &price, &detail);
