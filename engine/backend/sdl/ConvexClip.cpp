@@ -31,6 +31,22 @@ ClipVertex lerp(const ClipVertex& p, const ClipVertex& q, float t)
 
 } // namespace
 
+bool liesWithin(const std::vector<ClipVertex>& subject, const std::vector<ClipVertex>& clip)
+{
+    float area = signedArea2(clip);
+    if (clip.size() < 3 || area == 0 || subject.size() < 3)
+        return false;
+    float winding = area > 0 ? 1.0f : -1.0f;
+    for (size_t e = 0; e < clip.size(); ++e) {
+        const ClipVertex& a = clip[e];
+        const ClipVertex& b = clip[(e + 1) % clip.size()];
+        for (const ClipVertex& p : subject)
+            if (side(a, b, p, winding) < 0)
+                return false;
+    }
+    return true;
+}
+
 std::vector<ClipVertex> clipConvex(const std::vector<ClipVertex>& subject, const std::vector<ClipVertex>& clip)
 {
     float area = signedArea2(clip);

@@ -15,6 +15,10 @@ struct ClipVertex {
 // interpolated along cut edges. Answers the clipped polygon, empty when nothing is left.
 std::vector<ClipVertex> clipConvex(const std::vector<ClipVertex>& subject, const std::vector<ClipVertex>& clip);
 
+// Whether every corner of `subject` lies inside the convex polygon `clip` or on its edge, as clipConvex judges them:
+// then clipConvex answers `subject` unchanged, and the clip can be skipped.
+bool liesWithin(const std::vector<ClipVertex>& subject, const std::vector<ClipVertex>& clip);
+
 // Twice the signed area (positive for counter-clockwise in a y-up frame); 0 for a degenerate polygon.
 float signedArea2(const std::vector<ClipVertex>& polygon);
 

@@ -481,9 +481,11 @@ void SdlRenderer::writeScreenshot()
 
 // ---- drawing
 
-void SdlRenderer::emitPolygon(std::vector<ClipVertex> polygon, const Image& image, Color4B color)
+void SdlRenderer::emitPolygon(const Image& image, Color4B color)
 {
-    if (!clips_.empty())
+    std::vector<ClipVertex>& polygon = polygon_;
+    // Most of what a clip holds (the pigs of a board) lies wholly within it.
+    if (!clips_.empty() && !liesWithin(polygon, clips_.back()))
         polygon = clipConvex(polygon, clips_.back());
     if (polygon.size() < 3 || color.a == 0)
         return;
@@ -784,7 +786,8 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, bool rotat
 {
     if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
         return;
-    std::vector<ClipVertex> quad;
+    std::vector<ClipVertex>& quad = polygon_;
+    quad.clear();
     for (int i = 0; i < 4; ++i)
         quad.push_back(toPixels(corners[i]));
     // A picture wholly off the output or outside the clip is neither drawn nor decoded: a scrolled map's far tiles
@@ -825,7 +828,7 @@ void SdlRenderer::drawTexturedQuad(Texture* texture, const Rect& src, bool rotat
         quad[i].u = uv[i][0];
         quad[i].v = uv[i][1];
     }
-    emitPolygon(std::move(quad), image, tint);
+    emitPolygon(image, tint);
 }
 
 bool SdlRenderer::mayShow(const std::vector<ClipVertex>& polygon) const
@@ -856,10 +859,10 @@ void SdlRenderer::fillPolygon(const Point* points, int count, Color4B color)
 {
     if (!points || count < 3)
         return;
-    std::vector<ClipVertex> polygon;
+    polygon_.clear();
     for (int i = 0; i < count; ++i)
-        polygon.push_back(toPixels(points[i]));
-    emitPolygon(std::move(polygon), Image{}, color);
+        polygon_.push_back(toPixels(points[i]));
+    emitPolygon(Image{}, color);
 }
 
 void SdlRenderer::drawSegment(Point from, Point to, float radius, Color4B color)
@@ -872,7 +875,8 @@ void SdlRenderer::drawSegment(Point from, Point to, float radius, Color4B color)
     // The convex hull of the two end circles: one polygon, so a translucent segment has no darker overlaps.
     constexpr int kCapSteps = 8;
     constexpr float pi = std::numbers::pi_v<float>;
-    std::vector<ClipVertex> stadium;
+    std::vector<ClipVertex>& stadium = polygon_;
+    stadium.clear();
     for (int end = 0; end < 2; ++end) {
         const ClipVertex& c = end == 0 ? b : a;
         float start = dir - pi / 2 + end * pi;
@@ -881,7 +885,7 @@ void SdlRenderer::drawSegment(Point from, Point to, float radius, Color4B color)
             stadium.push_back({c.x + r * std::cos(angle), c.y + r * std::sin(angle), 0, 0});
         }
     }
-    emitPolygon(std::move(stadium), Image{}, color);
+    emitPolygon(Image{}, color);
 }
 
 SdlRenderer::Image SdlRenderer::textImageFor(const TextBlock& text, float pixelScale, int& width, int& height)
@@ -956,14 +960,15 @@ void SdlRenderer::drawText(const TextBlock& text, const AffineTransform& world, 
     Point corners[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({s.width, s.height}),
                         world.apply({0, s.height})};
     float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    std::vector<ClipVertex> quad;
+    std::vector<ClipVertex>& quad = polygon_;
+    quad.clear();
     for (int i = 0; i < 4; ++i) {
         ClipVertex v = toPixels(corners[i]);
         v.u = uv[i][0];
         v.v = uv[i][1];
         quad.push_back(v);
     }
-    emitPolygon(std::move(quad), image, color);
+    emitPolygon(image, color);
 }
 
 // ---- clipping

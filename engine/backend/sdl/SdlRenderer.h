@@ -130,8 +130,8 @@ private:
     // Design points to output pixels for the frame under way.
     ClipVertex toPixels(const Point& p) const;
     void updateMapping();
-    // Draws a convex polygon (fan) through the clip stack.
-    void emitPolygon(std::vector<ClipVertex> polygon, const Image& image, Color4B color);
+    // Draws the convex polygon (fan) in polygon_ through the clip stack.
+    void emitPolygon(const Image& image, Color4B color);
     // The polygon as a blit, when it is one.
     bool asBlit(const std::vector<ClipVertex>& polygon, const Image& image, Color4B color, Blit& blit) const;
     void drawBlit(const Draw& draw) const;
@@ -173,6 +173,7 @@ private:
     bool additive_ = false;
     bool mustRedraw_ = true;
     std::vector<std::vector<ClipVertex>> clips_;
+    std::vector<ClipVertex> polygon_; // the polygon being drawn, kept to spare an allocation per polygon
     std::function<void(Renderer&)> overlay_;
     std::vector<std::string> screenshotPaths_;
     bool screenshotOk_ = false;
