@@ -46,14 +46,36 @@ protected:
     // The scene's dump as a bug report has it: its class and every visible tex
     static std::string dump() { return SceneProbe::dumpFields(SceneProbe::currentScene()); }
 
+    // The game server from now on, the real one with the device clock at the real time.
+    void useServer()
+    {
+        if (!server)
+            server = std::make_unique<testservers::RealServer>();
+        EXPECT_TRUE(ServerRequest::setBaseUrl(server->url()));
+        Clock::set(std::time(nullptr));
+    }
+
+    // A server that holds every request for longer than a case runs.
+    void askStalledServer()
+    {
+        stalled = std::make_unique<testservers::FakeServer>();
+        stalled->answer("", 30);
+        EXPECT_TRUE(ServerRequest::setBaseUrl(stalled->url()));
+    }
+
+    // The daily game once the server's time has come: its opening popup is up.
+    void openPiglet()
+    {
+        useServer();
+        runLayer<PigletGameScene>();
+        testservers::pumpUntil([] { return HttpClient::getInstance()->pendingCount() == 0; });
+        run(0.7);
+    }
+
     // A map whose clock check the game server has passed.
     StoryMapScene* openMap(int world, int cleared)
     {
-        if (!server) {
-            server = std::make_unique<testservers::RealServer>();
-            EXPECT_TRUE(ServerRequest::setBaseUrl(server->url()));
-        }
-        Clock::set(std::time(nullptr));
+        useServer();
         storeInt("clear_stage", cleared);
         storeInt("current_world", world);
         RefPtr<StoryMapScene> map = runLayer<StoryMapScene>();
@@ -81,6 +103,7 @@ protected:
     }
 
     std::unique_ptr<testservers::RealServer> server;
+    std::unique_ptr<testservers::FakeServer> stalled;
 };
 
 } // namespace
@@ -134,12 +157,22 @@ TEST_F(EscapeTest, EachSceneAndPopupAnswersTheKeysAsItsOwnButtons)
         {10, extras([this] { runLayer<ShopScene>(); }, 0), "escape", "MenuScene", "", ""},
         {11, extras([this] { runLayer<ZukanScene>(); }, 1), "escape", "StoryMapScene", "", ""},
         {12, extras([this] { runLayer<OptionMenuScene>(); }, 1), "escape", "StoryMapScene", "", ""},
-        // The daily game asks the server's time first (none answers here): its return waits, and so does Escape.
-        {13, extras([this] { runLayer<PigletGameScene>(); }, 1), "escape", "PigletGameScene", "通信中...", ""},
-        {14, extras([this] { runLayer<SettingScene>(); }, 1), "escape", "OptionMenuScene", "", ""},
-        {15, extras([this] { runLayer<RankingScene>(); }, 1), "escape", "OptionMenuScene", "", ""},
+        // The daily game asks the server's time first: while it waits its return is refused, and so is Escape;
+        // once answered, its opening popup goes as a tap sends it, and then the game's return leads back.
+        {13,
+         extras(
+             [this] {
+                 askStalledServer();
+                 runLayer<PigletGameScene>();
+             },
+             1),
+         "escape", "PigletGameScene", "通信中...", ""},
+        {14, extras([this] { openPiglet(); }, 1), "escape", "PigletGameScene", "选择1个猪点击！", ""},
+        {15, extras([this] { openPiglet(); }, 1), "escape escape", "StoryMapScene", "", ""},
+        {16, extras([this] { runLayer<SettingScene>(); }, 1), "escape", "OptionMenuScene", "", ""},
+        {17, extras([this] { runLayer<RankingScene>(); }, 1), "escape", "OptionMenuScene", "", ""},
         // Stories and movies skip.
-        {16,
+        {18,
          [this] {
              storeInt("stage_no", 1);
              RefPtr<StoryScene> story = runLayer<StoryScene>();
@@ -147,7 +180,7 @@ TEST_F(EscapeTest, EachSceneAndPopupAnswersTheKeysAsItsOwnButtons)
              run(0.5);
          },
          "escape", "PuzzleScene", "", ""},
-        {17,
+        {19,
          [this] {
              RefPtr<MovieScene> movie = runLayer<MovieScene>();
              movie->showMovie(1);
@@ -157,8 +190,11 @@ TEST_F(EscapeTest, EachSceneAndPopupAnswersTheKeysAsItsOwnButtons)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << c.id << ": " << c.keys);
+        stalled.reset();
         TearDown();
         SetUp();
+        if (server)
+            ServerRequest::setBaseUrl(server->url());
         c.open();
         if (HasFatalFailure())
             return;
