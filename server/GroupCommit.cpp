@@ -35,6 +35,12 @@ ScoreWrite GroupCommit::write(const ScoreUpload& upload)
     return done.get();
 }
 
+size_t GroupCommit::waiting()
+{
+    std::lock_guard lock(mutex_);
+    return queue_.size();
+}
+
 void GroupCommit::run()
 {
     std::unique_lock lock(mutex_);

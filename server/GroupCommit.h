@@ -29,6 +29,8 @@ public:
 
     // Blocks until the upload's batch is committed and answers its outcome; throws what the commit threw.
     ScoreWrite write(const ScoreUpload& upload);
+    // How many uploads wait for the next batch now.
+    size_t waiting();
 
 private:
     struct Waiting {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,15 +13,44 @@
 
 namespace {
 
-// A database that takes its time over a commit, remembers each batch and fails the batches it is told to.
+// A database that takes its time over a commit (or, held, waits inside it until let go), remembers each batch and
+// fails the batches it is told to.
 struct SlowDatabase {
     std::mutex mutex;
     std::vector<size_t> batches;
     std::vector<int64_t> committedScores;
     std::atomic<bool> failNext{false};
+    std::mutex gateMutex;
+    std::condition_variable gate;
+    bool held = false, inside = false;
+
+    void hold()
+    {
+        std::lock_guard lock(gateMutex);
+        held = true;
+    }
+    void waitInside()
+    {
+        std::unique_lock lock(gateMutex);
+        gate.wait(lock, [this] { return inside; });
+    }
+    void letGo()
+    {
+        {
+            std::lock_guard lock(gateMutex);
+            held = false;
+        }
+        gate.notify_all();
+    }
 
     std::vector<server::ScoreWrite> commit(const std::vector<server::ScoreUpload>& uploads)
     {
+        {
+            std::unique_lock lock(gateMutex);
+            inside = true;
+            gate.notify_all();
+            gate.wait(lock, [this] { return !held; });
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (failNext.exchange(false))
             throw std::runtime_error("commit failed");
@@ -52,17 +82,26 @@ TEST(GroupCommit, UploadsWaitingTogetherShareOneCommitAndGetTheirOwnOutcome)
     server::ScoreWrite alone = group.write({5, {1, 1, 1}, 77});
     EXPECT_EQ(alone.result, server::Upload::Stored);
     EXPECT_EQ(alone.after.score, 77);
-    // Twenty uploads at once: the first commit takes one, the others wait for it and go in the next.
+    // Twenty uploads: the first is held inside its commit while the other nineteen queue, so they share the next.
     std::vector<std::thread> writers;
     std::vector<server::ScoreWrite> outcomes(20);
     std::vector<bool> committedBefore(20, false);
-    for (int i = 0; i < 20; ++i) {
-        writers.emplace_back([&, i] {
-            outcomes[size_t(i)] = group.write({i % 2 ? i : 0, {1, 1, 1}, 100 + i});
-            std::lock_guard lock(db.mutex);
-            committedBefore[size_t(i)] = std::count(db.committedScores.begin(), db.committedScores.end(), 100 + i) == 1;
-        });
-    }
+    auto writer = [&](int i) {
+        outcomes[size_t(i)] = group.write({i % 2 ? i : 0, {1, 1, 1}, 100 + i});
+        std::lock_guard lock(db.mutex);
+        committedBefore[size_t(i)] = std::count(db.committedScores.begin(), db.committedScores.end(), 100 + i) == 1;
+    };
+    db.inside = false;
+    db.hold();
+    writers.emplace_back(writer, 0);
+    db.waitInside();
+    for (int i = 1; i < 20; ++i)
+        writers.emplace_back(writer, i);
+    for (auto waited = std::chrono::steady_clock::now();
+         group.waiting() < 19 && std::chrono::steady_clock::now() - waited < std::chrono::seconds(30);)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(group.waiting(), 19u);
+    db.letGo();
     for (auto& t : writers)
         t.join();
     for (int i = 0; i < 20; ++i) {
@@ -71,8 +110,7 @@ TEST(GroupCommit, UploadsWaitingTogetherShareOneCommitAndGetTheirOwnOutcome)
         EXPECT_TRUE(committedBefore[size_t(i)]) << i; // answered only after its commit
     }
     EXPECT_EQ(applied.load(), 21);
-    EXPECT_LE(db.batches.size(), 1u + 4u); // 21 uploads in at most a handful of commits
-    EXPECT_GT(*std::max_element(db.batches.begin(), db.batches.end()), 10u);
+    EXPECT_EQ(db.batches, (std::vector<size_t>{1, 1, 19})); // the lone one, the held one, then all the others
 }
 
 TEST(GroupCommit, AFailedCommitFailsItsBatchOnly)
