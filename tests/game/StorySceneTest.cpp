@@ -1,6 +1,7 @@
 // The story scene on fixture scripts: who enters, leaves, speaks and is dimmed, bubbles, lines that go on at once,
 // taps during movements, skip, and where each kind of story leads.
 #include <algorithm>
+#include <sqlite3.h>
 #include <string>
 
 #include "Classes/ModalLayer.h"
@@ -10,9 +11,12 @@
 #include "Classes/StoryInfo.h"
 #include "Classes/StoryMapScene.h"
 #include "Classes/StoryScene.h"
+#include "Classes/Translation.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "tests/game/SceneFlowFixture.h"
+#include "tests/game/SceneTestKit.h"
 
 using namespace engine;
 
@@ -449,4 +453,43 @@ TEST_F(StorySceneTest, AnAfterStageStoryWithoutItsStageRecordStillEndsOnItsWorld
     tapBox();
     EXPECT_EQ(settle(), "StoryMapScene");
     EXPECT_TRUE(log.contains("story end: no stage 2-3-8; back to the map of world 2"));
+}
+
+// Every line of the shipped stories, as its bubble shows it, stays inside the message box in both languages.
+TEST_F(StorySceneTest, EveryShippedLineFitsTheMessageBoxInBothLanguages)
+{
+    sqlite3* shipped = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((FileUtils::getInstance()->getAssetRoot() + "/data.db").c_str(), &shipped,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    std::vector<std::pair<std::string, std::string>> lines;
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(shipped,
+                                 "SELECT DISTINCT name, message FROM story WHERE fukidashi = 0 AND message <> ''", -1,
+                                 &stmt, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        lines.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                           reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(shipped);
+    ASSERT_GT(lines.size(), 100u);
+
+    Translation::setLocaleDir(GRUMBO_LOCALE_DIR);
+    for (const char* language : {"zh", "en"}) {
+        ASSERT_TRUE(Translation::setLanguage(language));
+        for (const auto& [name, text] : lines) {
+            execData("DELETE FROM story");
+            execData("INSERT INTO story VALUES(1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 'chara01_1.png', 1, '" + name + "', 0, '" +
+                     text + "')");
+            start(1, 1, 1, true);
+            const Rect inside = scenekit::screenBox(box());
+            const Rect label = scenekit::screenBox(box()->getChildByTag(StoryScene::kTagMessageLabel));
+            EXPECT_TRUE(label.origin.x >= inside.origin.x && label.origin.y >= inside.origin.y &&
+                        label.origin.x + label.size.width <= inside.origin.x + inside.size.width &&
+                        label.origin.y + label.size.height <= inside.origin.y + inside.size.height)
+                << language << ": " << message();
+        }
+    }
+    Translation::setLocaleDir("");
 }
