@@ -154,150 +154,163 @@ public:
 
 } // namespace
 
-TEST_F(ResultTest, CountUpAddsNineHundredEachTickUntilTheScoreAndATapFinishesIt)
-{
-    for (bool tapped : {false, true}) {
-        SCOPED_TRACE(tapped);
-        ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000, 6));
-        ASSERT_TRUE(runUntilCountUp());
-        int score = m_puzzle->getScore();
-        ASSERT_GT(score, 1800) << "the count-up has three ticks or more";
-        std::vector<int> shown;
-        if (tapped) {
-            run(1.0 / 60);
-            shown.push_back(std::stoi(scoreLabel()->getString()));
-            taptest::tapAt(engine::Point(5, 5));
-            shown.push_back(std::stoi(scoreLabel()->getString()));
-            EXPECT_EQ(shown, (std::vector<int>{900, score})) << "the tap shows the final score at once";
-            EXPECT_FALSE(m_puzzle->isScheduled(&PuzzleScene::showClearPopupScoreTimer));
-        } else {
-            for (int i = 0; i < 200 && m_puzzle->isScheduled(&PuzzleScene::showClearPopupScoreTimer); i++) {
-                run(1.0 / 60);
-                shown.push_back(std::stoi(scoreLabel()->getString()));
-            }
-            std::vector<int> expected;
-            for (int v = 900; v < score; v += 900) {
-                expected.push_back(v);
-            }
-            expected.push_back(score);
-            EXPECT_EQ(shown, expected) << "one tick a frame, the last one capped at the score";
-        }
-        EXPECT_EQ(m_puzzle->getDisplayScore(), score);
-        run(2);
-        EXPECT_EQ(litFlags(), "g--") << "the flags follow the count-up either way";
-        EXPECT_NE(frame()->getChildByTag(PuzzleScene::kTagHighScoreBadge), nullptr) << "a first clear is a best";
-        TearDown();
-        SetUp();
-    }
-}
+class ResultCountUp : public ResultTest, public ::testing::WithParamInterface<bool> { };
 
-TEST_F(ResultTest, FlagsLightOneAfterAnotherAndStopAtTheFirstUnmetThreshold)
+TEST_P(ResultCountUp, AddsNineHundredEachTickUntilTheScoreAndATapFinishesIt)
 {
-    struct Case {
-        int id;
-        int middle, max;
-        const char* lit;
-    };
-    const Case cases[] = {
-        {1, 100000, 200000, "g--"},
-        {2, 100, 200000, "gy-"},
-        {3, 100, 100, "gyr"},
-        {4, 100000, 100, "g--"}, // the red flag is never reached past an unlit yellow
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        ASSERT_NO_FATAL_FAILURE(clearStage(100, c.middle, c.max));
-        ASSERT_TRUE(runUntilCountUp());
-        EXPECT_EQ(litFlags(), "---") << "dark while counting";
+    const bool tapped = GetParam();
+    ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000, 6));
+    ASSERT_TRUE(runUntilCountUp());
+    int score = m_puzzle->getScore();
+    ASSERT_GT(score, 1800) << "the count-up has three ticks or more";
+    std::vector<int> shown;
+    if (tapped) {
+        run(1.0 / 60);
+        shown.push_back(std::stoi(scoreLabel()->getString()));
+        taptest::tapAt(engine::Point(5, 5));
+        shown.push_back(std::stoi(scoreLabel()->getString()));
+        EXPECT_EQ(shown, (std::vector<int>{900, score})) << "the tap shows the final score at once";
+        EXPECT_FALSE(m_puzzle->isScheduled(&PuzzleScene::showClearPopupScoreTimer));
+    } else {
         for (int i = 0; i < 200 && m_puzzle->isScheduled(&PuzzleScene::showClearPopupScoreTimer); i++) {
             run(1.0 / 60);
+            shown.push_back(std::stoi(scoreLabel()->getString()));
         }
-        run(0.35);
-        EXPECT_EQ(litFlags(), std::string(c.lit).substr(0, 1) + "--") << "green lights first, alone";
-        run(2);
-        EXPECT_EQ(litFlags(), c.lit);
-        // Each flag says what it needs, lit or not.
-        EXPECT_TRUE(showsText(std::to_string(c.middle)));
-        EXPECT_TRUE(showsText(std::to_string(c.max)));
-        TearDown();
-        SetUp();
+        std::vector<int> expected;
+        for (int v = 900; v < score; v += 900) {
+            expected.push_back(v);
+        }
+        expected.push_back(score);
+        EXPECT_EQ(shown, expected) << "one tick a frame, the last one capped at the score";
     }
+    EXPECT_EQ(m_puzzle->getDisplayScore(), score);
+    run(2);
+    EXPECT_EQ(litFlags(), "g--") << "the flags follow the count-up either way";
+    EXPECT_NE(frame()->getChildByTag(PuzzleScene::kTagHighScoreBadge), nullptr) << "a first clear is a best";
 }
 
-TEST_F(ResultTest, FirstClearStoresTheBestAndPaysItsPointsOnceWhileALowerReplayStoresNothing)
+INSTANTIATE_TEST_SUITE_P(WaitedOrTapped, ResultCountUp, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tapped" : "Waited"; });
+
+struct FlagCase {
+    int id;
+    int middle, max;
+    const char* lit;
+};
+
+const FlagCase kFlagCases[] = {
+    {1, 100000, 200000, "g--"},
+    {2, 100, 200000, "gy-"},
+    {3, 100, 100, "gyr"},
+    {4, 100000, 100, "g--"}, // the red flag is never reached past an unlit yellow
+};
+
+class ResultFlags : public ResultTest, public ::testing::WithParamInterface<FlagCase> { };
+
+TEST_P(ResultFlags, LightOneAfterAnotherAndStopAtTheFirstUnmetThreshold)
 {
-    struct Case {
-        int id;
-        int storedBefore; // 0: never cleared
-        bool badge;
-        int pointsGained;
-        bool rewardPopup;
-    };
-    const Case cases[] = {
-        {1, 0, true, 150, true},
-        {2, 1000000, false, 0, false},
-        {3, 100, true, 0, false}, // a higher replay is a new best, but no first clear
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        if (c.storedBefore) {
-            ASSERT_TRUE(Util::setUserScore(1, 1, 10, c.storedBefore));
-        }
-        Util::setPoint(500);
-        ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000));
-        ASSERT_TRUE(runUntilCountUp());
-        int score = m_puzzle->getScore();
-        EXPECT_EQ(m_puzzle->isHighScore(), c.badge);
-        EXPECT_EQ(Util::getUserScore(1, 1, 10), c.badge ? score : c.storedBefore);
-        EXPECT_EQ(Util::getPoint(), 500 + c.pointsGained);
-        run(3);
-        EXPECT_EQ(frame()->getChildByTag(PuzzleScene::kTagHighScoreBadge) != nullptr, c.badge);
-        ASSERT_TRUE(tap(PuzzleScene::kTagResultOk));
-        ASSERT_TRUE(tap(PuzzleScene::kTagResultOk)) << "the popup is still there while it slides";
-        run(0.6);
-        EXPECT_EQ(frame() != nullptr, c.rewardPopup);
-        EXPECT_EQ(popupCount(), c.rewardPopup ? 1 : 0) << "OK acted once";
-        if (c.rewardPopup) {
-            EXPECT_TRUE(showsText("通过奖励："));
-            EXPECT_TRUE(showsText("150pt"));
-            taptest::tapAt(engine::Point(5, 5));
-            taptest::tapAt(engine::Point(5, 5));
-            run(0.6);
-        }
-        run(0.4);
-        EXPECT_TRUE(runningIs([](engine::Node* n) { return dynamic_cast<StoryMapScene*>(n) != nullptr; }));
-        EXPECT_EQ(Util::getPoint(), 500 + c.pointsGained) << "paid once";
-        TearDown();
-        SetUp();
+    const FlagCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(clearStage(100, c.middle, c.max));
+    ASSERT_TRUE(runUntilCountUp());
+    EXPECT_EQ(litFlags(), "---") << "dark while counting";
+    for (int i = 0; i < 200 && m_puzzle->isScheduled(&PuzzleScene::showClearPopupScoreTimer); i++) {
+        run(1.0 / 60);
     }
+    run(0.35);
+    EXPECT_EQ(litFlags(), std::string(c.lit).substr(0, 1) + "--") << "green lights first, alone";
+    run(2);
+    EXPECT_EQ(litFlags(), c.lit);
+    // Each flag says what it needs, lit or not.
+    EXPECT_TRUE(showsText(std::to_string(c.middle)));
+    EXPECT_TRUE(showsText(std::to_string(c.max)));
 }
 
-TEST_F(ResultTest, RewardPopupShowsTheClearItemOrThePurse)
+INSTANTIATE_TEST_SUITE_P(Thresholds, ResultFlags, ::testing::ValuesIn(kFlagCases),
+                         [](const ::testing::TestParamInfo<FlagCase>& info) { return std::to_string(info.param.id); });
+
+struct StoreCase {
+    int id;
+    int storedBefore; // 0: never cleared
+    bool badge;
+    int pointsGained;
+    bool rewardPopup;
+};
+
+const StoreCase kStoreCases[] = {
+    {1, 0, true, 150, true},
+    {2, 1000000, false, 0, false},
+    {3, 100, true, 0, false}, // a higher replay is a new best, but no first clear
+};
+
+class ResultStore : public ResultTest, public ::testing::WithParamInterface<StoreCase> { };
+
+TEST_P(ResultStore, FirstClearStoresTheBestAndPaysItsPointsOnceWhileALowerReplayStoresNothing)
 {
-    struct Case {
-        bool hasItem;
-        const char* text;
-    };
-    for (const Case& c : {Case{true, "bell"}, Case{false, "通过奖励："}}) {
-        SCOPED_TRACE(c.hasItem);
-        if (c.hasItem) {
-            ASSERT_NO_FATAL_FAILURE(exec("INSERT INTO clear_item VALUES(4, 1, 1, 10, 1, 'bell', '')"));
-            ASSERT_TRUE(Util::setUserScore(1, 1, 10, 1000000)); // not a first clear: the item alone is the reward
-        }
-        ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000));
-        ASSERT_TRUE(runUntilCountUp());
-        run(2);
-        ASSERT_TRUE(tap(PuzzleScene::kTagResultOk));
-        run(0.6);
-        ASSERT_NE(frame(), nullptr) << "the reward popup";
-        EXPECT_TRUE(showsText("Farm"));
-        EXPECT_TRUE(showsText(c.text));
-        EXPECT_EQ(showsText("通过奖励："), !c.hasItem);
-        EXPECT_TRUE(showsText("点击画面继续")) << "the panel says how to go on";
-        TearDown();
-        SetUp();
+    const StoreCase& c = GetParam();
+    if (c.storedBefore) {
+        ASSERT_TRUE(Util::setUserScore(1, 1, 10, c.storedBefore));
     }
+    Util::setPoint(500);
+    ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000));
+    ASSERT_TRUE(runUntilCountUp());
+    int score = m_puzzle->getScore();
+    EXPECT_EQ(m_puzzle->isHighScore(), c.badge);
+    EXPECT_EQ(Util::getUserScore(1, 1, 10), c.badge ? score : c.storedBefore);
+    EXPECT_EQ(Util::getPoint(), 500 + c.pointsGained);
+    run(3);
+    EXPECT_EQ(frame()->getChildByTag(PuzzleScene::kTagHighScoreBadge) != nullptr, c.badge);
+    ASSERT_TRUE(tap(PuzzleScene::kTagResultOk));
+    ASSERT_TRUE(tap(PuzzleScene::kTagResultOk)) << "the popup is still there while it slides";
+    run(0.6);
+    EXPECT_EQ(frame() != nullptr, c.rewardPopup);
+    EXPECT_EQ(popupCount(), c.rewardPopup ? 1 : 0) << "OK acted once";
+    if (c.rewardPopup) {
+        EXPECT_TRUE(showsText("通过奖励："));
+        EXPECT_TRUE(showsText("150pt"));
+        taptest::tapAt(engine::Point(5, 5));
+        taptest::tapAt(engine::Point(5, 5));
+        run(0.6);
+    }
+    run(0.4);
+    EXPECT_TRUE(runningIs([](engine::Node* n) { return dynamic_cast<StoryMapScene*>(n) != nullptr; }));
+    EXPECT_EQ(Util::getPoint(), 500 + c.pointsGained) << "paid once";
 }
+
+INSTANTIATE_TEST_SUITE_P(Replays, ResultStore, ::testing::ValuesIn(kStoreCases),
+                         [](const ::testing::TestParamInfo<StoreCase>& info) { return std::to_string(info.param.id); });
+
+struct RewardCase {
+    bool hasItem;
+    const char* text;
+};
+
+const RewardCase kRewardCases[] = {{true, "bell"}, {false, "通过奖励："}};
+
+class ResultReward : public ResultTest, public ::testing::WithParamInterface<RewardCase> { };
+
+TEST_P(ResultReward, PopupShowsTheClearItemOrThePurse)
+{
+    const RewardCase& c = GetParam();
+    if (c.hasItem) {
+        ASSERT_NO_FATAL_FAILURE(exec("INSERT INTO clear_item VALUES(4, 1, 1, 10, 1, 'bell', '')"));
+        ASSERT_TRUE(Util::setUserScore(1, 1, 10, 1000000)); // not a first clear: the item alone is the reward
+    }
+    ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000));
+    ASSERT_TRUE(runUntilCountUp());
+    run(2);
+    ASSERT_TRUE(tap(PuzzleScene::kTagResultOk));
+    run(0.6);
+    ASSERT_NE(frame(), nullptr) << "the reward popup";
+    EXPECT_TRUE(showsText("Farm"));
+    EXPECT_TRUE(showsText(c.text));
+    EXPECT_EQ(showsText("通过奖励："), !c.hasItem);
+    EXPECT_TRUE(showsText("点击画面继续")) << "the panel says how to go on";
+}
+
+INSTANTIATE_TEST_SUITE_P(ItemOrPurse, ResultReward, ::testing::ValuesIn(kRewardCases),
+                         [](const ::testing::TestParamInfo<RewardCase>& info) {
+                             return info.param.hasItem ? "ClearItem" : "Purse";
+                         });
 
 TEST_F(ResultTest, RankingDuringTheCountUpRebuildsTheResultAtItsFinalScoreWithoutReplayingIt)
 {
