@@ -190,10 +190,11 @@ GameServer::GameServer(ServerOptions options)
                 batchCommitted(batch, writes);
             });
     }
-    index_ = std::make_unique<RankIndex>(
-        [this](const StageKey& stage) { return store().stageRows(stage); },
-        [this](const StageKey& stage, int64_t after, int64_t upTo) { return store().stageChanges(stage, after, upTo); },
-        logged);
+    index_ = std::make_unique<RankIndex>([this](const StageKey& stage) { return store().stageRows(stage); },
+                                         [this](const StageKey& stage, int lane, int64_t after, int64_t upTo) {
+                                             return store().stageChanges(stage, lane, after, upTo);
+                                         },
+                                         logged, [this] { return store().stageVersions(); });
     routeEndpoints();
     std::vector<std::string> endpoints;
     for (const auto& route : routes_)

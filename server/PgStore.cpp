@@ -4,6 +4,8 @@
 
 #include <libpq-fe.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -14,7 +16,7 @@ namespace server {
 namespace {
 
 // The schema's version, kept in grumbo_schema; each step below brings it one further.
-constexpr int kSchemaVersion = 6;
+constexpr int kSchemaVersion = 7;
 
 // Held while the schema is checked and upgraded, so servers starting together upgrade it once.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(720417)";
@@ -300,6 +302,129 @@ BEGIN
 END $$ LANGUAGE plpgsql;
 )SQL";
 
+// 7: a stage's version is kept in lanes, one per writer of batches, so the batches of several processes to one stage
+// raise rows of their own and commit side by side; single uploads and removals keep lane 0. `ord`, from a sequence,
+// orders the changes of all lanes: a player's row is locked before it is taken, so a player's changes take it in
+// the order they commit.
+constexpr const char* kSchemaV7 = R"SQL(
+ALTER TABLE stage_versions ADD COLUMN lane INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE stage_versions DROP CONSTRAINT stage_versions_pkey;
+ALTER TABLE stage_versions ADD PRIMARY KEY(world, area, stage, lane);
+CREATE SEQUENCE grumbo_change_order;
+ALTER TABLE score_changes ADD COLUMN lane INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE score_changes ADD COLUMN ord BIGINT;
+UPDATE score_changes SET ord = version;
+SELECT setval('grumbo_change_order', COALESCE((SELECT MAX(ord) FROM score_changes), 0) + 1, false);
+ALTER TABLE score_changes ALTER COLUMN ord SET DEFAULT nextval('grumbo_change_order');
+ALTER TABLE score_changes ALTER COLUMN ord SET NOT NULL;
+ALTER TABLE score_changes DROP CONSTRAINT score_changes_pkey;
+ALTER TABLE score_changes ADD PRIMARY KEY(world, area, stage, lane, version);
+
+CREATE OR REPLACE FUNCTION grumbo_write_score(p_uno BIGINT, p_world INTEGER, p_area INTEGER, p_stage INTEGER,
+                                              p_score BIGINT, p_keep BIGINT, OUT r_result INTEGER,
+                                              OUT r_old_score BIGINT, OUT r_old_reached BIGINT, OUT r_version BIGINT,
+                                              OUT r_reached BIGINT) AS $$
+DECLARE v_banned INTEGER;
+BEGIN
+  r_version := 0;
+  SELECT banned INTO v_banned FROM players WHERE uno = p_uno FOR UPDATE;
+  IF NOT FOUND THEN r_result := 0; RETURN; END IF;
+  IF v_banned <> 0 THEN r_result := 3; RETURN; END IF;
+  SELECT score, reached INTO r_old_score, r_old_reached FROM scores
+    WHERE world = p_world AND area = p_area AND stage = p_stage AND uno = p_uno;
+  IF FOUND AND r_old_score >= p_score THEN r_result := 2; RETURN; END IF;
+  r_reached := (extract(epoch FROM clock_timestamp()) * 1000000)::BIGINT;
+  INSERT INTO scores(world, area, stage, uno, score, reached) VALUES(p_world, p_area, p_stage, p_uno, p_score, r_reached)
+    ON CONFLICT(world, area, stage, uno) DO UPDATE SET score = excluded.score, reached = excluded.reached;
+  INSERT INTO stage_versions(world, area, stage, lane, version) VALUES(p_world, p_area, p_stage, 0, 1)
+    ON CONFLICT(world, area, stage, lane) DO UPDATE SET version = stage_versions.version + 1
+    RETURNING version INTO r_version;
+  INSERT INTO score_changes(world, area, stage, lane, version, uno, old_score, old_reached, new_score, new_reached)
+    VALUES(p_world, p_area, p_stage, 0, r_version, p_uno, r_old_score, r_old_reached, p_score, r_reached);
+  DELETE FROM score_changes
+    WHERE world = p_world AND area = p_area AND stage = p_stage AND lane = 0 AND version = r_version - p_keep;
+  r_result := 1;
+END $$ LANGUAGE plpgsql;
+
+CREATE OR REPLACE FUNCTION grumbo_remove_scores(p_uno BIGINT, p_keep BIGINT) RETURNS BIGINT AS $$
+DECLARE r RECORD; v BIGINT; n BIGINT := 0;
+BEGIN
+  PERFORM 1 FROM players WHERE uno = p_uno FOR UPDATE;
+  FOR r IN SELECT world, area, stage, score, reached FROM scores WHERE uno = p_uno ORDER BY world, area, stage LOOP
+    DELETE FROM scores WHERE world = r.world AND area = r.area AND stage = r.stage AND uno = p_uno;
+    INSERT INTO stage_versions(world, area, stage, lane, version) VALUES(r.world, r.area, r.stage, 0, 1)
+      ON CONFLICT(world, area, stage, lane) DO UPDATE SET version = stage_versions.version + 1 RETURNING version INTO v;
+    INSERT INTO score_changes(world, area, stage, lane, version, uno, old_score, old_reached, new_score, new_reached)
+      VALUES(r.world, r.area, r.stage, 0, v, p_uno, r.score, r.reached, NULL, NULL);
+    DELETE FROM score_changes
+      WHERE world = r.world AND area = r.area AND stage = r.stage AND lane = 0 AND version = v - p_keep;
+    n := n + 1;
+  END LOOP;
+  RETURN n;
+END $$ LANGUAGE plpgsql;
+
+DROP FUNCTION IF EXISTS grumbo_write_scores(BIGINT[], INTEGER[], INTEGER[], INTEGER[], BIGINT[], BIGINT);
+CREATE FUNCTION grumbo_write_scores(p_unos BIGINT[], p_worlds INTEGER[], p_areas INTEGER[], p_stages INTEGER[],
+                                    p_scores BIGINT[], p_keep BIGINT, p_lane INTEGER)
+RETURNS TABLE(r_index INTEGER, r_result INTEGER, r_old_score BIGINT, r_old_reached BIGINT, r_version BIGINT,
+              r_reached BIGINT) AS $$
+DECLARE
+  n INTEGER := COALESCE(array_length(p_unos, 1), 0);
+  v_result INTEGER[] := array_fill(0, ARRAY[n]);
+  v_old_score BIGINT[] := array_fill(NULL::BIGINT, ARRAY[n]);
+  v_old_reached BIGINT[] := array_fill(NULL::BIGINT, ARRAY[n]);
+  v_reached BIGINT[] := array_fill(NULL::BIGINT, ARRAY[n]);
+  v_version BIGINT[] := array_fill(0::BIGINT, ARRAY[n]);
+  u RECORD;
+  s RECORD;
+  v_banned INTEGER;
+  v_score BIGINT;
+  v_at BIGINT;
+  v_top BIGINT;
+  v_next BIGINT;
+BEGIN
+  IF n = 0 THEN RETURN; END IF;
+  PERFORM 1 FROM (SELECT uno FROM players WHERE uno = ANY(p_unos) ORDER BY uno FOR UPDATE) locked;
+  FOR u IN SELECT i FROM generate_subscripts(p_unos, 1) i ORDER BY i LOOP
+    SELECT banned INTO v_banned FROM players WHERE uno = p_unos[u.i];
+    IF NOT FOUND THEN v_result[u.i] := 0; CONTINUE; END IF;
+    IF v_banned <> 0 THEN v_result[u.i] := 3; CONTINUE; END IF;
+    SELECT score, reached INTO v_score, v_at FROM scores
+      WHERE world = p_worlds[u.i] AND area = p_areas[u.i] AND stage = p_stages[u.i] AND uno = p_unos[u.i];
+    IF FOUND THEN
+      v_old_score[u.i] := v_score;
+      v_old_reached[u.i] := v_at;
+      IF v_score >= p_scores[u.i] THEN v_result[u.i] := 2; CONTINUE; END IF;
+    END IF;
+    v_reached[u.i] := (extract(epoch FROM clock_timestamp()) * 1000000)::BIGINT;
+    INSERT INTO scores(world, area, stage, uno, score, reached)
+      VALUES(p_worlds[u.i], p_areas[u.i], p_stages[u.i], p_unos[u.i], p_scores[u.i], v_reached[u.i])
+      ON CONFLICT(world, area, stage, uno) DO UPDATE SET score = excluded.score, reached = excluded.reached;
+    v_result[u.i] := 1;
+  END LOOP;
+  FOR s IN SELECT p_worlds[i] AS world, p_areas[i] AS area, p_stages[i] AS stage, COUNT(*) AS stored
+           FROM generate_subscripts(p_unos, 1) i WHERE v_result[i] = 1 GROUP BY 1, 2, 3 ORDER BY 1, 2, 3 LOOP
+    INSERT INTO stage_versions(world, area, stage, lane, version) VALUES(s.world, s.area, s.stage, p_lane, s.stored)
+      ON CONFLICT(world, area, stage, lane) DO UPDATE SET version = stage_versions.version + s.stored
+      RETURNING version INTO v_top;
+    v_next := v_top - s.stored;
+    FOR u IN SELECT i FROM generate_subscripts(p_unos, 1) i
+             WHERE v_result[i] = 1 AND p_worlds[i] = s.world AND p_areas[i] = s.area AND p_stages[i] = s.stage
+             ORDER BY i LOOP
+      v_next := v_next + 1;
+      v_version[u.i] := v_next;
+      INSERT INTO score_changes(world, area, stage, lane, version, uno, old_score, old_reached, new_score, new_reached)
+        VALUES(s.world, s.area, s.stage, p_lane, v_next, p_unos[u.i], v_old_score[u.i], v_old_reached[u.i],
+               p_scores[u.i], v_reached[u.i]);
+    END LOOP;
+    DELETE FROM score_changes WHERE world = s.world AND area = s.area AND stage = s.stage AND lane = p_lane
+      AND version > v_top - s.stored - p_keep AND version <= v_top - p_keep;
+  END LOOP;
+  RETURN QUERY SELECT i, v_result[i], v_old_score[i], v_old_reached[i], v_version[i], v_reached[i]
+    FROM generate_subscripts(p_unos, 1) i;
+END $$ LANGUAGE plpgsql;
+)SQL";
+
 enum Statement {
     FindDevice,
     Register,
@@ -335,6 +460,7 @@ enum Statement {
     RenamedSince,
     NamesOf,
     WriteScores,
+    ClaimLane,
     StatementCount
 };
 
@@ -345,11 +471,11 @@ constexpr const char* kStatements[StatementCount] = {
     "SELECT value FROM switches WHERE name = 'names'",
     "SELECT 1 FROM players WHERE uno = $1",
     "SELECT r_result, r_old_score, r_old_reached, r_version, r_reached FROM grumbo_write_score($1, $2, $3, $4, $5, $6)",
-    "SELECT version FROM stage_versions WHERE world = $1 AND area = $2 AND stage = $3",
+    "SELECT lane, version FROM stage_versions WHERE world = $1 AND area = $2 AND stage = $3",
     "SELECT uno, score, reached FROM scores WHERE world = $1 AND area = $2 AND stage = $3",
-    "SELECT world, area, stage, version FROM stage_versions",
-    "SELECT version, uno, old_score, old_reached, new_score, new_reached FROM score_changes "
-    "WHERE world = $1 AND area = $2 AND stage = $3 AND version > $4 AND version <= $5 ORDER BY version",
+    "SELECT world, area, stage, version, lane FROM stage_versions ORDER BY world, area, stage, lane",
+    "SELECT version, uno, old_score, old_reached, new_score, new_reached, ord FROM score_changes "
+    "WHERE world = $1 AND area = $2 AND stage = $3 AND lane = $4 AND version > $5 AND version <= $6 ORDER BY version",
     "SELECT score, reached FROM scores WHERE world = $1 AND area = $2 AND stage = $3 AND uno = $4",
     "SELECT name FROM players WHERE uno = $1",
     "SELECT world, area, stage, score, reached FROM scores WHERE uno = $1 ORDER BY world, area, stage",
@@ -382,7 +508,8 @@ constexpr const char* kStatements[StatementCount] = {
     "SELECT uno FROM name_changes WHERE version > $1 AND version <= $2 ORDER BY version",
     "SELECT uno, name FROM players WHERE uno = ANY($1::BIGINT[])",
     "SELECT r_index, r_result, r_old_score, r_old_reached, r_version, r_reached "
-    "FROM grumbo_write_scores($1::BIGINT[], $2::INTEGER[], $3::INTEGER[], $4::INTEGER[], $5::BIGINT[], $6)",
+    "FROM grumbo_write_scores($1::BIGINT[], $2::INTEGER[], $3::INTEGER[], $4::INTEGER[], $5::BIGINT[], $6, $7)",
+    "SELECT pg_try_advisory_lock(720418, $1)",
 };
 
 std::string statementName(int statement) { return "grumbo" + std::to_string(statement); }
@@ -518,6 +645,8 @@ void PgStore::prepareSchema()
         exec(kSchemaV5);
     if (version < 6)
         exec(kSchemaV6);
+    if (version < 7)
+        exec(kSchemaV7);
     std::string value = std::to_string(kSchemaVersion);
     const char* values[] = {value.c_str()};
     exec("DELETE FROM grumbo_schema");
@@ -625,14 +754,31 @@ template <typename Field> std::string arrayOf(const std::vector<ScoreUpload>& up
 
 } // namespace
 
+// The first lane no other connection holds, held while this one is open; should every lane be held, or this
+// connection have been opened again, sharing one only makes batches wait on each other's version rows.
+int PgStore::uploadLane()
+{
+    if (lane_ != 0)
+        return lane_;
+    for (int lane = 1; lane <= kLanes; ++lane) {
+        if (run(ClaimLane, {text(lane)}).string(0, 0) == "t") {
+            lane_ = lane;
+            return lane_;
+        }
+    }
+    lane_ = 1 + int(::getpid() % kLanes);
+    return lane_;
+}
+
 std::vector<ScoreWrite> PgStore::writeScores(const std::vector<ScoreUpload>& uploads)
 {
-    Result r = run(WriteScores,
-                   {arrayOf(uploads, [](const ScoreUpload& u) { return u.uno; }),
-                    arrayOf(uploads, [](const ScoreUpload& u) { return u.stage.world; }),
-                    arrayOf(uploads, [](const ScoreUpload& u) { return u.stage.area; }),
-                    arrayOf(uploads, [](const ScoreUpload& u) { return u.stage.stage; }),
-                    arrayOf(uploads, [](const ScoreUpload& u) { return u.score; }), text(kKeptChanges)});
+    Result r =
+        run(WriteScores,
+            {arrayOf(uploads, [](const ScoreUpload& u) { return u.uno; }),
+             arrayOf(uploads, [](const ScoreUpload& u) { return u.stage.world; }),
+             arrayOf(uploads, [](const ScoreUpload& u) { return u.stage.area; }),
+             arrayOf(uploads, [](const ScoreUpload& u) { return u.stage.stage; }),
+             arrayOf(uploads, [](const ScoreUpload& u) { return u.score; }), text(kKeptChanges), text(uploadLane())});
     if (size_t(r.rows()) != uploads.size())
         throw std::runtime_error("a batch of uploads was answered in part");
     std::vector<ScoreWrite> writes(uploads.size());
@@ -646,6 +792,7 @@ std::vector<ScoreWrite> PgStore::writeScores(const std::vector<ScoreUpload>& upl
         if (!r.null(i, 2))
             write.before = ScoreRow{upload.uno, r.integer(i, 2), r.integer(i, 3)};
         write.version = r.integer(i, 4);
+        write.lane = lane_;
         write.after = {upload.uno, upload.score, r.null(i, 5) ? 0 : r.integer(i, 5)};
     }
     return writes;
@@ -672,8 +819,8 @@ StageRows PgStore::stageRows(const StageKey& stage)
     Transaction snapshot(*this, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     {
         Result v = run(StageVersionOf, key);
-        if (v.rows() > 0)
-            out.version = v.integer(0, 0);
+        for (int i = 0; i < v.rows(); ++i)
+            out.versions[int(v.integer(i, 0))] = v.integer(i, 1);
     }
     {
         Result rows = run(StageRowsOf, key);
@@ -690,14 +837,18 @@ std::vector<StageVersion> PgStore::stageVersions()
     std::vector<StageVersion> out;
     Result r = run(StageVersions, {});
     for (int i = 0; i < r.rows(); ++i) {
-        out.push_back({{int(r.integer(i, 0)), int(r.integer(i, 1)), int(r.integer(i, 2))}, r.integer(i, 3)});
+        out.push_back({{int(r.integer(i, 0)), int(r.integer(i, 1)), int(r.integer(i, 2))},
+                       r.integer(i, 3),
+                       int(r.integer(i, 4))});
     }
     return out;
 }
 
-std::optional<std::vector<ScoreChange>> PgStore::stageChanges(const StageKey& stage, int64_t after, int64_t upTo)
+std::optional<std::vector<ScoreChange>> PgStore::stageChanges(const StageKey& stage, int lane, int64_t after,
+                                                              int64_t upTo)
 {
-    Result r = run(StageChanges, {text(stage.world), text(stage.area), text(stage.stage), text(after), text(upTo)});
+    Result r = run(StageChanges,
+                   {text(stage.world), text(stage.area), text(stage.stage), text(lane), text(after), text(upTo)});
     // Every version in between must be there: one missing was pruned, and the stage is loaded again.
     if (upTo < after || r.rows() != upTo - after)
         return std::nullopt;
@@ -706,6 +857,7 @@ std::optional<std::vector<ScoreChange>> PgStore::stageChanges(const StageKey& st
     for (int i = 0; i < r.rows(); ++i) {
         ScoreChange change;
         change.version = r.integer(i, 0);
+        change.order = r.integer(i, 6);
         int64_t uno = r.integer(i, 1);
         if (!r.null(i, 2))
             change.before = ScoreRow{uno, r.integer(i, 2), r.integer(i, 3)};

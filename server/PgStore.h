@@ -33,7 +33,8 @@ public:
     std::vector<StageVersion> stageVersions() override;
     bool logsChanges() const override { return true; }
     std::optional<std::vector<int64_t>> renamedSince(int64_t after, int64_t upTo) override;
-    std::optional<std::vector<ScoreChange>> stageChanges(const StageKey& stage, int64_t after, int64_t upTo) override;
+    std::optional<std::vector<ScoreChange>> stageChanges(const StageKey& stage, int lane, int64_t after,
+                                                         int64_t upTo) override;
     std::optional<ScoreRow> scoreOf(const StageKey& stage, int64_t uno) override;
     std::optional<std::string> nameOf(int64_t uno) override;
     std::vector<std::pair<int64_t, std::string>> namesOf(const std::vector<int64_t>& unos) override;
@@ -50,8 +51,11 @@ public:
     void setMaintenance(bool on) override;
     Stats stats() override;
 
-    // How many of each stage's latest changes the database keeps for other processes to follow.
+    // How many of the latest changes of each lane of a stage the database keeps for other processes to follow.
     static constexpr int64_t kKeptChanges = 100'000;
+
+    // Lanes of a stage's version that batches of uploads take, one for each connection that writes them.
+    static constexpr int kLanes = 64;
 
 protected:
     std::vector<RankRow> orderedRows(const StageKey& stage, int64_t offset, int64_t limit) override;
@@ -70,9 +74,11 @@ private:
     void prepareStatements();
     std::vector<Gift> gifts(int statement, int64_t uno);
     bool acknowledge(int check, int64_t uno, int64_t ono);
+    int uploadLane();
 
     std::string uri_;
     pg_conn* conn_ = nullptr;
+    int lane_ = 0;
 };
 
 } // namespace server

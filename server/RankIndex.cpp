@@ -1,6 +1,7 @@
 // Order-statistic trees per stage, kept in step with the stored scores through the stages' versions.
 #include "server/RankIndex.h"
 
+#include <algorithm>
 #include <limits>
 #include <mutex>
 
@@ -9,7 +10,7 @@ namespace server {
 struct RankIndex::Slot {
     std::shared_mutex mutex;
     bool loaded = false;
-    int64_t version = 0;
+    LaneVersions versions;
     StageOrder order;
 };
 
@@ -72,8 +73,8 @@ std::vector<RankRow> StageOrder::rows(int64_t offset, int64_t limit) const
     return out;
 }
 
-RankIndex::RankIndex(Loader loader, Changes changes, bool logged)
-    : loader_(std::move(loader)), changes_(std::move(changes)), logged_(logged)
+RankIndex::RankIndex(Loader loader, Changes changes, bool logged, Versions versions)
+    : loader_(std::move(loader)), changes_(std::move(changes)), logged_(logged), versions_(std::move(versions))
 {
     for (auto& slot : slots_)
         slot = std::make_unique<Slot>();
@@ -114,7 +115,7 @@ void RankIndex::read(const StageKey& stage, const std::function<void(const Stage
         s.order.byPlayer_.reserve(stored.rows.size());
         for (const ScoreRow& row : stored.rows)
             s.order.insert(row);
-        s.version = stored.version;
+        s.versions = stored.versions;
         s.loaded = true;
     }
 }
@@ -139,38 +140,70 @@ ScoreWrite RankIndex::write(const StageKey& stage, const std::function<ScoreWrit
         return done;
     if (logged_)
         lock.lock();
+    int64_t held = s.versions[done.lane];
     // Loaded after the write, or brought past it by the log meanwhile: the order holds it already.
-    if (!s.loaded || done.version <= s.version)
+    if (!s.loaded || done.version <= held)
         return done;
-    // A write right after what this order holds is applied as it is; after another process's, the log fills the gap.
-    if (done.version != s.version + 1) {
-        catchUp(stage, s, done.version);
-        return done;
-    }
-    if ((done.before && !s.order.erase(*done.before)) || !s.order.insert(done.after)) {
+    // A write right after what its lane holds is applied as it is when it fits; otherwise the log fills the gap,
+    // in its lane or, for a player changed meanwhile through another lane, in all of them.
+    if (done.version == held + 1 && (!done.before || s.order.erase(*done.before))) {
+        if (s.order.insert(done.after)) {
+            s.versions[done.lane] = done.version;
+            return done;
+        }
         s.loaded = false;
         s.order.clear();
         return done;
     }
-    s.version = done.version;
+    catchUp(stage, s, storedVersions(stage, done.lane, done.version));
     return done;
 }
 
-// Called with the slot's lock held. A change that does not fit what the order holds, or a log that lacks one,
-// drops the stage: it is loaded again when next asked for.
-void RankIndex::catchUp(const StageKey& stage, Slot& s, int64_t version)
+// The stage's stored versions, at least `version` in `lane`; that lane alone when they cannot be read.
+LaneVersions RankIndex::storedVersions(const StageKey& stage, int lane, int64_t version)
 {
-    std::optional<std::vector<ScoreChange>> changes = changes_(stage, s.version, version);
-    bool fits = changes.has_value();
-    for (size_t i = 0; fits && i < changes->size(); ++i) {
-        const ScoreChange& change = (*changes)[i];
+    LaneVersions found;
+    if (versions_) {
+        for (const StageVersion& stored : versions_()) {
+            if (stored.stage.world == stage.world && stored.stage.area == stage.area &&
+                stored.stage.stage == stage.stage)
+                found[stored.lane] = stored.version;
+        }
+    }
+    found[lane] = std::max(found[lane], version);
+    return found;
+}
+
+// Called with the slot's lock held. The changes of every lane behind are applied in the order they were made; one
+// that does not fit what the order holds, or a log that lacks one, drops the stage: it is loaded again when next
+// asked for.
+void RankIndex::catchUp(const StageKey& stage, Slot& s, const LaneVersions& versions)
+{
+    std::vector<ScoreChange> pending;
+    bool fits = true;
+    for (auto [lane, version] : versions) {
+        int64_t held = s.versions[lane];
+        if (version <= held)
+            continue;
+        std::optional<std::vector<ScoreChange>> changes = changes_(stage, lane, held, version);
+        if (!changes) {
+            fits = false;
+            break;
+        }
+        pending.insert(pending.end(), changes->begin(), changes->end());
+    }
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const ScoreChange& a, const ScoreChange& b) { return a.order < b.order; });
+    for (size_t i = 0; fits && i < pending.size(); ++i) {
+        const ScoreChange& change = pending[i];
         if (change.before)
             fits = s.order.erase(*change.before);
         if (fits && change.after)
             fits = s.order.insert(*change.after);
     }
     if (fits) {
-        s.version = version;
+        for (auto [lane, version] : versions)
+            s.versions[lane] = std::max(s.versions[lane], version);
         return;
     }
     s.loaded = false;
@@ -211,21 +244,38 @@ std::vector<std::pair<StageKey, int64_t>> RankIndex::sizes()
 std::vector<StageKey> RankIndex::follow(const std::vector<StageVersion>& versions)
 {
     std::vector<StageKey> changed;
-    for (const StageVersion& stored : versions) {
-        if (stored.stage.world < 1 || stored.stage.world > kMaxWorld || stored.stage.area < 1 ||
-            stored.stage.area > kMaxArea || stored.stage.stage < 1 || stored.stage.stage > kMaxStage) {
+    for (size_t first = 0, end = 0; first < versions.size(); first = end) {
+        const StageKey stage = versions[first].stage;
+        LaneVersions stored;
+        for (end = first; end < versions.size() && versions[end].stage.world == stage.world &&
+             versions[end].stage.area == stage.area && versions[end].stage.stage == stage.stage;
+             ++end) {
+            stored[versions[end].lane] = versions[end].version;
+        }
+        if (stage.world < 1 || stage.world > kMaxWorld || stage.area < 1 || stage.area > kMaxArea || stage.stage < 1 ||
+            stage.stage > kMaxStage) {
             continue;
         }
-        Slot& s = slot(stored.stage);
+        Slot& s = slot(stage);
+        auto behind = [&] {
+            if (!s.loaded)
+                return false;
+            for (auto [lane, version] : stored) {
+                auto held = s.versions.find(lane);
+                if (version > (held == s.versions.end() ? 0 : held->second))
+                    return true;
+            }
+            return false;
+        };
         {
             std::shared_lock lock(s.mutex);
-            if (!s.loaded || s.version >= stored.version)
+            if (!behind())
                 continue;
         }
         std::unique_lock lock(s.mutex);
-        if (s.loaded && s.version < stored.version) {
-            catchUp(stored.stage, s, stored.version);
-            changed.push_back(stored.stage);
+        if (behind()) {
+            catchUp(stage, s, stored);
+            changed.push_back(stage);
         }
     }
     return changed;

@@ -62,9 +62,11 @@ class RankIndex {
 public:
     using Loader = std::function<StageRows(const StageKey&)>;
     using Changes =
-        std::function<std::optional<std::vector<ScoreChange>>(const StageKey&, int64_t after, int64_t upTo)>;
-    // `logged` tells whether the store keeps a log of changes for `changes` to read.
-    RankIndex(Loader loader, Changes changes, bool logged);
+        std::function<std::optional<std::vector<ScoreChange>>(const StageKey&, int lane, int64_t after, int64_t upTo)>;
+    using Versions = std::function<std::vector<StageVersion>()>;
+    // `logged` tells whether the store keeps a log of changes for `changes` to read; `versions`, when given, reads
+    // the stored versions for a write that does not fit what the order holds.
+    RankIndex(Loader loader, Changes changes, bool logged, Versions versions = nullptr);
     ~RankIndex();
 
     // Calls `read` with the stage's order, loaded and held steady against this process's writes.
@@ -78,8 +80,8 @@ public:
     // and writes that arrive out of order are put in order from the log.
     ScoreWrite write(const StageKey& stage, const std::function<ScoreWrite()>& write);
 
-    // Brings every loaded stage whose stored version is newer than what it holds up to that version (or drops it);
-    // answers the stages that changed.
+    // Brings every loaded stage with a lane whose stored version is newer than what it holds up to those versions
+    // (or drops it); answers the stages that changed. A stage's lanes come together.
     std::vector<StageKey> follow(const std::vector<StageVersion>& versions);
 
     // The loaded stages where one of the players holds a place under `within`.
@@ -95,11 +97,13 @@ private:
     struct Slot;
     Slot& slot(const StageKey& stage);
     static StageKey stageAt(size_t slot);
-    void catchUp(const StageKey& stage, Slot& s, int64_t version);
+    void catchUp(const StageKey& stage, Slot& s, const LaneVersions& versions);
+    LaneVersions storedVersions(const StageKey& stage, int lane, int64_t version);
 
     Loader loader_;
     Changes changes_;
     bool logged_;
+    Versions versions_;
     std::atomic<int64_t> loads_{0};
     std::array<std::unique_ptr<Slot>, kMaxWorld * kMaxArea * kMaxStage> slots_;
 };

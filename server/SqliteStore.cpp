@@ -385,7 +385,7 @@ StageRows SqliteStore::stageRows(const StageKey& stage)
         Statement v(stageVersion_);
         v.bind(1, stage.world).bind(2, stage.area).bind(3, stage.stage);
         if (v.step())
-            out.version = v.integer(0);
+            out.versions[0] = v.integer(0);
     }
     {
         Statement s(stageRows_);

@@ -27,7 +27,7 @@ public:
     // The file keeps no change log: another process's change is followed by loading the stage again.
     bool logsChanges() const override { return false; }
     std::optional<std::vector<int64_t>> renamedSince(int64_t, int64_t) override { return std::nullopt; }
-    std::optional<std::vector<ScoreChange>> stageChanges(const StageKey&, int64_t, int64_t) override
+    std::optional<std::vector<ScoreChange>> stageChanges(const StageKey&, int, int64_t, int64_t) override
     {
         return std::nullopt;
     }

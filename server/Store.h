@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,12 +45,13 @@ struct ScoreRow {
     int64_t reached = 0; // microseconds since the epoch
 };
 
-// An upload's outcome with what it changed: the row it replaced and the stage's version after it.
+// An upload's outcome with what it changed: the row it replaced and the version of the stage's lane after it.
 struct ScoreWrite {
     Upload result = Upload::NoPlayer;
     std::optional<ScoreRow> before;
     ScoreRow after;
     int64_t version = 0;
+    int lane = 0;
 };
 
 // One score upload as the game sends it.
@@ -59,9 +61,13 @@ struct ScoreUpload {
     int64_t score = 0;
 };
 
-// Every stored score of one stage, with the stage's version they were read at.
+// A stage's version in each of its lanes. Writers that take different lanes raise different rows, so their
+// transactions never wait on one another's; a change is known by its lane and its version there.
+using LaneVersions = std::map<int, int64_t>;
+
+// Every stored score of one stage, with the stage's versions they were read at.
 struct StageRows {
-    int64_t version = 0;
+    LaneVersions versions;
     std::vector<ScoreRow> rows;
 };
 
@@ -72,18 +78,21 @@ struct PlayerScore {
     int64_t reached = 0;
 };
 
-// The version of each stage's scores: every change of a stage's scores, by any process, raises it.
+// The version of one lane of a stage's scores: every change of a stage's scores, by any process, raises one lane.
 struct StageVersion {
     StageKey stage;
     int64_t version = 0;
+    int lane = 0;
 };
 
 // One change of a stage's scores, as every process applies it to its order: the row it replaced (none for a first
-// score) and the row after it (none for a removal).
+// score) and the row after it (none for a removal). `order` puts the changes of several lanes in the order they
+// were made; for one player it is the order of commits.
 struct ScoreChange {
     int64_t version = 0;
     std::optional<ScoreRow> before;
     std::optional<ScoreRow> after;
+    int64_t order = 0;
 };
 
 // Counts for the operator.
@@ -138,15 +147,15 @@ public:
     // Every score of the stage and the version they belong to, read in one transaction.
     virtual StageRows stageRows(const StageKey& stage) = 0;
 
-    // The version of every stage that has had a score.
+    // The version of every lane of every stage that has had a score, a stage's lanes together.
     virtual std::vector<StageVersion> stageVersions() = 0;
 
     // Whether the store keeps a log of each stage's latest changes for stageChanges().
     virtual bool logsChanges() const = 0;
 
-    // The stage's changes after version `after` up to `upTo`, oldest first; nullopt when the store does not keep
-    // them all (the stage is then loaded again).
-    virtual std::optional<std::vector<ScoreChange>> stageChanges(const StageKey& stage, int64_t after,
+    // The changes of the stage's lane after version `after` up to `upTo`, oldest first; nullopt when the store does
+    // not keep them all (the stage is then loaded again).
+    virtual std::optional<std::vector<ScoreChange>> stageChanges(const StageKey& stage, int lane, int64_t after,
                                                                  int64_t upTo) = 0;
 
     // The player's stored row on the stage.

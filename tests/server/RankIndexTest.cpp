@@ -13,31 +13,45 @@ using server::ScoreRow;
 using server::ScoreWrite;
 using server::StageKey;
 
-// A store of one stage: its rows at some version and the log of changes after it.
+// A store of one stage: its rows at some version of lane 0 and the log of changes after it; `lanes` holds the
+// logs of other lanes, each from version 0.
 struct FakeStage {
     int64_t version = 3;
     std::vector<ScoreRow> rows = {{1, 90, 10}, {2, 50, 20}, {3, 50, 30}};
     std::map<int64_t, ScoreChange> log;
+    std::map<int, std::map<int64_t, ScoreChange>> lanes;
     int loads = 0;
+
+    std::map<int64_t, ScoreChange>& logOf(int lane) { return lane == 0 ? log : lanes[lane]; }
+
+    std::vector<server::StageVersion> stored()
+    {
+        std::vector<server::StageVersion> found = {{kStageOfFake, log.empty() ? version : log.rbegin()->first, 0}};
+        for (auto& [lane, changes] : lanes)
+            found.push_back({kStageOfFake, changes.empty() ? 0 : changes.rbegin()->first, lane});
+        return found;
+    }
 
     server::RankIndex index(bool logged)
     {
         return server::RankIndex(
             [this](const StageKey&) {
                 ++loads;
-                return server::StageRows{version, rows};
+                return server::StageRows{{{0, version}}, rows};
             },
-            [this](const StageKey&, int64_t after, int64_t upTo) -> std::optional<std::vector<ScoreChange>> {
+            [this](const StageKey&, int lane, int64_t after, int64_t upTo) -> std::optional<std::vector<ScoreChange>> {
                 std::vector<ScoreChange> found;
                 for (int64_t v = after + 1; v <= upTo; ++v) {
-                    if (!log.count(v))
+                    if (!logOf(lane).count(v))
                         return std::nullopt;
-                    found.push_back(log[v]);
+                    found.push_back(logOf(lane)[v]);
                 }
                 return found;
             },
-            logged);
+            logged, [this] { return stored(); });
     }
+
+    static constexpr StageKey kStageOfFake{1, 1, 1};
 };
 
 const StageKey kStage{1, 1, 1};
@@ -111,4 +125,29 @@ TEST(RankIndex, WritesOutOfOrderArePutInOrderFromTheLog)
     index.write(kStage, [] { return ScoreWrite{server::Upload::Stored, std::nullopt, ScoreRow{5, 70, 40}, 4}; });
     EXPECT_EQ(order(index), (std::vector<int64_t>{2, 1, 5, 3}));
     EXPECT_EQ(stage.loads, 1);
+}
+
+// Writers of several lanes change one player in turn: the changes are applied in the order they were made, whatever
+// their lanes, and a write of this process that finds the player changed through another lane first brings that
+// lane in instead of loading the stage again.
+TEST(RankIndex, ChangesOfSeveralLanesAreAppliedInTheOrderTheyWereMade)
+{
+    FakeStage stage;
+    auto index = stage.index(true);
+    order(index);
+    stage.lanes[2][1] = {1, ScoreRow{3, 50, 30}, ScoreRow{3, 60, 40}, 10};
+    stage.lanes[1][1] = {1, ScoreRow{3, 60, 40}, ScoreRow{3, 99, 50}, 11};
+    stage.lanes[2][2] = {2, std::nullopt, ScoreRow{4, 70, 60}, 12};
+    EXPECT_EQ(index.follow(stage.stored()).size(), 1u);
+    EXPECT_EQ(order(index), (std::vector<int64_t>{3, 1, 4, 2}));
+    EXPECT_EQ(stage.loads, 1);
+
+    stage.lanes[2][3] = {3, ScoreRow{2, 50, 20}, ScoreRow{2, 80, 70}, 20};
+    ScoreWrite own{server::Upload::Stored, ScoreRow{2, 80, 70}, ScoreRow{2, 95, 71}, 2, 1};
+    stage.lanes[1][2] = {2, own.before, own.after, 21};
+    index.write(kStage, [&] { return own; });
+    EXPECT_EQ(order(index), (std::vector<int64_t>{3, 2, 1, 4}));
+    index.read(kStage, [](const server::StageOrder& o) { EXPECT_EQ(o.find(2)->score, 95); });
+    EXPECT_EQ(stage.loads, 1);
+    EXPECT_TRUE(index.follow(stage.stored()).empty());
 }

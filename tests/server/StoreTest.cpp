@@ -82,6 +82,14 @@ TEST(Store, DeviceIdentifierIsStoredOnlyAsDigest)
 namespace {
 
 // One value read past the storage's own code.
+// Takes a PostgreSQL database of the current schema back to the layout of schema 6, its stages' versions and change
+// log in one lane, so that the upgrade runs on it again.
+constexpr const char* kBackToSchema6 =
+    "DROP FUNCTION grumbo_write_scores(BIGINT[], INTEGER[], INTEGER[], INTEGER[], BIGINT[], BIGINT, INTEGER); "
+    "ALTER TABLE stage_versions DROP COLUMN lane; ALTER TABLE stage_versions ADD PRIMARY KEY(world, area, stage); "
+    "ALTER TABLE score_changes DROP COLUMN lane; ALTER TABLE score_changes DROP COLUMN ord; "
+    "ALTER TABLE score_changes ADD PRIMARY KEY(world, area, stage, version); DROP SEQUENCE grumbo_change_order; ";
+
 std::string readOne(const TestDatabase& database, const char* sql)
 {
     PGconn* conn = PQconnectdb(database.uri().c_str());
@@ -119,7 +127,7 @@ TEST(Store, ServersStartingTogetherCreateTheSchemaOnce)
         EXPECT_EQ(started.load(), 6);
         EXPECT_EQ(server::openStore(database.uri())->registerDevice("d", "n"), 1);
         if (database.postgres()) {
-            EXPECT_EQ(readOne(database, "SELECT COUNT(*) || ' ' || MAX(version) FROM grumbo_schema"), "1 6");
+            EXPECT_EQ(readOne(database, "SELECT COUNT(*) || ' ' || MAX(version) FROM grumbo_schema"), "1 7");
         }
     }
     std::filesystem::remove_all(dir);
@@ -136,12 +144,13 @@ TEST(Store, AnOlderPostgresSchemaIsUpgraded)
         if (!database.postgres())
             GTEST_SKIP() << "the PostgreSQL schema only";
         EXPECT_EQ(server::openStore(database.uri())->registerDevice("d", "before"), 1);
-        readOne(database,
-                "DROP TABLE name_changes; ALTER TABLE players DROP COLUMN joined; "
-                "ALTER TABLE gifts DROP COLUMN last_joined; DROP SEQUENCE grumbo_joined; "
-                "UPDATE grumbo_schema SET version = 1");
+        std::string back = std::string(kBackToSchema6) +
+            "DROP TABLE name_changes; ALTER TABLE players DROP COLUMN joined; "
+            "ALTER TABLE gifts DROP COLUMN last_joined; DROP SEQUENCE grumbo_joined; "
+            "UPDATE grumbo_schema SET version = 1";
+        readOne(database, back.c_str());
         auto store = server::openStore(database.uri());
-        EXPECT_EQ(readOne(database, "SELECT version FROM grumbo_schema"), "6");
+        EXPECT_EQ(readOne(database, "SELECT version FROM grumbo_schema"), "7");
         int64_t version = 0;
         ASSERT_TRUE(store->rename(1, "after", &version));
         EXPECT_EQ(store->renamedSince(version - 1, version), std::vector<int64_t>{1});
@@ -226,8 +235,9 @@ TEST(Store, GiftsToAllKeepTheirPlayersAcrossTheUpgrade)
         if (database.postgres()) {
             ASSERT_NO_FATAL_FAILURE(
                 rawSql(database,
-                       "ALTER TABLE players DROP COLUMN joined; ALTER TABLE gifts DROP COLUMN last_joined; "
-                       "DROP SEQUENCE grumbo_joined; UPDATE grumbo_schema SET version = 3"));
+                       std::string(kBackToSchema6) +
+                           "ALTER TABLE players DROP COLUMN joined; ALTER TABLE gifts DROP COLUMN last_joined; "
+                           "DROP SEQUENCE grumbo_joined; UPDATE grumbo_schema SET version = 3"));
         } else {
             ASSERT_NO_FATAL_FAILURE(rawSql(database,
                                            "DROP INDEX players_joined; ALTER TABLE players DROP COLUMN joined; "
@@ -273,6 +283,79 @@ TEST(Store, NamesOfAListAreReadTogether)
             std::sort(found.begin(), found.end());
             EXPECT_EQ(found, c.expected) << c.unos.size();
         }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A stage's versions and change log from before lanes stay lane 0 across the upgrade, in their order, and batches
+// written after it take a lane of their own, ordered after them.
+TEST(Store, AStagesChangeLogIsKeptAcrossTheUpgradeToLanes)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("grumbo-store-lanes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        TestDatabase database(dir);
+        REQUIRE_TEST_DATABASE(database);
+        if (!database.postgres())
+            GTEST_SKIP() << "the PostgreSQL schema only";
+        const server::StageKey one{1, 1, 1};
+        int64_t ann = 0, bob = 0;
+        {
+            auto store = server::openStore(database.uri());
+            ann = store->registerDevice("da", "ann");
+            bob = store->registerDevice("db", "bob");
+            for (auto [uno, score] : {std::pair{ann, 10}, {bob, 5}, {ann, 20}})
+                ASSERT_EQ(store->submitScore(uno, one, score), server::Upload::Stored);
+        }
+        rawSql(database, std::string(kBackToSchema6) + "UPDATE grumbo_schema SET version = 6");
+        auto store = server::openStore(database.uri());
+        EXPECT_EQ(readOne(database, "SELECT version FROM grumbo_schema"), "7");
+        EXPECT_EQ(store->stageRows(one).versions, (server::LaneVersions{{0, 3}}));
+        auto old = store->stageChanges(one, 0, 0, 3);
+        ASSERT_TRUE(old.has_value());
+        ASSERT_EQ(old->size(), 3u);
+        EXPECT_LT((*old)[0].order, (*old)[1].order);
+        EXPECT_LT((*old)[1].order, (*old)[2].order);
+        EXPECT_EQ((*old)[2].before->score, 10);
+
+        std::vector<server::ScoreWrite> writes = store->writeScores({{bob, one, 30}});
+        ASSERT_EQ(writes[0].result, server::Upload::Stored);
+        EXPECT_NE(writes[0].lane, 0);
+        EXPECT_EQ(writes[0].version, 1);
+        EXPECT_EQ(store->stageRows(one).versions, (server::LaneVersions{{0, 3}, {writes[0].lane, 1}}));
+        auto added = store->stageChanges(one, writes[0].lane, 0, 1);
+        ASSERT_TRUE(added.has_value());
+        ASSERT_EQ(added->size(), 1u);
+        EXPECT_GT((*added)[0].order, (*old)[2].order);
+        EXPECT_EQ((*added)[0].before->score, 5);
+        EXPECT_EQ((*added)[0].after->score, 30);
+        EXPECT_EQ(store->submitScore(ann, one, 40), server::Upload::Stored);
+        EXPECT_EQ(store->stageRows(one).versions.at(0), 4);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Two connections writing batches take different lanes, so neither raises the other's version row.
+TEST(Store, ConnectionsWritingBatchesTakeLanesOfTheirOwn)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("grumbo-store-own-lanes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        TestDatabase database(dir);
+        REQUIRE_TEST_DATABASE(database);
+        if (!database.postgres())
+            GTEST_SKIP() << "PostgreSQL lanes only";
+        auto first = server::openStore(database.uri());
+        auto second = server::openStore(database.uri());
+        const server::StageKey one{1, 1, 1};
+        int64_t ann = first->registerDevice("da", "ann");
+        int64_t bob = first->registerDevice("db", "bob");
+        auto a = first->writeScores({{ann, one, 10}});
+        auto b = second->writeScores({{bob, one, 20}});
+        auto again = first->writeScores({{ann, one, 30}});
+        EXPECT_NE(a[0].lane, b[0].lane);
+        EXPECT_EQ(again[0].lane, a[0].lane);
+        EXPECT_EQ(first->stageRows(one).versions, (server::LaneVersions{{a[0].lane, 2}, {b[0].lane, 1}}));
     }
     std::filesystem::remove_all(dir);
 }
@@ -323,15 +406,15 @@ TEST(Store, ABatchOfUploadsIsWrittenInItsOrder)
         EXPECT_EQ(store->scoreOf(one, bob)->score, 5);
         EXPECT_FALSE(store->scoreOf(one, cy).has_value());
         if (store->logsChanges()) {
-            auto changes = store->stageChanges(one, 0, 3);
+            auto changes = store->stageChanges(one, writes[0].lane, 0, 3);
             ASSERT_TRUE(changes.has_value());
             ASSERT_EQ(changes->size(), 3u);
             EXPECT_EQ((*changes)[2].before->score, 10);
             EXPECT_EQ((*changes)[2].after->score, 20);
             EXPECT_EQ((*changes)[1].after->uno, bob);
         }
-        EXPECT_EQ(store->stageRows(one).version, 3);
-        EXPECT_EQ(store->stageRows(two).version, 1);
+        EXPECT_EQ(store->stageRows(one).versions.at(writes[0].lane), 3);
+        EXPECT_EQ(store->stageRows(two).versions.at(writes[0].lane), 1);
     }
     std::filesystem::remove_all(dir);
 }
