@@ -586,7 +586,10 @@ enum class Workload { Top, OwnRank, Mixed, Uploads };
 LoadClient::Body workload(Workload kind)
 {
     return [kind]() -> Request {
-        thread_local uint32_t seed = 2463534242u;
+        // Each client thread its own players: with one seed for all, the threads upload for the same players at
+        // the same moments, and their batches wait on each other's player rows.
+        static std::atomic<uint32_t> threads{0};
+        thread_local uint32_t seed = 2463534242u + 0x9E3779B9u * threads++;
         thread_local uint32_t turn = 0;
         static std::atomic<long> better{50'000};
         seed ^= seed << 13;
