@@ -247,35 +247,41 @@ TEST_F(GameOverTest, LeftoverSpecialsThatReachTheTargetClearTheStageInsteadOfOff
     EXPECT_TRUE(onScreen(PuzzleScene::kTagResultOk));
 }
 
-TEST_F(GameOverTest, DecliningTheOfferShowsTheReasonAndRetryCostsALife)
+struct DeclineCase {
+    int moves, time;
+    const char* reason;
+};
+
+const DeclineCase kDeclineCases[] = {{1, 0, "没有移动回数了哦！"}, {0, 2, "没时间了哦！"}};
+
+class GameOverDecline : public GameOverTest, public ::testing::WithParamInterface<DeclineCase> { };
+
+TEST_P(GameOverDecline, DecliningTheOfferShowsTheReasonAndRetryCostsALife)
 {
-    struct Case {
-        int moves, time;
-        const char* reason;
-    };
-    for (const Case& c : {Case{1, 0, "没有移动回数了哦！"}, Case{0, 2, "没时间了哦！"}}) {
-        SCOPED_TRACE(c.reason);
-        Util::setLife(3);
-        ASSERT_NO_FATAL_FAILURE(loseStage(c.moves, c.time));
-        EXPECT_EQ(Util::getLife(), 2) << "the start took one";
-        ASSERT_NO_FATAL_FAILURE(declineOffer());
-        EXPECT_TRUE(showsText(c.reason));
-        EXPECT_TRUE(showsText("要重试吗？"));
-        EXPECT_TRUE(showsText("目标分数「100000」通过"));
-        EXPECT_TRUE(showsText("分数：" + std::to_string(m_puzzle->getScore()))) << "the score reached";
-        EXPECT_FALSE(m_puzzle->isScheduled(&PuzzleScene::scanSameTypeBlockNextTimer)) << "every timer stopped";
-        ASSERT_TRUE(tap(PuzzleScene::kTagRetryYes));
-        ASSERT_TRUE(tap(PuzzleScene::kTagRetryYes)) << "pressed again while it slides";
-        run(0.6);
-        run(0.5);
-        PuzzleScene* next = running<PuzzleScene>();
-        ASSERT_NE(next, nullptr);
-        EXPECT_NE(next, m_puzzle) << "a new stage";
-        EXPECT_EQ(Util::getLife(), 1) << "the retry took one, once";
-        TearDown();
-        SetUp();
-    }
+    const DeclineCase& c = GetParam();
+    Util::setLife(3);
+    ASSERT_NO_FATAL_FAILURE(loseStage(c.moves, c.time));
+    EXPECT_EQ(Util::getLife(), 2) << "the start took one";
+    ASSERT_NO_FATAL_FAILURE(declineOffer());
+    EXPECT_TRUE(showsText(c.reason));
+    EXPECT_TRUE(showsText("要重试吗？"));
+    EXPECT_TRUE(showsText("目标分数「100000」通过"));
+    EXPECT_TRUE(showsText("分数：" + std::to_string(m_puzzle->getScore()))) << "the score reached";
+    EXPECT_FALSE(m_puzzle->isScheduled(&PuzzleScene::scanSameTypeBlockNextTimer)) << "every timer stopped";
+    ASSERT_TRUE(tap(PuzzleScene::kTagRetryYes));
+    ASSERT_TRUE(tap(PuzzleScene::kTagRetryYes)) << "pressed again while it slides";
+    run(0.6);
+    run(0.5);
+    PuzzleScene* next = running<PuzzleScene>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, m_puzzle) << "a new stage";
+    EXPECT_EQ(Util::getLife(), 1) << "the retry took one, once";
 }
+
+INSTANTIATE_TEST_SUITE_P(Reasons, GameOverDecline, ::testing::ValuesIn(kDeclineCases),
+                         [](const ::testing::TestParamInfo<DeclineCase>& info) {
+                             return std::string(info.param.moves ? "OutOfMoves" : "TimeUp");
+                         });
 
 TEST_F(GameOverTest, NoRetryLeadsToTheStoryMap)
 {
@@ -348,37 +354,41 @@ TEST_F(GameOverTest, RetryWithoutLivesAsksTheServersTimeThenOpensTheOutOfLivesPo
     EXPECT_TRUE(showsText("Life买来继续吗？"));
 }
 
-TEST_F(GameOverTest, RetryWithoutLivesAgainstADownServerGoesBackToTheMapInABoundedTime)
+struct ServerCase {
+    const char* name;
+    bool listening; // a server that takes the connection and never answers, or none at all
+};
+
+const ServerCase kServerCases[] = {{"down", false}, {"silent", true}};
+
+class GameOverNoServer : public GameOverTest, public ::testing::WithParamInterface<ServerCase> { };
+
+TEST_P(GameOverNoServer, RetryWithoutLivesGoesBackToTheMapInABoundedTime)
 {
-    struct Case {
-        const char* name;
-        bool listening; // a server that takes the connection and never answers, or none at all
-    };
-    for (const Case& c : {Case{"down", false}, Case{"silent", true}}) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<testservers::FakeServer> silent;
-        if (c.listening) {
-            silent = std::make_unique<testservers::FakeServer>();
-            silent->answer("", 60);
-            ASSERT_TRUE(ServerRequest::setBaseUrl(silent->url()));
-        } else {
-            ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(testservers::unusedPort())));
-        }
-        Util::setLife(1);
-        ASSERT_NO_FATAL_FAILURE(loseStage(1, 0));
-        ASSERT_NO_FATAL_FAILURE(declineOffer());
-        ASSERT_TRUE(tap(PuzzleScene::kTagRetryYes));
-        run(0.6);
-        // Game time runs fast here: the wait's bound is in game seconds, like every other timer of the scene.
-        ASSERT_TRUE(runUntil([&] { return running<StoryMapScene>() != nullptr; }, 10));
-        EXPECT_FALSE(onScreen(PuzzleScene::kTagNoLifeFrame));
-        EXPECT_TRUE(sent("hide_indicator"));
-        EXPECT_EQ(Util::getLife(), 0);
-        silent.reset();
-        TearDown();
-        SetUp();
+    const ServerCase& c = GetParam();
+    std::unique_ptr<testservers::FakeServer> silent;
+    if (c.listening) {
+        silent = std::make_unique<testservers::FakeServer>();
+        silent->answer("", 60);
+        ASSERT_TRUE(ServerRequest::setBaseUrl(silent->url()));
+    } else {
+        ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(testservers::unusedPort())));
     }
+    Util::setLife(1);
+    ASSERT_NO_FATAL_FAILURE(loseStage(1, 0));
+    ASSERT_NO_FATAL_FAILURE(declineOffer());
+    ASSERT_TRUE(tap(PuzzleScene::kTagRetryYes));
+    run(0.6);
+    // Game time runs fast here: the wait's bound is in game seconds, like every other timer of the scene.
+    ASSERT_TRUE(runUntil([&] { return running<StoryMapScene>() != nullptr; }, 10));
+    EXPECT_FALSE(onScreen(PuzzleScene::kTagNoLifeFrame));
+    EXPECT_TRUE(sent("hide_indicator"));
+    EXPECT_EQ(Util::getLife(), 0);
+    silent.reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, GameOverNoServer, ::testing::ValuesIn(kServerCases),
+                         [](const ::testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.name); });
 
 namespace {
 

@@ -362,30 +362,32 @@ TEST_F(ResultTest, ShareButtonsSendTheResultToEachServiceAndLeaveThePopupOpen)
     EXPECT_NE(frame(), nullptr);
 }
 
-TEST_F(ResultTest, ClearedStageWithAnAfterStoryLeadsToTheStorySceneElseToTheMap)
+class ResultAfterStory : public ResultTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(ResultAfterStory, ClearedStageLeadsToItsAfterStoryElseToTheMap)
 {
-    for (bool story : {true, false}) {
-        SCOPED_TRACE(story);
-        ASSERT_NO_FATAL_FAILURE(exec(
-            "CREATE TABLE IF NOT EXISTS story(no integer primary key, world_no integer, area_no integer, "
-            "stage_no integer, isStart integer, pos integer, margin_x integer, margin_y integer, move_type integer, "
-            "next_together integer, image_file text, tag integer, name text, fukidashi integer, message text)"));
-        if (story) {
-            ASSERT_NO_FATAL_FAILURE(
-                exec("INSERT INTO story VALUES(1, 1, 1, 10, 0, 0, 0, 0, 0, 0, 'chara1_1.png', 1, 'Pig', 0, 'hi')"));
-        }
-        ASSERT_TRUE(Util::setUserScore(1, 1, 10, 1000000));
-        ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000));
-        ASSERT_TRUE(runUntilCountUp());
-        run(2);
-        ASSERT_TRUE(tap(PuzzleScene::kTagResultOk));
-        run(1.2);
-        EXPECT_EQ(runningIs([](engine::Node* n) { return dynamic_cast<StoryScene*>(n) != nullptr; }), story);
-        EXPECT_EQ(runningIs([](engine::Node* n) { return dynamic_cast<StoryMapScene*>(n) != nullptr; }), !story);
-        TearDown();
-        SetUp();
+    const bool story = GetParam();
+    ASSERT_NO_FATAL_FAILURE(
+        exec("CREATE TABLE IF NOT EXISTS story(no integer primary key, world_no integer, area_no integer, "
+             "stage_no integer, isStart integer, pos integer, margin_x integer, margin_y integer, move_type integer, "
+             "next_together integer, image_file text, tag integer, name text, fukidashi integer, message text)"));
+    if (story) {
+        ASSERT_NO_FATAL_FAILURE(
+            exec("INSERT INTO story VALUES(1, 1, 1, 10, 0, 0, 0, 0, 0, 0, 'chara1_1.png', 1, 'Pig', 0, 'hi')"));
     }
+    ASSERT_TRUE(Util::setUserScore(1, 1, 10, 1000000));
+    ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000));
+    ASSERT_TRUE(runUntilCountUp());
+    run(2);
+    ASSERT_TRUE(tap(PuzzleScene::kTagResultOk));
+    run(1.2);
+    EXPECT_EQ(runningIs([](engine::Node* n) { return dynamic_cast<StoryScene*>(n) != nullptr; }), story);
+    EXPECT_EQ(runningIs([](engine::Node* n) { return dynamic_cast<StoryMapScene*>(n) != nullptr; }), !story);
 }
+
+INSTANTIATE_TEST_SUITE_P(Story, ResultAfterStory, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "WithStory" : "WithoutStory");
+});
 
 // app.db locked or damaged at the stage's end: the clear is not kept, so nothing is shown or sent as if it were.
 TEST_F(ResultTest, ClearThatCannotBeStoredShowsNoBadgePaysNothingAndUploadsNothing)
