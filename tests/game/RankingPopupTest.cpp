@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/RankingPopup.h"
+#include "engine/HttpClient.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/ScrollView.h"
@@ -176,7 +177,10 @@ TEST_F(RankingPopupTest, GarbageRepliesShowNoRowsAndNoGarbage)
         size_t asked = fake.seen().size() + 2;
         open();
         ASSERT_TRUE(scenekit::runUntil([&] { return fake.seen().size() == asked; })) << c.answer.body;
-        scenekit::run(0.2);
+        // Seen by the server is not yet answered here: wait for both replies to reach the popup.
+        ASSERT_TRUE(scenekit::runUntil([] { return engine::HttpClient::getInstance()->pendingCount() == 0; }))
+            << c.answer.body;
+        scenekit::run(0.1);
         std::vector<std::string> shown = listTexts();
         if (c.rows.size() == 4 && shown.size() > 4)
             shown.resize(4);
