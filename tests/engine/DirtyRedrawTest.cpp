@@ -232,3 +232,38 @@ TEST_F(DirtyRedraw, ManyFramesOfMovingPigsStayEqualToFullRedraws)
         ASSERT_TRUE(equalsFullRedraw()) << "frame " << frame;
     }
 }
+
+TEST_F(DirtyRedraw, AnOpaqueBackdropHidesWhatLiesUnderItAndTheClearColourShowsPastItsEdge)
+{
+    // An opaque green picture over the lower 120 points, a pig under it, the fixture's translucent layer over it.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, 120, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 150, 0, 255));
+    std::string file = dir.file("backdrop.png");
+    IMG_SavePNG(s, file.c_str());
+    SDL_FreeSurface(s);
+    Color4B aboveBefore = partial->pixel(20, kSide - 150);
+    RefPtr<Sprite> backdrop = Sprite::create(file);
+    backdrop->setPosition(kSide / 2.0f, 60);
+    scene->addChild(backdrop.get(), -2);
+    RefPtr<Sprite> hidden = Sprite::create(sheet);
+    hidden->setPosition(40, 100);
+    scene->addChild(hidden.get(), -3);
+    director()->tick(0); // decodes the backdrop
+    struct Step {
+        int id;
+        Point pig; // the fixture's pig: within the backdrop, across its edge, above it
+    };
+    const Step steps[] = {{1, {60, 40}}, {2, {62, 45}}, {3, {60, 118}}, {4, {60, 150}}, {5, {60, 40}}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.id);
+        pig->setPosition(step.pig);
+        hidden->setPositionX(hidden->getPositionX() == 40 ? 41 : 40);
+        director()->tick(1.0 / 60);
+        Color4B onHidden = partial->pixel(40, kSide - 100), onBackdrop = partial->pixel(40, kSide - 80);
+        EXPECT_TRUE(onHidden.r == onBackdrop.r && onHidden.g == onBackdrop.g && onHidden.b == onBackdrop.b);
+        EXPECT_GT(onBackdrop.g, onBackdrop.b); // the green shows through the layer
+        Color4B above = partial->pixel(20, kSide - 150);
+        EXPECT_TRUE(above.r == aboveBefore.r && above.g == aboveBefore.g && above.b == aboveBefore.b);
+        ASSERT_TRUE(equalsFullRedraw());
+    }
+}

@@ -318,18 +318,24 @@ void SdlRenderer::redraw(const std::vector<PixelRect>& rects)
     for (const PixelRect& rect : rects) {
         SDL_Rect clip = toSdl(rect);
         SDL_RenderSetClipRect(r, &clip);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderFillRect(r, &clip);
         PixelRect inside = intersection(rect, area);
+        // The bars only where the rectangle reaches past the design area: the clear colour covers the rest.
+        if (!(inside == rect)) {
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderFillRect(r, &clip);
+        }
         if (inside.w <= 0)
             continue;
         clip = toSdl(inside);
         SDL_RenderSetClipRect(r, &clip);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, clear_.r, clear_.g, clear_.b, 255);
-        SDL_RenderFillRect(r, &clip);
+        size_t first = firstShownDraw(inside);
+        if (first == 0) {
+            SDL_SetRenderDrawColor(r, clear_.r, clear_.g, clear_.b, 255);
+            SDL_RenderFillRect(r, &clip);
+        }
         // Consecutive polygons of one texture and blend that touch the rectangle go out in one call.
-        for (size_t d = 0; d < draws_.size();) {
+        for (size_t d = first; d < draws_.size();) {
             if (!intersects(draws_[d].bounds, inside)) {
                 ++d;
                 continue;
@@ -587,6 +593,28 @@ bool SdlRenderer::asBlit(const std::vector<ClipVertex>& polygon, const Image& im
     return from.x >= 0 && from.y >= 0 && from.x + from.w <= image.width && from.y + from.h <= image.height;
 }
 
+bool SdlRenderer::replacesBelow(const Draw& draw) const
+{
+    if (draw.blit < 0 || !draw.texture || draw.additive)
+        return false;
+    // An opaque picture copied texel for texel at full strength replaces what lies below: the blend would give
+    // the same pixels at several times the cost (a background is the whole window).
+    const Blit& blit = blitList_[static_cast<size_t>(draw.blit)];
+    const Color4B& c = blit.color;
+    return blit.opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && blit.from.w == blit.to.w &&
+        blit.from.h == blit.to.h && !blit.flipX && !blit.flipY;
+}
+
+size_t SdlRenderer::firstShownDraw(const PixelRect& inside) const
+{
+    // Whatever lies under a copy that fills the whole rectangle, the clear colour included, is replaced by it.
+    for (size_t d = draws_.size(); d-- > 0;)
+        if (replacesBelow(draws_[d]) &&
+            intersection(blitList_[static_cast<size_t>(draws_[d].blit)].to, inside) == inside)
+            return d;
+    return 0;
+}
+
 void SdlRenderer::drawBlit(const Draw& draw) const
 {
     SDL_Renderer* r = context_->renderer;
@@ -601,10 +629,7 @@ void SdlRenderer::drawBlit(const Draw& draw) const
         return;
     }
     SDL_Rect from = toSdl(blit.from);
-    // An opaque picture copied texel for texel at full strength replaces what lies below: the blend would give
-    // the same pixels at several times the cost (a background is the whole window).
-    if (blit.opaque && !draw.additive && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && from.w == to.w &&
-        from.h == to.h && !blit.flipX && !blit.flipY)
+    if (replacesBelow(draw))
         mode = SDL_BLENDMODE_NONE;
     SDL_SetTextureBlendMode(draw.texture, mode);
     SDL_SetTextureColorMod(draw.texture, c.r, c.g, c.b);

@@ -135,6 +135,11 @@ private:
     // The polygon as a blit, when it is one.
     bool asBlit(const std::vector<ClipVertex>& polygon, const Image& image, Color4B color, Blit& blit) const;
     void drawBlit(const Draw& draw) const;
+    // Whether the draw is a copy that replaces every pixel under it, whatever was there.
+    bool replacesBelow(const Draw& draw) const;
+    // The first recorded polygon a redraw of `inside` needs to draw: the last copy replacing all of it, or 0 (on
+    // the clear colour).
+    size_t firstShownDraw(const PixelRect& inside) const;
     // Whether any of the polygon can fall on the output inside the current clip.
     bool mayShow(const std::vector<ClipVertex>& polygon) const;
     // The decoded piece of `texture` holding the texels `wanted`, or one set up to decode at the frame's end.
