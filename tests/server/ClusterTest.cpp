@@ -336,3 +336,30 @@ TEST_F(Cluster, UploadsArrivingTogetherShareCommits)
     for (int s = 0; s < kProcesses; ++s)
         EXPECT_EQ(postUntil(s, "/api/get_ranking.php", "world=2&area=1&stage=1&from=0", expected), expected) << s;
 }
+
+// Two players' uploads go through the three processes in turn, so each process's batches raise a lane of their own
+// and every process follows the others' changes of one player in the order they were made: the order each holds
+// is the database's, reached from the log alone, without loading the stage again.
+TEST_F(Cluster, OnePlayersUploadsThroughEveryProcessAreFollowedInTheirOrder)
+{
+    if (!database_->postgres())
+        GTEST_SKIP() << "an SQLite file keeps no change log";
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(post(0, "/api/create_user.php", "name=p&uuid=p" + std::to_string(i)), std::to_string(i + 1));
+    const std::string top = "world=2&area=2&stage=1&from=0";
+    for (int s = 0; s < kProcesses; ++s)
+        ASSERT_EQ(post(s, "/api/get_ranking.php", top), "[]");
+    for (int i = 1; i <= 60; ++i) {
+        std::string uno = std::to_string(i % 4 == 0 ? 2 : 1);
+        ASSERT_EQ(post(i % kProcesses, "/api/score_upload.php",
+                       "uno=" + uno + "&world=2&area=2&stage=1&score=" + std::to_string(i * 10)),
+                  "1")
+            << i;
+    }
+    const std::string expected = "[{\"rank\":\"1\",\"uno\":\"2\",\"name\":\"p\",\"score\":\"600\"},"
+                                 "{\"rank\":\"2\",\"uno\":\"1\",\"name\":\"p\",\"score\":\"590\"}]";
+    for (int s = 0; s < kProcesses; ++s) {
+        EXPECT_EQ(postUntil(s, "/api/get_ranking.php", top, expected), expected) << "server " << s;
+        EXPECT_EQ(servers_[size_t(s)]->metric("grumbo_stage_loads_total"), 1) << "server " << s;
+    }
+}
