@@ -177,65 +177,74 @@ TEST_F(MovieSceneTest, SkipDuringTheOpeningGoesStraightToTheMenu)
     EXPECT_EQ(settledSceneName(), "MenuScene");
 }
 
-TEST_F(MovieSceneTest, EndingsCloseWithThePlaneAndTheTitleThenTheMenu)
+struct EndingCase {
+    int movie;
+    double crawlEnd;
+    double drop;
+    bool ribbon;
+};
+
+const EndingCase kEndingCases[] = {{2, 32.8, 0.5, false}, {3, 33.5, 0, true}};
+
+class MovieEnding : public MovieSceneTest, public ::testing::WithParamInterface<EndingCase> { };
+
+TEST_P(MovieEnding, ClosesWithThePlaneAndTheTitleThenTheMenu)
 {
-    struct Case {
-        int movie;
-        double crawlEnd;
-        double drop;
-        bool ribbon;
-    };
-    for (const Case& c : {Case{2, 32.8, 0.5, false}, Case{3, 33.5, 0, true}}) {
-        SCOPED_TRACE(c.movie);
-        TearDown();
-        SetUp();
-        play(c.movie);
-        run(c.crawlEnd + c.drop - 0.2);
-        EXPECT_EQ(planes(), 0);
-        run(0.3);
-        EXPECT_EQ(planes(), 1);
-        EXPECT_EQ(black()->getChildrenCount(), 0u) << "the crawl, pictures and skip went";
-        if (c.movie == 2) {
-            Node* title = background()->getChildByTag(MovieScene::kTagTitleDrop);
-            ASSERT_NE(title, nullptr);
-            EXPECT_EQ(labelText(title), "向世界!!");
-        }
-        run(2.6);
-        EXPECT_EQ(black()->getOpacity(), 0) << "the picture behind shows";
-        if (c.movie == 2) {
-            EXPECT_EQ(background()->getChildByTag(MovieScene::kTagTitleDrop)->getColor(), Color3B(0, 0, 0));
-        }
-        Node* ribbon = background()->getChildByTag(MovieScene::kTagRibbon);
-        EXPECT_EQ(ribbon != nullptr, c.ribbon);
-        if (ribbon) {
-            EXPECT_FLOAT_EQ(ribbon->convertToWorldSpaceAR(Point()).y, Director::getInstance()->getWinSize().height / 2);
-        }
-        EXPECT_EQ(settledSceneName(), "MovieScene");
-        double menuAt = runUntilMenu(10) + 2.9;
-        EXPECT_NEAR(menuAt, 9.0 + 0.3, 0.25) << "the plane waits 1 s, flies 3 s and stays 5 s";
-        run(1);
-        EXPECT_EQ(count("show_adview"), 2);
+    const EndingCase& c = GetParam();
+    play(c.movie);
+    run(c.crawlEnd + c.drop - 0.2);
+    EXPECT_EQ(planes(), 0);
+    run(0.3);
+    EXPECT_EQ(planes(), 1);
+    EXPECT_EQ(black()->getChildrenCount(), 0u) << "the crawl, pictures and skip went";
+    if (c.movie == 2) {
+        Node* title = background()->getChildByTag(MovieScene::kTagTitleDrop);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(labelText(title), "向世界!!");
     }
+    run(2.6);
+    EXPECT_EQ(black()->getOpacity(), 0) << "the picture behind shows";
+    if (c.movie == 2) {
+        EXPECT_EQ(background()->getChildByTag(MovieScene::kTagTitleDrop)->getColor(), Color3B(0, 0, 0));
+    }
+    Node* ribbon = background()->getChildByTag(MovieScene::kTagRibbon);
+    EXPECT_EQ(ribbon != nullptr, c.ribbon);
+    if (ribbon) {
+        EXPECT_FLOAT_EQ(ribbon->convertToWorldSpaceAR(Point()).y, Director::getInstance()->getWinSize().height / 2);
+    }
+    EXPECT_EQ(settledSceneName(), "MovieScene");
+    double menuAt = runUntilMenu(10) + 2.9;
+    EXPECT_NEAR(menuAt, 9.0 + 0.3, 0.25) << "the plane waits 1 s, flies 3 s and stays 5 s";
+    run(1);
+    EXPECT_EQ(count("show_adview"), 2);
 }
 
-TEST_F(MovieSceneTest, SkipDuringAnEndingsLastLineClosesOnce)
+INSTANTIATE_TEST_SUITE_P(Endings, MovieEnding, ::testing::ValuesIn(kEndingCases),
+                         [](const ::testing::TestParamInfo<EndingCase>& info) {
+                             return "Movie" + std::to_string(info.param.movie);
+                         });
+
+class MovieEndingSkip : public MovieSceneTest, public ::testing::WithParamInterface<int> { };
+
+TEST_P(MovieEndingSkip, SkipDuringTheLastLineClosesOnce)
 {
-    for (int n : {2, 3}) {
-        SCOPED_TRACE(n);
-        TearDown();
-        SetUp();
-        play(n);
-        double crawlEnd = n == 2 ? 32.8 : 33.5;
-        run(crawlEnd - 0.2);
-        ASSERT_NO_FATAL_FAILURE(doubleTap(skipButton()));
-        run(0.6);
-        EXPECT_EQ(planes(), 1);
-        EXPECT_LE(background()->getChildrenCount(), 4u) << "one title or ribbon, one plane, the black layer";
-        EXPECT_GT(runUntilMenu(12), 0);
-        run(12);
-        EXPECT_EQ(count("show_adview"), 2) << "one hand-over to the menu";
-    }
+    const int n = GetParam();
+    play(n);
+    double crawlEnd = n == 2 ? 32.8 : 33.5;
+    run(crawlEnd - 0.2);
+    ASSERT_NO_FATAL_FAILURE(doubleTap(skipButton()));
+    run(0.6);
+    EXPECT_EQ(planes(), 1);
+    EXPECT_LE(background()->getChildrenCount(), 4u) << "one title or ribbon, one plane, the black layer";
+    EXPECT_GT(runUntilMenu(12), 0);
+    run(12);
+    EXPECT_EQ(count("show_adview"), 2) << "one hand-over to the menu";
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, MovieEndingSkip, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Movie" + std::to_string(info.param);
+                         });
 
 TEST_F(MovieSceneTest, SkipDuringEndingTwoDropsTheTitleThenThePlaneFliesAndTheMenuFollowsNineSecondsLater)
 {

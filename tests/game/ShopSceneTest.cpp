@@ -182,38 +182,42 @@ TEST_F(ShopSceneTest, NoClosesThePopupWithoutPaying)
     EXPECT_EQ(stock(5), -1);
 }
 
-TEST_F(ShopSceneTest, EscapeIsNoAndReturnIsYesOnThePurchasePopup)
+struct KeyCase {
+    int id;
+    const char* keys;
+    int points; // after the answer
+    int stock;
+};
+
+const KeyCase kKeyCases[] = {
+    {1, "escape", 1000, -1},
+    {2, "escape escape", 1000, -1}, // the second press, over the shop again, is its return: leaving
+    {3, "return", 1000 - 120, 1},
+};
+
+class ShopKeys : public ShopSceneTest, public ::testing::WithParamInterface<KeyCase> { };
+
+TEST_P(ShopKeys, EscapeIsNoAndReturnIsYesOnThePurchasePopup)
 {
-    const struct {
-        int id;
-        const char* keys;
-        int points; // after the answer
-        int stock;
-    } cases[] = {
-        {1, "escape", 1000, -1},
-        {2, "escape escape", 1000, -1}, // the second press, over the shop again, is its return: leaving
-        {3, "return", 1000 - 120, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.id);
-        TearDown();
-        SetUp();
-        Util::setPoint(1000);
-        start<ShopScene>();
-        ASSERT_NO_FATAL_FAILURE(openItem(3));
-        ASSERT_NE(visible(ShopScene::kTagPopup), nullptr);
-        std::string keys = c.keys;
-        for (size_t at = 0; at < keys.size();) {
-            size_t end = keys.find(' ', at);
-            std::string name = keys.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            engine::Keyboard::press(*engine::parseKeyPress(name));
-            run(0.7);
-            at = end == std::string::npos ? keys.size() : end + 1;
-        }
-        EXPECT_EQ(Util::getPoint(), c.points);
-        EXPECT_EQ(stock(3), c.stock);
+    const KeyCase& c = GetParam();
+    Util::setPoint(1000);
+    start<ShopScene>();
+    ASSERT_NO_FATAL_FAILURE(openItem(3));
+    ASSERT_NE(visible(ShopScene::kTagPopup), nullptr);
+    std::string keys = c.keys;
+    for (size_t at = 0; at < keys.size();) {
+        size_t end = keys.find(' ', at);
+        std::string name = keys.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        engine::Keyboard::press(*engine::parseKeyPress(name));
+        run(0.7);
+        at = end == std::string::npos ? keys.size() : end + 1;
     }
+    EXPECT_EQ(Util::getPoint(), c.points);
+    EXPECT_EQ(stock(3), c.stock);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ShopKeys, ::testing::ValuesIn(kKeyCases),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::to_string(info.param.id); });
 
 TEST_F(ShopSceneTest, ArrowsTurnBetweenTheTwoPages)
 {

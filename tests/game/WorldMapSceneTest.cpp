@@ -30,46 +30,52 @@ protected:
 
 } // namespace
 
-TEST_F(WorldMapSceneTest, AWorldNotEnteredStartsItsStoryAndAnEnteredOneItsMap)
+struct EntryCase {
+    int cleared;
+    int world;
+    int lives;
+    const char* scene;
+    int stageNo;
+};
+
+// Without a life the story of a world not entered, which leads into its first stage, waits behind the refill.
+const EntryCase kEntryCases[] = {{58, 1, 5, "LoadStoryMapScene", 30}, {58, 2, 5, "StoryScene", 59},
+                                 {58, 2, 0, "LoadStoryMapScene", 59}, {59, 1, 5, "LoadStoryMapScene", 30},
+                                 {59, 2, 5, "LoadStoryMapScene", 30}, {99, 2, 0, "LoadStoryMapScene", 30}};
+
+class WorldMapEntry : public WorldMapSceneTest, public ::testing::WithParamInterface<EntryCase> { };
+
+TEST_P(WorldMapEntry, AWorldNotEnteredStartsItsStoryAndAnEnteredOneItsMap)
 {
-    struct Case {
-        int cleared;
-        int world;
-        int lives;
-        const char* scene;
-        int stageNo;
-    };
-    // Without a life the story of a world not entered, which leads into its first stage, waits behind the refill.
-    const Case cases[] = {{58, 1, 5, "LoadStoryMapScene", 30}, {58, 2, 5, "StoryScene", 59},
-                          {58, 2, 0, "LoadStoryMapScene", 59}, {59, 1, 5, "LoadStoryMapScene", 30},
-                          {59, 2, 5, "LoadStoryMapScene", 30}, {99, 2, 0, "LoadStoryMapScene", 30}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.cleared << " world " << c.world << " lives " << c.lives);
-        TearDown();
-        SetUp();
-        storeInt("clear_stage", c.cleared);
-        Util::setLife(c.lives);
-        storeInt("stage_no", 30);
-        open();
-        EXPECT_TRUE(Util::isShowStoryMap());
-        ASSERT_NO_FATAL_FAILURE(doubleTap(icon(c.world)));
-        run(0.35);
-        EXPECT_EQ(settledSceneName(), c.scene);
-        EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
-        EXPECT_EQ(storedInt("stage_no"), c.stageNo);
-        if (auto* loading = running<LoadStoryMapScene>()) {
-            EXPECT_EQ(loading->getWorld(), c.world);
-            EXPECT_FALSE(Util::isShowStoryMap());
-        }
-        if (auto* story = running<StoryScene>()) {
-            EXPECT_GT(story->getRemainingLineCount(), 0u) << "the story of world 2, area 1, stage 1";
-        }
-        bool offered = c.lives == 0 && c.stageNo == 59;
-        run(LoadStoryMapScene::kWait + 0.4);
-        auto* storyMap = running<StoryMapScene>();
-        EXPECT_EQ(storyMap && storyMap->getBuyItem() == 1, offered) << "the refill is offered on the map";
+    const EntryCase& c = GetParam();
+    storeInt("clear_stage", c.cleared);
+    Util::setLife(c.lives);
+    storeInt("stage_no", 30);
+    open();
+    EXPECT_TRUE(Util::isShowStoryMap());
+    ASSERT_NO_FATAL_FAILURE(doubleTap(icon(c.world)));
+    run(0.35);
+    EXPECT_EQ(settledSceneName(), c.scene);
+    EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
+    EXPECT_EQ(storedInt("stage_no"), c.stageNo);
+    if (auto* loading = running<LoadStoryMapScene>()) {
+        EXPECT_EQ(loading->getWorld(), c.world);
+        EXPECT_FALSE(Util::isShowStoryMap());
     }
+    if (auto* story = running<StoryScene>()) {
+        EXPECT_GT(story->getRemainingLineCount(), 0u) << "the story of world 2, area 1, stage 1";
+    }
+    bool offered = c.lives == 0 && c.stageNo == 59;
+    run(LoadStoryMapScene::kWait + 0.4);
+    auto* storyMap = running<StoryMapScene>();
+    EXPECT_EQ(storyMap && storyMap->getBuyItem() == 1, offered) << "the refill is offered on the map";
 }
+
+INSTANTIATE_TEST_SUITE_P(Progress, WorldMapEntry, ::testing::ValuesIn(kEntryCases),
+                         [](const ::testing::TestParamInfo<EntryCase>& info) {
+                             return "Cleared" + std::to_string(info.param.cleared) + "World" +
+                                 std::to_string(info.param.world) + "Lives" + std::to_string(info.param.lives);
+                         });
 
 TEST_F(WorldMapSceneTest, TilesAndIconsLieOnTheMapAsLaidOut)
 {
