@@ -64,43 +64,49 @@ const char* const kLockedText = "全猪模式还不能游玩。\n加油进行旅
 
 } // namespace
 
-TEST_F(MenuSceneTest, StoryLeadsWhereTheProgressSaysAndActsOnce)
+struct StoryCase {
+    int cleared;
+    int lives;
+    const char* scene;
+    int stageNo; // stored afterwards
+};
+
+// Without a life a new player's story, which leads into stage 1, waits behind the map's refill offer.
+const StoryCase kStoryCases[] = {{0, 5, "StoryScene", 1},        {0, 0, "LoadStoryMapScene", 7},
+                                 {1, 5, "LoadStoryMapScene", 7}, {57, 5, "LoadStoryMapScene", 7},
+                                 {58, 5, "WorldMapScene", 7},    {80, 0, "WorldMapScene", 7}};
+
+class MenuStory : public MenuSceneTest, public ::testing::WithParamInterface<StoryCase> { };
+
+TEST_P(MenuStory, LeadsWhereTheProgressSaysAndActsOnce)
 {
-    struct Case {
-        int cleared;
-        int lives;
-        const char* scene;
-        int stageNo; // stored afterwards
-    };
-    // Without a life a new player's story, which leads into stage 1, waits behind the map's refill offer.
-    const Case cases[] = {{0, 5, "StoryScene", 1},        {0, 0, "LoadStoryMapScene", 7},
-                          {1, 5, "LoadStoryMapScene", 7}, {57, 5, "LoadStoryMapScene", 7},
-                          {58, 5, "WorldMapScene", 7},    {80, 0, "WorldMapScene", 7}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.cleared << " cleared, lives " << c.lives);
-        TearDown();
-        SetUp();
-        storeInt("clear_stage", c.cleared);
-        Util::setLife(c.lives);
-        storeInt("stage_no", 7);
-        UserDefault::getInstance()->setBoolForKey("isReleaseWorld", true);
-        open();
-        EXPECT_EQ(AudioEngine::getInstance()->getCurrentMusicName(), "menu.mp3");
-        ASSERT_NO_FATAL_FAILURE(doubleTap(button(MenuScene::kTagStory)));
-        EXPECT_NE(background()->getChildByTag(MenuScene::kTagBlocker), nullptr);
-        EXPECT_FALSE(AudioEngine::getInstance()->isBackgroundMusicPlaying() &&
-                     AudioEngine::getInstance()->getCurrentMusicName() == "menu.mp3")
-            << "the menu music stops";
-        run(0.4);
-        EXPECT_EQ(settledSceneName(), c.scene);
-        EXPECT_EQ(storedInt("stage_no"), c.stageNo);
-        if (c.cleared == 0 && c.lives > 0) {
-            auto* played = running<StoryScene>();
-            ASSERT_NE(played, nullptr);
-            EXPECT_GT(played->getRemainingLineCount(), 10u) << "the story before stage 1";
-        }
+    const StoryCase& c = GetParam();
+    storeInt("clear_stage", c.cleared);
+    Util::setLife(c.lives);
+    storeInt("stage_no", 7);
+    UserDefault::getInstance()->setBoolForKey("isReleaseWorld", true);
+    open();
+    EXPECT_EQ(AudioEngine::getInstance()->getCurrentMusicName(), "menu.mp3");
+    ASSERT_NO_FATAL_FAILURE(doubleTap(button(MenuScene::kTagStory)));
+    EXPECT_NE(background()->getChildByTag(MenuScene::kTagBlocker), nullptr);
+    EXPECT_FALSE(AudioEngine::getInstance()->isBackgroundMusicPlaying() &&
+                 AudioEngine::getInstance()->getCurrentMusicName() == "menu.mp3")
+        << "the menu music stops";
+    run(0.4);
+    EXPECT_EQ(settledSceneName(), c.scene);
+    EXPECT_EQ(storedInt("stage_no"), c.stageNo);
+    if (c.cleared == 0 && c.lives > 0) {
+        auto* played = running<StoryScene>();
+        ASSERT_NE(played, nullptr);
+        EXPECT_GT(played->getRemainingLineCount(), 10u) << "the story before stage 1";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Progress, MenuStory, ::testing::ValuesIn(kStoryCases),
+                         [](const ::testing::TestParamInfo<StoryCase>& info) {
+                             return "Cleared" + std::to_string(info.param.cleared) + "Lives" +
+                                 std::to_string(info.param.lives);
+                         });
 
 TEST_F(MenuSceneTest, EndlessIsGreyAndOnlyTalksUntilTheFirstAreaIsCleared)
 {

@@ -369,43 +369,46 @@ TEST_F(StorySceneTest, SkipDuringAnEntranceLeavesOnceAndTheEntranceNeverMovesOn)
     EXPECT_EQ(storedInt("life"), 4) << "one puzzle, one life";
 }
 
-TEST_F(StorySceneTest, WhereEachStoryLeads)
+struct LeadCase {
+    int id;
+    int world, area, stage;
+    bool isStart;
+    const char* scene;
+    int movie; // for a movie
+};
+
+const LeadCase kLeadCases[] = {{1, 1, 1, 3, true, "PuzzleScene", 0},    {2, 1, 1, 6, false, "StoryMapScene", 0},
+                               {3, 2, 1, 8, false, "StoryMapScene", 0}, {4, 1, 9, 6, false, "MovieScene", 2},
+                               {5, 2, 5, 9, false, "MovieScene", 3},    {6, 1, 9, 6, true, "PuzzleScene", 0}};
+
+class StoryEnd : public StorySceneTest, public ::testing::WithParamInterface<LeadCase> { };
+
+TEST_P(StoryEnd, WhereEachStoryLeads)
 {
-    struct Case {
-        int id;
-        int world, area, stage;
-        bool isStart;
-        const char* scene;
-        int movie; // for a movie
-    };
-    const Case cases[] = {{1, 1, 1, 3, true, "PuzzleScene", 0},    {2, 1, 1, 6, false, "StoryMapScene", 0},
-                          {3, 2, 1, 8, false, "StoryMapScene", 0}, {4, 1, 9, 6, false, "MovieScene", 2},
-                          {5, 2, 5, 9, false, "MovieScene", 3},    {6, 1, 9, 6, true, "PuzzleScene", 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        TearDown();
-        SetUp();
-        int no = Util::getStageInfo(c.world, c.area, c.stage)->getNo();
-        storeInt("stage_no", no);
-        // The committed scripts, played to the end by tapping.
-        start(c.world, c.area, c.stage, c.isStart);
-        EXPECT_GT(story->getRemainingLineCount(), 0u);
-        for (int i = 0; i < 40 && !story->isEnded(); ++i) {
-            run(2.5);
-            tapBox();
-        }
-        EXPECT_TRUE(story->isEnded());
-        run(0.5);
-        EXPECT_EQ(settledSceneName(), c.scene);
-        if (c.movie) {
-            EXPECT_EQ(running<MovieScene>()->getMovie(), c.movie);
-        }
-        if (c.isStart) {
-            EXPECT_EQ(storedInt("stage_no"), no);
-            EXPECT_EQ(storedInt("life"), 4) << "the puzzle started its stage";
-        }
+    const LeadCase& c = GetParam();
+    int no = Util::getStageInfo(c.world, c.area, c.stage)->getNo();
+    storeInt("stage_no", no);
+    // The committed scripts, played to the end by tapping.
+    start(c.world, c.area, c.stage, c.isStart);
+    EXPECT_GT(story->getRemainingLineCount(), 0u);
+    for (int i = 0; i < 40 && !story->isEnded(); ++i) {
+        run(2.5);
+        tapBox();
+    }
+    EXPECT_TRUE(story->isEnded());
+    run(0.5);
+    EXPECT_EQ(settledSceneName(), c.scene);
+    if (c.movie) {
+        EXPECT_EQ(running<MovieScene>()->getMovie(), c.movie);
+    }
+    if (c.isStart) {
+        EXPECT_EQ(storedInt("stage_no"), no);
+        EXPECT_EQ(storedInt("life"), 4) << "the puzzle started its stage";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stories, StoryEnd, ::testing::ValuesIn(kLeadCases),
+                         [](const ::testing::TestParamInfo<LeadCase>& info) { return std::to_string(info.param.id); });
 
 TEST_F(StorySceneTest, AnEmptyScriptGoesStraightOn)
 {
