@@ -28,10 +28,11 @@ int DisplaySetup::majorVersion(const std::string& osVersion)
     return major;
 }
 
-DisplaySetup DisplaySetup::choose(int /*windowWidth*/, int windowHeight, const std::string& osVersion)
+DisplaySetup DisplaySetup::choose(int /*windowWidth*/, int windowHeight, const std::string& osVersion,
+                                  int reachableHeight)
 {
     DisplaySetup setup;
-    if (windowHeight > kSdMaxHeight && majorVersion(osVersion) >= kOldestHdVersion) {
+    if (std::max(windowHeight, reachableHeight) > kSdMaxHeight && majorVersion(osVersion) >= kOldestHdVersion) {
         setup.folder = "HD";
         setup.contentScale = 2.0f;
         setup.logs.push_back("read hd");

@@ -11,8 +11,11 @@ struct DisplaySetup {
     float designHeight = 480.0f;   // 480, or 568 on a tall screen
     std::vector<std::string> logs; // the lines start-up logs, in order
 
-    // The choice for a window of the given pixel size on a host reporting osVersion.
-    static DisplaySetup choose(int windowWidth, int windowHeight, const std::string& osVersion);
+    // The choice for a window of the given pixel size on a host reporting osVersion. The folder follows the
+    // tallest picture the window can show (`reachableHeight`, 0 for the window's own): a window that can grow
+    // to a large display draws the HD pictures from the start, so a resize or fullscreen never blows up SD ones.
+    static DisplaySetup choose(int windowWidth, int windowHeight, const std::string& osVersion,
+                               int reachableHeight = 0);
     // The integer value of the leading digits of a version text; 0 when it does not start with a digit.
     static int majorVersion(const std::string& osVersion);
 };

@@ -18,6 +18,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Transition.h"
 
+#include <algorithm>
+
 namespace {
 
 const float kTitleFadeTime = 0.3f;
@@ -78,8 +80,11 @@ void GameApplication::setUpDisplay()
     director->setAnimationInterval(1.0 / 60);
     director->setDisplayStats(false);
     const engine::Size& window = director->getFrameSize();
-    DisplaySetup setup =
-        DisplaySetup::choose(static_cast<int>(window.width), static_cast<int>(window.height), AppPlatform::getOSVer());
+    // The tallest the picture can be drawn: the reachable size letterboxed at the window's proportions.
+    engine::Size reachable = director->getReachableFrameSize();
+    float reachableHeight = std::min(reachable.height, reachable.width * window.height / std::max(1.0f, window.width));
+    DisplaySetup setup = DisplaySetup::choose(static_cast<int>(window.width), static_cast<int>(window.height),
+                                              AppPlatform::getOSVer(), static_cast<int>(reachableHeight));
     for (const std::string& line : setup.logs)
         engine::log("%s", line.c_str());
     // Pictures with words come in the player's language where the generator drew them; the rest are shared.

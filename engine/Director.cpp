@@ -171,6 +171,11 @@ void Director::drawScene()
 
 // ---- resolution
 
+Size Director::getReachableFrameSize() const
+{
+    return reachableFrameSize_.width > 0 && reachableFrameSize_.height > 0 ? reachableFrameSize_ : frameSize_;
+}
+
 void Director::setFrameSize(const Size& pixels)
 {
     if (pixels.width <= 0 || pixels.height <= 0) {

@@ -88,6 +88,10 @@ public:
     // The window size in pixels.
     void setFrameSize(const Size& pixels);
     const Size& getFrameSize() const { return frameSize_; }
+    // The largest size the window can be given (its display's, for a window that can be resized or made
+    // fullscreen); zero when unknown (headless), which means the frame size.
+    void setReachableFrameSize(const Size& pixels) { reachableFrameSize_ = pixels; }
+    Size getReachableFrameSize() const;
     // The design area the game lays out in, and how it maps onto the window.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     // The design size (what the game calls the window size).
@@ -137,6 +141,7 @@ private:
     std::function<void()> inputPump_;
     Color4B clearColor_{0, 0, 0, 255};
     Size frameSize_{640, 960};
+    Size reachableFrameSize_;
     Size designSize_{320, 480};
     ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
     float contentScaleFactor_ = 1;

@@ -196,6 +196,10 @@ std::unique_ptr<sdl::SdlWindow> createWindow(HostRunOptions& o)
     o.windowWidth = width;
     o.windowHeight = height;
     std::unique_ptr<sdl::SdlWindow> window = sdl::SdlWindow::create("grumbo", width, height, o.renderer);
+    // The window can be resized up to its display or made fullscreen there: the game picks its pictures for that.
+    SDL_Rect display{0, 0, 0, 0};
+    if (window && SDL_GetDisplayBounds(0, &display) == 0)
+        Director::getInstance()->setReachableFrameSize(Size(float(display.w), float(display.h)));
     if (window && kept && kept->fullscreen)
         window->setFullscreen(true);
     return window;

@@ -36,6 +36,28 @@ TEST(DisplaySetup, DeviceExamples)
     }
 }
 
+TEST(DisplaySetup, AWindowThatCanGrowTakesThePicturesOfItsLargestSize)
+{
+    struct {
+        int tn;
+        int width, height, reachable;
+        const char* os;
+        const char* folder;
+        float designHeight;
+    } cases[] = {
+        {1, 320, 480, 1024, "4.4", "HD", 480.0f},  // a small window on a large display: HD from the start
+        {2, 320, 480, 480, "4.4", "SD", 480.0f},   // the display is no taller than the window
+        {3, 320, 480, 0, "4.4", "SD", 480.0f},     // headless: the window's own size
+        {4, 320, 480, 1024, "2.3", "SD", 480.0f},  // an old host keeps the small pictures
+        {5, 640, 1136, 1080, "4.4", "HD", 568.0f}, // the design height still follows the window's shape
+    };
+    for (const auto& c : cases) {
+        DisplaySetup s = DisplaySetup::choose(c.width, c.height, c.os, c.reachable);
+        EXPECT_EQ(s.folder, c.folder) << c.tn;
+        EXPECT_EQ(s.designHeight, c.designHeight) << c.tn;
+    }
+}
+
 TEST(DisplaySetup, MajorVersion)
 {
     struct {
