@@ -24,14 +24,14 @@ bool isArrow(const engine::KeyPress& press)
 
 } // namespace
 
-BoardKeys::BoardKeys(PuzzleScene& scene) : scene_(scene) { }
+BoardKeys::BoardKeys(PuzzleScene& scene) : m_scene(scene) { }
 
 bool BoardKeys::keyPressed(const engine::KeyPress& press)
 {
     bool pickKey = press.is(engine::Key::Return) || press.is(engine::Key::Space);
-    if (!scene_.getBoardLayer() || (!isArrow(press) && !pickKey))
+    if (!m_scene.getBoardLayer() || (!isArrow(press) && !pickKey))
         return false;
-    if (!shown_) {
+    if (!m_shown) {
         show();
         return true;
     }
@@ -42,7 +42,7 @@ bool BoardKeys::keyPressed(const engine::KeyPress& press)
         int x = x_, y = y_;
         if (!step(press.key, x, y))
             return true;
-        if (picked_)
+        if (m_picked)
             dragTo(x, y);
         x_ = x;
         y_ = y;
@@ -54,8 +54,8 @@ bool BoardKeys::keyPressed(const engine::KeyPress& press)
 bool BoardKeys::step(engine::Key key, int& x, int& y) const
 {
     // The arrows go as the board is drawn, whichever way its indices run.
-    bool xRight = scene_.getPosition(1, 0).x > scene_.getPosition(0, 0).x;
-    bool yUp = scene_.getPosition(0, 1).y > scene_.getPosition(0, 0).y;
+    bool xRight = m_scene.getPosition(1, 0).x > m_scene.getPosition(0, 0).x;
+    bool yUp = m_scene.getPosition(0, 1).y > m_scene.getPosition(0, 0).y;
     int nx = x, ny = y;
     switch (key) {
     case engine::Key::Left:
@@ -73,7 +73,7 @@ bool BoardKeys::step(engine::Key key, int& x, int& y) const
     default:
         return false;
     }
-    if (nx < scene_.getXStart() || nx >= scene_.getXEnd() || ny < scene_.getYStart() || ny >= scene_.getYEnd())
+    if (nx < m_scene.getXStart() || nx >= m_scene.getXEnd() || ny < m_scene.getYStart() || ny >= m_scene.getYEnd())
         return false;
     x = nx;
     y = ny;
@@ -82,36 +82,36 @@ bool BoardKeys::step(engine::Key key, int& x, int& y) const
 
 engine::Point BoardKeys::cellCentre(int x, int y) const
 {
-    return scene_.getBoardLayer()->convertToWorldSpace(scene_.getPosition(x, y));
+    return m_scene.getBoardLayer()->convertToWorldSpace(m_scene.getPosition(x, y));
 }
 
 void BoardKeys::pick()
 {
-    touch_ = engine::Touch::create(kTouchId, cellCentre(x_, y_));
-    picked_ = scene_.onTouchBegan(touch_.get());
-    if (!picked_)
-        touch_ = nullptr;
+    m_touch = engine::Touch::create(kTouchId, cellCentre(x_, y_));
+    m_picked = m_scene.onTouchBegan(m_touch.get());
+    if (!m_picked)
+        m_touch = nullptr;
 }
 
 void BoardKeys::dragTo(int x, int y)
 {
-    engine::RefPtr<engine::Touch> touch = touch_;
-    picked_ = false;
-    touch_ = nullptr;
+    engine::RefPtr<engine::Touch> touch = m_touch;
+    m_picked = false;
+    m_touch = nullptr;
     touch->setLocation(cellCentre(x, y));
-    scene_.onTouchMoved(touch.get());
+    m_scene.onTouchMoved(touch.get());
     // A neighbour that is no pig (a hole) took no swap: the finger is lifted.
-    scene_.onTouchEnded(touch.get());
+    m_scene.onTouchEnded(touch.get());
 }
 
 bool BoardKeys::unpick()
 {
-    if (!picked_)
+    if (!m_picked)
         return false;
-    engine::RefPtr<engine::Touch> touch = touch_;
-    picked_ = false;
-    touch_ = nullptr;
-    scene_.onTouchEnded(touch.get());
+    engine::RefPtr<engine::Touch> touch = m_touch;
+    m_picked = false;
+    m_touch = nullptr;
+    m_scene.onTouchEnded(touch.get());
     placeRing();
     return true;
 }
@@ -125,35 +125,35 @@ void BoardKeys::otherTouch()
 void BoardKeys::show()
 {
     // The first key shows the ring where it was left, or in the middle of the board.
-    x_ = std::clamp(x_, scene_.getXStart(), std::max(scene_.getXStart(), scene_.getXEnd() - 1));
-    y_ = std::clamp(y_, scene_.getYStart(), std::max(scene_.getYStart(), scene_.getYEnd() - 1));
-    shown_ = true;
+    x_ = std::clamp(x_, m_scene.getXStart(), std::max(m_scene.getXStart(), m_scene.getXEnd() - 1));
+    y_ = std::clamp(y_, m_scene.getYStart(), std::max(m_scene.getYStart(), m_scene.getYEnd() - 1));
+    m_shown = true;
     placeRing();
 }
 
 void BoardKeys::hide()
 {
-    shown_ = false;
-    if (ring_)
-        ring_->setVisible(false);
+    m_shown = false;
+    if (m_ring)
+        m_ring->setVisible(false);
 }
 
 void BoardKeys::placeRing()
 {
-    engine::Layer* board = scene_.getBoardLayer();
-    if (!board || !shown_)
+    engine::Layer* board = m_scene.getBoardLayer();
+    if (!board || !m_shown)
         return;
-    if (!ring_ || ring_->getParent() != board) {
-        ring_ = engine::DrawNode::create();
-        board->addChild(ring_.get(), PuzzleScene::kZRaisedBlock + 1, kTagCursor);
+    if (!m_ring || m_ring->getParent() != board) {
+        m_ring = engine::DrawNode::create();
+        board->addChild(m_ring.get(), PuzzleScene::kZRaisedBlock + 1, kTagCursor);
     }
-    engine::Point centre = scene_.getPosition(x_, y_);
-    engine::Point next = scene_.getPosition(scene_.getXStart() + 1, scene_.getYStart());
-    engine::Point first = scene_.getPosition(scene_.getXStart(), scene_.getYStart());
+    engine::Point centre = m_scene.getPosition(x_, y_);
+    engine::Point next = m_scene.getPosition(m_scene.getXStart() + 1, m_scene.getYStart());
+    engine::Point first = m_scene.getPosition(m_scene.getXStart(), m_scene.getYStart());
     float half = std::abs(next.x - first.x) / 2 - 1;
     const engine::Point corners[] = {centre + engine::Point(-half, -half), centre + engine::Point(half, -half),
                                      centre + engine::Point(half, half), centre + engine::Point(-half, half)};
-    ring_->clear();
-    ring_->drawPolygon(corners, 4, kNoFill, 2.5f, picked_ ? kPickedColour : kShownColour);
-    ring_->setVisible(true);
+    m_ring->clear();
+    m_ring->drawPolygon(corners, 4, kNoFill, 2.5f, m_picked ? kPickedColour : kShownColour);
+    m_ring->setVisible(true);
 }

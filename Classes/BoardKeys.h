@@ -29,11 +29,11 @@ public:
     // Another finger touched the screen: the ring hides and a pick is dropped.
     void otherTouch();
     // Whether the ring is shown, and the cell under it.
-    bool isShown() const { return shown_; }
+    bool isShown() const { return m_shown; }
     int cursorX() const { return x_; }
     int cursorY() const { return y_; }
     // Whether a pig is picked (held as a finger would hold it).
-    bool isPicked() const { return picked_; }
+    bool isPicked() const { return m_picked; }
 
 private:
     // Moves the ring a cell in the direction of the key as the screen shows it; false at the board's edge.
@@ -47,11 +47,11 @@ private:
     // Draws the ring over the cursor's cell, in the colour of its state.
     void placeRing();
 
-    PuzzleScene& scene_;
-    engine::RefPtr<engine::DrawNode> ring_;
-    engine::RefPtr<engine::Touch> touch_;
-    bool shown_ = false;
-    bool picked_ = false;
+    PuzzleScene& m_scene;
+    engine::RefPtr<engine::DrawNode> m_ring;
+    engine::RefPtr<engine::Touch> m_touch;
+    bool m_shown = false;
+    bool m_picked = false;
     int x_ = 3;
     int y_ = 3;
 };

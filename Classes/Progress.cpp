@@ -155,76 +155,76 @@ bool settleLegacyStock()
 
 Progress& Progress::setInt(const std::string& key, int value)
 {
-    keys_.emplace_back(key, engine::UserDefault::textOf(value));
+    m_keys.emplace_back(key, engine::UserDefault::textOf(value));
     return *this;
 }
 
 Progress& Progress::setBool(const std::string& key, bool value)
 {
-    keys_.emplace_back(key, engine::UserDefault::textOf(value));
+    m_keys.emplace_back(key, engine::UserDefault::textOf(value));
     return *this;
 }
 
 Progress& Progress::setString(const std::string& key, const std::string& value)
 {
-    keys_.emplace_back(key, value);
+    m_keys.emplace_back(key, value);
     return *this;
 }
 
 Progress& Progress::remove(const std::string& key)
 {
-    keys_.emplace_back(key, std::nullopt);
+    m_keys.emplace_back(key, std::nullopt);
     return *this;
 }
 
 Progress& Progress::setStock(int itemNo, int sum)
 {
-    rows_.push_back({'s', itemNo, sum});
+    m_rows.push_back({'s', itemNo, sum});
     return *this;
 }
 
 Progress& Progress::addBestScore(int world, int area, int stage, int score)
 {
-    rows_.push_back({'b', world, area, stage, score});
+    m_rows.push_back({'b', world, area, stage, score});
     return *this;
 }
 
 Progress& Progress::addClearItem(int world, int area, int stage)
 {
-    rows_.push_back({'c', world, area, stage});
+    m_rows.push_back({'c', world, area, stage});
     return *this;
 }
 
 Progress& Progress::addSPItem(int world, int area)
 {
-    rows_.push_back({'p', world, area});
+    m_rows.push_back({'p', world, area});
     return *this;
 }
 
 bool Progress::commit()
 {
     // A change computed from the database must not be stored over one that has not reached it yet.
-    if (!rows_.empty() && !settle()) {
+    if (!m_rows.empty() && !settle()) {
         SaveNotice::tell();
         return false;
     }
     std::vector<engine::UserDefault::Change> undo;
-    for (const auto& [key, value] : keys_) {
+    for (const auto& [key, value] : m_keys) {
         if (store()->hasKey(key))
             undo.emplace_back(key, store()->getStringForKey(key));
         else
             undo.emplace_back(key, std::nullopt);
     }
-    std::vector<engine::UserDefault::Change> changes = keys_;
-    if (!rows_.empty())
-        changes.emplace_back(kPendingKey, encode(rows_));
+    std::vector<engine::UserDefault::Change> changes = m_keys;
+    if (!m_rows.empty())
+        changes.emplace_back(kPendingKey, encode(m_rows));
     if (!store()->commit(changes)) {
         SaveNotice::tell();
         return false;
     }
-    if (rows_.empty() || reachRows(rows_)) {
+    if (m_rows.empty() || reachRows(m_rows)) {
         // Dropping the record may fail too; it is then carried over once more, which changes nothing.
-        if (!rows_.empty())
+        if (!m_rows.empty())
             store()->commit({{kPendingKey, std::nullopt}});
         SaveNotice::clear();
         return true;

@@ -38,6 +38,6 @@ public:
     };
 
 private:
-    std::vector<engine::UserDefault::Change> keys_;
-    std::vector<Row> rows_;
+    std::vector<engine::UserDefault::Change> m_keys;
+    std::vector<Row> m_rows;
 };
