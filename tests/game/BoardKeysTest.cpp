@@ -94,42 +94,46 @@ TEST_F(BoardKeysTest, TheFirstKeyShowsTheCursorAndArrowsWalkAsTheScreenShowsStop
     EXPECT_NE(dumpText().find("\"cursor\": [6, 5]"), std::string::npos) << dumpText();
 }
 
-TEST_F(BoardKeysTest, APickAndAnArrowSwapExactlyAsADragDoes)
+struct PickCase {
+    int id;
+    const char* board;
+    int x, y;          // the picked cell
+    const char* arrow; // the neighbour's direction
+    bool counts;       // a line made: one move spent
+};
+
+const PickCase kPickCases[] = {
+    {1, kLineBoard, 2, 2, "up", true},     // the 1 joins the row 1 1 _ above it
+    {2, kLineBoard, 2, 2, "right", false}, // no line: the pigs slide back
+    {3, kLineBoard, 3, 3, "left", false},
+};
+
+class BoardKeysSwap : public BoardKeysTest, public ::testing::WithParamInterface<PickCase> { };
+
+TEST_P(BoardKeysSwap, APickAndAnArrowSwapExactlyAsADragDoes)
 {
-    struct Case {
-        int id;
-        const char* board;
-        int x, y;          // the picked cell
-        const char* arrow; // the neighbour's direction
-        bool counts;       // a line made: one move spent
-    } const cases[] = {
-        {1, kLineBoard, 2, 2, "up", true},     // the 1 joins the row 1 1 _ above it
-        {2, kLineBoard, 2, 2, "right", false}, // no line: the pigs slide back
-        {3, kLineBoard, 3, 3, "left", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "case " << c.id);
-        TearDown();
-        SetUp();
-        ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, c.board));
-        ASSERT_TRUE(settle());
-        BlockSprite* picked = block(c.x, c.y);
-        ASSERT_NO_FATAL_FAILURE(keys("return"));
-        ASSERT_NO_FATAL_FAILURE(walkTo(c.x, c.y));
-        ASSERT_NO_FATAL_FAILURE(keys("space"));
-        EXPECT_TRUE(cursor().isPicked());
-        EXPECT_EQ(m_puzzle->getCurrentTouchedBlockTag(), m_puzzle->getTag(c.x, c.y)) << "held as a finger holds it";
-        ASSERT_NO_FATAL_FAILURE(keys(c.arrow));
-        EXPECT_FALSE(cursor().isPicked());
-        ASSERT_TRUE(settle());
-        EXPECT_EQ(m_puzzle->getRemainMove(), c.counts ? 19 : 20);
-        if (!c.counts) {
-            EXPECT_EQ(block(c.x, c.y), picked) << "slid back to its cell";
-        }
-        EXPECT_EQ(m_puzzle->getCurrentTouchedBlockTag(), 0);
-        expectBoardConsistent();
+    const PickCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, c.board));
+    ASSERT_TRUE(settle());
+    BlockSprite* picked = block(c.x, c.y);
+    ASSERT_NO_FATAL_FAILURE(keys("return"));
+    ASSERT_NO_FATAL_FAILURE(walkTo(c.x, c.y));
+    ASSERT_NO_FATAL_FAILURE(keys("space"));
+    EXPECT_TRUE(cursor().isPicked());
+    EXPECT_EQ(m_puzzle->getCurrentTouchedBlockTag(), m_puzzle->getTag(c.x, c.y)) << "held as a finger holds it";
+    ASSERT_NO_FATAL_FAILURE(keys(c.arrow));
+    EXPECT_FALSE(cursor().isPicked());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(m_puzzle->getRemainMove(), c.counts ? 19 : 20);
+    if (!c.counts) {
+        EXPECT_EQ(block(c.x, c.y), picked) << "slid back to its cell";
     }
+    EXPECT_EQ(m_puzzle->getCurrentTouchedBlockTag(), 0);
+    expectBoardConsistent();
 }
+
+INSTANTIATE_TEST_SUITE_P(Picks, BoardKeysSwap, ::testing::ValuesIn(kPickCases),
+                         [](const ::testing::TestParamInfo<PickCase>& info) { return std::to_string(info.param.id); });
 
 TEST_F(BoardKeysTest, APickIsRefusedWhereAFingerWouldBe)
 {
