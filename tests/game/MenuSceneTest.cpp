@@ -148,37 +148,43 @@ TEST_F(MenuSceneTest, EndlessPagesSwitchBothWaysWithOneNarratorLabel)
     EXPECT_EQ(narratorLabels(), 1);
 }
 
-TEST_F(MenuSceneTest, AnEndlessButtonPushesOneGameAndTheMenuWorksAgainWhenItPopsBack)
+struct EndlessCase {
+    int tag, kinds;
+};
+
+const EndlessCase kEndlessCases[] = {
+    {MenuScene::kTagEndless4, 4}, {MenuScene::kTagEndless5, 5}, {MenuScene::kTagEndless6, 6}};
+
+class MenuEndless : public MenuSceneTest, public ::testing::WithParamInterface<EndlessCase> { };
+
+TEST_P(MenuEndless, AnEndlessButtonPushesOneGameAndTheMenuWorksAgainWhenItPopsBack)
 {
-    struct Case {
-        int tag, kinds;
-    };
-    for (const Case& c :
-         {Case{MenuScene::kTagEndless4, 4}, Case{MenuScene::kTagEndless5, 5}, Case{MenuScene::kTagEndless6, 6}}) {
-        SCOPED_TRACE(c.kinds);
-        TearDown();
-        SetUp();
-        storeInt("clear_stage", firstAreaCleared());
-        open();
-        ASSERT_NO_FATAL_FAILURE(tap(button(MenuScene::kTagEndless)));
-        run(0.6);
-        ASSERT_NO_FATAL_FAILURE(doubleTap(button(c.tag)));
-        run(0.1);
-        EXPECT_EQ(Director::getInstance()->getSceneCount(), 2u) << "one game over the menu";
-        PuzzleScene* puzzle = PuzzleScene::running();
-        ASSERT_NE(puzzle, nullptr);
-        EXPECT_EQ(storedInt("life"), 5) << "endless games spend no life";
-        Director::getInstance()->popScene();
-        run(0.1);
-        menu->resumeScene();
-        EXPECT_EQ(settledSceneName(), "MenuScene");
-        EXPECT_EQ(background()->getChildByTag(MenuScene::kTagBlocker), nullptr);
-        EXPECT_EQ(AudioEngine::getInstance()->getCurrentMusicName(), "menu.mp3");
-        ASSERT_NO_FATAL_FAILURE(tap(button(c.tag)));
-        run(0.1);
-        EXPECT_EQ(Director::getInstance()->getSceneCount(), 2u) << "the menu takes presses again";
-    }
+    const EndlessCase& c = GetParam();
+    storeInt("clear_stage", firstAreaCleared());
+    open();
+    ASSERT_NO_FATAL_FAILURE(tap(button(MenuScene::kTagEndless)));
+    run(0.6);
+    ASSERT_NO_FATAL_FAILURE(doubleTap(button(c.tag)));
+    run(0.1);
+    EXPECT_EQ(Director::getInstance()->getSceneCount(), 2u) << "one game over the menu";
+    PuzzleScene* puzzle = PuzzleScene::running();
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_EQ(storedInt("life"), 5) << "endless games spend no life";
+    Director::getInstance()->popScene();
+    run(0.1);
+    menu->resumeScene();
+    EXPECT_EQ(settledSceneName(), "MenuScene");
+    EXPECT_EQ(background()->getChildByTag(MenuScene::kTagBlocker), nullptr);
+    EXPECT_EQ(AudioEngine::getInstance()->getCurrentMusicName(), "menu.mp3");
+    ASSERT_NO_FATAL_FAILURE(tap(button(c.tag)));
+    run(0.1);
+    EXPECT_EQ(Director::getInstance()->getSceneCount(), 2u) << "the menu takes presses again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MenuEndless, ::testing::ValuesIn(kEndlessCases),
+                         [](const ::testing::TestParamInfo<EndlessCase>& info) {
+                             return "Kinds" + std::to_string(info.param.kinds);
+                         });
 
 TEST_F(MenuSceneTest, TheWorldOpenNoticeShowsOnceAfterWorldOne)
 {
