@@ -13,17 +13,6 @@
 
 namespace {
 
-bool readFile(const std::string& path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out = bytes.str();
-    return true;
-}
-
 bool exec(sqlite3* db, const std::string& sql, const std::string& what, std::string& error)
 {
     char* message = nullptr;
@@ -54,7 +43,7 @@ bool ContentDatabase::fill(sqlite3* db, const std::string& dir, const std::strin
             sql = stagesSql;
         else if (file == "layouts.sql" && !layoutsSql.empty())
             sql = layoutsSql;
-        else if (!readFile(dir + "/" + file, sql)) {
+        else if (!readWholeFile(dir + "/" + file, sql)) {
             error = "cannot read " + dir + "/" + file;
             return false;
         }

@@ -1,23 +1,13 @@
 // Reading keeps every line it does not own (comments, the insert heading, other tables) as it was read; writing puts
 // back the read text of every stage that was not changed and formats only the changed ones.
 #include "host/StageContent.h"
+#include "tools/dbcheck/Checks.h"
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 namespace {
-
-bool readFile(const std::string& path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out = bytes.str();
-    return true;
-}
 
 std::vector<std::string> splitLines(const std::string& text, bool& endsWithNewline)
 {
@@ -364,11 +354,11 @@ bool StageLayout::hasHole() const
 std::optional<StageContent> StageContent::load(const std::string& dir, std::string& error)
 {
     std::string stages, layouts;
-    if (!readFile(dir + "/stages.sql", stages)) {
+    if (!readWholeFile(dir + "/stages.sql", stages)) {
         error = "cannot read " + dir + "/stages.sql";
         return std::nullopt;
     }
-    if (!readFile(dir + "/layouts.sql", layouts)) {
+    if (!readWholeFile(dir + "/layouts.sql", layouts)) {
         error = "cannot read " + dir + "/layouts.sql";
         return std::nullopt;
     }

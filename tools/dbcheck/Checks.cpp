@@ -6,7 +6,9 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -324,4 +326,15 @@ void checkWithSql(sqlite3* db, CheckReport& report)
     checkStageRows(db, report);
     for (const SqlCheck& check : kChecks)
         runQuery(db, check, report);
+}
+
+bool readWholeFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    out = bytes.str();
+    return true;
 }

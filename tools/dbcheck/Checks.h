@@ -20,6 +20,9 @@ struct CheckReport {
     void add(std::string line) { violations.push_back(std::move(line)); }
 };
 
+// Reads a content file's bytes whole; false (and nothing logged) when it cannot be read.
+bool readWholeFile(const std::string& path, std::string& out);
+
 // The generated frame names by sprite sheet, as the asset generator lists them ("sheet frame" per line).
 using Gallery = std::map<std::string, std::set<std::string>>;
 

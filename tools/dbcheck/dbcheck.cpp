@@ -10,21 +10,6 @@
 
 #include "tools/dbcheck/Checks.h"
 
-namespace {
-
-bool readFile(const std::string& path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out = bytes.str();
-    return true;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -57,7 +42,7 @@ int main(int argc, char** argv)
     bool moviesRead = false;
     if (!moviesPath.empty()) {
         std::string text;
-        moviesRead = readFile(moviesPath, text) && parseMovieTexts(text, movies);
+        moviesRead = readWholeFile(moviesPath, text) && parseMovieTexts(text, movies);
         if (moviesRead)
             checkMovies(movies, report);
         else
@@ -66,7 +51,7 @@ int main(int argc, char** argv)
     checkTranslations(db, moviesRead ? &movies : nullptr, report);
 
     std::string gallery;
-    if (!galleryPath.empty() && readFile(galleryPath, gallery))
+    if (!galleryPath.empty() && readWholeFile(galleryPath, gallery))
         checkPictures(db, parseGallery(gallery), report);
     else
         std::printf("dbcheck: no %s yet, picture names not checked\n", galleryPath.c_str());
