@@ -343,6 +343,7 @@ void StageEditorScene::buildControls()
         addField(f, kFields[f].caption, 2 * u + (f % 3) * 104 * u, fy - (f / 3) * 19 * u);
 
     message_ = Label::create("", "Helvetica", 9 * u);
+    message_->setHorizontalAlignment(TextAlignment::Left);
     message_->setAnchorPoint({0, 1});
     message_->setPosition(6 * u, fy - 5 * 19 * u + 8 * u);
     addChild(message_.get(), 1);
@@ -932,7 +933,8 @@ void StageEditorScene::refresh()
     if (!refusal_.empty())
         text = "refused: " + refusal_;
     else if (!saveMessages_.empty()) {
-        text = "not saved, the content check says:";
+        text = savePacingOnly_ ? "pacing only: a second Ctrl+S saves; ctest -R dbcheck still fails on it"
+                               : "not saved, the content check says:";
         for (size_t i = 0; i < saveMessages_.size() && i < 4; i++)
             text += "\n" + saveMessages_[i];
         if (saveMessages_.size() > 4)
@@ -1162,6 +1164,8 @@ std::string StageEditorScene::dumpFields() const
     }
     return out.str();
 }
+
+std::string StageEditorScene::messageText() const { return message_->getString(); }
 
 bool StageEditorScene::writeDump(const std::string& path, const std::string& leadingFields) const
 {

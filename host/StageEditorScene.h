@@ -105,6 +105,8 @@ public:
     // check finds only badly paced is shown first and written on a second save.
     bool save();
     const std::vector<std::string>& saveMessages() const { return saveMessages_; }
+    // The lines under the record boxes: a refusal, what the check found on a save, or how the last save went.
+    std::string messageText() const;
     // Whether the content differs from the files as last read or saved.
     bool hasUnsavedEdits() const;
 

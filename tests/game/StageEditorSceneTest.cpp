@@ -201,12 +201,13 @@ TEST_F(StageEditorTest, ATypedValueOutsideTheBoundsIsRefusedWithItsReason)
         EXPECT_EQ(editor->refusal(), c.refusal) << c.id;
         if (!accepted) {
             EXPECT_EQ(editor->stage().record, before) << c.id;
+            // Shown under the boxes, in one line.
+            EXPECT_EQ(editor->messageText(), std::string("refused: ") + c.refusal) << c.id;
         }
     }
     EXPECT_EQ(editor->stage().record.time, 90);
     EXPECT_EQ(editor->stage().record.moveCount, 0);
     EXPECT_EQ(editor->stage().layout.goals, (std::map<int, int>{{2, 12}}));
-    // The refusal is shown on screen, in one line.
     std::string dump = editor->dumpFields();
     EXPECT_NE(dump.find("\"moves\": 0, \"time\": 90"), std::string::npos) << dump;
 }
@@ -248,6 +249,8 @@ TEST_F(StageEditorTest, OneOfEachLayerPaintedIsSavedAsThatStagesRowsOnly)
               std::vector<std::string>{"stage 8 (1-2-2): pig targets and clear method disagree"});
     EXPECT_FALSE(editor->save());
     EXPECT_TRUE(content("layouts.sql") == layouts);
+    EXPECT_EQ(editor->messageText(),
+              "not saved, the content check says:\nstage 8 (1-2-2): pig targets and clear method disagree");
     ASSERT_TRUE(editor->enterField(StageEditorScene::kGoalField + 2, ""));
 
     // Stage 8 now brings poop, flu pigs and fences with its cages: the check calls that pacing, shown first.
@@ -256,8 +259,14 @@ TEST_F(StageEditorTest, OneOfEachLayerPaintedIsSavedAsThatStagesRowsOnly)
     EXPECT_NE(editor->saveMessages().front().find("stage 8: introduces both"), std::string::npos)
         << ::testing::PrintToString(editor->saveMessages());
     EXPECT_TRUE(content("stages.sql") == stages);
+    // One line says that this is pacing only, what a second save does and what keeps guarding the content.
+    std::string shown = editor->messageText();
+    EXPECT_EQ(shown.substr(0, shown.find('\n')),
+              "pacing only: a second Ctrl+S saves; ctest -R dbcheck still fails on it");
     EXPECT_TRUE(editor->save()) << editor->saveMessages().front();
     EXPECT_FALSE(editor->hasUnsavedEdits());
+    shown = editor->messageText();
+    EXPECT_NE(shown.find("`ctest -R dbcheck` will still report: stage 8: introduces both"), std::string::npos) << shown;
 
     // The files are the committed ones with stage 8's row and block replaced by what was painted.
     std::string error;
