@@ -609,7 +609,7 @@ void PuzzleScene::blockMoveDone(engine::Node*)
             slideBack(dragged, other);
             m_isMoving = false;
             forgetTouch();
-            showShortNotice(tr("移动闪烁的猪试试看吧！"));
+            m_itemBar.showNotice(tr("移动闪烁的猪试试看吧！"));
             markGuidedSwap();
             return;
         }

@@ -11,6 +11,7 @@
 #include "Classes/BlockSprite.h"
 #include "Classes/BoardKeys.h"
 #include "Classes/PuzzleBoard.h"
+#include "Classes/PuzzleItemBar.h"
 #include "Classes/PuzzleItemQueue.h"
 #include "Classes/PuzzleStageEnd.h"
 #include "Classes/PuzzleTurn.h"
@@ -34,7 +35,7 @@ class StageInfo;
 struct SpecialLook;
 enum class SceneTransition;
 
-class PuzzleScene : public engine::Layer {
+class PuzzleScene : public engine::Layer, public PuzzleItemTags {
 public:
     // Why a stage was lost.
     enum kGameOver {
@@ -285,20 +286,6 @@ public:
     const std::vector<std::string>& getStageEndCalls() const { return m_end.calls(); }
 
     // ---- Items in play (PuzzleSceneItems.cpp)
-    static constexpr int kTagItemYes = 36; // item confirmation and continue offer
-    static constexpr int kTagItemNo = 37;
-    static constexpr int kTagContinueNo = 38;
-    static constexpr int kTagItem5Yes = 46;   // item 5's announcement
-    static constexpr int kTagItemFrame = 47;  // the confirmation's frame
-    static constexpr int kTagItemButton = 48; // + position in the item bar's list 2, 5, 6, 7, 8
-    static constexpr int kTagItemMenu = 61;
-    static constexpr int kTagItemBadge = 62; // child of an item button
-    static constexpr int kTagPointsLabel = 77;
-    static constexpr int kTagPointsShort = 78; // "not enough points" on the confirmation
-    static constexpr int kTagShortNotice = 88; // a line under the bar saying why a tap or a swap was not taken
-
-    // The item bar's items, in order: button kTagItemButton + i shows kBarItems[i].
-    static constexpr int kBarItems[5] = {2, 5, 6, 7, 8};
     // Builds the item bar, after giving the starter items once (normal stages outside world 1 area 1).
     void createItemBar();
     // The confirmation of an item of the bar, when the item can be used now.
@@ -590,9 +577,6 @@ public:
     const std::vector<int>& getBlankCellTags() const { return m_board.blankCellTags(); }
 
 private:
-    static constexpr int kZShortNotice = 17; // under the item bar, over the board
-    // Says for a moment, under the item bar or the status bar, why a tap or a swap was not taken.
-    void showShortNotice(const std::string& text);
     // During the guided first move: blinks the lesson's pair and answers true; false when no move is guided.
     bool markGuidedSwap();
     // The item lesson asked for a tap on an item and got its answer: the lesson closes.
@@ -734,16 +718,13 @@ private:
 
     // ---- Items in play (PuzzleSceneItems.cpp)
     static constexpr int kMaxItemDraws = 1000; // random cells tried for items 6 to 8 before a scan
-    void addItemBadge(engine::Node* button, int itemNo);
-    void refreshItemBadge(int itemNo);
-    int stockLeft(int itemNo) const;
-    int pointsLeft() const;
     bool payForUse(int itemNo);
     BlockSprite* chooseItemPig();
     bool isItemPig(BlockSprite* block) const;
     void turnIntoItemSpecial(BlockSprite* block, int itemNo);
     void applyItem(int itemNo);
     PuzzleItemQueue m_items;
+    PuzzleItemBar m_itemBar{m_items};
 
     // ---- Stage introduction (PuzzleScene.cpp)
     static constexpr int kZStageTitle = 21;

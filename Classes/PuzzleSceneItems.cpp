@@ -1,5 +1,4 @@
 // Items in play: the item bar, the confirmation, payment in stock or points, the announcement queue and each effect.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,7 +18,6 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
-#include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -29,19 +27,8 @@
 namespace {
 
 const engine::Color3B& kCaptionBrown = GameColors::kCaption;
-const engine::Color3B& kNumberRed = GameColors::kWarning;
 
 std::string itemPicture(int itemNo) { return "item_" + std::to_string(itemNo) + ".png"; }
-
-int barPosition(int itemNo)
-{
-    for (int i = 0; i < 5; i++) {
-        if (PuzzleScene::kBarItems[i] == itemNo) {
-            return i;
-        }
-    }
-    return -1;
-}
 
 engine::RefPtr<engine::Label> brownLabel(const std::string& text, const char* font, float size)
 {
@@ -55,80 +42,14 @@ engine::RefPtr<engine::Label> brownLabel(const std::string& text, const char* fo
 
 void PuzzleScene::createItemBar()
 {
+    m_itemBar.attach(m_background, m_uiScale);
     if (m_isEndless || (m_stageInfo->getWorldNo() <= 1 && m_stageInfo->getAreaNo() <= 1)) {
         return;
     }
     if (!engine::UserDefault::getInstance()->getBoolForKey("isItemPresent", false) && Wallet::giveStarterItems()) {
         m_items.markPresentGiven();
     }
-    std::vector<engine::MenuItem*> buttons;
-    std::vector<engine::RefPtr<engine::MenuItemSprite>> keep;
-    for (int i = 0; i < 5; i++) {
-        int item = kBarItems[i];
-        if (item == 2 && !m_stageInfo->getUnchi()) {
-            continue;
-        }
-        std::string icon = "item_icon_" + std::to_string(item) + ".png";
-        auto button =
-            Popup::button(icon, kTagItemButton + i, this, engine::menu_selector(&PuzzleScene::menuBtnCB), "_select");
-        addItemBadge(button.get(), item);
-        buttons.push_back(button.get());
-        keep.push_back(button);
-    }
-    auto menu = engine::Menu::createWithArray(buttons);
-    menu->alignItemsHorizontallyWithPadding(8);
-    float width = 0;
-    for (engine::MenuItem* b : buttons) {
-        width += b->getContentSize().width;
-    }
-    width += 8.0f * static_cast<float>(buttons.size() - 1);
-    float height = buttons.empty() ? 0 : buttons.front()->getContentSize().height;
-    // The top right corner, beside the target bar and the clock, low enough for the badges on the buttons' top edge.
-    float badgeHalf = Widgets::picture("badge_mini.png")->getContentSize().height / 2;
-    float top = std::max(24 * m_uiScale, badgeHalf + 8 * m_uiScale);
-    engine::Point at = m_background->convertToNodeSpace(
-        engine::Point(m_winWidth - 12 * m_uiScale - width / 2, m_winHeight - top - height / 2));
-    menu->setPosition(at);
-    m_background->addChild(menu.get(), 16, kTagItemMenu);
-}
-
-void PuzzleScene::addItemBadge(engine::Node* button, int itemNo)
-{
-    int stock = Util::getUserItemSum(itemNo);
-    auto badge = Widgets::picture(stock >= 1 ? "badge_mini.png" : "plusbutton.png");
-    badge->setPosition(engine::Point(10 * m_uiScale, button->getContentSize().height));
-    if (stock >= 1) {
-        auto count = engine::Label::create(std::to_string(stock), "Helvetica-Bold", 20 * m_uiScale);
-        count->setPosition(engine::Point(badge->getContentSize().width / 2, badge->getContentSize().height / 2));
-        badge->addChild(count.get());
-    }
-    button->addChild(badge.get(), 1, kTagItemBadge);
-}
-
-void PuzzleScene::refreshItemBadge(int itemNo)
-{
-    int i = barPosition(itemNo);
-    engine::Node* menu = m_background->getChildByTag(kTagItemMenu);
-    engine::Node* button = menu && i >= 0 ? menu->getChildByTag(kTagItemButton + i) : nullptr;
-    if (!button) {
-        return;
-    }
-    button->removeChildByTag(kTagItemBadge);
-    addItemBadge(button, itemNo);
-}
-
-int PuzzleScene::stockLeft(int itemNo) const { return m_items.stockLeft(itemNo, Util::getUserItemSum(itemNo)); }
-
-int PuzzleScene::pointsLeft() const
-{
-    // Queued uses that the stock cannot cover will be paid in points: those points are spoken for.
-    auto priceOf = [](int item) {
-        std::string name, detail;
-        int price = 0;
-        Util::getItemInfo(item, &name, &price, &detail);
-        return price;
-    };
-    return m_items.pointsLeft(Util::getPoint(), Util::getUserItemSum, priceOf);
+    m_itemBar.build(m_stageInfo->getUnchi(), this, engine::menu_selector(&PuzzleScene::menuBtnCB));
 }
 
 std::string PuzzleScene::itemRefusal(int itemNo)
@@ -189,96 +110,20 @@ std::string PuzzleScene::itemRefusalText(const std::string& refusal)
     return tr("现在不能使用道具。");
 }
 
-void PuzzleScene::showShortNotice(const std::string& text)
-{
-    m_background->removeChildByTag(kTagShortNotice);
-    float s = m_uiScale;
-    auto line = engine::Label::create(text, "Helvetica-Bold", 24 * s);
-    engine::Size textSize = line->getContentSize();
-    // A dark strip keeps the line readable over the status bar and the pigs alike.
-    engine::Size size(textSize.width + 24 * s, textSize.height + 10 * s);
-    auto strip = engine::LayerColor::create(engine::Color4B(90, 52, 20, 215), size.width, size.height);
-    line->setPosition(engine::Point(size.width / 2, size.height / 2));
-    strip->addChild(line.get());
-    // Under the bar, where the finger that tapped it is looking.
-    engine::Point at(m_winWidth / 2, m_winHeight - 100 * s);
-    if (engine::Node* bar = m_background->getChildByTag(kTagItemMenu)) {
-        at = m_background->convertToWorldSpace(bar->getPosition());
-        at.y -= 62 * s;
-    }
-    at.x = std::min(std::max(at.x, size.width / 2 + 4 * s), m_winWidth - size.width / 2 - 4 * s);
-    strip->setPosition(m_background->convertToNodeSpace(engine::Point(at.x - size.width / 2, at.y - size.height / 2)));
-    m_background->addChild(strip.get(), kZShortNotice, kTagShortNotice);
-    strip->runAction(engine::Sequence::create(engine::DelayTime::create(1.5f), engine::RemoveSelf::create()));
-}
-
 void PuzzleScene::showUseItemConfirmPopup(int itemNo)
 {
     std::string refusal = itemRefusal(itemNo);
     if (!refusal.empty()) {
         engine::log("item %d refused: %s", itemNo, refusal.c_str());
-        showShortNotice(itemRefusalText(refusal));
+        m_itemBar.showNotice(itemRefusalText(refusal));
         return;
     }
-    m_background->removeChildByTag(kTagShortNotice);
-    int stock = stockLeft(itemNo);
+    m_itemBar.hideNotice();
     stopBlink();
     m_items.select(itemNo);
-    std::string name, detail;
-    int price = 0;
-    Util::getItemInfo(itemNo, &name, &price, &detail);
-
     engine::Sprite* frame = nullptr;
     auto popup = createPopup("popupE.png", frame, kTagItemFrame);
-    engine::Size size = frame->getContentSize();
-    float s = m_uiScale;
-    auto picture = Widgets::picture(itemPicture(itemNo));
-    picture->setPosition(engine::Point(size.width / 2, size.height - 70 * s));
-    frame->addChild(picture.get());
-    if (stock >= 1) {
-        auto badge = Widgets::picture("badge.png");
-        badge->setPosition(engine::Point(0, size.height));
-        auto count = engine::Label::create(std::to_string(stock), "Helvetica-Bold", 20 * s);
-        count->setPosition(engine::Point(badge->getContentSize().width / 2, badge->getContentSize().height / 2));
-        badge->addChild(count.get());
-        frame->addChild(badge.get(), 2);
-    }
-    float y = size.height - 70 * s - picture->getContentSize().height / 2 - 30 * s;
-    auto title = brownLabel(name, "Helvetica-Bold", 40 * s);
-    title->setPosition(engine::Point(size.width / 2, y));
-    frame->addChild(title.get());
-    y -= 30 * s;
-    auto details = engine::Label::create(detail, "Helvetica", 25 * s, engine::Size(size.width - 70 * s, 0),
-                                         engine::TextAlignment::Center);
-    details->setColor(kCaptionBrown);
-    details->setAnchorPoint(engine::Point(0.5f, 1));
-    details->setPosition(engine::Point(size.width / 2, y));
-    frame->addChild(details.get());
-    // The question and its cost stand on the buttons, the item on top: the detail has the middle to itself.
-    y = 250 * s;
-    auto question = brownLabel(tr("使用道具吗？"), "Helvetica-Bold", 35 * s);
-    question->setPosition(engine::Point(size.width / 2, y));
-    frame->addChild(question.get());
-    y -= 42 * s;
-    std::string cost = stock >= 1 ? std::string(tr("(消费1个道具。)")) : trf("(%dpt消费了。)", price);
-    auto costLine = brownLabel(cost, "Helvetica", 30 * s);
-    costLine->setPosition(engine::Point(size.width / 2, y));
-    frame->addChild(costLine.get());
-    if (stock < 1) {
-        y -= 42 * s;
-        auto caption = brownLabel(tr("现在的点数【"), "Helvetica-Bold", 30 * s);
-        caption->setAnchorPoint(engine::Point(0, 0.5f));
-        caption->setPosition(engine::Point(40 * s, y));
-        frame->addChild(caption.get());
-        auto balance = engine::Label::create(trf("%dpt】", pointsLeft()), "Helvetica-Bold", 30 * s);
-        balance->setColor(kNumberRed);
-        balance->setAnchorPoint(engine::Point(1, 0.5f));
-        balance->setPosition(engine::Point(size.width - 40 * s, y));
-        frame->addChild(balance.get(), 0, kTagPointsLabel);
-    }
-    auto yes = Popup::button("popup_button_yes.png", kTagItemYes, this, &PuzzleScene::menuBtnCB);
-    auto no = Popup::button("popup_button_no.png", kTagItemNo, this, &PuzzleScene::menuBtnCB);
-    Popup::addButtons(popup.get(), frame, {yes.get(), no.get()}, engine::Point(size.width / 2, 50 * s));
+    m_itemBar.fillConfirmation(popup.get(), frame, itemNo, this, engine::menu_selector(&PuzzleScene::menuBtnCB));
     showPopup(popup.get());
 }
 
@@ -290,14 +135,9 @@ void PuzzleScene::useItem()
     if (item <= 0) {
         return;
     }
-    if (stockLeft(item) < 1) {
-        std::string name, detail;
-        int price = 0;
-        Util::getItemInfo(item, &name, &price, &detail);
-        if (pointsLeft() < price) {
-            engine::log("item %d: not enough points", item);
-            return;
-        }
+    if (!m_itemBar.canPay(item)) {
+        engine::log("item %d: not enough points", item);
+        return;
     }
     // Nothing is paid yet: the points or the stock go at the moment the item takes effect, in one write.
     m_items.push(item);
@@ -318,26 +158,11 @@ void PuzzleScene::finishItemLesson()
 bool PuzzleScene::canPayForSelectedItem(engine::Node* popup)
 {
     int item = m_items.selected();
-    if (item <= 0 || stockLeft(item) >= 1) {
+    if (item <= 0 || m_itemBar.canPay(item)) {
         return item > 0;
     }
-    std::string name, detail;
-    int price = 0;
-    Util::getItemInfo(item, &name, &price, &detail);
-    if (pointsLeft() >= price) {
-        return true;
-    }
     // The popup stays open, and says why Yes did nothing.
-    engine::Node* frame = popup ? popup->getChildByTag(kTagItemFrame) : nullptr;
-    if (!frame && popup && !popup->getChildren().empty()) {
-        frame = popup->getChildren().front().get();
-    }
-    if (frame && !frame->getChildByTag(kTagPointsShort)) {
-        auto warning = engine::Label::create(tr("点数不够哦！"), "Helvetica-Bold", 28 * m_uiScale);
-        warning->setColor(kNumberRed);
-        warning->setPosition(engine::Point(frame->getContentSize().width / 2, 118 * m_uiScale));
-        frame->addChild(warning.get(), 3, kTagPointsShort);
-    }
+    m_itemBar.warnPointsShort(popup);
     playSound("buzzer.mp3");
     return false;
 }
@@ -403,13 +228,7 @@ void PuzzleScene::showUseItemPopupGone(engine::Node* node)
     slidePopupAway(node, engine::callfuncN_selector(&PuzzleScene::showuseItemPopupGoneAfter));
 }
 
-bool PuzzleScene::payForUse(int itemNo)
-{
-    std::string name, detail;
-    int price = 0;
-    Util::getItemInfo(itemNo, &name, &price, &detail);
-    return Wallet::payForUse(itemNo, price);
-}
+bool PuzzleScene::payForUse(int itemNo) { return Wallet::payForUse(itemNo, PuzzleItemBar::priceOf(itemNo)); }
 
 void PuzzleScene::showuseItemPopupGoneAfter(engine::Node* node)
 {
@@ -429,7 +248,7 @@ void PuzzleScene::showuseItemPopupGoneAfter(engine::Node* node)
         return;
     }
     applyItem(item);
-    refreshItemBadge(item);
+    m_itemBar.refreshBadge(item);
 }
 
 void PuzzleScene::applyItem(int itemNo)
