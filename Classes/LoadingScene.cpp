@@ -14,6 +14,7 @@
 #include "Classes/MovieScene.h"
 #include "Classes/NicknameRules.h"
 #include "Classes/Popup.h"
+#include "Classes/PopupLayout.h"
 #include "Classes/Progress.h"
 #include "Classes/SceneChange.h"
 #include "Classes/ServerReply.h"
@@ -23,9 +24,6 @@
 #include "Classes/Util.h"
 #include "Classes/Wallet.h"
 #include "Classes/Widgets.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/HttpResponse.h"
@@ -75,6 +73,19 @@ bool isCredited(const char* key, int number)
 float frameHeight(engine::Node* modal)
 {
     return modal->getChildren().empty() ? 0 : modal->getChildren().front()->getContentSize().height;
+}
+
+// A gift's text wrapped inside the frame's margins, `gap` points under the previous text (or the frame's top).
+engine::Label* addOwabiText(const PopupLayout& layout, const char* text, engine::TextAlignment align,
+                            engine::VerticalTextAlignment valign, engine::Label* previous, float gap)
+{
+    const float wrap = layout.size().width - layout.points(100);
+    engine::RefPtr<engine::Label> label =
+        engine::Label::create(text, "Helvetica-Bold", layout.points(25), engine::Size(wrap, 0), align, valign);
+    label->setColor(kBrown);
+    const float height = label->getContentSize().height;
+    const float y = previous ? layout.below(previous, height, gap) : layout.belowTop(height, gap);
+    return layout.add(label, engine::Point(layout.fromCentreX(), y));
 }
 
 } // namespace
@@ -206,31 +217,32 @@ void LoadingScene::showInputUserName(float)
         return;
     }
     m_registering = true;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const float s = m_scale;
     engine::RefPtr<ModalLayer> modal = ModalLayer::create();
     engine::Sprite* frame = Popup::addFrame(modal, "popupA.png");
     frame->setTag(kTagNameFrame);
-    const engine::Size size = frame->getContentSize();
-
-    engine::RefPtr<engine::Label> title = engine::Label::create(tr("登录昵称"), "Helvetica", 35 * s);
-    title->setColor(kBrown);
-    title->setPosition(size.width / 2, size.height - 100 * s);
-    frame->addChild(title);
-
-    engine::RefPtr<engine::Label> message = engine::Label::create("", "arial", 35 * s);
-    message->setColor(kRed);
-    message->setPosition(size.width / 2, 150 * s);
-    frame->addChild(message, 1, kTagNameMessage);
-
+    PopupLayout layout(frame, m_scale);
+    layout.label(tr("登录昵称"), "Helvetica", 35, kBrown, engine::Point(layout.fromCentreX(), layout.fromTop(100)));
+    layout.add(Widgets::label("", "arial", layout.points(35), kRed),
+               engine::Point(layout.fromCentreX(), layout.fromBottom(150)), 1, kTagNameMessage);
     engine::RefPtr<engine::MenuItemSprite> ok =
         Popup::button("popup_button_ok.png", kTagOk, this, &LoadingScene::menuBtnCB);
     ok->getSelectedImage()->setColor(engine::Color3B(102, 102, 102));
-    engine::RefPtr<engine::Menu> menu = engine::Menu::createWithArray({ok.get()});
-    menu->setPosition(size.width / 2, 80 * s);
-    menu->setTag(kTagNameMenu);
-    modal->addMenu(menu, frame);
+    layout.buttons(modal, {ok.get()}, engine::Point(layout.fromCentreX(), layout.fromBottom(80)), Popup::kButtonGap)
+        ->setTag(kTagNameMenu);
+    addNameBox();
 
+    addChild(modal, 3, kTagNameModal);
+    Popup::Path path = Popup::within(this, layout.size().height);
+    modal->setPosition(path.hidden);
+    engine::RefPtr<LoadingScene> keep(this);
+    ModalLayer* shown = modal.get();
+    Popup::slideIn(modal, path, [keep, shown] { keep->showInputUserNameAfter(shown); });
+}
+
+void LoadingScene::addNameBox()
+{
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const float s = m_scale;
     engine::RefPtr<engine::EditBox> box = engine::EditBox::create(
         engine::Size(250 * s, 100 * s), engine::Scale9Sprite::createWithSpriteFrameName("nyuryoku.png"));
     box->setPosition(win.width / 2, win.height / 2 + 20 * s);
@@ -244,12 +256,6 @@ void LoadingScene::showInputUserName(float)
     box->setDelegate(this);
     box->setVisible(false);
     addChild(box, 100000, kTagEditBox);
-
-    addChild(modal, 3, kTagNameModal);
-    modal->setPosition(win.width / 2, win.height + size.height);
-    engine::RefPtr<LoadingScene> keep(this);
-    ModalLayer* shown = modal.get();
-    Popup::slideIn(modal, [keep, shown] { keep->showInputUserNameAfter(shown); });
 }
 
 void LoadingScene::showInputUserNameAfter(engine::Node*)
@@ -459,36 +465,18 @@ void LoadingScene::sendOwabiCB(engine::HttpClient*, engine::HttpResponse* respon
 
 void LoadingScene::showOwabiPopup(const char* title, const char* message)
 {
-    const float s = m_scale;
     engine::RefPtr<ModalLayer> modal = ModalLayer::create();
-    engine::Sprite* frame = Popup::addFrame(modal, "popupD.png");
-    const engine::Size size = frame->getContentSize();
-    const float wrap = size.width - 100 * s;
-
-    engine::RefPtr<engine::Label> titleLabel =
-        engine::Label::create(title, "Helvetica-Bold", 25 * s, engine::Size(wrap, 0), engine::TextAlignment::Center,
-                              engine::VerticalTextAlignment::Top);
-    titleLabel->setColor(kBrown);
-    const float titleHeight = titleLabel->getContentSize().height;
-    titleLabel->setPosition(size.width / 2, size.height - titleHeight / 2 - 50 * s);
-    frame->addChild(titleLabel);
-
-    engine::RefPtr<engine::Label> messageLabel =
-        engine::Label::create(message, "Helvetica-Bold", 25 * s, engine::Size(wrap, 0), engine::TextAlignment::Left,
-                              engine::VerticalTextAlignment::Center);
-    messageLabel->setColor(kBrown);
-    const float messageHeight = messageLabel->getContentSize().height;
-    messageLabel->setPosition(size.width / 2,
-                              titleLabel->getPositionY() - titleHeight / 2 - messageHeight / 2 - 30 * s);
-    frame->addChild(messageLabel);
-    Popup::addTapHint(frame, s);
+    PopupLayout layout(Popup::addFrame(modal, "popupD.png"), m_scale);
+    engine::Label* titleLabel =
+        addOwabiText(layout, title, engine::TextAlignment::Center, engine::VerticalTextAlignment::Top, nullptr, 50);
+    addOwabiText(layout, message, engine::TextAlignment::Left, engine::VerticalTextAlignment::Center, titleLabel, 30);
+    Popup::addTapHint(layout.frame(), m_scale);
 
     modal->setTouchCB(this, &LoadingScene::owabiPopupGone);
-    const engine::Size bg = m_background->getContentSize();
-    modal->setPosition(bg.width / 2, bg.height + size.height);
+    Popup::Path path = Popup::within(m_background, layout.size().height);
+    modal->setPosition(path.hidden);
     m_background->addChild(modal, 3, kTagOwabiModal);
-    modal->runAction(engine::EaseBackOut::create(
-        engine::MoveTo::create(Popup::kSlideTime, engine::Point(bg.width / 2, bg.height / 2))));
+    Popup::slideIn(modal, path);
 }
 
 void LoadingScene::owabiPopupGone(engine::Node* node)
@@ -497,18 +485,8 @@ void LoadingScene::owabiPopupGone(engine::Node* node)
     if (!modal)
         return;
     modal->setTouchCB(nullptr, nullptr); // one dismissal per popup
-    const engine::Size bg = m_background->getContentSize();
     engine::RefPtr<LoadingScene> keep(this);
+    // A tap while it still arrives sends it back at once.
     modal->stopAllActions();
-    modal->runAction(engine::Sequence::create(
-        engine::EaseBackIn::create(
-            engine::MoveTo::create(Popup::kSlideTime, engine::Point(bg.width / 2, bg.height + frameHeight(modal)))),
-        engine::CallFuncN::create([keep](engine::Node* gone) { keep->removeOwabiPopup(gone); })));
-}
-
-void LoadingScene::removeOwabiPopup(engine::Node* node)
-{
-    engine::RefPtr<engine::Node> keep(node);
-    node->removeFromParentAndCleanup(true);
-    checkOwabi();
+    Popup::slideOut(modal, Popup::within(m_background, frameHeight(modal)), [keep] { keep->checkOwabi(); });
 }

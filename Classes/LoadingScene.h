@@ -55,6 +55,8 @@ public:
 
     // The nickname popup (tried again 0.3 s later while the data is still loading).
     void showInputUserName(float dt);
+    // The nickname entry box, over the popup's middle and hidden until the popup has arrived.
+    void addNameBox();
     // Shows the entry box once the popup has arrived.
     void showInputUserNameAfter(engine::Node* node);
     // Validates the entry; a good nickname is stored and registered.
@@ -76,8 +78,6 @@ public:
     void showOwabiPopup(const char* title, const char* message);
     // Slides the gift popup away (once per popup).
     void owabiPopupGone(engine::Node* node);
-    // Removes the gift popup and asks for the next gift.
-    void removeOwabiPopup(engine::Node* node);
     // The acknowledgement's reply: nothing waits for it.
     void sendOwabiCB(engine::HttpClient* client, engine::HttpResponse* response);
 

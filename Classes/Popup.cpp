@@ -96,15 +96,32 @@ engine::RefPtr<engine::FiniteTimeAction> fitFirst(engine::Node* popup)
     return engine::CallFunc::create([popup] { Popup::fitTexts(popup); });
 }
 
+Popup::Path Popup::onScreen(engine::Node* popup) { return Path{centre(), aboveScreen(popup)}; }
+
+Popup::Path Popup::within(engine::Node* space, float height)
+{
+    const engine::Size& size = space->getContentSize();
+    return Path{engine::Point(size.width / 2, size.height / 2), engine::Point(size.width / 2, size.height + height)};
+}
+
 void Popup::slideIn(engine::Node* popup, std::function<void()> after)
 {
-    popup->runAction(engine::Sequence::create(fitFirst(popup), slideTo(centre(), true), thenRun(std::move(after))));
+    slideIn(popup, onScreen(popup), std::move(after));
+}
+
+void Popup::slideIn(engine::Node* popup, const Path& path, std::function<void()> after)
+{
+    popup->runAction(engine::Sequence::create(fitFirst(popup), slideTo(path.shown, true), thenRun(std::move(after))));
 }
 
 void Popup::slideOut(engine::Node* popup, std::function<void()> after)
 {
-    popup->runAction(
-        engine::Sequence::create(slideTo(aboveScreen(popup), false), removeThenRun(popup, std::move(after))));
+    slideOut(popup, onScreen(popup), std::move(after));
+}
+
+void Popup::slideOut(engine::Node* popup, const Path& path, std::function<void()> after)
+{
+    popup->runAction(engine::Sequence::create(slideTo(path.hidden, false), removeThenRun(popup, std::move(after))));
 }
 
 void Popup::showBanner(engine::Node* popup, float stay, std::function<void()> after)

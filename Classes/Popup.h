@@ -61,10 +61,23 @@ public:
     static void fitTexts(engine::Node* popup);
     // The same for one frame's labels.
     static void fitFrame(engine::Node* frame);
+    // Where a popup rests when shown and waits when hidden, in its parent's space.
+    struct Path {
+        engine::Point shown;
+        engine::Point hidden;
+    };
+    // The screen's: its centre, and just above it for this popup.
+    static Path onScreen(engine::Node* popup);
+    // Another node's (a popup on a background picture): the centre of its content, and `height` above its top.
+    static Path within(engine::Node* space, float height);
     // Slides the popup to the centre with a back-out ease, then runs after (if any).
     static void slideIn(engine::Node* popup, std::function<void()> after = {});
+    // The same along another path: from wherever it stands to path.shown.
+    static void slideIn(engine::Node* popup, const Path& path, std::function<void()> after = {});
     // Slides the popup above the screen with a back-in ease, removes it (with clean-up), then runs after (if any).
     static void slideOut(engine::Node* popup, std::function<void()> after = {});
+    // The same along another path: to path.hidden.
+    static void slideOut(engine::Node* popup, const Path& path, std::function<void()> after = {});
     // A banner that needs no answer: slides in, stays for `stay` seconds, slides out and is removed, then after.
     static void showBanner(engine::Node* popup, float stay, std::function<void()> after = {});
     // Tells, at the bottom of a frame that a tap anywhere closes, how to go on.

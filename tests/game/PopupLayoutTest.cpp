@@ -1,0 +1,189 @@
+// Popup layout: a small frame at half scale, children placed from its edges, its centre, down a column and in a
+// row of buttons; and a popup sliding in and out of another node's space.
+#include <gtest/gtest.h>
+
+#include "Classes/ModalLayer.h"
+#include "Classes/Popup.h"
+#include "Classes/PopupLayout.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+class PopupLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        director = Director::getInstance();
+        director->reset();
+        director->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
+        scene = Scene::create();
+        director->runWithScene(scene);
+        director->tick(0);
+        // 300 x 200 at half scale: 100 design points are 50 on screen.
+        frame = Node::create();
+        frame->setContentSize(Size(300, 200));
+        scene->addChild(frame);
+    }
+    void TearDown() override { director->reset(); }
+
+    static RefPtr<Node> box(float width, float height)
+    {
+        RefPtr<Node> node = Node::create();
+        node->setContentSize(Size(width, height));
+        return node;
+    }
+
+    static RefPtr<MenuItemSprite> button(float width)
+    {
+        RefPtr<Sprite> picture = Sprite::create();
+        picture->setContentSize(Size(width, 30));
+        RefPtr<Sprite> pressed = Sprite::create();
+        pressed->setContentSize(Size(width, 30));
+        return MenuItemSprite::create(picture, pressed, [](Ref*) {});
+    }
+
+    Director* director = nullptr;
+    RefPtr<Scene> scene;
+    RefPtr<Node> frame;
+};
+
+TEST_F(PopupLayoutTest, EdgesAndCentreAreDesignPointsTimesTheScale)
+{
+    PopupLayout layout(frame, 0.5f);
+    struct {
+        const char* name;
+        float got, want;
+    } cases[] = {
+        {"left 40", layout.fromLeft(40), 20},     {"right 40", layout.fromRight(40), 280},
+        {"centre x", layout.fromCentreX(), 150},  {"centre x - 30", layout.fromCentreX(-30), 135},
+        {"bottom 80", layout.fromBottom(80), 40}, {"top 80", layout.fromTop(80), 160},
+        {"centre y", layout.fromCentreY(), 100},  {"centre y - 15", layout.fromCentreY(-15), 92.5f},
+        {"points 35", layout.points(35), 17.5f},  {"top 0", layout.fromTop(0), 200},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.want) << c.name;
+    EXPECT_EQ(layout.centre(), Point(150, 100));
+}
+
+// The same float a builder's own arithmetic gives, so a converted popup draws the same pixels.
+TEST_F(PopupLayoutTest, PositionsAreTheFloatsOfTheHandWrittenSums)
+{
+    const float s = 0.37f; // a scale whose products round
+    RefPtr<Node> odd = Node::create();
+    odd->setContentSize(Size(611, 739));
+    PopupLayout layout(odd, s);
+    const Size size = odd->getContentSize();
+    EXPECT_EQ(layout.fromTop(100), size.height - 100 * s);
+    EXPECT_EQ(layout.fromCentreY(-15), size.height / 2 - 15 * s);
+    EXPECT_EQ(layout.fromRight(50), size.width - 50 * s);
+    EXPECT_EQ(layout.fromCentreX(), size.width / 2);
+    const float titleHeight = 33.3f, messageHeight = 71.7f;
+    const float titleY = size.height - titleHeight / 2 - 50 * s;
+    EXPECT_EQ(layout.belowTop(titleHeight, 50), titleY);
+    RefPtr<Node> title = box(10, titleHeight);
+    title->setPosition(0, titleY);
+    EXPECT_EQ(layout.below(title, messageHeight, 30), titleY - titleHeight / 2 - messageHeight / 2 - 30 * s);
+}
+
+TEST_F(PopupLayoutTest, AddedChildrenStandWhereAskedWithTheirOrderAndTag)
+{
+    PopupLayout layout(frame, 0.5f);
+    Node* first = layout.add(box(10, 10), Point(layout.fromLeft(40), layout.fromTop(80)));
+    Node* tagged = layout.add(box(10, 10), layout.centre(), 3, 77);
+    Label* caption = layout.label("Hi", "Helvetica", 40, Color3B(1, 2, 3), Point(20, 30), Point(0, 1), 2);
+
+    ASSERT_EQ(frame->getChildrenCount(), 3u);
+    EXPECT_EQ(first->getPosition(), Point(20, 160));
+    EXPECT_EQ(first->getParent(), frame.get());
+    EXPECT_EQ(frame->getChildByTag(77), tagged);
+    EXPECT_EQ(tagged->getZOrder(), 3);
+    EXPECT_EQ(tagged->getPosition(), Point(150, 100));
+    EXPECT_EQ(caption->getPosition(), Point(20, 30));
+    EXPECT_EQ(caption->getAnchorPoint(), Point(0, 1));
+    EXPECT_EQ(caption->getFontSize(), 20.0f) << "40 design points at half scale";
+    EXPECT_EQ(caption->getColor(), Color3B(1, 2, 3));
+    EXPECT_EQ(caption->getZOrder(), 2);
+}
+
+TEST_F(PopupLayoutTest, ColumnCursorMovesPastEachChildInDesignPoints)
+{
+    PopupLayout layout(frame, 0.5f);
+    PopupColumn column(layout, 25);
+    EXPECT_EQ(column.y(), 187.5f);
+    Node* name = layout.add(box(100, 30), Point(layout.fromCentreX(), column.y()));
+    column.pass(name); // 30 on screen is 60 design points
+    EXPECT_EQ(column.cursor(), 85.0f);
+    column.skip(15);
+    EXPECT_EQ(column.cursor(), 100.0f);
+    EXPECT_EQ(column.y(), 150.0f);
+    EXPECT_EQ(column.y(20), 140.0f) << "20 points further down";
+    EXPECT_EQ(column.cursor(), 100.0f) << "asking does not move it";
+}
+
+TEST_F(PopupLayoutTest, ButtonRowsAndColumnsAreCentredAtTheirPointWithTheirGaps)
+{
+    RefPtr<ModalLayer> layer = ModalLayer::create();
+    RefPtr<Node> onLayer = box(300, 200);
+    layer->addChild(onLayer);
+    PopupLayout layout(onLayer, 0.5f);
+    RefPtr<MenuItemSprite> yes = button(60), no = button(40), one = button(50);
+    Menu* row = layout.buttons(layer, {yes.get(), no.get()}, Point(layout.fromCentreX(), layout.fromBottom(85)),
+                               Popup::kButtonGap);
+    Menu* column = layout.buttonColumn(layer, {one.get()}, Point(10, 20), 8);
+
+    EXPECT_EQ(row->getParent(), onLayer.get());
+    EXPECT_EQ(row->getPosition(), Point(150, 42.5f));
+    EXPECT_EQ(row->getTouchPriority(), ModalLayer::kMenuTouchPriority);
+    // 60 + 10 + 40 = 110 wide, centred on the menu.
+    EXPECT_EQ(yes->getPosition(), Point(-25, 0));
+    EXPECT_EQ(no->getPosition(), Point(35, 0));
+    EXPECT_EQ(column->getPosition(), Point(10, 20));
+    EXPECT_EQ(one->getPosition(), Point(0, 0));
+}
+
+TEST_F(PopupLayoutTest, PopupSlidesInAndOutOfAnotherNodesSpace)
+{
+    // A background picture larger than the screen, off its origin: the popup lives in the picture's space.
+    RefPtr<Node> background = box(400, 600);
+    background->setPosition(-40, -60);
+    scene->addChild(background);
+    RefPtr<Node> popup = box(320, 480);
+    background->addChild(popup);
+    Popup::Path path = Popup::within(background, 250);
+    EXPECT_EQ(path.shown, Point(200, 300));
+    EXPECT_EQ(path.hidden, Point(200, 850));
+
+    popup->setPosition(path.hidden);
+    int arrived = 0;
+    Popup::slideIn(popup, path, [&] { ++arrived; });
+    director->runFor(0.6);
+    EXPECT_EQ(arrived, 1);
+    EXPECT_NEAR(popup->getPositionY(), 300.0f, 0.01f);
+
+    bool removedFirst = false;
+    Popup::slideOut(popup, path, [&] { removedFirst = popup->getParent() == nullptr; });
+    director->runFor(0.45);
+    EXPECT_GT(popup->getPositionY(), 300.0f);
+    EXPECT_EQ(popup->getParent(), background.get());
+    director->runFor(0.1);
+    EXPECT_TRUE(removedFirst);
+}
+
+TEST_F(PopupLayoutTest, ScreenPathIsTheCentreAndJustAboveTheScreen)
+{
+    RefPtr<Node> popup = box(320, 480);
+    Popup::Path path = Popup::onScreen(popup);
+    EXPECT_EQ(path.shown, Popup::centre());
+    EXPECT_EQ(path.hidden, Popup::aboveScreen(popup));
+    EXPECT_EQ(path.hidden, Point(160, 960));
+}
+
+} // namespace
