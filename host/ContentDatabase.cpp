@@ -32,17 +32,14 @@ const std::vector<std::string>& ContentDatabase::sqlFiles()
     return files;
 }
 
-bool ContentDatabase::fill(sqlite3* db, const std::string& dir, const std::string& stagesSql,
-                           const std::string& layoutsSql, std::string& error)
+bool ContentDatabase::fill(sqlite3* db, const std::string& dir, const Texts& texts, std::string& error)
 {
     if (!exec(db, "BEGIN", "begin", error))
         return false;
     for (const std::string& file : sqlFiles()) {
         std::string sql;
-        if (file == "stages.sql" && !stagesSql.empty())
-            sql = stagesSql;
-        else if (file == "layouts.sql" && !layoutsSql.empty())
-            sql = layoutsSql;
+        if (auto given = texts.find(file); given != texts.end())
+            sql = given->second;
         else if (!readWholeFile(dir + "/" + file, sql)) {
             error = "cannot read " + dir + "/" + file;
             return false;
@@ -53,8 +50,7 @@ bool ContentDatabase::fill(sqlite3* db, const std::string& dir, const std::strin
     return exec(db, "COMMIT", "commit", error);
 }
 
-bool ContentDatabase::write(const std::string& path, const std::string& dir, const std::string& stagesSql,
-                            const std::string& layoutsSql, std::string& error)
+bool ContentDatabase::write(const std::string& path, const std::string& dir, const Texts& texts, std::string& error)
 {
     std::string temp = path + ".tmp";
     std::remove(temp.c_str());
@@ -62,7 +58,7 @@ bool ContentDatabase::write(const std::string& path, const std::string& dir, con
     bool ok = sqlite3_open(temp.c_str(), &db) == SQLITE_OK;
     if (!ok)
         error = "cannot create " + temp;
-    ok = ok && fill(db, dir, stagesSql, layoutsSql, error);
+    ok = ok && fill(db, dir, texts, error);
     sqlite3_close(db);
     if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
         error = "cannot write " + path;
@@ -73,14 +69,13 @@ bool ContentDatabase::write(const std::string& path, const std::string& dir, con
     return ok;
 }
 
-ContentDatabase::Findings ContentDatabase::check(const std::string& dir, const std::string& stagesSql,
-                                                 const std::string& layoutsSql)
+ContentDatabase::Findings ContentDatabase::check(const std::string& dir, const Texts& texts)
 {
     sqlite3* db = nullptr;
     std::string error;
     CheckReport report;
     Findings findings;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK || !fill(db, dir, stagesSql, layoutsSql, error)) {
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK || !fill(db, dir, texts, error)) {
         sqlite3_close(db);
         findings.blocking = {error.empty() ? "cannot make the content database" : error};
         return findings;

@@ -2,6 +2,7 @@
 // trying a stage and for simulated plays, without rebuilding the tree.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,17 +11,17 @@ struct sqlite3;
 namespace ContentDatabase {
 // The content SQL files in the order they run (the build's order).
 const std::vector<std::string>& sqlFiles();
-// Runs DIR's content files into `db`, with `stagesSql` and `layoutsSql` standing for the two stage files when not
-// empty; false and `error` on the first failing file.
-bool fill(sqlite3* db, const std::string& dir, const std::string& stagesSql, const std::string& layoutsSql,
-          std::string& error);
+// Texts that stand for DIR's files of the same names (the editor's unsaved stages, layouts and items).
+using Texts = std::map<std::string, std::string>;
+// Runs DIR's content files into `db`, each replaced by its text in `texts` when there is one; false and `error` on
+// the first failing file.
+bool fill(sqlite3* db, const std::string& dir, const Texts& texts, std::string& error);
 // Writes a game database file made the same way (replacing any file there); false and `error` when it cannot.
-bool write(const std::string& path, const std::string& dir, const std::string& stagesSql, const std::string& layoutsSql,
-           std::string& error);
+bool write(const std::string& path, const std::string& dir, const Texts& texts, std::string& error);
 // What the content check finds in the content made the same way (the stage, layout, board and story checks).
 struct Findings {
     std::vector<std::string> blocking; // content the game cannot play as meant; one line when it cannot be built
     std::vector<std::string> pacing;   // the stages' pacing only
 };
-Findings check(const std::string& dir, const std::string& stagesSql, const std::string& layoutsSql);
+Findings check(const std::string& dir, const Texts& texts);
 } // namespace ContentDatabase

@@ -353,20 +353,24 @@ bool StageLayout::hasHole() const
 
 std::optional<StageContent> StageContent::load(const std::string& dir, std::string& error)
 {
-    std::string stages, layouts;
-    if (!readWholeFile(dir + "/stages.sql", stages)) {
-        error = "cannot read " + dir + "/stages.sql";
-        return std::nullopt;
-    }
-    if (!readWholeFile(dir + "/layouts.sql", layouts)) {
-        error = "cannot read " + dir + "/layouts.sql";
-        return std::nullopt;
-    }
-    return parse(stages, layouts, error);
+    std::string texts[3];
+    const char* const names[] = {"stages.sql", "layouts.sql", "items.sql"};
+    for (int i = 0; i < 3; i++)
+        if (!readWholeFile(dir + "/" + names[i], texts[i])) {
+            error = "cannot read " + dir + "/" + names[i];
+            return std::nullopt;
+        }
+    return parse(texts[0], texts[1], texts[2], error);
 }
 
 std::optional<StageContent> StageContent::parse(const std::string& stagesSql, const std::string& layoutsSql,
                                                 std::string& error)
+{
+    return parse(stagesSql, layoutsSql, "", error);
+}
+
+std::optional<StageContent> StageContent::parse(const std::string& stagesSql, const std::string& layoutsSql,
+                                                const std::string& itemsSql, std::string& error)
 {
     StageContent content;
     content.stageLines_ = splitLines(stagesSql, content.stagesEndWithNewline_);
@@ -445,7 +449,54 @@ std::optional<StageContent> StageContent::parse(const std::string& stagesSql, co
             }
         }
     }
+    if (!content.parseItems(itemsSql, error))
+        return std::nullopt;
     return content;
+}
+
+// Only the clear_item rows are the stages'; every other line of items.sql is kept as read.
+bool StageContent::parseItems(const std::string& itemsSql, std::string& error)
+{
+    itemLines_ = splitLines(itemsSql, itemsEndWithNewline_);
+    bool inClearItems = false;
+    for (size_t i = 0; i < itemLines_.size(); i++) {
+        const std::string& line = itemLines_[i];
+        if (line.rfind("INSERT INTO ", 0) == 0) {
+            inClearItems = line.rfind("INSERT INTO clear_item(", 0) == 0;
+            continue;
+        }
+        if (!inClearItems || line.rfind("(", 0) != 0)
+            continue;
+        std::string where = "items.sql line " + std::to_string(i + 1);
+        size_t at = 0;
+        std::vector<Value> v;
+        bool shaped = parseTuple(line, at, v) && v.size() == 7 && v[5].isText && v[6].isText &&
+            (line.substr(at) == "," || line.substr(at) == ";");
+        for (int k = 0; shaped && k < 5; k++)
+            shaped = !v[static_cast<size_t>(k)].isText;
+        if (!shaped) {
+            error = where + ": not a clear item row";
+            return false;
+        }
+        inClearItems = line.substr(at) == ",";
+        StageEntry* owner = nullptr;
+        for (StageEntry& e : stages_) {
+            const StageRecord& r = e.stage.record;
+            if (r.worldNo == v[1].number && r.areaNo == v[2].number && r.stageNo == v[3].number)
+                owner = &e;
+        }
+        if (!owner || owner->stage.clearItem) {
+            error = where +
+                (owner ? ": a second clear item for stage " + std::to_string(owner->stage.record.no)
+                       : ": a clear item of no stage");
+            return false;
+        }
+        owner->stage.clearItem =
+            ClearItemRecord{static_cast<int>(v[0].number), static_cast<int>(v[4].number), v[5].text, v[6].text};
+        owner->itemLine = i;
+        owner->originalItemRow = line.substr(0, at);
+    }
+    return true;
 }
 
 std::vector<int> StageContent::stageNumbers() const
@@ -465,7 +516,7 @@ std::optional<EditedStage> StageContent::stage(int no) const
 bool StageContent::setStage(const EditedStage& stage)
 {
     StageEntry* e = find(stage.record.no);
-    if (!e)
+    if (!e || stage.clearItem.has_value() != e->stage.clearItem.has_value())
         return false;
     EditedStage next = stage;
     const StageLayout& layout = next.layout;
@@ -492,6 +543,14 @@ std::string StageContent::formatStageRow(const StageRecord& r)
         out += number;
     }
     return out + ")";
+}
+
+std::string StageContent::formatClearItemRow(const StageRecord& r, const ClearItemRecord& item)
+{
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, "(%2d, %d, %d, %d, %d, ", item.no, r.worldNo, r.areaNo, r.stageNo,
+                  item.kind);
+    return numbers + padded(quoted(item.name) + ",", 15) + " " + quoted(item.detail) + ")";
 }
 
 std::string StageContent::formatLayoutBlock(const StageRecord& r, const StageLayout& layout, const std::string& note)
@@ -539,6 +598,18 @@ std::string StageContent::formatLayoutBlock(const StageRecord& r, const StageLay
     return out;
 }
 
+namespace {
+
+std::string joinLines(const std::vector<std::string>& lines, bool endWithNewline)
+{
+    std::string out;
+    for (size_t i = 0; i < lines.size(); i++)
+        out += lines[i] + (i + 1 < lines.size() || endWithNewline ? "\n" : "");
+    return out;
+}
+
+} // namespace
+
 std::string StageContent::stagesText(bool rewriteAll) const
 {
     std::vector<std::string> lines = stageLines_;
@@ -548,10 +619,19 @@ std::string StageContent::stagesText(bool rewriteAll) const
         if (rewriteAll || e.changed)
             lines[e.line] = formatStageRow(e.stage.record) + ending;
     }
-    std::string out;
-    for (size_t i = 0; i < lines.size(); i++)
-        out += lines[i] + (i + 1 < lines.size() || stagesEndWithNewline_ ? "\n" : "");
-    return out;
+    return joinLines(lines, stagesEndWithNewline_);
+}
+
+std::string StageContent::itemsText(bool rewriteAll) const
+{
+    std::vector<std::string> lines = itemLines_;
+    for (const StageEntry& e : stages_) {
+        if (!e.stage.clearItem || !(rewriteAll || e.changed))
+            continue;
+        std::string ending = lines[e.itemLine].substr(e.originalItemRow.size());
+        lines[e.itemLine] = formatClearItemRow(e.stage.record, *e.stage.clearItem) + ending;
+    }
+    return joinLines(lines, itemsEndWithNewline_);
 }
 
 std::string StageContent::layoutsText(bool rewriteAll) const
@@ -571,8 +651,10 @@ std::string StageContent::layoutsText(bool rewriteAll) const
 
 std::string StageContent::stagesSql() const { return stagesText(false); }
 std::string StageContent::layoutsSql() const { return layoutsText(false); }
+std::string StageContent::itemsSql() const { return itemsText(false); }
 std::string StageContent::stagesSqlRewritten() const { return stagesText(true); }
 std::string StageContent::layoutsSqlRewritten() const { return layoutsText(true); }
+std::string StageContent::itemsSqlRewritten() const { return itemsText(true); }
 
 StageContent::StageEntry* StageContent::find(int no)
 {

@@ -1,5 +1,6 @@
-// The stages as the content files hold them (content/stages.sql and content/layouts.sql): read, changed one stage
-// at a time, and written back in the committed format so that only the changed stages' lines differ.
+// The stages as the content files hold them (content/stages.sql, content/layouts.sql and the clear items of
+// content/items.sql): read, changed one stage at a time, and written back in the committed format so that only the
+// changed stages' lines differ.
 #pragma once
 
 #include <map>
@@ -72,37 +73,56 @@ struct StageLayout {
     bool operator==(const StageLayout&) const = default;
 };
 
+// The clear item a stage hands out on its first clear: its row of the clear_item table (items.sql), which names
+// the stage by its world, area and stage numbers.
+struct ClearItemRecord {
+    int no = 0;   // its place in the collection book
+    int kind = 1; // 1 an object, 2 a pig in local dress
+    std::string name;
+    std::string detail; // a "/" breaks the line
+    bool operator==(const ClearItemRecord&) const = default;
+};
+
 // A stage as the editor changes it.
 struct EditedStage {
     StageRecord record;
     StageLayout layout;
+    std::optional<ClearItemRecord> clearItem;
     bool operator==(const EditedStage&) const = default;
 };
 
 class StageContent {
 public:
-    // Reads DIR/stages.sql and DIR/layouts.sql; nothing (and `error` says why) when either cannot be read or parsed.
+    // Reads DIR/stages.sql, DIR/layouts.sql and DIR/items.sql; nothing (and `error` says why) when one cannot be
+    // read or parsed.
     static std::optional<StageContent> load(const std::string& dir, std::string& error);
-    // Parses the two files' texts.
+    // Parses the files' texts; without an items text no stage has a clear item.
     static std::optional<StageContent> parse(const std::string& stagesSql, const std::string& layoutsSql,
                                              std::string& error);
+    static std::optional<StageContent> parse(const std::string& stagesSql, const std::string& layoutsSql,
+                                             const std::string& itemsSql, std::string& error);
 
     // The stage numbers in file order.
     std::vector<int> stageNumbers() const;
     // A stage as the files hold it now (with this object's changes); nothing for an unknown number.
     std::optional<EditedStage> stage(int no) const;
-    // Replaces a stage; its flag columns follow its layout. False for an unknown number.
+    // Replaces a stage; its flag columns follow its layout. False for an unknown number, and for a clear item
+    // given to a stage that had none or taken from one that had one: the items are numbered in stage order.
     bool setStage(const EditedStage& stage);
 
-    // The two files' texts: the lines of stages nobody changed are the ones read, byte for byte.
+    // The files' texts: the lines of stages nobody changed are the ones read, byte for byte.
     std::string stagesSql() const;
     std::string layoutsSql() const;
+    std::string itemsSql() const;
     // The same with every stage written out afresh from its values (what a change of every stage would write).
     std::string stagesSqlRewritten() const;
     std::string layoutsSqlRewritten() const;
+    std::string itemsSqlRewritten() const;
 
     // A stage row as the committed format writes it (no trailing comma or semicolon).
     static std::string formatStageRow(const StageRecord& record);
+    // A clear item's row for the stage in `record`, as the committed format writes it (no trailing comma or semicolon).
+    static std::string formatClearItemRow(const StageRecord& record, const ClearItemRecord& item);
     // A stage's block of layouts.sql: its heading (with `note` after it), its board drawn, its insert lines; "" for
     // an empty layout.
     static std::string formatLayoutBlock(const StageRecord& record, const StageLayout& layout,
@@ -119,16 +139,22 @@ private:
         std::string originalRow; // the row's text without its trailing comma or semicolon
         std::string originalBlock;
         std::string headingNote; // what a maker wrote after the heading's stage position
+        size_t itemLine = 0;     // its clear item's row in items.sql, when it has one
+        std::string originalItemRow;
         bool changed = false;
     };
 
+    bool parseItems(const std::string& itemsSql, std::string& error);
     std::string stagesText(bool rewriteAll) const;
     std::string layoutsText(bool rewriteAll) const;
+    std::string itemsText(bool rewriteAll) const;
     StageEntry* find(int no);
     const StageEntry* find(int no) const;
 
     std::vector<std::string> stageLines_; // stages.sql split into lines (without their newlines)
     bool stagesEndWithNewline_ = true;
-    std::string layoutsPreamble_; // what precedes the first stage's block, the blank line after it included
+    std::string layoutsPreamble_;        // what precedes the first stage's block, the blank line after it included
+    std::vector<std::string> itemLines_; // items.sql split into lines
+    bool itemsEndWithNewline_ = true;
     std::vector<StageEntry> stages_;
 };

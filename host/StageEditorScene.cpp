@@ -2,10 +2,8 @@
 // from the stage's layers after every change, so what is drawn is always what would be saved.
 #include "host/StageEditorScene.h"
 
-#include "Classes/ClearItem.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/PuzzleScene.h"
-#include "Classes/Util.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
@@ -38,7 +36,7 @@ const Color3B kGood(140, 220, 140);
 
 struct FieldInfo {
     const char* caption;
-    int StageRecord::*number; // null for the two texts
+    int StageRecord::*number; // null for texts and the clear item's values
 };
 const FieldInfo kFields[StageEditorScene::kGoalField] = {
     {"name", nullptr},
@@ -54,7 +52,22 @@ const FieldInfo kFields[StageEditorScene::kGoalField] = {
     {"bonus", &StageRecord::bonusPoint},
     {"countdown", &StageRecord::oldpigCount},
     {"fall limit", &StageRecord::oldpigFallLimit},
+    {"item kind", nullptr},
+    {"item name", nullptr},
+    {"item detail", nullptr},
 };
+
+bool isItemField(int field)
+{
+    return field == StageEditorScene::kItemKind || field == StageEditorScene::kItemName ||
+        field == StageEditorScene::kItemDetail;
+}
+
+ContentDatabase::Texts textsOf(const StageContent& content)
+{
+    return {
+        {"stages.sql", content.stagesSql()}, {"layouts.sql", content.layoutsSql()}, {"items.sql", content.itemsSql()}};
+}
 
 const char* const kClearNames[] = {"", "score", "free cages", "remove pigs", "break fences"};
 
@@ -186,9 +199,10 @@ bool StageEditorScene::initWithOptions(const Options& options, std::string& erro
     content_ = *content;
     savedStages_ = content_.stagesSql();
     savedLayouts_ = content_.layoutsSql();
+    savedItems_ = content_.itemsSql();
     Size win = Director::getInstance()->getWinSize();
     unit_ = win.width / 320;
-    pitch_ = 24 * unit_;
+    pitch_ = 20 * unit_;
     addChild(LayerColor::create(kBackground, win.width, win.height).get(), -1);
     buildControls();
     setTouchEnabled(true);
@@ -220,19 +234,19 @@ Node* StageEditorScene::addButton(const std::string& text, int tag, float x, flo
     return button.get();
 }
 
-void StageEditorScene::addField(int field, const std::string& caption, float x, float y)
+void StageEditorScene::addField(int field, const std::string& caption, float x, float y, float width)
 {
     RefPtr<Label> label = Label::create(caption, "Helvetica", 9 * unit_);
     label->setColor(kText);
     label->setAnchorPoint({1, 0.5f});
     label->setPosition(x + 44 * unit_, y);
     addChild(label.get(), 1);
-    RefPtr<EditBox> box = EditBox::create(Size(52 * unit_, 16 * unit_));
-    RefPtr<LayerColor> back = LayerColor::create(Color4B(250, 250, 250, 255), 52 * unit_, 16 * unit_);
+    RefPtr<EditBox> box = EditBox::create(Size(width, 16 * unit_));
+    RefPtr<LayerColor> back = LayerColor::create(Color4B(250, 250, 250, 255), width, 16 * unit_);
     box->addChild(back.get(), -2);
     box->setFont("Helvetica", 9 * unit_);
     box->setFontColor(Color3B(20, 20, 20));
-    box->setPosition(x + 48 * unit_ + 26 * unit_, y);
+    box->setPosition(x + 48 * unit_ + width / 2, y);
     box->setTouchPriority(-1);
     box->setDelegate(this);
     box->setReturnType(EditBox::ReturnType::Done);
@@ -287,29 +301,32 @@ void StageEditorScene::buildControls()
         {Tool::Hole, ""},
         {Tool::Erase, ""},
     };
-    float px = 184 * u, py = top - 24 * u - pitch_;
+    const float side = pitch_ - 2 * u;
+    float px = 12 * u + 7 * pitch_, py = top - 24 * u - pitch_;
     for (int i = 0; i < 14; i++) {
         Tool t = i < 7 ? tools[i].first : static_cast<Tool>(static_cast<int>(Tool::Kind1) + i - 7);
-        RefPtr<LayerColor> cell = LayerColor::create(kButton, 22 * u, 22 * u);
-        cell->setPosition(px + (i % 2) * 66 * u, py - (i / 2) * 24 * u);
+        RefPtr<LayerColor> cell = LayerColor::create(kButton, side, side);
+        cell->setPosition(px + (i % 2) * 76 * u, py - (i / 2) * pitch_);
         std::string frame = i < 7 ? tools[i].second : "pig" + std::to_string(i - 6) + ".png";
+        const Point middle(side / 2, side / 2);
         if (t == Tool::Cage || t == Tool::Countdown) {
-            if (RefPtr<Sprite> pig = picture("pig1.png", 18 * u)) {
-                pig->setPosition(11 * u, 11 * u);
+            if (RefPtr<Sprite> pig = picture("pig1.png", side * 0.82f)) {
+                pig->setPosition(middle);
                 cell->addChild(pig.get());
             }
         }
         if (t == Tool::Hole)
-            cell->addChild(LayerColor::create(kHole, 22 * u, 22 * u).get());
-        if (RefPtr<Sprite> icon = frame.empty() ? nullptr : picture(frame, t == Tool::Countdown ? 9 * u : 18 * u)) {
-            icon->setPosition(t == Tool::Countdown ? Point(17 * u, 17 * u) : Point(11 * u, 11 * u));
+            cell->addChild(LayerColor::create(kHole, side, side).get());
+        float iconSide = t == Tool::Countdown ? side * 0.41f : side * 0.82f;
+        if (RefPtr<Sprite> icon = frame.empty() ? nullptr : picture(frame, iconSide)) {
+            icon->setPosition(t == Tool::Countdown ? Point(side * 0.77f, side * 0.77f) : middle);
             cell->addChild(icon.get());
         }
         static const char* const kNames[] = {"cage", "poop", "flu", "countdown", "fence", "hole", "erase"};
         RefPtr<Label> name = Label::create(i < 7 ? kNames[i] : "kind " + std::to_string(i - 6), "Helvetica", 8 * u);
         name->setColor(kText);
         name->setAnchorPoint({0, 0.5f});
-        name->setPosition(24 * u, 11 * u);
+        name->setPosition(side + 2 * u, side / 2);
         cell->addChild(name.get());
         addChild(cell.get(), 1, kTagTool + static_cast<int>(t));
         buttons_.push_back({cell.get(), kTagTool + static_cast<int>(t)});
@@ -338,14 +355,18 @@ void StageEditorScene::buildControls()
         addChild(box.get(), 1, kTagField + kGoalField + kind - 1);
         boxes_[static_cast<size_t>(kGoalField + kind - 1)] = box;
     }
-    float fy = boardOrigin_.y - 36 * u;
-    for (int f = 0; f < kGoalField; f++)
-        addField(f, kFields[f].caption, 2 * u + (f % 3) * 104 * u, fy - (f / 3) * 19 * u);
+    // Three to a row; the clear item's detail, a sentence, takes the rest of its row.
+    float fy = boardOrigin_.y - 34 * u;
+    const float rowPitch = 17 * u;
+    for (int f = 0; f < kGoalField; f++) {
+        float width = f == kItemDetail ? 52 * u + (2 - f % 3) * 104 * u : 52 * u;
+        addField(f, kFields[f].caption, 2 * u + (f % 3) * 104 * u, fy - (f / 3) * rowPitch, width);
+    }
 
     message_ = Label::create("", "Helvetica", 9 * u);
     message_->setHorizontalAlignment(TextAlignment::Left);
     message_->setAnchorPoint({0, 1});
-    message_->setPosition(6 * u, fy - 5 * 19 * u + 8 * u);
+    message_->setPosition(6 * u, fy - (kItemDetail / 3) * rowPitch - 10 * u);
     addChild(message_.get(), 1);
     panel_ = Node::create();
     panel_->setPosition(6 * u, 4 * u);
@@ -510,6 +531,12 @@ std::string StageEditorScene::fieldText(int field) const
         return r.name;
     if (field == kReading)
         return r.nameKana;
+    if (isItemField(field)) {
+        if (!stage_.clearItem)
+            return "";
+        const ClearItemRecord& item = *stage_.clearItem;
+        return field == kItemKind ? std::to_string(item.kind) : field == kItemName ? item.name : item.detail;
+    }
     if (field >= kGoalField) {
         auto it = stage_.layout.goals.find(field - kGoalField + 1);
         return it == stage_.layout.goals.end() ? "" : std::to_string(it->second);
@@ -525,28 +552,35 @@ bool StageEditorScene::enterField(int field, const std::string& text)
     StageRecord& r = next.record;
     std::string caption =
         field >= kGoalField ? "goal kind " + std::to_string(field - kGoalField + 1) : kFields[field].caption;
-    int value = 0;
-    if (field == kName || field == kReading) {
-        if (text.find('\n') != std::string::npos) {
-            refusal_ = caption + ": one line only";
-            refresh();
-            return false;
-        }
-        (field == kName ? r.name : r.nameKana) = text;
-    } else if (!parseWhole(text, value) && !(field >= kGoalField && text.empty())) {
-        refusal_ = caption + ": '" + text + "' is not a whole number";
+    auto refuse = [&](const std::string& reason) {
+        refusal_ = caption + ": " + reason;
         refresh();
         return false;
+    };
+    // The 41 clear items are numbered in stage order, one per pink node: which stages have one is not typed here.
+    if (isItemField(field) && !next.clearItem)
+        return refuse("stage " + std::to_string(r.no) + " hands out no clear item");
+    int value = 0;
+    if (field == kName || field == kReading || field == kItemName || field == kItemDetail) {
+        if (text.find('\n') != std::string::npos)
+            return refuse("one line only");
+        std::string& target = field == kName ? r.name
+            : field == kReading              ? r.nameKana
+            : field == kItemName             ? next.clearItem->name
+                                             : next.clearItem->detail;
+        target = text;
+    } else if (!parseWhole(text, value) && !(field >= kGoalField && text.empty())) {
+        return refuse("'" + text + "' is not a whole number");
     } else if (field >= kGoalField) {
         int kind = field - kGoalField + 1;
         if (text.empty() || value == 0)
             next.layout.goals.erase(kind);
-        else if (value < 0 || kind > r.blockKind) {
-            refusal_ = caption + (value < 0 ? ": count must be above 0" : ": the stage does not deal this kind");
-            refresh();
-            return false;
-        } else
+        else if (value < 0 || kind > r.blockKind)
+            return refuse(value < 0 ? "count must be above 0" : "the stage does not deal this kind");
+        else
             next.layout.goals[kind] = value;
+    } else if (field == kItemKind) {
+        next.clearItem->kind = value;
     } else {
         r.*kFields[field].number = value;
         // A stage has a move limit or a time, not both: typing one ends the other.
@@ -557,32 +591,47 @@ bool StageEditorScene::enterField(int field, const std::string& text)
     }
     // A value is refused when it breaks a bound the row kept before it.
     std::vector<std::string> before = stageRowProblems(stage_.record.boundValues());
-    for (const std::string& problem : stageRowProblems(r.boundValues())) {
-        if (std::find(before.begin(), before.end(), problem) == before.end()) {
-            refusal_ = caption + ": " + problem;
-            refresh();
-            return false;
-        }
-    }
+    for (const std::string& problem : stageRowProblems(r.boundValues()))
+        if (std::find(before.begin(), before.end(), problem) == before.end())
+            return refuse(problem);
+    // The clear item's bounds are the content check's own.
+    if (isItemField(field))
+        if (std::optional<std::string> fault = newContentFault(next))
+            return refuse(*fault);
     refusal_.clear();
     commit(next);
     refresh();
     return true;
 }
 
+// The first fault the content check finds with `next` in place of the stage that it did not find before.
+std::optional<std::string> StageEditorScene::newContentFault(const EditedStage& next) const
+{
+    StageContent now = content_;
+    now.setStage(stage_);
+    StageContent then = now;
+    if (!then.setStage(next))
+        return "cannot be written back";
+    std::vector<std::string> before = ContentDatabase::check(options_.contentDir, textsOf(now)).blocking;
+    for (const std::string& fault : ContentDatabase::check(options_.contentDir, textsOf(then)).blocking)
+        if (std::find(before.begin(), before.end(), fault) == before.end())
+            return fault;
+    return std::nullopt;
+}
+
 bool StageEditorScene::hasUnsavedEdits() const
 {
     StageContent now = content_;
     now.setStage(stage_);
-    return now.stagesSql() != savedStages_ || now.layoutsSql() != savedLayouts_;
+    return now.stagesSql() != savedStages_ || now.layoutsSql() != savedLayouts_ || now.itemsSql() != savedItems_;
 }
 
 bool StageEditorScene::save()
 {
     content_.setStage(stage_);
     savePacingOnly_ = false;
-    std::string stages = content_.stagesSql(), layouts = content_.layoutsSql();
-    ContentDatabase::Findings findings = ContentDatabase::check(options_.contentDir, stages, layouts);
+    std::string stages = content_.stagesSql(), layouts = content_.layoutsSql(), items = content_.itemsSql();
+    ContentDatabase::Findings findings = ContentDatabase::check(options_.contentDir, textsOf(content_));
     saveMessages_ = findings.blocking;
     status_.clear();
     if (!saveMessages_.empty()) {
@@ -590,8 +639,8 @@ bool StageEditorScene::save()
         return false;
     }
     // Pacing is the maker's call: the first save shows it, a second save of the same content goes ahead.
-    if (!findings.pacing.empty() && pacingShownFor_ != stages + layouts) {
-        pacingShownFor_ = stages + layouts;
+    if (!findings.pacing.empty() && pacingShownFor_ != stages + layouts + items) {
+        pacingShownFor_ = stages + layouts + items;
         saveMessages_ = findings.pacing;
         savePacingOnly_ = true;
         refresh();
@@ -602,13 +651,15 @@ bool StageEditorScene::save()
             return true;
         return FileUtils::getInstance()->writeFileAtomically(options_.contentDir + "/" + name, text);
     };
-    if (!writeIfChanged("stages.sql", stages, savedStages_) || !writeIfChanged("layouts.sql", layouts, savedLayouts_)) {
+    if (!writeIfChanged("stages.sql", stages, savedStages_) || !writeIfChanged("layouts.sql", layouts, savedLayouts_) ||
+        !writeIfChanged("items.sql", items, savedItems_)) {
         saveMessages_ = {"cannot write the content files in " + options_.contentDir};
         refresh();
         return false;
     }
     savedStages_ = stages;
     savedLayouts_ = layouts;
+    savedItems_ = items;
     status_ = "saved to " + options_.contentDir;
     if (!findings.pacing.empty())
         status_ += "\n`ctest -R dbcheck` will still report: " + findings.pacing.front() +
@@ -622,7 +673,7 @@ bool StageEditorScene::writeTryDatabase()
     content_.setStage(stage_);
     std::string error;
     std::string path = FileUtils::getInstance()->getWritablePath() + "data.db";
-    if (!ContentDatabase::write(path, options_.contentDir, content_.stagesSql(), content_.layoutsSql(), error)) {
+    if (!ContentDatabase::write(path, options_.contentDir, textsOf(content_), error)) {
         savePacingOnly_ = false;
         saveMessages_ = {error};
         refresh();
@@ -653,10 +704,12 @@ bool StageEditorScene::startDifficulty()
     std::string dir = options_.workDir + "/content";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    const ContentDatabase::Texts edited = textsOf(content_);
     for (const std::string& file : ContentDatabase::sqlFiles()) {
-        std::string text = file == "stages.sql" ? content_.stagesSql()
-            : file == "layouts.sql"             ? content_.layoutsSql()
-                                    : FileUtils::getInstance()->getFileData(options_.contentDir + "/" + file);
+        auto given = edited.find(file);
+        std::string text = given != edited.end()
+            ? given->second
+            : FileUtils::getInstance()->getFileData(options_.contentDir + "/" + file);
         if (!FileUtils::getInstance()->writeFileAtomically(dir + "/" + file, text)) {
             savePacingOnly_ = false;
             saveMessages_ = {"cannot write " + dir + "/" + file};
@@ -912,9 +965,7 @@ void StageEditorScene::refresh()
 {
     StageRecord& r = stage_.record;
     char line[200];
-    // The clear item lives in items.sql; the editor shows it and leaves it alone.
-    RefPtr<ClearItem> item = Util::getClearItemInfoByStageNo(r.worldNo, r.areaNo, r.stageNo);
-    std::string reward = item ? ", item " + item->getName() : "";
+    std::string reward = stage_.clearItem ? ", item " + stage_.clearItem->name : "";
     std::snprintf(line, sizeof line, "%d %s (%d-%d-%d)  %s%s%s", r.no, r.name.c_str(), r.worldNo, r.areaNo, r.stageNo,
                   kClearNames[std::clamp(r.clearMethod, 0, 4)], reward.c_str(), hasUnsavedEdits() ? "  * unsaved" : "");
     title_->setString(line);
@@ -1122,7 +1173,14 @@ std::string StageEditorScene::dumpFields() const
         << ", \"kinds\": " << r.blockKind << ", \"moves\": " << r.moveCount << ", \"time\": " << r.time
         << ", \"min\": " << r.minScore << ", \"middle\": " << r.middleScore << ", \"max\": " << r.maxScore
         << ", \"bonus\": " << r.bonusPoint << ", \"countdown\": " << r.oldpigCount
-        << ", \"fall_limit\": " << r.oldpigFallLimit << "}, ";
+        << ", \"fall_limit\": " << r.oldpigFallLimit << ", \"clear_item\": ";
+    if (const auto& item = stage_.clearItem)
+        out << "{\"no\": " << item->no << ", \"kind\": " << item->kind
+            << ", \"name\": " << SceneProbe::jsonString(item->name)
+            << ", \"detail\": " << SceneProbe::jsonString(item->detail) << "}";
+    else
+        out << "null";
+    out << "}, ";
     auto cells = [&](auto keep) {
         std::string list = "[";
         for (const auto& [at, cell] : stage_.layout.cells)

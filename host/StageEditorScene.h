@@ -51,6 +51,9 @@ public:
         kBonus,
         kCountdown,
         kFallLimit,
+        kItemKind, // the clear item's
+        kItemName,
+        kItemDetail,
         kGoalField,
         kFieldCount = kGoalField + 7
     };
@@ -137,7 +140,7 @@ private:
     bool initWithOptions(const Options& options, std::string& error);
     void buildControls();
     engine::Node* addButton(const std::string& text, int tag, float x, float y, float width);
-    void addField(int field, const std::string& caption, float x, float y);
+    void addField(int field, const std::string& caption, float x, float y, float width);
     void refresh();
     void refreshBoard();
     void refreshFields();
@@ -146,6 +149,7 @@ private:
     void paintCell(int x, int y);
     std::optional<std::pair<int, int>> cellAt(const engine::Point& world) const;
     std::string fieldText(int field) const;
+    std::optional<std::string> newContentFault(const EditedStage& next) const;
     bool press(int tag);
     void askBeforeLeaving();
     void answerLeaving(int tag);
@@ -154,7 +158,7 @@ private:
 
     Options options_;
     StageContent content_;
-    std::string savedStages_, savedLayouts_;
+    std::string savedStages_, savedLayouts_, savedItems_;
     EditedStage stage_;
     std::map<int, std::vector<EditedStage>> undo_, redo_; // by stage
     Tool tool_ = Tool::Poop;

@@ -481,7 +481,7 @@ int simulate(Options& options)
     int code = runSimulate(request, [&] {
         application.applicationDidFinishLaunching();
         std::string error;
-        if (!content.empty() && !ContentDatabase::write(request.dataDir + "/data.db", content, "", "", error)) {
+        if (!content.empty() && !ContentDatabase::write(request.dataDir + "/data.db", content, {}, error)) {
             std::fprintf(stderr, "grumbo: %s\n", error.c_str());
             installed = false;
         }
@@ -575,7 +575,7 @@ int main(int argc, char** argv)
             LoadingScene::loadSheets();
             std::string error;
             std::string db = engine::FileUtils::getInstance()->getWritablePath() + "data.db";
-            engine::RefPtr<engine::Scene> scene = ContentDatabase::write(db, editor.contentDir, "", "", error)
+            engine::RefPtr<engine::Scene> scene = ContentDatabase::write(db, editor.contentDir, {}, error)
                 ? StageEditorScene::scene(editor, error)
                 : nullptr;
             if (!scene) {

@@ -41,18 +41,69 @@ TEST(StageContent, ReadsAndWritesEveryCommittedStageByteForByte)
     std::optional<StageContent> loaded = committedContent();
     ASSERT_TRUE(loaded);
     StageContent& content = *loaded;
-    const std::string stages = committedFile("stages.sql"), layouts = committedFile("layouts.sql");
+    const std::string stages = committedFile("stages.sql"), layouts = committedFile("layouts.sql"),
+                      items = committedFile("items.sql");
     ASSERT_EQ(content.stageNumbers().size(), 99u);
     EXPECT_EQ(content.stagesSql(), stages);
     EXPECT_EQ(content.layoutsSql(), layouts);
-    // Every row and block written afresh from its values comes out as committed.
+    EXPECT_EQ(content.itemsSql(), items);
+    // Every row, block and clear item written afresh from its values comes out as committed.
     EXPECT_EQ(content.stagesSqlRewritten(), stages);
     EXPECT_EQ(content.layoutsSqlRewritten(), layouts);
+    EXPECT_EQ(content.itemsSqlRewritten(), items);
     // Setting every stage to what it holds is no change.
-    for (int no : content.stageNumbers())
+    int withItem = 0;
+    for (int no : content.stageNumbers()) {
         ASSERT_TRUE(content.setStage(*content.stage(no)));
+        withItem += content.stage(no)->clearItem.has_value();
+    }
+    EXPECT_EQ(withItem, 41);
     EXPECT_EQ(content.stagesSql(), stages);
     EXPECT_EQ(content.layoutsSql(), layouts);
+    EXPECT_EQ(content.itemsSql(), items);
+}
+
+TEST(StageContent, AnEditedClearItemRewritesOnlyItsOwnRow)
+{
+    std::optional<StageContent> loaded = committedContent();
+    ASSERT_TRUE(loaded);
+    StageContent& content = *loaded;
+    const std::string items = committedFile("items.sql");
+    EditedStage stage = *content.stage(8);
+    ASSERT_TRUE(stage.clearItem);
+    EXPECT_EQ(*stage.clearItem, (ClearItemRecord{3, 1, "松岛扇贝", "海湾里捞上来的大扇贝。/烤一烤香喷喷。"}));
+    const std::string oldRow = "( 3, 1, 2, 2, 1, '松岛扇贝',     '海湾里捞上来的大扇贝。/烤一烤香喷喷。'),\n";
+    ASSERT_NE(items.find(oldRow), std::string::npos);
+    struct Case {
+        const char* id;
+        ClearItemRecord item;
+        const char* row; // as written, its comma and newline after it
+    };
+    const Case cases[] = {
+        {"1", {3, 2, "扇贝小猪", "一/二"}, "( 3, 1, 2, 2, 2, '扇贝小猪',     '一/二'),\n"},
+        {"2", {3, 1, "It's", "a/b"}, "( 3, 1, 2, 2, 1, 'It''s',        'a/b'),\n"},
+        {"3", {3, 1, "七个字的名字", "a/b"}, "( 3, 1, 2, 2, 1, '七个字的名字', 'a/b'),\n"}, // the widest
+        {"4", {3, 1, "八个字的长名字呀", "a/b"}, "( 3, 1, 2, 2, 1, '八个字的长名字呀', 'a/b'),\n"},
+    };
+    for (const Case& c : cases) {
+        stage.clearItem = c.item;
+        ASSERT_TRUE(content.setStage(stage)) << c.id;
+        std::string expected = items;
+        expected.replace(items.find(oldRow), oldRow.size(), c.row);
+        EXPECT_EQ(content.itemsSql(), expected) << c.id;
+        EXPECT_EQ(content.itemsSqlRewritten(), expected) << c.id;
+        EXPECT_EQ(content.stagesSql(), committedFile("stages.sql")) << c.id;
+    }
+    // Which stages hand out an item is not changed one stage at a time: the items are numbered in stage order.
+    stage.clearItem.reset();
+    EXPECT_FALSE(content.setStage(stage));
+    EditedStage seven = *content.stage(7);
+    seven.clearItem = ClearItemRecord{3, 1, "x", "a/b"};
+    EXPECT_FALSE(content.setStage(seven));
+    // Back to what it held, the file is the committed one.
+    stage.clearItem = ClearItemRecord{3, 1, "松岛扇贝", "海湾里捞上来的大扇贝。/烤一烤香喷喷。"};
+    ASSERT_TRUE(content.setStage(stage));
+    EXPECT_EQ(content.itemsSql(), items);
 }
 
 TEST(StageContent, ReadsTheLayersOfACommittedStage)
@@ -204,6 +255,28 @@ TEST(StageContent, RefusesFilesItCannotWriteBack)
             layouts.pop_back();
         EXPECT_FALSE(StageContent::parse(c.stages, layouts, error)) << c.id;
         EXPECT_EQ(error, c.error) << c.id;
+    }
+    // Clear items: only the clear_item table's rows are read, and each must name one stage once.
+    const std::string head = "INSERT INTO clear_item(no, world_no, area_no, stage_no, kind, name, detail) VALUES\n";
+    const Case itemCases[] = {
+        {"8", row, head + "( 1, 1, 1, 2, 1, 'a', 'b/c');\n", "items.sql line 2: a clear item of no stage"},
+        {"9", row, head + "( 1, 1, 1, 1, 1, 'a', 'b/c'),\n( 2, 1, 1, 1, 1, 'a', 'b/c');\n",
+         "items.sql line 3: a second clear item for stage 1"},
+        {"10", row, head + "( 1, 1, 1, 1, 'a', 'b/c');\n", "items.sql line 2: not a clear item row"},
+        {"11", row,
+         "INSERT INTO item(no, name, price, detail) VALUES\n(1, 'a', 150, 'b');\n" + head +
+             "( 1, 1, 1, 1, 2, 'a', 'b/c');\n(9, 'x');\n",
+         ""},
+    };
+    for (const Case& c : itemCases) {
+        std::string error;
+        std::optional<StageContent> parsed = StageContent::parse(c.stages, "", c.layouts, error);
+        EXPECT_EQ(parsed.has_value(), std::string(c.error).empty()) << c.id;
+        EXPECT_EQ(error, c.error) << c.id;
+        if (parsed) {
+            EXPECT_EQ(parsed->stage(1)->clearItem, (ClearItemRecord{1, 2, "a", "b/c"})) << c.id;
+            EXPECT_EQ(parsed->itemsSql(), c.layouts) << c.id;
+        }
     }
 }
 

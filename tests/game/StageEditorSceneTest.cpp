@@ -216,11 +216,12 @@ TEST_F(StageEditorTest, SavingWithoutEditsChangesNoByte)
 {
     StageEditorScene* editor = start();
     ASSERT_TRUE(editor);
-    const std::string stages = content("stages.sql"), layouts = content("layouts.sql");
+    const std::string stages = content("stages.sql"), layouts = content("layouts.sql"), items = content("items.sql");
     EXPECT_FALSE(editor->hasUnsavedEdits());
     EXPECT_TRUE(editor->save()) << (editor->saveMessages().empty() ? "" : editor->saveMessages().front());
     EXPECT_TRUE(content("stages.sql") == stages);
     EXPECT_TRUE(content("layouts.sql") == layouts);
+    EXPECT_TRUE(content("items.sql") == items);
     // Undone edits are no edits either.
     paint(*editor, Tool::Flu, {{3, 3}});
     EXPECT_TRUE(editor->hasUnsavedEdits());
@@ -294,6 +295,59 @@ TEST_F(StageEditorTest, OneOfEachLayerPaintedIsSavedAsThatStagesRowsOnly)
                   .find("INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES (1,2,2, "
                         "4,5, 1);\n"),
               std::string::npos);
+}
+
+TEST_F(StageEditorTest, TheClearItemIsHeldToTheChecksBoundsAndSavedAsItsOwnRow)
+{
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    const std::string stages = content("stages.sql"), layouts = content("layouts.sql"), items = content("items.sql");
+    using F = StageEditorScene;
+    struct Case {
+        const char* id;
+        int field;
+        const char* text;
+        const char* refusal; // "" = accepted
+    };
+    const Case cases[] = {
+        {"1", F::kItemKind, "3", "item kind: clear_item 3: kind 3, expected 1 (object) or 2 (pig)"},
+        {"2", F::kItemDetail, "没有换行", "item detail: clear_item 3: needs a name and a detail with a / line break"},
+        {"3", F::kItemName, "", "item name: clear_item 3: needs a name and a detail with a / line break"},
+        {"4", F::kItemKind, "two", "item kind: 'two' is not a whole number"},
+        {"5", F::kItemName, "扇贝小猪", ""},
+        {"6", F::kItemKind, "2", ""},
+        {"7", F::kItemDetail, "一/二", ""},
+    };
+    for (const Case& c : cases) {
+        EditedStage before = editor->stage();
+        bool accepted = editor->enterField(c.field, c.text);
+        EXPECT_EQ(accepted, std::string(c.refusal).empty()) << c.id;
+        EXPECT_EQ(editor->refusal(), c.refusal) << c.id;
+        if (!accepted) {
+            EXPECT_EQ(editor->stage(), before) << c.id;
+        }
+    }
+    EXPECT_EQ(editor->stage().clearItem, (ClearItemRecord{3, 2, "扇贝小猪", "一/二"}));
+    ASSERT_TRUE(editor->save()) << editor->saveMessages().front();
+    // items.sql changes in stage 8's item row only; the stage files keep every byte.
+    const std::string oldRow = "( 3, 1, 2, 2, 1, '松岛扇贝',     '海湾里捞上来的大扇贝。/烤一烤香喷喷。'),";
+    ASSERT_NE(items.find(oldRow), std::string::npos);
+    std::string expected = items;
+    expected.replace(items.find(oldRow), oldRow.size(), "( 3, 1, 2, 2, 2, '扇贝小猪',     '一/二'),");
+    EXPECT_EQ(content("items.sql"), expected);
+    EXPECT_TRUE(content("stages.sql") == stages);
+    EXPECT_TRUE(content("layouts.sql") == layouts);
+    // The item edits undo like the others.
+    editor->undo();
+    editor->undo();
+    editor->undo();
+    EXPECT_EQ(editor->stage().clearItem->name, "松岛扇贝");
+    EXPECT_TRUE(editor->hasUnsavedEdits());
+    // A stage without a clear item does not get one by typing.
+    ASSERT_TRUE(editor->openStage(7));
+    EXPECT_FALSE(editor->enterField(F::kItemName, "新东西"));
+    EXPECT_EQ(editor->refusal(), "item name: stage 7 hands out no clear item");
+    EXPECT_FALSE(editor->stage().clearItem);
 }
 
 TEST_F(StageEditorTest, ASaveTheCheckRefusesWritesNothingAndSaysWhy)
@@ -454,6 +508,7 @@ TEST_F(StageEditorTest, TheDumpHoldsTheStageAndItsLayers)
     EXPECT_NE(dump.find("\"stage\": {\"no\": 8, \"name\": \"松岛海湾\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("\"cage\": [[1, 0], [2, 4], [4, 2]]"), std::string::npos) << dump;
     EXPECT_NE(dump.find("\"fence\": [[0, 6]]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"clear_item\": {\"no\": 3, \"kind\": 1, \"name\": \"松岛扇贝\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("\"unsaved\": true"), std::string::npos) << dump;
 }
 
