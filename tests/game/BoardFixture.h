@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/FrameWait.h"
 #include "tests/game/BoardWorld.h"
 
 namespace boardtest {
@@ -22,6 +23,13 @@ public:
         ASSERT_TRUE(BoardWorld::startStage(row, picture)) << m_error;
     }
     void startScene(bool endless, int kinds) { ASSERT_TRUE(BoardWorld::startScene(endless, kinds)) << m_error; }
+    // Runs until the board rests; a board that never does fails with why.
+    ::testing::AssertionResult settle()
+    {
+        if (BoardWorld::settle())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << m_error;
+    }
 
     // Every block sits in the cell its tag names, the cell map agrees with the blocks present, holes stay empty.
     void expectBoardConsistent() const

@@ -6,6 +6,7 @@
 #include "Classes/BoardKeys.h"
 #include "engine/Keyboard.h"
 #include "host/StagePlayer.h"
+#include "tests/FrameWait.h"
 
 #include <fstream>
 #include <sstream>
@@ -205,8 +206,7 @@ TEST_F(BoardKeysTest, AStagePlayedByKeysAloneIsCleared)
             ASSERT_EQ(m_puzzle->getRemainMove(), before - 1) << "move " << moves << " counted as a swap";
         }
     }
-    for (int i = 0; i < 200 && !m_puzzle->isCleared(); ++i)
-        run(0.1);
-    EXPECT_TRUE(m_puzzle->isCleared()) << "score " << m_puzzle->getScore() << " after " << moves << " moves";
+    EXPECT_TRUE(framewait::runUntil("the stage to clear", 20, [&] { return m_puzzle->isCleared(); }, {.step = 0.1}))
+        << "score " << m_puzzle->getScore() << " after " << moves << " moves";
     EXPECT_GE(moves, 3) << "3000 points take several swaps";
 }

@@ -29,6 +29,7 @@
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/UserDefault.h"
+#include "tests/FrameLoop.h"
 
 namespace boardtest {
 
@@ -343,10 +344,7 @@ public:
         engine::TouchDispatcher::getInstance()->touchBegan(m_touchId, centre);
         engine::TouchDispatcher::getInstance()->touchEnded(m_touchId, centre);
         m_touchId++;
-        for (int i = 0; i < 180 && !m_puzzle->isPlaying(); i++) {
-            run(1.0 / 60);
-        }
-        if (!m_puzzle->isPlaying()) {
+        if (!framewait::runFramesUntil(3, [this] { return m_puzzle->isPlaying(); })) {
             m_error = "play never started";
             return false;
         }
@@ -378,16 +376,16 @@ public:
 
     void run(double seconds) { engine::Director::getInstance()->runFor(seconds); }
 
-    // Runs until the board rests (at most a minute of game time); false when it never does.
+    // Runs until the board rests (at most a minute of game time, looking after each twentieth of a second); false
+    // with m_error set when it never does.
     bool settle()
     {
-        for (int i = 0; i < 1200; i++) {
-            run(0.05);
-            if (m_puzzle->isBoardIdle()) {
-                return true;
-            }
+        run(0.05);
+        if (!framewait::runFramesUntil(60 - 0.05, [this] { return m_puzzle->isBoardIdle(); }, {.step = 0.05})) {
+            m_error = "the board never came to rest in a minute of game time";
+            return false;
         }
-        return false;
+        return true;
     }
 
     BlockSprite* block(int x, int y) const { return m_puzzle->getBlock(m_puzzle->getTag(x, y)); }

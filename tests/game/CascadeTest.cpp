@@ -3,6 +3,7 @@
 #include "tests/game/BoardFixture.h"
 
 #include "engine/Label.h"
+#include "tests/FrameWait.h"
 
 using namespace boardtest;
 
@@ -226,9 +227,7 @@ TEST_F(BoardTest, SecondChainStepScoresTwiceAsMuchPerPig)
     run(0.8);
     EXPECT_EQ(m_puzzle->getScore(), 300);
     // The pigs of one pass all finish shrinking in the same frame: the first change is the whole second pass.
-    for (int i = 0; i < 180 && m_puzzle->getScore() == 300; i++) {
-        engine::Director::getInstance()->tick(1.0 / 60);
-    }
+    EXPECT_TRUE(framewait::runUntil("the second line's points", 3, [&] { return m_puzzle->getScore() != 300; }));
     EXPECT_EQ(m_puzzle->getScore(), 300 + 600);
     ASSERT_TRUE(settle());
     expectBoardConsistent();

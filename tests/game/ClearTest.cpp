@@ -11,6 +11,7 @@
 #include "engine/Label.h"
 #include "engine/UserDefault.h"
 
+#include "tests/FrameWait.h"
 #include "tests/game/BoardFixture.h"
 #include "tests/game/BoardProbe.h"
 
@@ -45,23 +46,17 @@ public:
 
     bool hasCall(const std::string& call) const { return countOf(call) > 0; }
 
-    // Plays the goal's swap and runs to the frame of the clear; false when the stage did not clear.
-    bool clearWithOneSwap()
+    // Plays the goal's swap and runs to the frame of the clear.
+    ::testing::AssertionResult clearWithOneSwap()
     {
         drag(3, 0, 2, 0);
-        for (int i = 0; i < 60 * 60 && !m_puzzle->isCleared(); i++) {
-            run(1.0 / 60);
-        }
-        return m_puzzle->isCleared();
+        return framewait::runUntil("the stage to clear", 60, [&] { return m_puzzle->isCleared(); });
     }
 
     // Runs frame by frame until the result is called (at most 30 s of game time).
-    bool runUntilResult()
+    ::testing::AssertionResult runUntilResult()
     {
-        for (int i = 0; i < 30 * 60 && !hasCall("showClearPopup"); i++) {
-            run(1.0 / 60);
-        }
-        return hasCall("showClearPopup");
+        return framewait::runUntil("the result", 30, [&] { return hasCall("showClearPopup"); });
     }
 
     engine::Node* background() const { return m_puzzle->getChildByTag(PuzzleScene::kTagBackground); }
@@ -242,22 +237,18 @@ TEST_F(ClearTest, BonusMatchesShrinkAtAQuarterOfThePlayTime)
     row.moves = 2;
     startEasyStage(row, kCageLine);
     ASSERT_TRUE(clearWithOneSwap());
-    for (int i = 0; i < 5 * 60 && !hasCall("doClearBonus"); i++) {
-        run(1.0 / 60);
-    }
-    ASSERT_TRUE(hasCall("doClearBonus"));
+    ASSERT_TRUE(framewait::runUntil("the clear bonus", 5, [&] { return hasCall("doClearBonus"); }));
     engine::RefPtr<BlockSprite> flagged;
-    for (int i = 0; i < 30 && !flagged; i++) {
-        run(1.0 / 60);
-        for (int x = 0; x < 7 && !flagged; x++) {
-            for (int y = 0; y < 7 && !flagged; y++) {
-                if (block(x, y) && block(x, y)->isRemove()) {
-                    flagged = block(x, y);
-                }
+    auto findFlagged = [&] {
+        for (PositionIndex c : PuzzleBoard::grid()) {
+            if (!flagged && block(c.x, c.y) && block(c.x, c.y)->isRemove()) {
+                flagged = block(c.x, c.y);
             }
         }
-    }
-    ASSERT_NE(flagged, nullptr) << "the bonus match is removed";
+        return flagged != nullptr;
+    };
+    run(1.0 / 60);
+    ASSERT_TRUE(framewait::runUntil("the bonus match to be removed", 29.0 / 60, findFlagged));
     run(0.2);
     EXPECT_EQ(flagged->getParent(), nullptr) << "0.125 s to shrink, not 0.5";
 }

@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -18,6 +16,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/UserDefault.h"
+#include "tests/FrameWait.h"
 #include "tests/game/GameDataFixture.h"
 #include "tests/game/GeneratedAssets.h"
 #include "tests/game/TapProbe.h"
@@ -134,17 +133,6 @@ protected:
             }
         }
         return false;
-    }
-
-    // Runs frames (on the clock of the real world as well, for replies) until done or the seconds pass.
-    template <class Done> bool waitFor(Done done, double seconds = 5)
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            run(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
     }
 
     engine::Node* visible(int tag) const { return taptest::findVisible(running(), tag); }

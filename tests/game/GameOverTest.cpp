@@ -20,6 +20,7 @@
 #include "engine/Scene.h"
 #include "engine/Transition.h"
 
+#include "tests/FrameWait.h"
 #include "tests/game/BoardProbe.h"
 #include "tests/game/PlayFlowFixture.h"
 #include "tests/game/TestServers.h"
@@ -77,10 +78,8 @@ public:
         if (moves > 0) {
             drag(3, 0, 2, 0);
         }
-        for (int i = 0; i < 60 * 60 && !onScreen(PuzzleScene::kTagContinueNo); i++) {
-            run(1.0 / 60);
-        }
-        ASSERT_TRUE(onScreen(PuzzleScene::kTagContinueNo)) << "the continue offer";
+        ASSERT_TRUE(
+            framewait::runUntil("the continue offer", 60, [&] { return onScreen(PuzzleScene::kTagContinueNo); }));
         run(0.6);
     }
 
@@ -109,18 +108,6 @@ public:
             }
         }
         return nullptr;
-    }
-
-    // Runs frames (and the HTTP replies they drain) until `done` or `seconds` of wall time.
-    bool runUntil(const std::function<bool()>& done, double seconds = 5)
-    {
-        testservers::pumpUntil(
-            [&] {
-                run(1.0 / 60);
-                return done();
-            },
-            seconds);
-        return done();
     }
 
     bool sent(const std::string& command) const
@@ -185,10 +172,7 @@ TEST_F(GameOverTest, ContinueWithItemFourBoughtWithPointsRestartsTheClockAtThirt
     EXPECT_TRUE(showsText("(80pt消费了。)"));
     EXPECT_TRUE(showsText("100pt】"));
     ASSERT_TRUE(tap(PuzzleScene::kTagItemYes));
-    for (int i = 0; i < 5 * 60 && m_puzzle->getRemainTime() != 30; i++) {
-        run(1.0 / 60);
-    }
-    ASSERT_EQ(m_puzzle->getRemainTime(), 30);
+    ASSERT_TRUE(framewait::runUntil("thirty seconds more", 5, [&] { return m_puzzle->getRemainTime() == 30; }));
     EXPECT_TRUE(showsText("00:30"));
     EXPECT_EQ(Util::getPoint(), 20);
     EXPECT_EQ(Util::getUserItemSum(4), 0) << "bought and used in one";
@@ -212,10 +196,8 @@ TEST_F(GameOverTest, LeftoverSpecialsFireAfterTheBannerBeforeTheOffer)
     run(3.1); // in, two seconds, out
     EXPECT_FALSE(m_puzzle->isBoardIdle()) << "a leftover special fires as the banner goes";
     EXPECT_FALSE(onScreen(PuzzleScene::kTagContinueNo));
-    for (int i = 0; i < 60 * 60 && !onScreen(PuzzleScene::kTagContinueNo); i++) {
-        run(1.0 / 60);
-    }
-    ASSERT_TRUE(onScreen(PuzzleScene::kTagContinueNo)) << "the offer once no special is left";
+    ASSERT_TRUE(framewait::runUntil("the offer once no special is left", 60,
+                                    [&] { return onScreen(PuzzleScene::kTagContinueNo); }));
     EXPECT_GT(m_puzzle->getScore(), scoreAtBanner);
     for (int x = 0; x < 7; x++) {
         for (int y = 0; y < 7; y++) {
@@ -237,10 +219,7 @@ TEST_F(GameOverTest, LeftoverSpecialsThatReachTheTargetClearTheStageInsteadOfOff
     ASSERT_TRUE(settle());
     ASSERT_LT(m_puzzle->getScore(), 500);
     ASSERT_TRUE(m_puzzle->isGameOver()) << "the banner shows";
-    for (int i = 0; i < 30 * 60 && !m_puzzle->isCleared(); i++) {
-        run(1.0 / 60);
-    }
-    ASSERT_TRUE(m_puzzle->isCleared());
+    ASSERT_TRUE(framewait::runUntil("the stage to clear", 30, [&] { return m_puzzle->isCleared(); }));
     EXPECT_FALSE(m_puzzle->isGameOver());
     run(6);
     EXPECT_FALSE(onScreen(PuzzleScene::kTagContinueNo));
@@ -340,7 +319,7 @@ TEST_F(GameOverTest, RetryWithoutLivesAsksTheServersTimeThenOpensTheOutOfLivesPo
     EXPECT_FALSE(tap(PuzzleScene::kTagStopButton) && m_puzzle->isPaused()) << "the stop button is dead meanwhile";
     EXPECT_FALSE(touchBegin(6, 5)) << "and so is the board";
     touchEnd();
-    ASSERT_TRUE(runUntil([&] { return onScreen(PuzzleScene::kTagNoLifeFrame); }));
+    ASSERT_TRUE(framewait::runUntilReply("the no-life popup", [&] { return onScreen(PuzzleScene::kTagNoLifeFrame); }));
     EXPECT_FALSE(m_puzzle->isCheckingTime());
     EXPECT_TRUE(sent("hide_indicator"));
     EXPECT_NE(server.accessLog().find("/api/gettime.php"), std::string::npos);
@@ -380,7 +359,7 @@ TEST_P(GameOverNoServer, RetryWithoutLivesGoesBackToTheMapInABoundedTime)
     ASSERT_TRUE(tap(PuzzleScene::kTagRetryYes));
     run(0.6);
     // Game time runs fast here: the wait's bound is in game seconds, like every other timer of the scene.
-    ASSERT_TRUE(runUntil([&] { return running<StoryMapScene>() != nullptr; }, 10));
+    ASSERT_TRUE(framewait::runUntilReply("the story map", [&] { return running<StoryMapScene>() != nullptr; }));
     EXPECT_FALSE(onScreen(PuzzleScene::kTagNoLifeFrame));
     EXPECT_TRUE(sent("hide_indicator"));
     EXPECT_EQ(Util::getLife(), 0);
@@ -417,7 +396,8 @@ public:
         ASSERT_NO_FATAL_FAILURE(declineOffer());
         ASSERT_TRUE(tap(PuzzleScene::kTagRetryYes));
         run(0.6);
-        ASSERT_TRUE(runUntil([&] { return onScreen(PuzzleScene::kTagNoLifeFrame); }));
+        ASSERT_TRUE(
+            framewait::runUntilReply("the no-life popup", [&] { return onScreen(PuzzleScene::kTagNoLifeFrame); }));
         run(0.6);
     }
 
@@ -441,10 +421,8 @@ TEST_F(NoLifeTest, CountdownReachingZeroGivesOneLifeAndAsksAgainWithoutAReason)
     Util::setLastUpdateTime(now - LifeClock::kLifeAddTime + 3);
     run(1.0);
     EXPECT_EQ(countdown().substr(0, 4), "00:0");
-    for (int i = 0; i < 6 * 60 && onScreen(PuzzleScene::kTagNoLifeFrame); i++) {
-        run(1.0 / 60);
-    }
-    EXPECT_FALSE(onScreen(PuzzleScene::kTagNoLifeFrame));
+    EXPECT_TRUE(
+        framewait::runUntil("the no-life popup to go", 6, [&] { return !onScreen(PuzzleScene::kTagNoLifeFrame); }));
     EXPECT_EQ(Util::getLife(), 1);
     EXPECT_NEAR(Util::getLastUpdateTime(), Util::getSystemCurrentTimeSec(), 1) << "the period restarts at now";
     EXPECT_FALSE(Util::isShowStoryMap()) << "the popup's back-to-title rule ends with it";

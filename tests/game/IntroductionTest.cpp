@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 
+#include "tests/FrameWait.h"
 #include "tests/game/BoardProbe.h"
 #include "tests/game/PlayFlowFixture.h"
 
@@ -29,16 +30,13 @@ public:
     // A tap anywhere on the screen.
     void tapScreen() { taptest::tapAt(engine::Point(160, 240)); }
 
-    // Runs frame by frame until play starts; the game time it took.
-    double runUntilPlaying(double limit)
+    // Runs frame by frame until play starts, for at most `limit` of game time.
+    ::testing::AssertionResult runUntilPlaying(double limit)
     {
-        double elapsed = 0;
-        while (!m_puzzle->isPlaying() && elapsed < limit) {
-            run(1.0 / 60);
-            elapsed += 1.0 / 60;
-        }
-        return elapsed;
+        return framewait::runUntil("play to start", limit, [&] { return m_puzzle->isPlaying(); });
     }
+
+    static double gameTime() { return engine::Director::getInstance()->getTotalTime(); }
 
     const engine::Label* labelWithText(const std::string& text) const { return find(background(), text); }
 
@@ -124,7 +122,9 @@ TEST_F(IntroductionTest, CardStaysThreeSecondsOrLeavesAtATouchAndPlayStartsAfter
             elapsed = c.tapAt;
             tapScreen();
         }
-        elapsed += runUntilPlaying(8);
+        const double waitFrom = gameTime();
+        ASSERT_TRUE(runUntilPlaying(8));
+        elapsed += gameTime() - waitFrom;
         ASSERT_TRUE(m_puzzle->isPlaying());
         EXPECT_NEAR(elapsed, c.playsAt, 0.05);
         EXPECT_EQ(card(), nullptr);
@@ -166,7 +166,7 @@ TEST_F(IntroductionTest, TouchesOnTheBoardAreRefusedUntilPlayStarts)
             tapScreen(); // sends the card away
         }
     }
-    runUntilPlaying(1);
+    ASSERT_TRUE(runUntilPlaying(1));
     ASSERT_TRUE(m_puzzle->isPlaying());
     EXPECT_TRUE(touchBegin(6, 5));
     touchMove(6, 6);
@@ -183,7 +183,7 @@ TEST_F(IntroductionTest, ClockOfATimedStageStartsWithPlay)
     run(4.8);
     EXPECT_FALSE(m_puzzle->isPlaying());
     EXPECT_EQ(m_puzzle->getRemainTime(), 30);
-    runUntilPlaying(1);
+    ASSERT_TRUE(runUntilPlaying(1));
     run(1.05);
     EXPECT_EQ(m_puzzle->getRemainTime(), 29);
 }
@@ -203,7 +203,7 @@ TEST_F(IntroductionTest, BoardEndsEightyPointsLowerOnAWindowNoTallerThan960)
         run(0.6);
         EXPECT_EQ(view->getPosition().y, startY) << "the board waits above the screen";
         tapScreen();
-        runUntilPlaying(2);
+        ASSERT_TRUE(runUntilPlaying(2));
         float scale = c.width / 640 / 1.1f;
         float expected = background()->getContentSize().height / 2 -
             m_puzzle->getBoardLayer()->getContentSize().height / 2 - c.offset * scale;
@@ -221,7 +221,7 @@ TEST_F(IntroductionTest, CagesDropOntoTheirPigsAsTheBoardArrives)
     run(0.6);
     EXPECT_EQ(block(2, 1)->getChildrenCount(), 0u) << "no cage before the board is shown";
     tapScreen();
-    runUntilPlaying(2);
+    ASSERT_TRUE(runUntilPlaying(2));
     for (BlockSprite* pig : {block(2, 1), block(4, 3)}) {
         ASSERT_EQ(pig->getChildrenCount(), 1u);
         engine::Node* cage = pig->getChildren().front().get();

@@ -16,6 +16,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "server/SqliteStore.h"
+#include "tests/FrameWait.h"
 #include "tests/game/OnlineFixture.h"
 #include "tests/game/SceneTestKit.h"
 #include "tests/game/TestServers.h"
@@ -90,7 +91,7 @@ protected:
     // Waits for the popup to arrive and types the nickname into its entry box.
     void type(const std::string& text)
     {
-        ASSERT_TRUE(scenekit::runUntil([&] { return editBox() && editBox()->isVisible(); }));
+        ASSERT_TRUE(framewait::runUntilReply("the name box", [&] { return editBox() && editBox()->isVisible(); }));
         scenekit::tap(editBox());
         ASSERT_TRUE(editBox()->isEditing());
         while (!editBox()->getText().empty())
@@ -107,14 +108,15 @@ protected:
     // The texts of the gift popup once it has arrived, or empty when none comes.
     std::vector<std::string> nextGift()
     {
-        if (!scenekit::runUntil([&] { return giftModal() && giftModal()->numberOfRunningActions() == 0; }, 5))
+        if (!framewait::runUntilReply("the gift popup to rest",
+                                      [&] { return giftModal() && giftModal()->numberOfRunningActions() == 0; }))
             return {};
         return scenekit::texts(giftModal());
     }
     void dismissGift()
     {
         scenekit::tapAt(engine::Point(20, 20));
-        scenekit::runUntil([&] { return !giftModal(); }, 5);
+        EXPECT_TRUE(framewait::runUntilReply("the gift popup to close", [&] { return !giftModal(); }));
     }
 
     std::string storedName() { return store()->getStringForKey("name", "?"); }
@@ -160,10 +162,10 @@ TEST_F(LoadingSceneTest, FirstStartAsksANicknameRegistersItAndHandsOverToTheMovi
     EXPECT_EQ(real.accessLog().find("create_user"), std::string::npos) << "nothing is sent for a refused nickname";
     ASSERT_NO_FATAL_FAILURE(type("十个汉字十个汉字十个"));
     pressOk();
-    ASSERT_TRUE(scenekit::runUntil([&] { return !loading->isRegistering(); }));
+    ASSERT_TRUE(framewait::runUntilReply("the registration's end", [&] { return !loading->isRegistering(); }));
     EXPECT_GT(storedUno(), 0);
     EXPECT_EQ(storedName(), "十个汉字十个汉字十个");
-    ASSERT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
+    ASSERT_TRUE(framewait::runUntilReply("the opening movie", [&] { return movieShown(); }));
     EXPECT_NE(real.accessLog().find("/api/create_user.php"), std::string::npos);
     EXPECT_EQ(real.accessLog().find("owabi"), std::string::npos) << "a new player's registration asks no gifts";
     EXPECT_EQ(Util::getLife(), 5) << "the first start installed the data";
@@ -192,7 +194,7 @@ TEST_F(LoadingSceneTest, NicknameWithoutAUserNumberIsAskedAgain)
     start();
     ASSERT_NO_FATAL_FAILURE(type("again"));
     pressOk();
-    ASSERT_TRUE(scenekit::runUntil([&] { return storedUno() == 123; }));
+    ASSERT_TRUE(framewait::runUntilReply("player number 123", [&] { return storedUno() == 123; }));
     EXPECT_EQ(fake.count("/api/getowabi.php"), 0);
     EXPECT_EQ(fake.seen()[0].body, "name=again&uuid=device-A");
 }
@@ -217,7 +219,8 @@ TEST_F(LoadingSceneTest, FailedRegistrationKeepsNoNumberOffersARetryAndAWayOn)
         fake.answer(c.answer);
         ASSERT_NO_FATAL_FAILURE(type("pig"));
         pressOk();
-        ASSERT_TRUE(scenekit::runUntil([&] { return nameMessage() == c.message; })) << c.answer.body;
+        ASSERT_TRUE(framewait::runUntilReply("the name message", [&] { return nameMessage() == c.message; }))
+            << c.answer.body;
         EXPECT_EQ(storedName(), "") << c.answer.body;
         EXPECT_EQ(storedUno(), 0) << c.answer.body;
         EXPECT_TRUE(loading->isRegistering());
@@ -228,8 +231,8 @@ TEST_F(LoadingSceneTest, FailedRegistrationKeepsNoNumberOffersARetryAndAWayOn)
     fake.answer("77"); // the retry works once the server does
     ASSERT_NO_FATAL_FAILURE(type("pig"));
     pressOk();
-    ASSERT_TRUE(scenekit::runUntil([&] { return storedUno() == 77; }));
-    EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
+    ASSERT_TRUE(framewait::runUntilReply("player number 77", [&] { return storedUno() == 77; }));
+    EXPECT_TRUE(framewait::runUntilReply("the opening movie", [&] { return movieShown(); }));
 }
 
 TEST_F(LoadingSceneTest, FirstStartWithoutANetworkLetsThePlayerGoOnAndAsksAgainNextTime)
@@ -238,10 +241,10 @@ TEST_F(LoadingSceneTest, FirstStartWithoutANetworkLetsThePlayerGoOnAndAsksAgainN
     start();
     ASSERT_NO_FATAL_FAILURE(type("pig"));
     pressOk();
-    ASSERT_TRUE(scenekit::runUntil([&] { return nameMessage() == "圈外"; }));
+    ASSERT_TRUE(framewait::runUntilReply("the no-signal message", [&] { return nameMessage() == "圈外"; }));
     ASSERT_NE(nameButton(LoadingScene::kTagGoOn), nullptr);
     scenekit::tap(nameButton(LoadingScene::kTagGoOn));
-    ASSERT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
+    ASSERT_TRUE(framewait::runUntilReply("the opening movie", [&] { return movieShown(); }));
     EXPECT_EQ(storedName(), "");
     EXPECT_EQ(storedUno(), 0);
 
@@ -260,7 +263,7 @@ TEST_F(LoadingSceneTest, OkIsIgnoredWhileTheRegistrationIsOnItsWay)
     pressOk();
     pressOk();
     pressOk();
-    ASSERT_TRUE(scenekit::runUntil([&] { return storedUno() == 9; }));
+    ASSERT_TRUE(framewait::runUntilReply("player number 9", [&] { return storedUno() == 9; }));
     scenekit::run(0.5);
     EXPECT_EQ(fake.count("/api/create_user.php"), 1);
 }
@@ -287,13 +290,13 @@ TEST_F(LoadingSceneTest, GiftsForThePlayerAndForAllComeOneAfterAnotherAndArePaid
     dismissGift();
     EXPECT_EQ(nextGift(), (std::vector<std::string>{"For everyone", "Thanks for playing.", "点击画面继续"}));
     dismissGift();
-    EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
+    EXPECT_TRUE(framewait::runUntilReply("the opening movie", [&] { return movieShown(); }));
     EXPECT_EQ(Util::getPoint(), 1123);
     EXPECT_TRUE(db.ownGifts(uno).empty());
     EXPECT_TRUE(db.giftsToAll(uno).empty());
 
     restart();
-    EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
+    EXPECT_TRUE(framewait::runUntilReply("the opening movie", [&] { return movieShown(); }));
     EXPECT_EQ(Util::getPoint(), 1123);
 }
 
@@ -331,7 +334,7 @@ TEST_F(LoadingSceneTest, GiftThatCannotBeStoredIsNeitherPaidNorAcknowledged)
     Util::setPoint(1000);
     engine::FileUtils::setWriteHook([](const char*, const std::string&) { return false; });
     start();
-    EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
+    EXPECT_TRUE(framewait::runUntilReply("the opening movie", [&] { return movieShown(); }));
     engine::FileUtils::setWriteHook(nullptr);
     EXPECT_EQ(Util::getPoint(), 1000);
     EXPECT_EQ(db.ownGifts(uno).size(), 1u);
@@ -355,17 +358,17 @@ TEST_F(LoadingSceneTest, FailedAcknowledgementPaysOnceAndNeverHoldsTheGame)
     EXPECT_EQ(Util::getPoint(), 50);
     EXPECT_EQ(store()->getStringForKey(LoadingScene::kCreditedOwnKey, ""), "5") << "kept before the acknowledgement";
     dismissGift();
-    EXPECT_TRUE(scenekit::runUntil([&] { return movieShown() || giftModal(); }, 5));
+    EXPECT_TRUE(framewait::runUntilReply("the opening movie or a gift", [&] { return movieShown() || giftModal(); }));
     EXPECT_EQ(giftModal(), nullptr) << "the same gift again is not shown again";
-    EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
+    EXPECT_TRUE(framewait::runUntilReply("the opening movie", [&] { return movieShown(); }));
     EXPECT_EQ(Util::getPoint(), 50);
 
     // The next start: the server still has it. Acknowledged again, not paid, not shown.
     int acknowledged = fake.count("/api/retowabi.php");
     restart();
-    EXPECT_TRUE(scenekit::runUntil([&] { return movieShown() || giftModal(); }, 5));
+    EXPECT_TRUE(framewait::runUntilReply("the opening movie or a gift", [&] { return movieShown() || giftModal(); }));
     EXPECT_EQ(giftModal(), nullptr);
-    EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
+    EXPECT_TRUE(framewait::runUntilReply("the opening movie", [&] { return movieShown(); }));
     EXPECT_EQ(Util::getPoint(), 50);
     EXPECT_GT(fake.count("/api/retowabi.php"), acknowledged);
     EXPECT_EQ(fake.seen().back().body.find("uno=4"), 0u);
@@ -396,7 +399,7 @@ TEST_F(LoadingSceneTest, GiftsOfTheWrongShapeAreAcknowledgedButNotPaid)
         restart();
         EXPECT_EQ(nextGift(), (std::vector<std::string>{"t", "m", "点击画面继续"})) << c.addpoint;
         dismissGift();
-        EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5)) << c.addpoint;
+        EXPECT_TRUE(framewait::runUntilReply("the opening movie", [&] { return movieShown(); })) << c.addpoint;
         EXPECT_EQ(Util::getPoint(), c.after) << c.addpoint;
     }
     EXPECT_EQ(fake.count("/api/retowabi.php"), 6);
@@ -412,13 +415,13 @@ TEST_F(LoadingSceneTest, MaintenanceDownAndSilentServersEndTheGiftCheckQuietly)
         fake.answerPath("/api/getowabi.php", {{"[]"}});
         fake.answerPath("/api/get_all_owabi.php", {{"-999"}});
         start();
-        EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
+        EXPECT_TRUE(framewait::runUntilReply("the opening movie", [&] { return movieShown(); }));
         EXPECT_EQ(giftModal(), nullptr);
     }
     {
         ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(testservers::unusedPort())));
         restart();
-        EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
+        EXPECT_TRUE(framewait::runUntilReply("the opening movie", [&] { return movieShown(); }));
     }
     {
         FakeServer fake;
@@ -426,6 +429,6 @@ TEST_F(LoadingSceneTest, MaintenanceDownAndSilentServersEndTheGiftCheckQuietly)
         ServerRequest::setTimeout(0.5);
         fake.answer("[]", 30);
         restart();
-        EXPECT_TRUE(scenekit::runUntil([&] { return movieShown(); }, 5));
+        EXPECT_TRUE(framewait::runUntilReply("the opening movie", [&] { return movieShown(); }));
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/LayerColor.h"
 #include "engine/MessageBox.h"
 #include "engine/Sprite.h"
+#include "tests/FrameWait.h"
 #include "tests/game/SceneFlowFixture.h"
 
 using namespace engine;
@@ -55,15 +56,15 @@ protected:
             n += child->getTag() == MovieScene::kTagPlane;
         return n;
     }
-    // Runs in steps and notes the first time the title menu is the settled scene.
+    // Runs in steps of a tenth of a second; the game time until the title menu is the settled scene, -1 when it
+    // is not by `limit`.
     double runUntilMenu(double limit)
     {
-        for (double t = 0; t < limit; t += 0.1) {
-            run(0.1);
-            if (settledSceneName() == "MenuScene")
-                return t + 0.1;
-        }
-        return -1;
+        const double from = engine::Director::getInstance()->getTotalTime();
+        run(0.1);
+        if (!framewait::runFramesUntil(limit - 0.1, [&] { return settledSceneName() == "MenuScene"; }, {.step = 0.1}))
+            return -1;
+        return engine::Director::getInstance()->getTotalTime() - from;
     }
 
     RefPtr<MovieScene> movie;

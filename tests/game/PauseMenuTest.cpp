@@ -7,6 +7,7 @@
 #include "engine/Keyboard.h"
 #include "engine/UserDefault.h"
 
+#include "tests/FrameWait.h"
 #include "tests/game/BoardProbe.h"
 #include "tests/game/PlayFlowFixture.h"
 
@@ -208,10 +209,7 @@ TEST_F(PauseMenuTest, StopButtonIsDeadOnceTheStageIsCleared)
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
     ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
     drag(3, 0, 2, 0);
-    for (int i = 0; i < 600 && !m_puzzle->isCleared(); i++) {
-        run(1.0 / 60);
-    }
-    ASSERT_TRUE(m_puzzle->isCleared());
+    ASSERT_TRUE(framewait::runUntil("the stage to clear", 10, [&] { return m_puzzle->isCleared(); }));
     tap(PuzzleScene::kTagStopButton);
     engine::BackKey::press();
     run(0.6);

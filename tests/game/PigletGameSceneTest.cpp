@@ -51,7 +51,8 @@ protected:
     {
         EXPECT_TRUE(ServerRequest::setBaseUrl(url));
         PigletGameScene* game = start<PigletGameScene>(0.1);
-        EXPECT_TRUE(waitFor([&] { return visible(PigletGameScene::kTagWaiting) == nullptr; }, 8));
+        EXPECT_TRUE(framewait::runUntilReply("the server's answer",
+                                             [&] { return visible(PigletGameScene::kTagWaiting) == nullptr; }));
         run(0.7);
         return game;
     }
@@ -108,9 +109,9 @@ TEST_F(PigletGameSceneTest, OnePickADayBookedOnceBeforeTheShow)
     int price = 0;
     Util::getItemInfo(won, &name, &price, &detail);
     ASSERT_FALSE(name.empty());
-    EXPECT_TRUE(waitFor([&] { return shows(name + "\n获得了！"); }, 15)) << name;
+    EXPECT_TRUE(framewait::runUntil("the prize's name", 60, [&] { return shows(name + "\n获得了！"); })) << name;
 
-    ASSERT_TRUE(waitFor([&] { return shows(kEnd); }, 30));
+    ASSERT_TRUE(framewait::runUntil("the end of the show", 120, [&] { return shows(kEnd); }));
     EXPECT_EQ(holdings(), booked) << "the show books nothing more";
     tapAt(160, 20, 1.3);
     EXPECT_TRUE(runningLayer<MenuScene>());

@@ -8,6 +8,7 @@
 #include "engine/Menu.h"
 #include "engine/ScrollView.h"
 #include "server/SqliteStore.h"
+#include "tests/FrameWait.h"
 #include "tests/game/OnlineFixture.h"
 #include "tests/game/SceneTestKit.h"
 #include "tests/game/TestServers.h"
@@ -74,7 +75,8 @@ TEST_F(RankingPopupTest, TopOfTheStageAndTheOwnPlaceFromTheRealServer)
 
     ASSERT_TRUE(open());
     EXPECT_NE(scenekit::findLabel(popup, "alice顺位"), nullptr);
-    ASSERT_TRUE(scenekit::runUntil([&] { return listTexts().size() == 12 && !ownEntry().empty(); }));
+    ASSERT_TRUE(framewait::runUntilReply("twelve list texts and the own entry",
+                                         [&] { return listTexts().size() == 12 && !ownEntry().empty(); }));
     EXPECT_EQ(listTexts(),
               (std::vector<std::string>{"1位", "【", "   5000】", "carol", "2位", "【", "   4000】", "alice", "3位",
                                         "【", "    300】", "bob"}));
@@ -96,15 +98,18 @@ TEST_F(RankingPopupTest, MyFiftyToggleAsksTheRanksAroundThePlayer)
     fake.answer(R"([{"rank":"7","uno":"3","name":"me","score":"120"}])");
     store()->setIntegerForKey("uno", 3);
     open();
-    ASSERT_TRUE(scenekit::runUntil([&] { return fake.count("/api/get_ranking.php") == 2 && !listTexts().empty(); }));
+    ASSERT_TRUE(framewait::runUntilReply("the second request and a list", [&] {
+        return fake.count("/api/get_ranking.php") == 2 && !listTexts().empty();
+    }));
     ASSERT_NE(button(52), nullptr);
     scenekit::tap(button(52));
-    ASSERT_TRUE(scenekit::runUntil([&] { return fake.count("/api/get_ranking.php") == 3; }));
+    ASSERT_TRUE(framewait::runUntilReply("the third request", [&] { return fake.count("/api/get_ranking.php") == 3; }));
     EXPECT_EQ(button(52), nullptr);
     ASSERT_NE(button(51), nullptr);
     scenekit::run(0.3);
     scenekit::tap(button(51));
-    ASSERT_TRUE(scenekit::runUntil([&] { return fake.count("/api/get_ranking.php") == 4; }));
+    ASSERT_TRUE(
+        framewait::runUntilReply("the fourth request", [&] { return fake.count("/api/get_ranking.php") == 4; }));
     auto seen = fake.seen();
     EXPECT_EQ(seen[0].body, "world=1&area=1&stage=2&uno=3"); // the own entry, at once
     EXPECT_EQ(seen[1].body, "world=1&area=1&stage=2&from=0");
@@ -119,7 +124,7 @@ TEST_F(RankingPopupTest, WithoutAUserNumberOnlyTheListIsAsked)
     ASSERT_TRUE(ServerRequest::setBaseUrl(fake.url()));
     fake.answer("[]");
     open();
-    ASSERT_TRUE(scenekit::runUntil([&] { return fake.count("/api/get_ranking.php") == 1; }));
+    ASSERT_TRUE(framewait::runUntilReply("the first request", [&] { return fake.count("/api/get_ranking.php") == 1; }));
     scenekit::run(0.5);
     ASSERT_EQ(fake.seen().size(), 1u);
     EXPECT_EQ(fake.seen()[0].body, "world=1&area=1&stage=2&from=0");
@@ -131,7 +136,7 @@ TEST_F(RankingPopupTest, AStageNobodyHasPlayedSaysSoInsteadOfABlankList)
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
     store()->setIntegerForKey("uno", static_cast<int>(server::SqliteStore(real.dbPath).registerDevice("da", "alice")));
     open();
-    ASSERT_TRUE(scenekit::runUntil([&] { return !listTexts().empty(); }));
+    ASSERT_TRUE(framewait::runUntilReply("a list", [&] { return !listTexts().empty(); }));
     EXPECT_EQ(listTexts(), std::vector<std::string>{RankingPopup::kNoRecords});
 }
 
@@ -140,7 +145,7 @@ TEST_F(RankingPopupTest, DownServerAndMaintenanceShowTheirTexts)
     ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(testservers::unusedPort())));
     store()->setIntegerForKey("uno", 5);
     open();
-    ASSERT_TRUE(scenekit::runUntil([&] { return !listTexts().empty(); }));
+    ASSERT_TRUE(framewait::runUntilReply("a list", [&] { return !listTexts().empty(); }));
     EXPECT_EQ(listTexts(), std::vector<std::string>{RankingPopup::kTransportFailed});
     EXPECT_EQ(ownEntry(), "");
 
@@ -148,8 +153,8 @@ TEST_F(RankingPopupTest, DownServerAndMaintenanceShowTheirTexts)
     ASSERT_TRUE(ServerRequest::setBaseUrl(real.url()));
     server::SqliteStore(real.dbPath).setMaintenance(true);
     scenekit::tap(button(52));
-    ASSERT_TRUE(
-        scenekit::runUntil([&] { return listTexts() == std::vector<std::string>{RankingPopup::kMaintenance}; }));
+    ASSERT_TRUE(framewait::runUntilReply(
+        "the maintenance notice", [&] { return listTexts() == std::vector<std::string>{RankingPopup::kMaintenance}; }));
     scenekit::tap(button(10));
     scenekit::run(0.6);
     EXPECT_EQ(closed, 1);
@@ -176,10 +181,13 @@ TEST_F(RankingPopupTest, GarbageRepliesShowNoRowsAndNoGarbage)
         // Counted before opening: the first request can reach the server before open() returns.
         size_t asked = fake.seen().size() + 2;
         open();
-        ASSERT_TRUE(scenekit::runUntil([&] { return fake.seen().size() == asked; })) << c.answer.body;
+        ASSERT_TRUE(framewait::runUntilReply("the server to see every request", [&] {
+            return fake.seen().size() == asked;
+        })) << c.answer.body;
         // Seen by the server is not yet answered here: wait for both replies to reach the popup.
-        ASSERT_TRUE(scenekit::runUntil([] { return engine::HttpClient::getInstance()->pendingCount() == 0; }))
-            << c.answer.body;
+        ASSERT_TRUE(framewait::runUntilReply("every reply to reach the popup", [] {
+            return engine::HttpClient::getInstance()->pendingCount() == 0;
+        })) << c.answer.body;
         scenekit::run(0.1);
         std::vector<std::string> shown = listTexts();
         if (c.rows.size() == 4 && shown.size() > 4)
@@ -205,9 +213,10 @@ TEST_F(RankingPopupTest, CloseActsOnceAndALateOwnEntryIsDropped)
     ASSERT_NE(close, nullptr);
     scenekit::tap(close);
     scenekit::tap(close);
-    ASSERT_TRUE(scenekit::runUntil([&] { return closed > 0; }));
+    ASSERT_TRUE(framewait::runUntilReply("the popup to close", [&] { return closed > 0; }));
     EXPECT_EQ(popup->getParent(), nullptr);
-    ASSERT_TRUE(scenekit::runUntil([&] { return engine::HttpClient::getInstance()->pendingCount() == 0; }));
+    ASSERT_TRUE(framewait::runUntilReply("every reply to reach the game",
+                                         [&] { return engine::HttpClient::getInstance()->pendingCount() == 0; }));
     scenekit::run(0.5);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(ownEntry(), "");
@@ -229,7 +238,7 @@ TEST_F(RankingPopupTest, ALongNicknameKeepsClearOfTheCloseButtonAndNoRowHidesBeh
         if (popup)
             popup->removeFromParent();
         open(tags);
-        ASSERT_TRUE(scenekit::runUntil([&] { return listTexts().size() == 4; }));
+        ASSERT_TRUE(framewait::runUntilReply("four list texts", [&] { return listTexts().size() == 4; }));
         auto* menu = scenekit::findTag(popup, tags.menu);
         const engine::Rect title = scenekit::screenBox(scenekit::findTag(popup, RankingPopup::kTagTitle));
         const engine::Rect close = scenekit::screenBox(menu->getChildByTag(tags.close));

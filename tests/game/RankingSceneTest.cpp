@@ -12,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "server/SqliteStore.h"
+#include "tests/FrameWait.h"
 #include "tests/game/OnlineFixture.h"
 #include "tests/game/SceneTestKit.h"
 #include "tests/game/TestServers.h"
@@ -116,7 +117,8 @@ TEST_F(RankingSceneTest, PicksWorldAreaAndStageThenShowsItsRankingAndClimbsBack)
     scenekit::tap(arrow(RankingScene::kTagStageArrow + 2));
     EXPECT_EQ(title(), Util::getStageInfo(1, 1, 2)->getName());
     EXPECT_TRUE(scenekit::findTag(browser, RankingScene::kTagOwnPanel)->isVisible());
-    ASSERT_TRUE(scenekit::runUntil([&] { return rows().size() == 8 && !ownEntry().empty(); }));
+    ASSERT_TRUE(framewait::runUntilReply("the eight rows and the own entry",
+                                         [&] { return rows().size() == 8 && !ownEntry().empty(); }));
     EXPECT_EQ(rows(), (std::vector<std::string>{"1位", "【", "   12345】", "other", "2位", "【", "     600】", "me"}));
     EXPECT_EQ(ownEntry(), " 2位【600】");
 
@@ -130,13 +132,11 @@ TEST_F(RankingSceneTest, PicksWorldAreaAndStageThenShowsItsRankingAndClimbsBack)
     EXPECT_EQ(title(), "榜单");
     back();
     back(); // pressed twice: leaves once
-    ASSERT_TRUE(scenekit::runUntil(
-        [&] {
-            auto* running = engine::Director::getInstance()->getRunningScene();
-            return running && !running->getChildren().empty() &&
-                dynamic_cast<OptionMenuScene*>(running->getChildren().front().get());
-        },
-        3));
+    ASSERT_TRUE(framewait::runUntilReply("the option menu", [&] {
+        auto* running = engine::Director::getInstance()->getRunningScene();
+        return running && !running->getChildren().empty() &&
+            dynamic_cast<OptionMenuScene*>(running->getChildren().front().get());
+    }));
     EXPECT_EQ(count("show_adview"), 1);
 }
 
@@ -149,10 +149,12 @@ TEST_F(RankingSceneTest, DownServerAndMaintenanceShowTheirTextsAndTheOwnEntryIsA
     scenekit::tap(arrow(RankingScene::kTagWorldArrow + 1));
     scenekit::tap(arrow(RankingScene::kTagAreaArrow + 1));
     scenekit::tap(arrow(RankingScene::kTagStageArrow + 1));
-    ASSERT_TRUE(scenekit::runUntil([&] { return rows() == std::vector<std::string>{RankingPopup::kMaintenance}; }));
+    ASSERT_TRUE(framewait::runUntilReply(
+        "the maintenance notice", [&] { return rows() == std::vector<std::string>{RankingPopup::kMaintenance}; }));
     EXPECT_EQ(ownEntry(), "");
     // The own entry's request may still be on its way when the list's answer is shown.
-    ASSERT_TRUE(scenekit::runUntil([&] { return fake.count("/api/get_ranking.php") == 2; }));
+    ASSERT_TRUE(framewait::runUntilReply("the second ranking request",
+                                         [&] { return fake.count("/api/get_ranking.php") == 2; }));
     // The list and the own entry are in flight together and may arrive in either order.
     auto requests = fake.seen();
     EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
@@ -161,7 +163,9 @@ TEST_F(RankingSceneTest, DownServerAndMaintenanceShowTheirTextsAndTheOwnEntryIsA
     ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(testservers::unusedPort())));
     back();
     scenekit::tap(arrow(RankingScene::kTagStageArrow + 1));
-    ASSERT_TRUE(scenekit::runUntil([&] { return rows() == std::vector<std::string>{RankingPopup::kTransportFailed}; }));
+    ASSERT_TRUE(framewait::runUntilReply("the transport failure notice", [&] {
+        return rows() == std::vector<std::string>{RankingPopup::kTransportFailed};
+    }));
     back();
     EXPECT_EQ(title(), "北海道") << "the browser stays usable";
 }
@@ -178,7 +182,8 @@ TEST_F(RankingSceneTest, TheOwnPanelTheListAndItsButtonLieApartAndLongRowsStayIn
     scenekit::tap(arrow(RankingScene::kTagWorldArrow + 1));
     scenekit::tap(arrow(RankingScene::kTagAreaArrow + 1));
     scenekit::tap(arrow(RankingScene::kTagStageArrow + 1));
-    ASSERT_TRUE(scenekit::runUntil([&] { return rows().size() == 4 && !ownEntry().empty(); }));
+    ASSERT_TRUE(framewait::runUntilReply("four rows and the own entry",
+                                         [&] { return rows().size() == 4 && !ownEntry().empty(); }));
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const engine::Rect panel = scenekit::screenBox(scenekit::findTag(browser, RankingScene::kTagOwnPanel));

@@ -1,7 +1,6 @@
 // The result of a cleared stage on the real scene: the count-up, the flags, the high-score badge and the stored best,
 // the reward popup, sharing, the ranking round trip, and where the stage leads.
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "engine/MessageBox.h"
 #include "engine/Scene.h"
 
+#include "tests/FrameWait.h"
 #include "tests/game/BoardProbe.h"
 #include "tests/game/PlayFlowFixture.h"
 #include "tests/game/TestServers.h"
@@ -95,22 +95,16 @@ public:
         engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
         ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
         drag(3, 0, 2, 0);
-        for (int i = 0; i < 60 * 60 && !m_puzzle->isCleared(); i++) {
-            run(1.0 / 60);
-        }
-        ASSERT_TRUE(m_puzzle->isCleared());
+        ASSERT_TRUE(framewait::runUntil("the stage to clear", 60, [&] { return m_puzzle->isCleared(); }));
     }
 
-    // Runs until the result popup's count-up has begun (the popup has arrived).
-    bool runUntilCountUp()
+    // Runs until the result popup's count-up has begun (the popup has arrived), from the next frame on.
+    ::testing::AssertionResult runUntilCountUp()
     {
-        for (int i = 0; i < 60 * 60; i++) {
-            run(1.0 / 60);
-            if (scoreLabel() && m_puzzle->isScheduled(&PuzzleScene::showClearPopupScoreTimer)) {
-                return true;
-            }
-        }
-        return false;
+        run(1.0 / 60);
+        return framewait::runUntil("the result's count-up", 60 - 1.0 / 60, [&] {
+            return scoreLabel() && m_puzzle->isScheduled(&PuzzleScene::showClearPopupScoreTimer);
+        });
     }
 
     engine::Node* frame() const
@@ -213,9 +207,8 @@ TEST_P(ResultFlags, LightOneAfterAnotherAndStopAtTheFirstUnmetThreshold)
     ASSERT_NO_FATAL_FAILURE(clearStage(100, c.middle, c.max));
     ASSERT_TRUE(runUntilCountUp());
     EXPECT_EQ(litFlags(), "---") << "dark while counting";
-    for (int i = 0; i < 200 && m_puzzle->isScheduled(&PuzzleScene::showClearPopupScoreTimer); i++) {
-        run(1.0 / 60);
-    }
+    EXPECT_TRUE(framewait::runUntil("the count-up's end", 200.0 / 60,
+                                    [&] { return !m_puzzle->isScheduled(&PuzzleScene::showClearPopupScoreTimer); }));
     run(0.35);
     EXPECT_EQ(litFlags(), std::string(c.lit).substr(0, 1) + "--") << "green lights first, alone";
     run(2);
@@ -323,17 +316,10 @@ TEST_F(ResultTest, RankingDuringTheCountUpRebuildsTheResultAtItsFinalScoreWithou
     EXPECT_EQ(frame(), nullptr);
     ASSERT_TRUE(onScreen(72)) << "the ranking popup's close button";
     // The list is asked of a server that is not there; the popup takes no touch until that answer is in.
-    for (int i = 0; i < 500 && onScreen(RankingPopup::kTagBlocker); i++) {
-        run(1.0 / 60);
-        usleep(2000);
-    }
-    ASSERT_FALSE(onScreen(RankingPopup::kTagBlocker));
+    ASSERT_TRUE(framewait::runUntilReply("the list's answer", [&] { return !onScreen(RankingPopup::kTagBlocker); }));
     ASSERT_TRUE(tap(72));
     run(0.6);
-    for (int i = 0; i < 60 && !frame(); i++) {
-        run(1.0 / 60);
-    }
-    ASSERT_NE(frame(), nullptr) << "the result is back";
+    ASSERT_TRUE(framewait::runUntil("the result to come back", 1, [&] { return frame() != nullptr; }));
     run(0.6);
     EXPECT_EQ(scoreLabel()->getString(), std::to_string(m_puzzle->getScore()));
     EXPECT_EQ(litFlags(), "g--") << "lit at once";

@@ -1,4 +1,5 @@
 // Match scanning through the real scene: dealt boards hold no line, and where long lines and crossings put specials.
+#include "tests/FrameWait.h"
 #include "tests/game/BoardFixture.h"
 
 using namespace boardtest;
@@ -107,12 +108,9 @@ TEST_F(BoardTest, RowOfFiveMadeByAFallingPigPutsThePotOnItsLeftmostCell)
                                        "5  3  2  5  3  4  5\n"
                                        "1  1  2  1  1  5  3\n"));
     drag(3, 2, 2, 2);
-    bool potMade = false;
-    for (int i = 0; i < 100 && !potMade; i++) {
-        run(0.05);
-        potMade = kindAt(0, 0) == kBlockKinchoki;
-    }
-    EXPECT_TRUE(potMade);
+    run(0.05);
+    EXPECT_TRUE(
+        framewait::runUntil("the pot", 5 - 0.05, [&] { return kindAt(0, 0) == kBlockKinchoki; }, {.step = 0.05}));
     for (int x = 1; x < 5; x++) {
         EXPECT_TRUE(block(x, 0)->isRemove()) << x;
     }
@@ -270,10 +268,7 @@ TEST_P(SpecialLookTest, ANewSpecialShowsItsPictureAtItsHeight)
     const LookCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, c.picture));
     drag(c.fromX, c.fromY, c.toX, c.toY);
-    for (int i = 0; i < 100 && kindAt(c.x, c.y) != c.kind; i++) {
-        run(0.05);
-    }
-    ASSERT_EQ(kindAt(c.x, c.y), c.kind);
+    ASSERT_TRUE(framewait::runUntil("the special", 5, [&] { return kindAt(c.x, c.y) == c.kind; }, {.step = 0.05}));
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->spriteFrameByName(c.frame);
     ASSERT_TRUE(frame);
     EXPECT_TRUE(block(c.x, c.y)->isFrameDisplayed(frame)) << c.frame;

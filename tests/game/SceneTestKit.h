@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,18 +23,6 @@ inline void run(double seconds)
         engine::Director::getInstance()->tick(1.0 / 60);
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
-}
-
-// Runs frames of 1/60 s until `done`, for at most `seconds` of real time (game time runs ahead of it); answers
-// `done()`.
-inline bool runUntil(const std::function<bool()>& done, double seconds = 10)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        engine::Director::getInstance()->tick(1.0 / 60);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return done();
 }
 
 // Whether the node and all its parents are visible and it is in the running scene.

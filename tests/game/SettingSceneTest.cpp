@@ -165,7 +165,7 @@ TEST_F(SettingSceneTest, NicknameChangeOnTheRealServer)
     ASSERT_NO_FATAL_FAILURE(enter("新的小猪"));
     ASSERT_TRUE(tap(SettingScene::kTagChange, 0));
     EXPECT_EQ(settings->getPendingName(), "新的小猪");
-    ASSERT_TRUE(waitFor([&] { return settings->getPendingName().empty(); }));
+    ASSERT_TRUE(framewait::runUntilReply("the name's reply", [&] { return settings->getPendingName().empty(); }));
     EXPECT_EQ(message(), "变更了");
     EXPECT_EQ(store()->getStringForKey("name"), "新的小猪");
 
@@ -173,7 +173,7 @@ TEST_F(SettingSceneTest, NicknameChangeOnTheRealServer)
     store()->setIntegerForKey("uno", 999999);
     ASSERT_NO_FATAL_FAILURE(enter("别的名字"));
     ASSERT_TRUE(tap(SettingScene::kTagChange, 0));
-    ASSERT_TRUE(waitFor([&] { return settings->getPendingName().empty(); }));
+    ASSERT_TRUE(framewait::runUntilReply("the name's reply", [&] { return settings->getPendingName().empty(); }));
     EXPECT_EQ(message(), "发生了错误。");
     EXPECT_EQ(store()->getStringForKey("name"), "新的小猪");
 }
@@ -186,7 +186,7 @@ TEST_F(SettingSceneTest, ServerDownSaysOutOfRangeAndKeepsTheNickname)
     SettingScene* settings = start<SettingScene>();
     ASSERT_NO_FATAL_FAILURE(enter("new"));
     ASSERT_TRUE(tap(SettingScene::kTagChange, 0));
-    ASSERT_TRUE(waitFor([&] { return settings->getPendingName().empty(); }));
+    ASSERT_TRUE(framewait::runUntilReply("the name's reply", [&] { return settings->getPendingName().empty(); }));
     EXPECT_EQ(message(), "圈外");
     EXPECT_EQ(store()->getStringForKey("name"), "old") << "a failed change must not unregister the player";
     // The screen is still usable.

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "tests/FrameWait.h"
 #include "tests/game/BoardFixture.h"
 #include "tests/game/BoardProbe.h"
 
@@ -67,9 +68,8 @@ TEST_F(BoardTest, StuckBoardAfterAMoveEndsTheStageInsteadOfTheSixthShuffle)
 {
     ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, stuckBoard("1 1 3 1 O O O")));
     drag(3, 0, 2, 0);
-    for (int i = 0; i < 80 && m_puzzle->getStageEndCalls().empty(); i++) {
-        run(0.5);
-    }
+    EXPECT_TRUE(framewait::runUntil("the stage to end", 40, [&] { return !m_puzzle->getStageEndCalls().empty(); },
+                                    {.step = 0.5}));
     EXPECT_EQ(m_puzzle->getStageEndCalls(), std::vector<std::string>{"showGameOver 3"});
     EXPECT_EQ(m_puzzle->getShuffleCount(), 5);
     expectBoardConsistent();
@@ -83,10 +83,8 @@ TEST_F(BoardTest, StuckBoardBeforeTheFirstMoveShufflesWithoutEnd)
     EXPECT_TRUE(m_puzzle->isShuffling());
     EXPECT_NE(m_puzzle->getChildByTag(PuzzleScene::kTagBackground)->getChildByTag(PuzzleScene::kTagShuffleMessage),
               nullptr);
-    for (int i = 0; i < 60 && m_puzzle->getShuffleCount() < 7; i++) {
-        run(0.5);
-    }
-    EXPECT_GE(m_puzzle->getShuffleCount(), 7);
+    EXPECT_TRUE(
+        framewait::runUntil("seven shuffles", 30, [&] { return m_puzzle->getShuffleCount() >= 7; }, {.step = 0.5}));
     EXPECT_TRUE(m_puzzle->getStageEndCalls().empty());
 }
 

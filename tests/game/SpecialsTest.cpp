@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/FrameWait.h"
 #include "tests/game/BoardFixture.h"
 #include "tests/game/BoardProbe.h"
 
@@ -185,10 +186,7 @@ TEST_F(BoardTest, BoarLineReservesTheBoarItCrossesWhichThenRunsAlongItsColumn)
               ". . . . . . .\n");
     EXPECT_EQ(second->getRemoveReson(), kRemoveVertical);
     // The row goes first; when the board rests the reserved boar fires on its own.
-    for (int i = 0; i < 600 && !second->isRemove(); i++) {
-        run(1.0 / 60);
-    }
-    ASSERT_TRUE(second->isRemove()) << "the reserved boar never fired";
+    ASSERT_TRUE(framewait::runUntil("the reserved boar to fire", 10, [&] { return second->isRemove(); }));
     EXPECT_EQ(block(0, 3), second.get());
     EXPECT_EQ(flaggedPicture(*this),
               "x . . . . . .\n"

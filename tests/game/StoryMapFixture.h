@@ -30,6 +30,7 @@
 #include "engine/TouchDispatcher.h"
 #include "engine/Transition.h"
 #include "engine/UserDefault.h"
+#include "tests/FrameWait.h"
 #include "tests/game/GameDataFixture.h"
 #include "tests/game/GeneratedAssets.h"
 #include "tests/game/SceneTestKit.h"
@@ -242,9 +243,9 @@ protected:
     }
 
     // Runs frames until the map's clock check has been answered either way.
-    bool waitForTimeCheck()
+    ::testing::AssertionResult waitForTimeCheck()
     {
-        return scenekit::runUntil([this] {
+        return framewait::runUntilReply("the clock check's answer", [this] {
             return !m_map->isTimeCheckPending() || m_map->isTimeErrorShown() || m_map->isTimeErrorWaiting();
         });
     }

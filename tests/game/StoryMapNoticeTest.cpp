@@ -1,5 +1,6 @@
 // The story map's clock check, lives countdown, special-item notices and tutorials: the real server, a down, slow or
 // wrong one, recovery across periods, and notices that come one after another before the marker walks.
+#include "tests/FrameWait.h"
 #include "tests/game/StoryMapFixture.h"
 
 #include <set>
@@ -27,9 +28,9 @@ protected:
     std::string runUntilLifeChanges()
     {
         std::string before = barLabel(StoryMapScene::kTagLifeCount)->getString();
-        for (int i = 0; i < 132 && barLabel(StoryMapScene::kTagLifeCount)->getString() == before; i++) {
-            engine::Director::getInstance()->tick(1.0 / 60);
-        }
+        // A count that stays is an answer too: the tests compare the text.
+        static_cast<void>(framewait::runFramesUntil(
+            2.2, [&] { return barLabel(StoryMapScene::kTagLifeCount)->getString() != before; }));
         return barLabel(StoryMapScene::kTagLifeCount)->getString();
     }
 

@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/SpriteFrameCache.h"
 
+#include "tests/FrameWait.h"
 #include "tests/game/BoardFixture.h"
 #include "tests/game/BoardProbe.h"
 #include "tests/game/GeneratedAssets.h"
@@ -120,9 +121,7 @@ TEST_F(TurnTest, TimedStageThatRunsOutDuringACascadeWaitsForTheBoardToRest)
     startWithMinScore(row, with(kDiagonals, kBottomLine), 100000);
     run(0.4); // the clock's only tick falls into the cascade
     drag(3, 0, 2, 0);
-    for (int i = 0; i < 120 && m_puzzle->getRemainTime() > 0; i++) {
-        run(1.0 / 60);
-    }
+    ASSERT_TRUE(framewait::runUntil("the clock to run out", 2, [&] { return m_puzzle->getRemainTime() <= 0; }));
     ASSERT_EQ(m_puzzle->getRemainTime(), 0);
     EXPECT_FALSE(m_puzzle->isBoardIdle()) << "the clock ran out mid-cascade";
     ASSERT_TRUE(settle());

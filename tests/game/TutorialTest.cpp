@@ -9,6 +9,7 @@
 #include "engine/Label.h"
 #include "engine/UserDefault.h"
 
+#include "tests/FrameWait.h"
 #include "tests/game/BoardProbe.h"
 #include "tests/game/PlayFlowFixture.h"
 
@@ -57,9 +58,7 @@ public:
         // The title card is tapped away; the lesson, when due, opens as the board arrives.
         run(0.6);
         taptest::tapAt(engine::Point(160, 240));
-        for (int i = 0; i < 120 && !m_puzzle->isPlaying() && !boxOpen(); i++) {
-            run(1.0 / 60);
-        }
+        ASSERT_TRUE(framewait::runUntil("play or a lesson", 2, [&] { return m_puzzle->isPlaying() || boxOpen(); }));
         run(0.3);
     }
 
