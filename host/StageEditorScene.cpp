@@ -52,6 +52,12 @@ const FieldInfo kFields[StageEditorScene::kGoalField] = {
     {"bonus", &StageRecord::bonusPoint},
     {"countdown", &StageRecord::oldpigCount},
     {"fall limit", &StageRecord::oldpigFallLimit},
+    {"node kind", &StageRecord::stageKind},
+    {"world", &StageRecord::worldNo},
+    {"area", &StageRecord::areaNo},
+    {"stage no", &StageRecord::stageNo},
+    {"map x", &StageRecord::posX},
+    {"map y", &StageRecord::posY},
     {"item kind", nullptr},
     {"item name", nullptr},
     {"item detail", nullptr},
@@ -61,6 +67,12 @@ bool isItemField(int field)
 {
     return field == StageEditorScene::kItemKind || field == StageEditorScene::kItemName ||
         field == StageEditorScene::kItemDetail;
+}
+
+// Fields whose bounds reach past the row: the stage's place among the others and its clear item.
+bool isCheckedWithTheContent(int field)
+{
+    return isItemField(field) || (field >= StageEditorScene::kNodeKind && field <= StageEditorScene::kMapY);
 }
 
 ContentDatabase::Texts textsOf(const StageContent& content)
@@ -594,8 +606,8 @@ bool StageEditorScene::enterField(int field, const std::string& text)
     for (const std::string& problem : stageRowProblems(r.boundValues()))
         if (std::find(before.begin(), before.end(), problem) == before.end())
             return refuse(problem);
-    // The clear item's bounds are the content check's own.
-    if (isItemField(field))
+    // The map's and the clear item's bounds are the content check's own.
+    if (isCheckedWithTheContent(field))
         if (std::optional<std::string> fault = newContentFault(next))
             return refuse(*fault);
     refusal_.clear();
@@ -1173,7 +1185,8 @@ std::string StageEditorScene::dumpFields() const
         << ", \"kinds\": " << r.blockKind << ", \"moves\": " << r.moveCount << ", \"time\": " << r.time
         << ", \"min\": " << r.minScore << ", \"middle\": " << r.middleScore << ", \"max\": " << r.maxScore
         << ", \"bonus\": " << r.bonusPoint << ", \"countdown\": " << r.oldpigCount
-        << ", \"fall_limit\": " << r.oldpigFallLimit << ", \"clear_item\": ";
+        << ", \"fall_limit\": " << r.oldpigFallLimit << ", \"node_kind\": " << r.stageKind << ", \"map\": [" << r.posX
+        << ", " << r.posY << "], \"clear_item\": ";
     if (const auto& item = stage_.clearItem)
         out << "{\"no\": " << item->no << ", \"kind\": " << item->kind
             << ", \"name\": " << SceneProbe::jsonString(item->name)

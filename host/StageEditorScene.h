@@ -51,6 +51,12 @@ public:
         kBonus,
         kCountdown,
         kFallLimit,
+        kNodeKind, // the stage's node on the story map: its kind, the stage's numbers, its position
+        kWorld,
+        kArea,
+        kStageNumber,
+        kMapX,
+        kMapY,
         kItemKind, // the clear item's
         kItemName,
         kItemDetail,

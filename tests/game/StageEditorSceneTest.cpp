@@ -350,6 +350,56 @@ TEST_F(StageEditorTest, TheClearItemIsHeldToTheChecksBoundsAndSavedAsItsOwnRow)
     EXPECT_FALSE(editor->stage().clearItem);
 }
 
+TEST_F(StageEditorTest, TheMapNodeIsHeldToTheChecksBoundsAndSavedInTheStagesRow)
+{
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    const std::string stages = content("stages.sql"), layouts = content("layouts.sql"), items = content("items.sql");
+    using F = StageEditorScene;
+    struct Case {
+        const char* id;
+        int field;
+        const char* text;
+        const char* refusal; // "" = accepted
+    };
+    // Stage 7 (1-2-1) stands at (2210, 310), stage 8 at (2246, 558).
+    const Case cases[] = {
+        {"1", F::kMapY, "330",
+         "map y: stage 7 (1-2-1) and stage 8 (1-2-2): nodes (2210,310) and (2246,330) are closer than 90 on the map"},
+        {"2", F::kMapX, "2600", "map x: stage 8 (1-2-2): map position (2600,558) outside 0..2560"},
+        {"3", F::kMapX, "-1", "map x: stage 8 (1-2-2): map position (-1,558) outside 0..2560"},
+        {"4", F::kNodeKind, "1", "node kind: stage 8 (1-2-2): has a clear item but is not a pink node"},
+        {"5", F::kNodeKind, "3", "node kind: stage_kind 3, expected 1 or 2"},
+        {"6", F::kWorld, "2", "world: stage 8 (2-2-2): world 2, expected 1"},
+        {"7", F::kArea, "3", "area: stage 8 (1-3-2): stage_no should be 1"},
+        {"8", F::kStageNumber, "3", "stage no: stage 8 (1-2-3): stage_no should be 2"},
+        {"9", F::kMapX, "2300", ""},
+        {"10", F::kMapY, "600", ""},
+    };
+    for (const Case& c : cases) {
+        EditedStage before = editor->stage();
+        bool accepted = editor->enterField(c.field, c.text);
+        EXPECT_EQ(accepted, std::string(c.refusal).empty()) << c.id;
+        EXPECT_EQ(editor->refusal(), c.refusal) << c.id;
+        if (!accepted) {
+            EXPECT_EQ(editor->stage(), before) << c.id;
+        }
+    }
+    ASSERT_TRUE(editor->save()) << editor->saveMessages().front();
+    // stages.sql changes in stage 8's row only, in its last two columns; the other files keep every byte.
+    const std::string oldRow = "  (  8, '松岛海湾',          ''  , 1, 2,  2,   2,   7,    2,   5,  0,  0,  1,  0,  0,"
+                               "  0,  0,  0,   13,   40,   5200,  23700,  42100,   0, 2246,  558),";
+    ASSERT_NE(stages.find(oldRow), std::string::npos);
+    std::string expected = stages;
+    expected.replace(stages.find(oldRow), oldRow.size(),
+                     "  (  8, '松岛海湾',          ''  , 1, 2,  2,   2,   7,    2,   5,  0,  0,  1,  0,  0,"
+                     "  0,  0,  0,   13,   40,   5200,  23700,  42100,   0, 2300,  600),");
+    EXPECT_EQ(content("stages.sql"), expected);
+    EXPECT_TRUE(content("layouts.sql") == layouts);
+    EXPECT_TRUE(content("items.sql") == items);
+    EXPECT_NE(editor->dumpFields().find("\"node_kind\": 2, \"map\": [2300, 600]"), std::string::npos);
+}
+
 TEST_F(StageEditorTest, ASaveTheCheckRefusesWritesNothingAndSaysWhy)
 {
     StageEditorScene* editor = start();
