@@ -10,6 +10,7 @@
 #include "Classes/BlockKind.h"
 #include "Classes/BlockSprite.h"
 #include "Classes/BoardKeys.h"
+#include "Classes/Popup.h"
 #include "Classes/PuzzleBoard.h"
 #include "Classes/PuzzleItemBar.h"
 #include "Classes/PuzzleItemQueue.h"
@@ -525,7 +526,7 @@ public:
     static ModalLayer* popupOf(engine::Node* button);
     // The first accepted press: the popup's menus and touch callback stop answering, so it acts once.
     static void disablePopup(engine::Node* popup);
-    // Disables the popup, slides it above the screen in 0.5 s (back-in), then runs after with it (which removes it).
+    // Disables the popup, slides it above the screen in 0.5 s (back-in), removes it, then runs after with it.
     void slidePopupAway(engine::Node* popup, engine::SEL_CallFuncN after);
     void slidePopupAway(engine::Node* popup, engine::SEL_CallFuncND after, void* data);
     void slidePopupAway(engine::Node* popup, std::function<void(engine::Node*)> after);
@@ -752,6 +753,7 @@ private:
     bool m_isCheckingTime = false;
 
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
+    Popup::Path popupPath(engine::Node* popup) const;
     void highlightCells(const char* arrowFrame, PositionIndex pig, bool arrowBelow,
                         const std::vector<PositionIndex>& lit);
     void undoHighlight(PositionIndex blinking);

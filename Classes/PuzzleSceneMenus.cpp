@@ -193,35 +193,24 @@ void PuzzleScene::disablePopup(engine::Node* popup)
     }
 }
 
-namespace {
-// The slide that takes a popup to (width / 2, height + its height), whatever its own anchor and parent.
-engine::RefPtr<engine::FiniteTimeAction> slideAbove(engine::Node* popup)
+Popup::Path PuzzleScene::popupPath(engine::Node* popup) const
 {
+    // Rest at the window's centre and leave to just above it, whatever the background's size and the popup's anchor.
     const engine::Size& win = engine::Director::getInstance()->getWinSize();
     const engine::Size& size = popup->getContentSize();
     engine::Point now = popup->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
-    engine::Point delta(win.width / 2 - now.x, win.height + size.height - now.y);
-    return engine::EaseBackIn::create(engine::MoveBy::create(Popup::kSlideTime, delta));
+    engine::Point above = popup->getPosition() + engine::Point(win.width / 2 - now.x, win.height + size.height - now.y);
+    return Popup::Path{m_background->convertToNodeSpace(engine::Point(win.width / 2, win.height / 2)), above};
 }
-} // namespace
 
 void PuzzleScene::slidePopupAway(engine::Node* popup, engine::SEL_CallFuncN after)
 {
-    if (!popup) {
-        return;
-    }
-    disablePopup(popup);
-    popup->runAction(engine::Sequence::create(slideAbove(popup), engine::CallFuncN::createWithSelector(this, after)));
+    slidePopupAway(popup, [this, after](engine::Node* node) { (this->*after)(node); });
 }
 
 void PuzzleScene::slidePopupAway(engine::Node* popup, engine::SEL_CallFuncND after, void* data)
 {
-    if (!popup) {
-        return;
-    }
-    disablePopup(popup);
-    popup->runAction(
-        engine::Sequence::create(slideAbove(popup), engine::CallFuncND::createWithSelector(this, after, data)));
+    slidePopupAway(popup, [this, after, data](engine::Node* node) { (this->*after)(node, data); });
 }
 
 void PuzzleScene::slidePopupAway(engine::Node* popup, std::function<void(engine::Node*)> after)
@@ -230,7 +219,8 @@ void PuzzleScene::slidePopupAway(engine::Node* popup, std::function<void(engine:
         return;
     }
     disablePopup(popup);
-    popup->runAction(engine::Sequence::create(slideAbove(popup), engine::CallFuncN::create(std::move(after))));
+    engine::RefPtr<engine::Node> kept(popup);
+    Popup::slideOut(popup, popupPath(popup), [kept, after = std::move(after)] { after(kept.get()); });
 }
 
 engine::RefPtr<ModalLayer> PuzzleScene::createPopup(const char* frameName, engine::Sprite*& frame, int frameTag)
@@ -249,15 +239,9 @@ void PuzzleScene::showPopup(ModalLayer* popup, int tag, int z, std::function<voi
 {
     Popup::fitTexts(popup);
     m_background->addChild(popup, z, tag);
-    const engine::Size& win = engine::Director::getInstance()->getWinSize();
-    engine::Point centre = m_background->convertToNodeSpace(engine::Point(win.width / 2, win.height / 2));
     // Popups must move while the scene is paused: their actions run on themselves, not on the scene.
-    auto slide = engine::EaseBackOut::create(engine::MoveTo::create(Popup::kSlideTime, centre));
-    if (after) {
-        popup->runAction(engine::Sequence::create(slide, engine::CallFuncN::create(std::move(after))));
-    } else {
-        popup->runAction(slide);
-    }
+    Popup::slideIn(popup, popupPath(popup),
+                   after ? [popup, after = std::move(after)] { after(popup); } : std::function<void()>{});
 }
 
 void PuzzleScene::showMenuPopup()
