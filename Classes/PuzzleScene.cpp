@@ -71,6 +71,7 @@ bool PuzzleScene::init()
     m_winHeight = win.height;
     m_uiScale = m_winWidth / 640 / 1.1f;
     setTouchEnabled(true);
+    m_result = new PuzzleResultPopup(*this);
     AppPlatform::hideAdView();
     return true;
 }

@@ -1,6 +1,7 @@
 // The puzzle scene: one stage's board, its swaps and cascades, and the play around it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <map>
@@ -14,7 +15,9 @@
 #include "Classes/PuzzleBoard.h"
 #include "Classes/PuzzleItemBar.h"
 #include "Classes/PuzzleItemQueue.h"
+#include "Classes/PuzzleResultPopup.h"
 #include "Classes/PuzzleStageEnd.h"
+#include "Classes/PuzzleStageEndHost.h"
 #include "Classes/PuzzleTurn.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
@@ -36,7 +39,7 @@ class StageInfo;
 struct SpecialLook;
 enum class SceneTransition;
 
-class PuzzleScene : public engine::Layer, public PuzzleItemTags {
+class PuzzleScene : public engine::Layer, public PuzzleItemTags, private PuzzleStageEndHost {
 public:
     // Why a stage was lost.
     enum kGameOver {
@@ -276,7 +279,7 @@ public:
     void doClearBounsChangeAfter(engine::Node* node);
     // The result of a cleared stage: stores the score (once), then the popup slides in; animated from the bonus
     // phase, at once when rebuilt after the ranking.
-    void showClearPopup(bool animate);
+    void showClearPopup(bool animate) override;
     // The out-of-moves or time-up banner.
     void showOverLabel(kGameOver reason);
     // The game-over popup: every timer of the scene stops; retry or leave.
@@ -359,33 +362,34 @@ public:
     static constexpr int kTagShareFacebook = 80;
     static constexpr int kTagShareLine = 81;
     // The result popup has arrived: the count-up starts (animated) or the score shows at once.
-    void showClearPopupAfter(engine::Node* node, void* animate);
+    void showClearPopupAfter(engine::Node* node, void* animate) { m_result->arrived(node, animate != nullptr); }
     // One step of the count-up, every 0.005 s.
-    void showClearPopupScoreTimer(float dt);
+    void showClearPopupScoreTimer(float) { m_result->countUpStep(); }
     // The flags light one after another while the score reaches their thresholds (step 1 green to 3 red).
-    void showFlagAfter(engine::Ref* object, void* step);
+    void showFlagAfter(engine::Ref*, void* step)
+    {
+        m_result->lightFlags(static_cast<int>(reinterpret_cast<intptr_t>(step)));
+    }
     // The high-score badge has landed.
-    void updateScoreAfter(engine::Node* node);
-    // The new-best badge under the score, growing in with its sound or (a rebuilt popup) at once.
-    void addHighScoreBadge(engine::Node* frame, engine::Node* value, bool animate);
+    void updateScoreAfter(engine::Node* node) { m_result->badgeLanded(node); }
     // OK on the result: it slides away.
-    void showClearPopupGone();
+    void showClearPopupGone() { m_result->close(); }
     // The result is gone: the reward popup, or straight to the map.
-    void showClearPopupGoneAfter(engine::Node* node);
+    void showClearPopupGoneAfter(engine::Node* node) { m_result->closed(node); }
     // The clear item and the first-clear points.
-    void showClearItemPopup();
+    void showClearItemPopup() { m_result->showReward(); }
     // A touch on the reward popup: it slides away (once).
-    void showClearItemPopupGone(engine::Node* node);
+    void showClearItemPopupGone(engine::Node* node) { m_result->rewardTapped(node); }
     // The reward popup is gone: leave.
-    void showClearItemPopupGoneAfter(engine::Node* node);
+    void showClearItemPopupGoneAfter(engine::Node* node) { m_result->rewardGone(node); }
     // Ranking on the result: it slides away and the stage's ranking opens; closing it rebuilds the result.
-    void showRanking();
+    void showRanking() { m_result->openRanking(); }
     // Shares the result: 1 Twitter, 2 Facebook, 3 LINE.
     void sendSns(int service);
     // The share text of a stage and score.
     static std::string snsText(const std::string& stageName, int score);
     // Leaves the scene (once): to the story scene after a clear with a story, else the story map.
-    void backMap();
+    void backMap() override;
     // The first call marks the scene as leaving and puts up a layer that swallows every touch; false afterwards.
     bool beginLeaving();
     // The buttons of the result, game-over and out-of-lives popups (the scene's dispatcher hands them here).
@@ -529,12 +533,12 @@ public:
     // Disables the popup, slides it above the screen in 0.5 s (back-in), removes it, then runs after with it.
     void slidePopupAway(engine::Node* popup, engine::SEL_CallFuncN after);
     void slidePopupAway(engine::Node* popup, engine::SEL_CallFuncND after, void* data);
-    void slidePopupAway(engine::Node* popup, std::function<void(engine::Node*)> after);
+    void slidePopupAway(engine::Node* popup, std::function<void(engine::Node*)> after) override;
     // A new modal popup with a frame, waiting above the screen: add it with showPopup.
-    engine::RefPtr<ModalLayer> createPopup(const char* frameName, engine::Sprite*& frame, int frameTag = -1);
+    engine::RefPtr<ModalLayer> createPopup(const char* frameName, engine::Sprite*& frame, int frameTag = -1) override;
     // Adds the popup to the background (z 23, tag 18 unless told otherwise) and slides it to the centre.
     void showPopup(ModalLayer* popup, int tag = kTagPopup, int z = kZPopup,
-                   std::function<void(engine::Node*)> after = {});
+                   std::function<void(engine::Node*)> after = {}) override;
 
     // The block in a cell's tag, or null.
     BlockSprite* getBlock(int tag) const;
@@ -669,9 +673,9 @@ private:
     int countCountdownPigs();
     void showScoreGain(engine::Node* node, int gain);
     void updateScoreLabel();
-    void playSound(const char* name) const;
+    void playSound(const char* name) const override;
     void playMusic(const char* name) const;
-    void addEffect(engine::Node* parent, const char* file, const engine::Point& at, int z);
+    void addEffect(engine::Node* parent, const char* file, const engine::Point& at, int z) override;
     void scheduleStep(engine::SEL_SCHEDULE step);
     void unscheduleStep(engine::SEL_SCHEDULE step);
 
@@ -733,12 +737,25 @@ private:
     bool m_isPlaying = false;
 
     // ---- Clear and results (PuzzleSceneResults.cpp)
-    static constexpr int kZResultEffect = 20;
-    engine::Node* resultPopup() const;
     void storeResult();
-    void finishCountUp(engine::Node* popup);
-    void lightFlag(int tag, float delay, int nextStep);
-    engine::RefPtr<ModalLayer> createResultPopup(bool animate);
+    engine::RefPtr<PuzzleResultPopup> m_result;
+
+    // ---- What the stage-end popups ask of the scene (PuzzleSceneResults.cpp)
+    const StageInfo& playedStage() const override { return *m_stageInfo; }
+    const PuzzleTurn& playedTurn() const override { return m_turn; }
+    PuzzleStageEnd& stageEnd() override { return m_end; }
+    bool isClearTaskDone() override;
+    bool showsClearReward() const override { return m_hasClearReward || m_isFirstPlay; }
+    float popupScale() const override { return m_uiScale; }
+    engine::Node* sceneLayer() override { return this; }
+    engine::Node* popupParent() const override { return m_background; }
+    engine::RefPtr<engine::MenuItemSprite> stageEndButton(const char* picture, int tag,
+                                                          const char* pressedSuffix) override;
+    void runCountUpTimer(bool on) override;
+    void runLifeTimer(bool on) override;
+    void retryStage() override;
+    void leaveUncleared() override;
+    void showLifeReturned() override;
 
     // ---- Game over and continue (PuzzleSceneResults.cpp)
     float addGoalSummary(engine::Node* frame, float top);

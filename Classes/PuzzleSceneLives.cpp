@@ -200,6 +200,15 @@ void PuzzleScene::showNoLifePopup()
     showPopup(popup.get(), kTagNoLifePopup);
 }
 
+void PuzzleScene::runLifeTimer(bool on)
+{
+    if (on) {
+        schedule(&PuzzleScene::lifeTimerCountdown, 1.0f);
+    } else {
+        unschedule(&PuzzleScene::lifeTimerCountdown);
+    }
+}
+
 void PuzzleScene::closeNoLifePopup()
 {
     unschedule(&PuzzleScene::lifeTimerCountdown);
@@ -256,7 +265,7 @@ void PuzzleScene::buyLifeYesAfter(engine::Node* node)
     // The points and the lives they buy are one change: a stop at any moment keeps both or neither.
     if (Wallet::buyLives(price) != Wallet::Purchase::Bought) {
         engine::log("refill not bought: %d points", Util::getPoint());
-        retryNoAfter(nullptr);
+        leaveUncleared();
         return;
     }
     showBuyLifePopup();

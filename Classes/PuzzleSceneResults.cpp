@@ -211,12 +211,6 @@ void PuzzleScene::endClearBonus()
     }
 }
 
-engine::Node* PuzzleScene::resultPopup() const
-{
-    engine::Node* popup = m_background->getChildByTag(kTagPopup);
-    return popup && popup->getChildByTag(kTagResultFrame) ? popup : nullptr;
-}
-
 void PuzzleScene::storeResult()
 {
     if (!m_end.claimResultStore()) {
@@ -240,304 +234,7 @@ void PuzzleScene::showClearPopup(bool animate)
 {
     recordStageEnd("showClearPopup");
     storeResult();
-    auto popup = createResultPopup(animate);
-    showPopup(popup.get(), kTagPopup, kZPopup,
-              [this, animate](engine::Node* node) { showClearPopupAfter(node, animate ? this : nullptr); });
-}
-
-engine::RefPtr<ModalLayer> PuzzleScene::createResultPopup(bool animate)
-{
-    float s = m_uiScale;
-    engine::Sprite* frame = nullptr;
-    auto popup = createPopup("popupD.png", frame, kTagResultFrame);
-    engine::Size size = frame->getContentSize();
-
-    auto ribbon = Widgets::picture("ribbon_stageclear.png");
-    ribbon->setPosition(engine::Point(size.width / 2, size.height));
-    frame->addChild(ribbon.get(), 2);
-
-    int rank = m_turn.rank();
-    char first[32], second[32];
-    std::snprintf(first, sizeof first, "result_kobbo%d_1.png", rank);
-    std::snprintf(second, sizeof second, "result_kobbo%d_2.png", rank);
-    auto picture = Widgets::picture(first);
-    float pictureY = size.height - 60 * s - picture->getContentSize().height / 2;
-    picture->setPosition(engine::Point(size.width / 2, pictureY));
-    frame->addChild(picture.get(), 1);
-    if (auto frames = animationOf({first, second}, 0.375f, 1)) {
-        picture->runAction(engine::RepeatForever::create(frames));
-    }
-
-    // The share buttons stand in a column beside the picture.
-    auto handler = engine::menu_selector(&PuzzleScene::menuBtnCB);
-    auto twitter = Popup::button("twitter_btn.png", kTagShareTwitter, this, handler, "_select");
-    auto facebook = Popup::button("facebook_btn.png", kTagShareFacebook, this, handler, "_select");
-    auto line = Popup::button("line_btn.png", kTagShareLine, this, handler, "_select");
-    auto shares = engine::Menu::create(twitter.get(), facebook.get(), line.get());
-    shares->alignItemsVerticallyWithPadding(8 * s);
-    shares->setPosition(engine::Point(
-        size.width / 2 + picture->getContentSize().width / 2 + 20 * s + twitter->getContentSize().width / 2, pictureY));
-    popup->addMenu(shares.get(), frame);
-
-    auto name = Widgets::label(m_stageInfo->getName(), "Helvetica-Bold", 50 * s, kBrown);
-    float nameY = pictureY - picture->getContentSize().height / 2 - 10 * s - name->getContentSize().height / 2;
-    name->setPosition(engine::Point(size.width / 2, nameY));
-    frame->addChild(name.get(), 1);
-
-    const int flagTags[3] = {kTagFlagGreen, kTagFlagYellow, kTagFlagRed};
-    const char* flagFrames[3] = {"result_flag_green.png", "result_flag_yellow.png", "result_flag_red.png"};
-    const int thresholds[3] = {m_stageInfo->getMinScore(), m_stageInfo->getMiddleScore(), m_stageInfo->getMaxScore()};
-    float flagTop = nameY - name->getContentSize().height / 2 - 15 * s;
-    float flagHeight = 0;
-    for (int i = 0; i < 3; i++) {
-        auto flag = Widgets::picture(flagFrames[i]);
-        flag->setAnchorPoint(engine::Point(0.5f, 1));
-        float w = flag->getContentSize().width + 20 * s;
-        flag->setPosition(engine::Point(size.width / 2 + (i - 1) * w, flagTop));
-        flag->setColor(!animate && m_turn.score() >= thresholds[i] ? kWhite : kDim);
-        frame->addChild(flag.get(), 1, flagTags[i]);
-        flagHeight = std::max(flagHeight, flag->getContentSize().height);
-        // What each flag asks for, so a dim one says how far the score fell short.
-        auto need = Widgets::label(std::to_string(thresholds[i]), "Helvetica-Bold", 18 * s, kBrown);
-        need->setPosition(engine::Point(flag->getPosition().x, flagTop - flag->getContentSize().height - 12 * s));
-        frame->addChild(need.get(), 1, kTagFlagScore + i);
-    }
-    flagHeight += 24 * s;
-
-    float scoreY = flagTop - flagHeight - 40 * s;
-    // The score line: caption at the left, the ranking button at the right end, the number right-aligned before it.
-    auto ranking = Popup::button("ranking_button.png", kTagResultRanking, this, handler, "_select");
-    float rankingX = size.width - 40 * s - ranking->getContentSize().width / 2;
-    auto rankingMenu = engine::Menu::create(ranking.get());
-    rankingMenu->setPosition(engine::Point(rankingX, scoreY));
-    popup->addMenu(rankingMenu.get(), frame);
-    auto caption = Widgets::label(tr("分数："), "Helvetica", 40 * s, kBrown);
-    caption->setAnchorPoint(engine::Point(0, 0.5f));
-    float captionX = 50 * s;
-    caption->setPosition(engine::Point(captionX, scoreY));
-    frame->addChild(caption.get(), 1);
-    auto value = Widgets::label("0", "Helvetica-Bold", 40 * s, engine::Color3B{255, 0, 0});
-    value->setAnchorPoint(engine::Point(1, 0.5f));
-    float valueRight = std::max(captionX + caption->getContentSize().width + 150 * s,
-                                rankingX - ranking->getContentSize().width / 2 - 15 * s);
-    value->setPosition(engine::Point(valueRight, scoreY));
-    frame->addChild(value.get(), 1, kTagResultScore);
-
-    auto ok = Popup::button("popup_button_ok.png", kTagResultOk, this, &PuzzleScene::menuBtnCB);
-    Popup::addButtons(popup.get(), frame, {ok.get()}, engine::Point(size.width / 2, 80 * s));
-    return popup;
-}
-
-void PuzzleScene::showClearPopupAfter(engine::Node* node, void* animate)
-{
-    m_end.resetCountUp();
-    auto* value = dynamic_cast<engine::Label*>(node->getChildByTag(kTagResultFrame)->getChildByTag(kTagResultScore));
-    if (!animate) {
-        if (value) {
-            value->setString(std::to_string(m_turn.score()));
-            // Rebuilt after the ranking, the popup still says the score was a new best.
-            if (m_end.isHighScore()) {
-                addHighScoreBadge(node->getChildByTag(kTagResultFrame), value, false);
-            }
-        }
-        return;
-    }
-    addEffect(this, "Snowing_Flower.plist", engine::Point(m_winWidth / 2, m_winHeight), kZResultEffect);
-    playSound("waa.mp3");
-    // A tap on the popup ends the count-up at once.
-    if (auto* layer = dynamic_cast<ModalLayer*>(node)) {
-        layer->setTouchCB(this, &PuzzleScene::finishCountUp);
-    }
-    m_end.startCountUp();
-    schedule(&PuzzleScene::showClearPopupScoreTimer, 0.005f);
-}
-
-void PuzzleScene::showClearPopupScoreTimer(float)
-{
-    engine::Node* popup = resultPopup();
-    engine::Node* frame = popup ? popup->getChildByTag(kTagResultFrame) : nullptr;
-    auto* value = frame ? dynamic_cast<engine::Label*>(frame->getChildByTag(kTagResultScore)) : nullptr;
-    if (!value) {
-        return;
-    }
-    bool counting = m_end.stepCountUp(m_turn.score());
-    value->setString(std::to_string(m_end.displayScore()));
-    if (counting) {
-        return;
-    }
-    unschedule(&PuzzleScene::showClearPopupScoreTimer);
-    m_end.stopCountUp();
-    if (auto* layer = dynamic_cast<ModalLayer*>(popup)) {
-        layer->setTouchCB(nullptr, nullptr);
-    }
-    showFlagAfter(this, reinterpret_cast<void*>(static_cast<intptr_t>(1)));
-    if (m_end.isHighScore()) {
-        addHighScoreBadge(frame, value, true);
-    }
-}
-
-void PuzzleScene::addHighScoreBadge(engine::Node* frame, engine::Node* value, bool animate)
-{
-    auto badge = Widgets::picture("highscore.png");
-    // Under the right end of the number, clear of the flags above and the ranking button beside it.
-    badge->setPosition(engine::Point(value->getPosition().x - badge->getContentSize().width / 2,
-                                     value->getPosition().y - value->getContentSize().height / 2 -
-                                         badge->getContentSize().height / 2));
-    frame->addChild(badge.get(), 3, kTagHighScoreBadge);
-    if (!animate) {
-        return;
-    }
-    badge->setScale(3.0f);
-    badge->setOpacity(0);
-    badge->runAction(engine::Sequence::create(engine::FadeIn::create(0.01f), engine::ScaleTo::create(0.3f, 1.0f),
-                                              engine::CallFuncN::create(this, &PuzzleScene::updateScoreAfter)));
-}
-
-void PuzzleScene::finishCountUp(engine::Node*)
-{
-    if (!m_end.finishCountUp(m_turn.score())) {
-        return;
-    }
-    showClearPopupScoreTimer(0);
-}
-
-void PuzzleScene::showFlagAfter(engine::Ref*, void* step)
-{
-    switch (static_cast<int>(reinterpret_cast<intptr_t>(step))) {
-    case 1:
-        if (m_turn.isTargetReached()) {
-            lightFlag(kTagFlagGreen, 0.05f, 2);
-        }
-        break;
-    case 2:
-        if (m_turn.score() >= m_stageInfo->getMiddleScore()) {
-            lightFlag(kTagFlagYellow, 0.3f, 3);
-        }
-        break;
-    case 3:
-        if (m_turn.score() >= m_stageInfo->getMaxScore()) {
-            lightFlag(kTagFlagRed, 0.3f, 0);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void PuzzleScene::lightFlag(int tag, float delay, int nextStep)
-{
-    engine::Node* popup = resultPopup();
-    engine::Node* flag = popup ? popup->getChildByTag(kTagResultFrame)->getChildByTag(tag) : nullptr;
-    if (!flag) {
-        return;
-    }
-    auto lit = engine::CallFuncN::create([this, nextStep](engine::Node* node) {
-        engine::Point centre(node->getContentSize().width / 2, node->getContentSize().height / 2);
-        addEffect(this, "burst.plist", convertToNodeSpace(node->convertToWorldSpace(centre)), kZResultEffect);
-        if (nextStep) {
-            showFlagAfter(this, reinterpret_cast<void*>(static_cast<intptr_t>(nextStep)));
-        }
-    });
-    flag->runAction(
-        engine::Sequence::create(engine::DelayTime::create(delay), engine::TintTo::create(0.25f, 255, 255, 255), lit));
-}
-
-void PuzzleScene::updateScoreAfter(engine::Node*) { playSound("jyaan2.mp3"); }
-
-void PuzzleScene::showClearPopupGone()
-{
-    unschedule(&PuzzleScene::showClearPopupScoreTimer);
-    m_end.stopCountUp();
-    slidePopupAway(resultPopup(), engine::callfuncN_selector(&PuzzleScene::showClearPopupGoneAfter));
-}
-
-void PuzzleScene::showClearPopupGoneAfter(engine::Node* node)
-{
-    node->removeFromParentAndCleanup(true);
-    if (!m_hasClearReward && !m_isFirstPlay) {
-        backMap();
-    } else {
-        showClearItemPopup();
-    }
-}
-
-void PuzzleScene::showRanking()
-{
-    // The count-up belongs to this popup; the rebuilt one shows the final score at once.
-    unschedule(&PuzzleScene::showClearPopupScoreTimer);
-    m_end.stopCountUp();
-    slidePopupAway(resultPopup(), [this](engine::Node* node) {
-        node->removeFromParentAndCleanup(true);
-        RankingPopup::show(this, RankingPopup::kPuzzleTags, [this] { showClearPopup(false); });
-    });
-}
-
-void PuzzleScene::showClearItemPopup()
-{
-    float s = m_uiScale;
-    engine::Sprite* frame = nullptr;
-    auto popup = createPopup("popupA.png", frame, kTagResultFrame);
-    engine::Size size = frame->getContentSize();
-
-    auto ribbon = Widgets::picture("ribbon_getclearitem.png");
-    ribbon->setPosition(engine::Point(size.width / 2, size.height));
-    frame->addChild(ribbon.get(), 2);
-    auto name = Widgets::label(m_stageInfo->getName(), "Helvetica-Bold", 40 * s, kBrown);
-    name->setPosition(engine::Point(size.width / 2, size.height - 100 * s));
-    frame->addChild(name.get(), 1);
-
-    auto item =
-        Util::getClearItemInfoByStageNo(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo());
-    char pictureName[40] = "gamaguchi.png";
-    if (item) {
-        std::snprintf(pictureName, sizeof pictureName,
-                      item->getKind() == 1 ? "clearitem_%d.png" : "clearitem_pig%d_1.png", item->getItemNo());
-    }
-    auto picture = Widgets::picture(pictureName);
-    float y = size.height / 2 + 20 * s;
-    picture->setPosition(engine::Point(size.width / 2, y));
-    frame->addChild(picture.get(), 1);
-    y -= picture->getContentSize().height / 2 + 25 * s;
-    if (item) {
-        auto itemName = Widgets::label(item->getName(), "Helvetica-Bold", 35 * s, kBrown);
-        itemName->setPosition(engine::Point(size.width / 2, y));
-        frame->addChild(itemName.get(), 1);
-        y -= itemName->getContentSize().height / 2 + 25 * s;
-    }
-    if (m_end.isFirstClearPaid()) {
-        auto caption = Widgets::label(tr("通过奖励："), "Helvetica-Bold", 33 * s, kBrown);
-        auto points = Widgets::label(std::to_string(m_stageInfo->getBonusPoint()) + "pt", "Helvetica-Bold", 33 * s,
-                                     engine::Color3B{255, 0, 0});
-        float left = (size.width - caption->getContentSize().width - points->getContentSize().width) / 2;
-        caption->setAnchorPoint(engine::Point(0, 0.5f));
-        caption->setPosition(engine::Point(left, y));
-        points->setAnchorPoint(engine::Point(0, 0.5f));
-        points->setPosition(engine::Point(left + caption->getContentSize().width, y));
-        frame->addChild(caption.get(), 1);
-        frame->addChild(points.get(), 1);
-    }
-    Popup::addTapHint(frame, s);
-    popup->setTouchCB(this, &PuzzleScene::showClearItemPopupGone);
-    showPopup(popup.get());
-}
-
-void PuzzleScene::showClearItemPopupGone(engine::Node* node)
-{
-    disablePopup(node);
-    engine::Node* frame = node->getChildByTag(kTagResultFrame);
-    float height = frame ? frame->getContentSize().height : 0;
-    engine::Point out =
-        m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight + 200 * m_uiScale + height));
-    node->stopAllActions();
-    node->runAction(
-        engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(0.5f, out)),
-                                 engine::CallFuncN::create(this, &PuzzleScene::showClearItemPopupGoneAfter)));
-}
-
-void PuzzleScene::showClearItemPopupGoneAfter(engine::Node* node)
-{
-    node->removeFromParentAndCleanup(true);
-    backMap();
+    m_result->show(animate);
 }
 
 std::string PuzzleScene::snsText(const std::string& stageName, int score)
@@ -584,6 +281,21 @@ void PuzzleScene::backMap()
         }
     }
     AppPlatform::showAdView();
+}
+
+engine::RefPtr<engine::MenuItemSprite> PuzzleScene::stageEndButton(const char* picture, int tag,
+                                                                   const char* pressedSuffix)
+{
+    return Popup::button(picture, tag, this, engine::menu_selector(&PuzzleScene::menuBtnCB), pressedSuffix);
+}
+
+void PuzzleScene::runCountUpTimer(bool on)
+{
+    if (on) {
+        schedule(&PuzzleScene::showClearPopupScoreTimer, 0.005f);
+    } else {
+        unschedule(&PuzzleScene::showClearPopupScoreTimer);
+    }
 }
 
 void PuzzleScene::stageEndButtonPressed(engine::Node* button)
@@ -858,6 +570,11 @@ void PuzzleScene::showGameOver(kGameOver reason, bool)
 void PuzzleScene::retryYesAfter(engine::Node* node)
 {
     node->removeFromParentAndCleanup(true);
+    retryStage();
+}
+
+void PuzzleScene::retryStage()
+{
     if (!m_isEndless && Util::getLife() < 1) {
         checkServerTime();
         return;
@@ -881,10 +598,31 @@ void PuzzleScene::restartStage(SceneTransition transition)
 void PuzzleScene::retryNoAfter(engine::Node* node)
 {
     node->removeFromParentAndCleanup(true);
+    leaveUncleared();
+}
+
+void PuzzleScene::leaveUncleared()
+{
     // The endless game was pushed over the title menu: it leaves the way its pause-menu exit does.
     if (m_isEndless) {
         leaveEndless();
         return;
     }
     backMap();
+}
+
+void PuzzleScene::showLifeReturned() { showGameOver(kGameOverLifeReturned, false); }
+
+bool PuzzleScene::isClearTaskDone()
+{
+    switch (m_stageInfo->getClearMethod()) {
+    case kClearMethodDelPig:
+        return !isDelPig();
+    case kClearMethodFence:
+        return !isFence();
+    case kClearMethodOri:
+        return !isOriPig();
+    default:
+        return true;
+    }
 }
