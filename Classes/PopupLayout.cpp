@@ -38,6 +38,14 @@ engine::Label* PopupLayout::label(const std::string& text, const char* font, flo
     return add(made, at, z);
 }
 
+engine::Menu* PopupLayout::button(ModalLayer* layer, engine::MenuItem* item, const engine::Point& at) const
+{
+    engine::RefPtr<engine::Menu> menu = engine::Menu::create(item);
+    menu->setPosition(at);
+    layer->addMenu(menu, m_frame);
+    return menu.get();
+}
+
 engine::Menu* PopupLayout::buttons(ModalLayer* layer, const std::vector<engine::MenuItem*>& items,
                                    const engine::Point& at, float gap) const
 {

@@ -53,6 +53,8 @@ public:
     engine::Label* label(const std::string& text, const char* font, float design, const engine::Color3B& colour,
                          const engine::Point& at, const engine::Point& anchor = engine::Point(0.5f, 0.5f),
                          int z = 0) const;
+    // One button standing alone at `at`, served before the layer.
+    engine::Menu* button(ModalLayer* layer, engine::MenuItem* item, const engine::Point& at) const;
     // A row of buttons `gap` points apart (unscaled, as the menus space them), centred at `at`, served before the
     // layer.
     engine::Menu* buttons(ModalLayer* layer, const std::vector<engine::MenuItem*>& items, const engine::Point& at,

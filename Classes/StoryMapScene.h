@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "Classes/Wallet.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "engine/ScrollView.h"
@@ -196,6 +197,8 @@ private:
     void closeResultPopup();
     void offerLifeRefill();
     void refillLives();
+    // Pays for the item (all lives for the life item); a bought one shows on the bars.
+    Wallet::Purchase buyItem(int item, int price);
     void goToShopFromBuyResult();
     void updatePointCount();
 

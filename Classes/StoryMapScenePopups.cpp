@@ -9,6 +9,7 @@
 #include "Classes/LifeClock.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
+#include "Classes/PopupLayout.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/RankingPopup.h"
 #include "Classes/SceneChange.h"
@@ -34,19 +35,6 @@ namespace {
 
 const engine::Color3B& kBrown = GameColors::kCaption;
 const engine::Color3B& kRed = GameColors::kWarning;
-
-// A label added to parent with its anchor at `at`.
-engine::Label* addLabel(engine::Node* parent, const std::string& text, const char* font, float size,
-                        const engine::Color3B& colour, const engine::Point& at,
-                        const engine::Point& anchor = engine::Point(0.5f, 0.5f))
-{
-    engine::RefPtr<engine::Label> label = engine::Label::create(text, font, size);
-    label->setColor(colour);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    parent->addChild(label, 1);
-    return label.get();
-}
 
 // What besides the target score a stage asks for, within its time when it has one.
 const char* conditionText(kClearMethod method, bool timed)
@@ -80,6 +68,94 @@ void disableMenus(engine::Node* node)
     for (const auto& child : node->getChildren()) {
         disableMenus(child.get());
     }
+}
+
+// A dotted separator across the frame at the column's cursor.
+void addSeparator(const PopupLayout& layout, const PopupColumn& column)
+{
+    layout.add(Widgets::picture("line2.png"), engine::Point(layout.fromCentreX(), column.y()), 1);
+}
+
+// The stage's name (under its reading, when it has one), then a separator.
+void addStageName(const PopupLayout& layout, PopupColumn& column, const StageInfo& info)
+{
+    const engine::Point top(0.5f, 1);
+    if (!info.getNameKana().empty()) {
+        column.pass(layout.label(info.getNameKana(), "Helvetica-Bold", 25, kBrown,
+                                 engine::Point(layout.fromCentreX(), column.y()), top, 1));
+    } else {
+        column.skip(20);
+    }
+    column.pass(layout.label(info.getName(), "Helvetica-Bold", 48, kBrown,
+                             engine::Point(layout.fromCentreX(), column.y()), top, 1));
+    column.skip(15);
+    addSeparator(layout, column);
+}
+
+// Target score on the left half, time limit on the right half, then a separator.
+void addStageTargets(const PopupLayout& layout, PopupColumn& column, const StageInfo& info)
+{
+    column.skip(20);
+    for (int side = 0; side < 2; side++) {
+        float left = side == 0 ? 40 : 320;
+        layout.add(Widgets::picture(side == 0 ? "flag_green.png" : "stopwatch.png"),
+                   engine::Point(layout.fromLeft(left + 30), column.y(45)), 1);
+        layout.label(side == 0 ? tr("目标分数") : tr("制限时间"), "Helvetica", 25, kBrown,
+                     engine::Point(layout.fromLeft(left + 70), column.y(20)), engine::Point(0, 0.5f), 1);
+        std::string value = side == 0
+            ? format("%d", info.getMinScore())
+            : (info.getTime() < 1 ? std::string(tr("无")) : trn("%d秒", "%d秒", info.getTime(), info.getTime()));
+        layout.label(value, "Helvetica-Bold", 40, kRed, engine::Point(layout.fromLeft(left + 70), column.y(62)),
+                     engine::Point(0, 0.5f), 1);
+    }
+    column.skip(105);
+    addSeparator(layout, column);
+}
+
+// What clears the stage, then a separator.
+void addStageCondition(const PopupLayout& layout, PopupColumn& column, const StageInfo& info)
+{
+    layout.label(tr("通过条件"), "Helvetica-Bold", 28, kBrown, engine::Point(layout.fromCentreX(), column.y(30)),
+                 engine::Point(0.5f, 0.5f), 1);
+    engine::Label* condition =
+        layout.label(conditionText(info.getClearMethod(), info.getTime() >= 1), "Helvetica-Bold", 30, kRed,
+                     engine::Point(layout.fromCentreX(), column.y(55)), engine::Point(0.5f, 1), 1);
+    column.skip(55 + condition->getContentSize().height / layout.scale() + 20);
+    addSeparator(layout, column);
+}
+
+// Bonus, clear item, flags and best score, in the middle of the band between the last separator and the buttons.
+void addStageFacts(const PopupLayout& layout, const PopupColumn& column, const StageInfo& info, float buttonHeight)
+{
+    engine::RefPtr<ClearItem> clearItem =
+        Util::getClearItemInfoByStageNo(info.getWorldNo(), info.getAreaNo(), info.getStageNo());
+    std::string itemLine = trf("获得道具：%s", clearItem ? clearItem->getName().c_str() : tr("无"));
+    int best = Util::getUserScore(info.getWorldNo(), info.getAreaNo(), info.getStageNo());
+    const std::string lines[4] = {trf("初次通过奖励：%dpt", info.getBonusPoint()), itemLine,
+                                  trf("黄旗：%d　红旗：%d", info.getMiddleScore(), info.getMaxScore()),
+                                  trf("高分数：%d", best)};
+    const float lineGap = 48;
+    const float y = column.cursor();
+    float band = (layout.size().height - 1.5f * buttonHeight) / layout.scale() - y;
+    float first = y + std::max(30.0f, (band - 3 * lineGap) / 2);
+    for (int i = 0; i < 4; i++) {
+        layout.label(lines[i], "Helvetica", 28, kBrown,
+                     engine::Point(layout.fromLeft(70), layout.fromTop(first + lineGap * i)), engine::Point(0, 0.5f),
+                     1);
+    }
+}
+
+// Start and ranking share the bottom row, each 50 inside its edge of the frame, so neither covers the other; close
+// sits on the corner, but inside the frame's right edge: the frame is nearly as wide as the window.
+void addStageButtons(const PopupLayout& layout, engine::MenuItemSprite* start, engine::MenuItemSprite* ranking,
+                     engine::MenuItemSprite* close)
+{
+    auto* layer = static_cast<ModalLayer*>(layout.frame()->getParent());
+    float rowY = start->getContentSize().height;
+    layout.button(layer, start, engine::Point(layout.fromLeft(50) + start->getContentSize().width / 2, rowY));
+    layout.button(layer, ranking, engine::Point(layout.fromRight(50) - ranking->getContentSize().width / 2, rowY));
+    layout.button(layer, close,
+                  engine::Point(layout.size().width - close->getContentSize().width / 2, layout.fromTop(20)));
 }
 
 } // namespace
@@ -125,87 +201,16 @@ void StoryMapScene::showStagePopup(int no)
     engine::log("%d:%d-%d:%s", no, info->getAreaNo(), info->getStageNo(), info->getName().c_str());
     m_titleLabel->setString(Util::getAreaName(info->getWorldNo(), info->getAreaNo()));
 
-    engine::Sprite* frame = openPopup("popupD.png");
-    const engine::Size& size = frame->getContentSize();
-    const float s = m_scale;
-    const float mid = size.width / 2;
-    auto fromTop = [&](float design) { return size.height - design * s; };
-
-    float nameTop = 45;
-    if (!info->getNameKana().empty()) {
-        engine::Label* kana = addLabel(frame, info->getNameKana(), "Helvetica-Bold", 25 * s, kBrown,
-                                       engine::Point(mid, fromTop(25)), engine::Point(0.5f, 1));
-        nameTop = 25 + kana->getContentSize().height / s;
-    }
-    engine::Label* name = addLabel(frame, info->getName(), "Helvetica-Bold", 48 * s, kBrown,
-                                   engine::Point(mid, fromTop(nameTop)), engine::Point(0.5f, 1));
-    float y = nameTop + name->getContentSize().height / s + 15;
-
-    auto addLine = [&](float design) {
-        engine::RefPtr<engine::Sprite> line = Widgets::picture("line2.png");
-        line->setPosition(mid, fromTop(design));
-        frame->addChild(line, 1);
-    };
-    addLine(y);
-
-    // Target score on the left half, time limit on the right half.
-    float rowTop = y + 20;
-    for (int side = 0; side < 2; side++) {
-        float left = side == 0 ? 40 : 320;
-        engine::RefPtr<engine::Sprite> icon = Widgets::picture(side == 0 ? "flag_green.png" : "stopwatch.png");
-        icon->setPosition((left + 30) * s, fromTop(rowTop + 45));
-        frame->addChild(icon, 1);
-        addLabel(frame, side == 0 ? tr("目标分数") : tr("制限时间"), "Helvetica", 25 * s, kBrown,
-                 engine::Point((left + 70) * s, fromTop(rowTop + 20)), engine::Point(0, 0.5f));
-        std::string value = side == 0
-            ? format("%d", info->getMinScore())
-            : (info->getTime() < 1 ? std::string(tr("无")) : trn("%d秒", "%d秒", info->getTime(), info->getTime()));
-        addLabel(frame, value, "Helvetica-Bold", 40 * s, kRed, engine::Point((left + 70) * s, fromTop(rowTop + 62)),
-                 engine::Point(0, 0.5f));
-    }
-    y = rowTop + 105;
-    addLine(y);
-
-    addLabel(frame, tr("通过条件"), "Helvetica-Bold", 28 * s, kBrown, engine::Point(mid, fromTop(y + 30)));
-    engine::Label* condition =
-        addLabel(frame, conditionText(info->getClearMethod(), info->getTime() >= 1), "Helvetica-Bold", 30 * s, kRed,
-                 engine::Point(mid, fromTop(y + 55)), engine::Point(0.5f, 1));
-    y += 55 + condition->getContentSize().height / s + 20;
-    addLine(y);
-
-    engine::RefPtr<ClearItem> clearItem =
-        Util::getClearItemInfoByStageNo(info->getWorldNo(), info->getAreaNo(), info->getStageNo());
-    std::string itemLine = trf("获得道具：%s", clearItem ? clearItem->getName().c_str() : tr("无"));
-    int best = Util::getUserScore(info->getWorldNo(), info->getAreaNo(), info->getStageNo());
-    const std::string lines[4] = {trf("初次通过奖励：%dpt", info->getBonusPoint()), itemLine,
-                                  trf("黄旗：%d　红旗：%d", info->getMiddleScore(), info->getMaxScore()),
-                                  trf("高分数：%d", best)};
+    PopupLayout layout(openPopup("popupD.png"), m_scale);
+    PopupColumn column(layout, 25);
+    addStageName(layout, column, *info);
+    addStageTargets(layout, column, *info);
+    addStageCondition(layout, column, *info);
     auto handler = static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
-    auto* layer = static_cast<ModalLayer*>(frame->getParent());
     engine::RefPtr<engine::MenuItemSprite> start = Popup::button("popup_button_start.png", kBtnStart, this, handler);
-    // The three lines sit in the middle of the band between the last separator and the buttons.
-    const float lineGap = 48;
-    float band = (size.height - 1.5f * start->getContentSize().height) / s - y;
-    float first = y + std::max(30.0f, (band - 3 * lineGap) / 2);
-    for (int i = 0; i < 4; i++) {
-        addLabel(frame, lines[i], "Helvetica", 28 * s, kBrown, engine::Point(70 * s, fromTop(first + lineGap * i)),
-                 engine::Point(0, 0.5f));
-    }
-    engine::RefPtr<engine::MenuItemSprite> ranking =
-        Popup::button("ranking_button.png", kBtnRanking, this, handler, "_select");
-    engine::RefPtr<engine::MenuItemSprite> close = Popup::button("close_btn.png", kBtnClose, this, handler, "_select");
-    // Start and ranking share the bottom row, each 50 inside its edge of the frame, so neither covers the other.
-    float rowY = start->getContentSize().height;
-    engine::RefPtr<engine::Menu> startMenu = engine::Menu::create(start.get());
-    startMenu->setPosition(50 * s + start->getContentSize().width / 2, rowY);
-    layer->addMenu(startMenu, frame);
-    engine::RefPtr<engine::Menu> rankingMenu = engine::Menu::create(ranking.get());
-    rankingMenu->setPosition(size.width - 50 * s - ranking->getContentSize().width / 2, rowY);
-    layer->addMenu(rankingMenu, frame);
-    engine::RefPtr<engine::Menu> closeMenu = engine::Menu::create(close.get());
-    // On the corner, but inside the frame's right edge: the frame is nearly as wide as the window.
-    closeMenu->setPosition(size.width - close->getContentSize().width / 2, size.height - 20 * s);
-    layer->addMenu(closeMenu, frame);
+    addStageFacts(layout, column, *info, start->getContentSize().height);
+    addStageButtons(layout, start, Popup::button("ranking_button.png", kBtnRanking, this, handler, "_select"),
+                    Popup::button("close_btn.png", kBtnClose, this, handler, "_select"));
 
     engine::UserDefault::getInstance()->setIntegerForKey("stage_no", no);
     engine::UserDefault::getInstance()->flush();
@@ -351,29 +356,26 @@ void StoryMapScene::showBuyPopup(int item)
     int price = 0;
     Util::getItemInfo(item, &name, &price, &detail);
 
-    engine::Sprite* frame = openPopup("popupA.png");
-    const engine::Size& size = frame->getContentSize();
-    const float s = m_scale;
-    engine::RefPtr<engine::Sprite> picture = Widgets::picture(itemPicture(item));
-    picture->setPosition(150 * s, size.height - 130 * s);
-    frame->addChild(picture, 1);
-    addLabel(frame, name, "Helvetica-Bold", 36 * s, kBrown, engine::Point(260 * s, size.height - 100 * s),
-             engine::Point(0, 0.5f));
-    addLabel(frame, format("%dpt", price), "Helvetica-Bold", 36 * s, kRed,
-             engine::Point(260 * s, size.height - 155 * s), engine::Point(0, 0.5f));
-    engine::RefPtr<engine::Label> description = engine::Label::create(
-        detail, "Helvetica", 26 * s, engine::Size(size.width - 100 * s, 0), engine::TextAlignment::Left);
+    PopupLayout layout(openPopup("popupA.png"), m_scale);
+    const engine::Point left(0, 0.5f);
+    layout.add(Widgets::picture(itemPicture(item)), engine::Point(layout.fromLeft(150), layout.fromTop(130)), 1);
+    layout.label(name, "Helvetica-Bold", 36, kBrown, engine::Point(layout.fromLeft(260), layout.fromTop(100)), left, 1);
+    layout.label(format("%dpt", price), "Helvetica-Bold", 36, kRed,
+                 engine::Point(layout.fromLeft(260), layout.fromTop(155)), left, 1);
+    engine::RefPtr<engine::Label> description =
+        engine::Label::create(detail, "Helvetica", layout.points(26),
+                              engine::Size(layout.size().width - layout.points(100), 0), engine::TextAlignment::Left);
     description->setColor(kBrown);
     description->setAnchorPoint(engine::Point(0.5f, 1));
-    description->setPosition(size.width / 2, size.height - 230 * s);
-    frame->addChild(description, 1);
-    addLabel(frame, tr("要购入吗？"), "Helvetica-Bold", 32 * s, kBrown, engine::Point(size.width / 2, 175 * s));
+    layout.add(description, engine::Point(layout.fromCentreX(), layout.fromTop(230)), 1);
+    layout.label(tr("要购入吗？"), "Helvetica-Bold", 32, kBrown,
+                 engine::Point(layout.fromCentreX(), layout.fromBottom(175)), engine::Point(0.5f, 0.5f), 1);
 
     auto handler = static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
     engine::RefPtr<engine::MenuItemSprite> yes = Popup::button("popup_button_yes.png", kBtnBuyYes, this, handler);
     engine::RefPtr<engine::MenuItemSprite> no = Popup::button("popup_button_no.png", kBtnBuyNo, this, handler);
-    Popup::addButtons(static_cast<ModalLayer*>(frame->getParent()), frame, {yes.get(), no.get()},
-                      engine::Point(size.width / 2, 85 * s));
+    layout.buttons(static_cast<ModalLayer*>(layout.frame()->getParent()), {yes.get(), no.get()},
+                   engine::Point(layout.fromCentreX(), layout.fromBottom(85)), Popup::kButtonGap);
 }
 
 void StoryMapScene::showBuyItemResult(int item)
@@ -384,26 +386,16 @@ void StoryMapScene::showBuyItemResult(int item)
     int price = 0;
     Util::getItemInfo(item, &name, &price, &detail);
 
-    engine::Sprite* frame = openPopup("popupA.png");
-    const engine::Size& size = frame->getContentSize();
-    const float s = m_scale;
-    engine::RefPtr<engine::Sprite> picture = Widgets::picture(itemPicture(item));
-    picture->setPosition(size.width / 2, size.height - 150 * s);
-    frame->addChild(picture, 1);
-    addLabel(frame, name, "Helvetica-Bold", 36 * s, kBrown, engine::Point(size.width / 2, size.height - 270 * s));
-
-    // Points, lives and their clock (or the stock) are one change: a stop at any moment keeps all or none.
-    Wallet::Purchase result = item == Wallet::kLifeItem ? Wallet::buyLives(price) : Wallet::buy(item, price);
-    if (result == Wallet::Purchase::Bought) {
-        if (item == Wallet::kLifeItem) {
-            refillLives();
-        }
-        updatePointCount();
-    }
+    PopupLayout layout(openPopup("popupA.png"), m_scale);
+    layout.add(Widgets::picture(itemPicture(item)), engine::Point(layout.fromCentreX(), layout.fromTop(150)), 1);
+    layout.label(name, "Helvetica-Bold", 36, kBrown, engine::Point(layout.fromCentreX(), layout.fromTop(270)),
+                 engine::Point(0.5f, 0.5f), 1);
+    Wallet::Purchase result = buyItem(item, price);
     bool bought = result == Wallet::Purchase::Bought;
     bool tooFew = result == Wallet::Purchase::NotEnoughPoints;
     const char* verdict = bought ? tr("购入了") : tooFew ? tr("点数不足") : tr("没能购入");
-    addLabel(frame, verdict, "Helvetica-Bold", 40 * s, bought ? kBrown : kRed, engine::Point(size.width / 2, 190 * s));
+    layout.label(verdict, "Helvetica-Bold", 40, bought ? kBrown : kRed,
+                 engine::Point(layout.fromCentreX(), layout.fromBottom(190)), engine::Point(0.5f, 0.5f), 1);
 
     auto handler = static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
     engine::RefPtr<engine::MenuItemSprite> ok = Popup::button("popup_button_yes.png", kBtnResultOk, this, handler);
@@ -414,8 +406,21 @@ void StoryMapScene::showBuyItemResult(int item)
         shop = Popup::button("menu_shop_btn.png", kBtnBuyShop, this, handler, "_select");
         buttons.push_back(shop.get());
     }
-    Popup::addButtons(static_cast<ModalLayer*>(frame->getParent()), frame, buttons,
-                      engine::Point(size.width / 2, 85 * s));
+    layout.buttons(static_cast<ModalLayer*>(layout.frame()->getParent()), buttons,
+                   engine::Point(layout.fromCentreX(), layout.fromBottom(85)), Popup::kButtonGap);
+}
+
+// Points, lives and their clock (or the stock) are one change: a stop at any moment keeps all or none.
+Wallet::Purchase StoryMapScene::buyItem(int item, int price)
+{
+    Wallet::Purchase result = item == Wallet::kLifeItem ? Wallet::buyLives(price) : Wallet::buy(item, price);
+    if (result == Wallet::Purchase::Bought) {
+        if (item == Wallet::kLifeItem) {
+            refillLives();
+        }
+        updatePointCount();
+    }
+    return result;
 }
 
 void StoryMapScene::goToShopFromBuyResult()
