@@ -1117,6 +1117,7 @@ void StageEditorScene::refreshDifficulty()
         label->setAnchorPoint({0, 0});
         label->setPosition(x, y);
         panel_->addChild(label.get());
+        return label;
     };
     if (difficultyStage_ != stage_.record.no || (!difficulty_.running() && !difficulty_.over())) {
         text("Difficulty: simulated plays of the stage as edited", 0, 62 * u);
@@ -1137,7 +1138,9 @@ void StageEditorScene::refreshDifficulty()
     std::snprintf(line, sizeof line, "%d / %d plays%s   pass %.1f%%   shuffles %d%s", done, asked,
                   difficulty_.running() ? "" : " done", report.passRate() * 100, report.shuffles,
                   difficultyOf_ == stage_ ? "" : "   (before the last edits)");
-    text(line, 0, 62 * u);
+    RefPtr<Label> summary = text(line, 0, 62 * u);
+    if (difficulty_.over())
+        summary->setTag(kTagDifficultyDone);
     std::snprintf(line, sizeof line, "score quartiles %.0f / %.0f / %.0f", report.q1Score, report.medianScore,
                   report.q3Score);
     text(line, 0, 51 * u);

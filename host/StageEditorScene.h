@@ -72,7 +72,8 @@ public:
     static constexpr int kTagSave = 906;
     static constexpr int kTagTry = 907;
     static constexpr int kTagDifficulty = 908;
-    static constexpr int kTagAskSave = 910; // the leaving question's answers
+    static constexpr int kTagDifficultyDone = 909; // the figures once every play is in: a script waits for it
+    static constexpr int kTagAskSave = 910;        // the leaving question's answers
     static constexpr int kTagAskDiscard = 911;
     static constexpr int kTagAskStay = 912;
     static constexpr int kTagTool = 920;  // + Tool

@@ -13,16 +13,19 @@
 #include "engine/TouchDispatcher.h"
 #include "engine/UserDefault.h"
 #include "host/AutoPlay.h"
+#include "host/SceneProbe.h"
 #include "host/StageContent.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -518,6 +521,17 @@ TEST_F(StageEditorTest, DifficultyFiguresAreTheSimulatorsForTheSameSeeds)
     // The editor's plays of the edited stage, three workers of a few plays each...
     ASSERT_TRUE(editor->startDifficulty());
     EXPECT_TRUE(editor->saveMessages().empty());
+    // The summary carries the tag a script waits on only once every play is in.
+    using Clock = std::chrono::steady_clock;
+    const auto done = [] {
+        return SceneProbe::topmostWithTag(SceneProbe::currentScene(), StageEditorScene::kTagDifficultyDone);
+    };
+    EXPECT_FALSE(done());
+    for (auto giveUp = Clock::now() + std::chrono::minutes(2); !done() && Clock::now() < giveUp;) {
+        Director::getInstance()->tick(0.1f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(done());
     editor->difficulty().wait();
     ASSERT_EQ(editor->difficulty().failure(), "");
     ASSERT_EQ(editor->difficulty().playsDone(), plays);
