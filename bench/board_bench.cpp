@@ -16,7 +16,7 @@ const bool g_quietLog = (engine::Log::setStderr(false), true);
 void BM_Cascade(benchmark::State& state)
 {
     boardtest::BoardWorld world;
-    boardtest::StageRow row;
+    StageRow row;
     if (!world.setUp() || !world.startStage(row, "")) {
         state.SkipWithError(world.m_error.c_str());
         return;
@@ -67,7 +67,7 @@ const char* const kNoMoveBoard = "3 4 1 2 3 4 1\n"
 void BM_PossibleMoveSearch_NoMove(benchmark::State& state)
 {
     boardtest::BoardWorld world;
-    if (!world.setUp() || !world.startStage(boardtest::StageRow{}, kNoMoveBoard)) {
+    if (!world.setUp() || !world.startStage(StageRow{}, kNoMoveBoard)) {
         state.SkipWithError(world.m_error.c_str());
         return;
     }
@@ -94,7 +94,7 @@ const char* const kTwoPots = "3 4 5 3 4 5 3\n"
 void BM_PotPotCascade(benchmark::State& state)
 {
     boardtest::BoardWorld world;
-    if (!world.setUp() || !world.startStage(boardtest::StageRow{}, kTwoPots)) {
+    if (!world.setUp() || !world.startStage(StageRow{}, kTwoPots)) {
         state.SkipWithError(world.m_error.c_str());
         return;
     }

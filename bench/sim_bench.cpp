@@ -17,7 +17,7 @@ const bool g_quietLog = (engine::Log::setStderr(false), true);
 void BM_SimulatedPlay(benchmark::State& state)
 {
     boardtest::BoardWorld world;
-    boardtest::StageRow row;
+    StageRow row;
     if (!world.setUp() || !world.writeStage(row, "")) {
         state.SkipWithError(world.m_error.c_str());
         return;

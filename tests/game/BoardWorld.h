@@ -30,6 +30,7 @@
 #include "engine/TouchDispatcher.h"
 #include "engine/UserDefault.h"
 #include "tests/FrameLoop.h"
+#include "tests/game/StageRow.h"
 
 namespace boardtest {
 
@@ -105,18 +106,6 @@ inline kBlock kindOf(char c)
         return static_cast<kBlock>(c - '1');
     }
 }
-
-// Stage settings the fixture writes into its "stage" row.
-struct StageRow {
-    int no = 10;
-    int size = 7;
-    int clearMethod = 1;
-    int kinds = 5;
-    int moves = 20;
-    int time = 0;
-    int oldpigCount = 0;
-    int oldpigFallLimit = 0;
-};
 
 // Owns the temp directory, the data.db and the sprite frames; starts stages and drives touches and time.
 class BoardWorld {
@@ -297,14 +286,14 @@ public:
                 }
             }
         }
-        char sql[512];
-        std::snprintf(
-            sql, sizeof sql,
-            "INSERT INTO stage VALUES(%d, 'test', '', 1, 1, %d, 1, %d, %d, %d, %d, %d, %d, 0, %d, %d, %d, %d, %d, "
-            "0, 1000, 2000, 3000, %d, 0, 0)",
-            row.no, row.no, row.size, row.clearMethod, row.kinds, has[3], has[1], has[0], has[2], has[4],
-            row.oldpigCount, row.oldpigFallLimit, row.moves, row.time);
-        return ok && exec(sql);
+        StageRow drawn = row;
+        drawn.stage = row.no;
+        drawn.ori = has[0];
+        drawn.unchi = has[1];
+        drawn.infl = has[2];
+        drawn.fence = has[3];
+        drawn.blankCell = has[4];
+        return ok && exec(stageInsertSql(drawn));
     }
 
     // Builds the puzzle scene, starts the stage and waits until play starts.

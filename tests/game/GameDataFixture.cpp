@@ -70,16 +70,7 @@ void GameDataFixture::createGameTables()
         "CREATE TABLE sp_item(no integer, world_no integer, area_no integer, name text, detail text);");
 }
 
-void GameDataFixture::addStage(const StageRow& r)
-{
-    char sql[512];
-    std::snprintf(sql, sizeof sql,
-                  "INSERT INTO stage VALUES(%d, '%s', 'kana', %d, %d, %d, 1, 2, %d, 5, %d, %d, %d, %d, %d, %d,"
-                  " 7, 3, 20, 100, 1000, 2000, %d, 60, 110, 220)",
-                  r.no, r.name.c_str(), r.world, r.area, r.stage, r.clearMethod, r.flag, r.flag, r.flag, r.flag, r.flag,
-                  r.flag, r.maxScore);
-    execData(sql);
-}
+void GameDataFixture::addStage(const StageRow& r) { execData(stageInsertSql(r)); }
 
 void GameDataFixture::createUserTables()
 {

@@ -5,17 +5,7 @@
 
 #include <string>
 
-// One row of the fixture "stage" table; fields left alone hold neutral values.
-struct StageRow {
-    int no = 1;
-    int world = 1;
-    int area = 1;
-    int stage = 1;
-    int maxScore = 3000;
-    int clearMethod = 1;
-    int flag = 0; // stored in every flag column
-    std::string name = "stage";
-};
+#include "tests/game/StageRow.h"
 
 class GameDataFixture : public ::testing::Test {
 protected:

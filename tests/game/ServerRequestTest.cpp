@@ -1,18 +1,7 @@
 // Talking to the game server through the request helper: the real server, one that misbehaves, and none at all.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <filesystem>
-#include <functional>
-#include <mutex>
-#include <thread>
+#include <string>
 
 #include "Classes/ServerReply.h"
 #include "Classes/ServerRequest.h"
@@ -21,7 +10,6 @@
 #include "engine/HttpClient.h"
 #include "engine/HttpResponse.h"
 #include "engine/Log.h"
-#include "server/GameServer.h"
 #include "tests/game/TestServers.h"
 
 using testservers::FakeServer;
@@ -67,27 +55,14 @@ protected:
     // Starts a real game server over a fresh database and points the helper at it.
     void startRealServer()
     {
-        dir_ = std::filesystem::temp_directory_path() / ("grumbo-talk-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        real_ = std::make_unique<server::GameServer>(server::ServerOptions{(dir_ / "s.db").string(), 4, nullptr});
-        int port = real_->bind("127.0.0.1", 0);
-        ASSERT_GT(port, 0);
-        realThread_ = std::thread([this] { real_->run(); });
-        ASSERT_TRUE(ServerRequest::setBaseUrl("http://127.0.0.1:" + std::to_string(port) + "/"));
+        real_ = std::make_unique<testservers::RealServer>();
+        ASSERT_GT(real_->port, 0);
+        ASSERT_TRUE(ServerRequest::setBaseUrl(real_->url() + "/"));
     }
 
-    void stopRealServer()
-    {
-        engine::HttpClient::getInstance()->shutdown(); // closes the kept-alive connections the server waits on
-        real_->stop();
-        realThread_.join();
-        real_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void stopRealServer() { real_.reset(); }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<server::GameServer> real_;
-    std::thread realThread_;
+    std::unique_ptr<testservers::RealServer> real_;
 };
 
 TEST_F(ServerRequestTest, NicknameArrivesUnchangedAtTheRealServer)

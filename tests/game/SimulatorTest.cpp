@@ -63,7 +63,7 @@ protected:
 
 TEST_F(SimulatorTest, PlaysASmallStageToItsEndAndEveryTracedPlayReplaysToTheSameScore)
 {
-    boardtest::StageRow row;
+    StageRow row;
     row.moves = 3;
     ASSERT_TRUE(world.writeStage(row, "")) << world.m_error;
     Simulator::Settings settings;
@@ -158,7 +158,7 @@ TEST_F(SimulatorTest, GreedyTakesTheBiggestSwapAndBothPlayOnlyPossibleMoves)
                         "1 1 4 1 1 5 3\n"
                         "5 3 1 4 3 4 5\n"
                         "3 4 5 3 4 5 4\n";
-    ASSERT_TRUE(world.startStage(boardtest::StageRow{}, board)) << world.m_error;
+    ASSERT_TRUE(world.startStage(StageRow{}, board)) << world.m_error;
     PuzzleScene& puzzle = *world.m_puzzle;
     std::vector<StagePlayer::Move> moves = StagePlayer::possibleMoves(puzzle);
     ASSERT_FALSE(moves.empty());
@@ -209,7 +209,7 @@ TEST_F(SimulatorTest, NoMoveOnAStuckBoard)
                         "3 4 1 2 3 4 1\n"
                         "2 3 4 1 2 3 4\n"
                         "1 2 3 4 1 2 3\n";
-    ASSERT_TRUE(world.startStage(boardtest::StageRow{}, stuck)) << world.m_error;
+    ASSERT_TRUE(world.startStage(StageRow{}, stuck)) << world.m_error;
     EXPECT_TRUE(StagePlayer::possibleMoves(*world.m_puzzle).empty());
     StagePlayer greedy(StagePlayer::Kind::Greedy, 1, StagePlayer::Goal());
     EXPECT_FALSE(greedy.choose(*world.m_puzzle));
@@ -225,7 +225,7 @@ TEST_F(SimulatorTest, GreedyPassesOverAPotThatWouldFireNothing)
                         "3 4 1 2 3 4 1\n"
                         "F 3 4 1 2 1 1\n"
                         "K F 3 4 1 2 3\n";
-    ASSERT_TRUE(world.startStage(boardtest::StageRow{}, board)) << world.m_error;
+    ASSERT_TRUE(world.startStage(StageRow{}, board)) << world.m_error;
     std::vector<StagePlayer::Move> moves = StagePlayer::possibleMoves(*world.m_puzzle);
     auto isPotMove = [](const StagePlayer::Move& m) { return m.x1 == 0 && m.y1 == 0; };
     EXPECT_EQ(std::count_if(moves.begin(), moves.end(), isPotMove), 2);

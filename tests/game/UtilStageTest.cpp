@@ -110,7 +110,14 @@ TEST_F(StageCatalogue, FlagsAreTrueOnlyForOne)
     } cases[] = {{0, false}, {1, true}, {2, false}, {-1, false}};
     int no = 1;
     for (const auto& c : cases) {
-        addStage({.no = no, .stage = no, .flag = c.stored});
+        addStage({.no = no,
+                  .stage = no,
+                  .fence = c.stored,
+                  .unchi = c.stored,
+                  .ori = c.stored,
+                  .hardBlock = c.stored,
+                  .infl = c.stored,
+                  .blankCell = c.stored});
         engine::RefPtr<StageInfo> s = Util::getStageInfo(no);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->getFence(), c.expected) << c.stored;

@@ -31,7 +31,7 @@ protected:
             execData("INSERT INTO sp_item VALUES(" + std::to_string(n) + ", 2, " + std::to_string(n) + ", 'limited " +
                      std::to_string(n) + "', 'limited pig')");
         }
-        addStage(StageRow{1, 1, 1, 1, 3000, 1, 0, "函馆夜景"});
+        addStage({.no = 1, .name = "函馆夜景"});
         Util::setUserClearItem(1, 1, 1, true); // item 1
         Util::setUserClearItem(1, 4, 1, true); // item 4
         Util::setUserSPItem(2, 2, true);       // special item 2
