@@ -72,6 +72,7 @@ bool PuzzleScene::init()
     m_uiScale = m_winWidth / 640 / 1.1f;
     setTouchEnabled(true);
     m_result = new PuzzleResultPopup(*this);
+    m_gameOver = new PuzzleGameOverPopups(*this);
     AppPlatform::hideAdView();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "Classes/BoardKeys.h"
 #include "Classes/Popup.h"
 #include "Classes/PuzzleBoard.h"
+#include "Classes/PuzzleGameOverPopups.h"
 #include "Classes/PuzzleItemBar.h"
 #include "Classes/PuzzleItemQueue.h"
 #include "Classes/PuzzleResultPopup.h"
@@ -758,7 +759,7 @@ private:
     void showLifeReturned() override;
 
     // ---- Game over and continue (PuzzleSceneResults.cpp)
-    float addGoalSummary(engine::Node* frame, float top);
+    engine::RefPtr<PuzzleGameOverPopups> m_gameOver;
     void restartStage(SceneTransition transition);
 
     // ---- Lives in the puzzle (PuzzleSceneLives.cpp)

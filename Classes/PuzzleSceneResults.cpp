@@ -377,139 +377,13 @@ void PuzzleScene::overLabelGoneAfter(engine::Node* node)
     }
 }
 
-float PuzzleScene::addGoalSummary(engine::Node* frame, float top)
-{
-    float s = m_uiScale;
-    float width = frame->getContentSize().width;
-    struct Line {
-        std::string text;
-        bool done;
-    };
-    std::string target = trf("目标分数「%d」通过", m_stageInfo->getMinScore());
-    std::vector<Line> lines{{target, m_turn.isTargetReached()}};
-    switch (m_stageInfo->getClearMethod()) {
-    case kClearMethodDelPig:
-        lines.push_back({tr("消除指定的猪"), !isDelPig()});
-        break;
-    case kClearMethodFence:
-        lines.push_back({tr("消除全部的栅栏"), !isFence()});
-        break;
-    case kClearMethodOri:
-        lines.push_back({tr("从笼子里放出"), !isOriPig()});
-        break;
-    default:
-        break;
-    }
-    float y = top;
-    for (const Line& line : lines) {
-        auto mark = Widgets::picture(line.done ? "marubatu01.png" : "marubatu02.png");
-        auto text = Widgets::label(line.text, "Helvetica-Bold", 30 * s, kBrown);
-        float rowHeight = std::max(mark->getContentSize().height, text->getContentSize().height);
-        float rowWidth = mark->getContentSize().width + 10 * s + text->getContentSize().width;
-        float left = (width - rowWidth) / 2;
-        y -= rowHeight / 2;
-        mark->setPosition(engine::Point(left + mark->getContentSize().width / 2, y));
-        text->setAnchorPoint(engine::Point(0, 0.5f));
-        text->setPosition(engine::Point(left + mark->getContentSize().width + 10 * s, y));
-        frame->addChild(mark.get(), 1);
-        frame->addChild(text.get(), 1);
-        y -= rowHeight / 2 + 8 * s;
-    }
-    return y;
-}
-
 void PuzzleScene::showUseItemPopupAtGameOver(int itemNo)
 {
     recordStageEnd("showUseItemPopupAtGameOver " + std::to_string(itemNo));
     stopHint();
     m_end.offerContinue();
-    int stock = Util::getUserItemSum(itemNo);
     m_items.select(itemNo);
-    std::string name, detail;
-    int price = 0;
-    Util::getItemInfo(itemNo, &name, &price, &detail);
-    float s = m_uiScale;
-    engine::Sprite* frame = nullptr;
-    auto popup = createPopup("popupD.png", frame, kTagItemFrame);
-    engine::Size size = frame->getContentSize();
-
-    auto title =
-        Widgets::label(itemNo == 4 ? tr("没有时间了哦。") : tr("没有移动回数了哦。"), "Helvetica-Bold", 40 * s, kBrown);
-    title->setPosition(engine::Point(size.width / 2, size.height - 80 * s));
-    frame->addChild(title.get(), 1);
-    float y = addGoalSummary(frame, size.height - 80 * s - title->getContentSize().height / 2 - 15 * s);
-
-    auto line = Widgets::picture("line2.png");
-    y -= line->getContentSize().height / 2;
-    line->setPosition(engine::Point(size.width / 2, y));
-    frame->addChild(line.get(), 1);
-    y -= line->getContentSize().height / 2 + 10 * s;
-
-    char itemPicture[24];
-    std::snprintf(itemPicture, sizeof itemPicture, "item_%d.png", itemNo);
-    auto picture = Widgets::picture(itemPicture);
-    y -= picture->getContentSize().height / 2;
-    float pictureX = size.width / 2 - 60 * s;
-    picture->setPosition(engine::Point(pictureX, y));
-    frame->addChild(picture.get(), 1);
-    float nameX = pictureX + picture->getContentSize().width / 2 + 15 * s;
-    auto itemName = Widgets::label(name, "Helvetica-Bold", 35 * s, kBrown);
-    itemName->setAnchorPoint(engine::Point(0, 0.5f));
-    frame->addChild(itemName.get(), 1);
-    if (stock < 1) {
-        itemName->setPosition(engine::Point(nameX, y + 18 * s));
-        auto priceLabel = Widgets::label(std::to_string(price) + "pt", "Helvetica-Bold", 30 * s, kBannerRed);
-        priceLabel->setAnchorPoint(engine::Point(0, 0.5f));
-        priceLabel->setPosition(engine::Point(nameX, y - 20 * s));
-        frame->addChild(priceLabel.get(), 1);
-    } else {
-        itemName->setPosition(engine::Point(nameX, y));
-        auto badge = Widgets::picture("badge_mini.png");
-        badge->setPosition(engine::Point(pictureX - picture->getContentSize().width / 2, y));
-        auto count = Widgets::label(std::to_string(stock), "Helvetica-Bold", 20 * s, kWhite);
-        count->setPosition(engine::Point(badge->getContentSize().width / 2, badge->getContentSize().height / 2));
-        badge->addChild(count.get());
-        frame->addChild(badge.get(), 2);
-    }
-    y -= picture->getContentSize().height / 2 + 10 * s;
-
-    auto details = Widgets::label(detail, "Helvetica", 25 * s, kBrown);
-    details->setDimensions(engine::Size(size.width - 100 * s, 0));
-    details->setHorizontalAlignment(engine::TextAlignment::Center);
-    y -= details->getContentSize().height / 2;
-    details->setPosition(engine::Point(size.width / 2, y));
-    frame->addChild(details.get(), 1);
-    y -= details->getContentSize().height / 2 + 10 * s;
-
-    auto line2 = Widgets::picture("line2.png");
-    y -= line2->getContentSize().height / 2;
-    line2->setPosition(engine::Point(size.width / 2, y));
-    frame->addChild(line2.get(), 1);
-    y -= line2->getContentSize().height / 2 + 25 * s;
-
-    auto question = Widgets::label(trf("%s使用来继续吗？", name.c_str()), "Helvetica-Bold", 35 * s, kBrown);
-    question->setPosition(engine::Point(size.width / 2, y));
-    frame->addChild(question.get(), 1);
-    y -= 42 * s;
-    std::string cost = stock < 1 ? trf("(%dpt消费了。)", price) : trf("(消费1个%s。)", name.c_str());
-    auto costLine = Widgets::label(cost, "Helvetica-Bold", 30 * s, kBrown);
-    costLine->setPosition(engine::Point(size.width / 2, y));
-    frame->addChild(costLine.get(), 1);
-    if (stock < 1) {
-        y -= 42 * s;
-        auto caption = Widgets::label(tr("现在的点数【"), "Helvetica-Bold", 30 * s, kBrown);
-        caption->setAnchorPoint(engine::Point(0, 0.5f));
-        caption->setPosition(engine::Point(60 * s, y));
-        frame->addChild(caption.get(), 1);
-        auto balance = Widgets::label(trf("%dpt】", Util::getPoint()), "Helvetica-Bold", 30 * s, kBannerRed);
-        balance->setAnchorPoint(engine::Point(1, 0.5f));
-        balance->setPosition(engine::Point(size.width - 70 * s, y));
-        frame->addChild(balance.get(), 1, kTagPointsLabel);
-    }
-    auto yes = Popup::button("popup_button_yes.png", kTagItemYes, this, &PuzzleScene::menuBtnCB);
-    auto no = Popup::button("popup_button_no.png", kTagContinueNo, this, &PuzzleScene::menuBtnCB);
-    Popup::addButtons(popup.get(), frame, {yes.get(), no.get()}, engine::Point(size.width / 2, 40 * s + 30 * s));
-    showPopup(popup.get());
+    m_gameOver->showContinueOffer(itemNo);
 }
 
 void PuzzleScene::showGameOver(kGameOver reason, bool)
@@ -523,48 +397,7 @@ void PuzzleScene::showGameOver(kGameOver reason, bool)
     stopAllActions();
     stopBlink();
     m_end.showGameOver(reason);
-
-    float s = m_uiScale;
-    engine::Sprite* frame = nullptr;
-    auto popup = createPopup("popupD.png", frame, kTagResultFrame);
-    engine::Size size = frame->getContentSize();
-    auto ribbon = Widgets::picture("ribbon_gameover.png");
-    ribbon->setPosition(engine::Point(size.width / 2, size.height));
-    frame->addChild(ribbon.get(), 2);
-
-    const char* why = reason == kGameOverNoMove ? tr("没有移动回数了哦！")
-        : reason == kGameOverTimeUp             ? tr("没时间了哦！")
-        : reason == kGameOverNoPossibleMove     ? tr("没有可以移动的猪哦！")
-        : reason == kGameOverCancel             ? tr("游戏结束了哟！")
-                                                : "";
-    auto reasonLine = Widgets::label(why, "arial", 38 * s, kBrown);
-    reasonLine->setPosition(engine::Point(size.width / 2, size.height - 100 * s));
-    frame->addChild(reasonLine.get(), 1);
-
-    auto picture = Widgets::picture("result_kobbo4_1.png");
-    float pictureY = size.height - 130 * s - picture->getContentSize().height / 2;
-    picture->setPosition(engine::Point(size.width / 2, pictureY));
-    frame->addChild(picture.get(), 1);
-    if (auto frames = animationOf({"result_kobbo4_1.png", "result_kobbo4_2.png"}, 0.375f, 1)) {
-        picture->runAction(engine::RepeatForever::create(frames));
-    }
-    auto name = Widgets::label(m_stageInfo->getName(), "Helvetica-Bold", 50 * s, kBrown);
-    float nameY = pictureY - picture->getContentSize().height / 2 - 10 * s - name->getContentSize().height / 2;
-    name->setPosition(engine::Point(size.width / 2, nameY));
-    frame->addChild(name.get(), 1);
-    addGoalSummary(frame, nameY - name->getContentSize().height / 2 - 10 * s);
-
-    playSound("buzzer.mp3");
-    auto reached = Widgets::label(trf("分数：%d", m_turn.score()), "Helvetica-Bold", 34 * s, kBrown);
-    reached->setPosition(engine::Point(size.width / 2, 205 * s));
-    frame->addChild(reached.get(), 1, kTagGameOverScore);
-    auto question = Widgets::label(tr("要重试吗？"), "arial", 40 * s, kBrown);
-    question->setPosition(engine::Point(size.width / 2, 150 * s));
-    frame->addChild(question.get(), 1);
-    auto yes = Popup::button("popup_button_yes.png", kTagRetryYes, this, &PuzzleScene::menuBtnCB);
-    auto no = Popup::button("popup_button_no.png", kTagRetryNo, this, &PuzzleScene::menuBtnCB);
-    Popup::addButtons(popup.get(), frame, {yes.get(), no.get()}, engine::Point(size.width / 2, 77 * s));
-    showPopup(popup.get());
+    m_gameOver->showGameOver(reason);
 }
 
 void PuzzleScene::retryYesAfter(engine::Node* node)
