@@ -296,3 +296,62 @@ TEST_F(BlitDraw, PicturesFirstNeededInAFrameAllShowAndADamagedOneShowsNothing)
     director()->tick(0);
     EXPECT_TRUE(blitted->renderer()->lastRedrawn().empty());
 }
+
+TEST_F(BlitDraw, OurBlendsAndCopiesWriteSdlsVeryPixels)
+{
+    // The same frames through SDL's blitter alone: every byte of every pixel, the target's alpha included, must
+    // match, in a full redraw and in the partial ones after a sprite moves.
+    std::unique_ptr<sdl::Offscreen> reference = sdl::Offscreen::create(kSide, kSide);
+    ASSERT_TRUE(reference);
+    reference->renderer()->setOwnBlends(false);
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, 50, 30, 24, SDL_PIXELFORMAT_RGB24);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x) {
+            auto* p = static_cast<Uint8*>(plain->pixels) + y * plain->pitch + 3 * x;
+            p[0] = Uint8(x * 5), p[1] = Uint8(y * 8), p[2] = Uint8(x * y);
+        }
+    std::string opaque = dir.file("opaque.png");
+    IMG_SavePNG(plain, opaque.c_str());
+    SDL_FreeSurface(plain);
+    RefPtr<Sprite> ground = Sprite::create(opaque);
+    ground->setPosition(45, 45);
+    add(ground.get());
+    add(LayerColor::create(Color4B(200, 30, 90, 130), 70, 50).get());
+    RefPtr<Sprite> moving = sprite(40.25f, 39.75f);
+    sprite(52, 47.5f);
+    sprite(30.5f, 50)->setFlipX(true);
+    sprite(60, 30)->setOpacity(150);
+    auto strip = Layer::create();
+    strip->setContentSize(Size(90, 20));
+    for (int i = 0; i < 3; ++i) {
+        RefPtr<Sprite> s = Sprite::create(picture);
+        s->setPosition(15 + 30 * i, 10);
+        strip->addChild(s.get());
+    }
+    RefPtr<ScrollView> view = ScrollView::create(Size(47.5f, 20), strip.get());
+    view->setPosition(20, 30);
+    view->setContentOffset(Point(-7.25f, 0));
+    add(view.get());
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        moving->setPosition(40.25f + 9 * frame, 39.75f + 2 * frame);
+        director()->setRenderer(reference.get()->renderer());
+        director()->tick(0);
+        director()->setRenderer(blitted->renderer());
+        director()->tick(0);
+        EXPECT_EQ(reference->renderer()->lastOwnBlendCount(), 0);
+        // The ground's copy and the straight translucent sprites, or the one that moved.
+        EXPECT_GE(blitted->renderer()->lastOwnBlendCount(), frame == 0 ? 4 : 1);
+        if (frame > 0) {
+            EXPECT_NE(blitted->renderer()->lastRedrawn().front(), (sdl::PixelRect{0, 0, kSide, kSide}));
+        }
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                Color4B a = reference->pixel(x, y), b = blitted->pixel(x, y);
+                ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a)
+                    << "pixel (" << x << "," << y << ") SDL " << int(a.r) << "," << int(a.g) << "," << int(a.b) << ","
+                    << int(a.a) << ", ours " << int(b.r) << "," << int(b.g) << "," << int(b.b) << "," << int(b.a);
+            }
+        }
+    }
+}

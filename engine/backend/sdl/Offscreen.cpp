@@ -21,7 +21,7 @@ std::unique_ptr<Offscreen> Offscreen::create(int width, int height)
         log("software renderer failed: %s", SDL_GetError());
         return nullptr;
     }
-    target->renderer_ = std::make_unique<SdlRenderer>(renderer);
+    target->renderer_ = std::make_unique<SdlRenderer>(renderer, target->surface_);
     target->renderer_->setPresents(false);
     return target;
 }

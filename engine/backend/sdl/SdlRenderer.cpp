@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
+#include "engine/backend/sdl/PixelBlend.h"
 #include "engine/backend/sdl/PngRegions.h"
 
 #include <SDL.h>
@@ -201,12 +202,14 @@ constexpr size_t kMaxRects = 8;
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : context_(std::make_shared<RendererContext>())
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
+    : context_(std::make_shared<RendererContext>()), target_(target)
 {
     context_->renderer = renderer;
     SDL_RendererInfo info{};
     keepsPicture_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     blits_ = keepsPicture_;
+    ownBlends_ = keepsPicture_;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
@@ -342,7 +345,7 @@ void SdlRenderer::redraw(const std::vector<PixelRect>& rects)
             }
             const Draw& first = draws_[d];
             if (first.blit >= 0) {
-                drawBlit(first);
+                drawBlit(first, inside);
                 ++d;
                 continue;
             }
@@ -390,6 +393,7 @@ void SdlRenderer::endFrame()
         overlay_(*this);
     uploadPending();
     redrawn_.clear();
+    ownBlendCount_ = 0;
     // A screenshot is taken of a frame drawn whole, and a renderer that loses its picture draws changed frames whole.
     bool whole = mustRedraw_ || alwaysFull_ || !screenshotPaths_.empty() || frameSettings_ != shownSettings_;
     if (!whole && !findChanges(redrawn_))
@@ -615,8 +619,63 @@ size_t SdlRenderer::firstShownDraw(const PixelRect& inside) const
     return 0;
 }
 
-void SdlRenderer::drawBlit(const Draw& draw) const
+SDL_Surface* SdlRenderer::targetSurface() const
 {
+    if (target_ || !keepsPicture_)
+        return target_;
+    SDL_Window* window = SDL_RenderGetWindow(context_->renderer);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool SdlRenderer::blendOwn(const Draw& draw, const PixelRect& clip) const
+{
+    const Blit& blit = blitList_[static_cast<size_t>(draw.blit)];
+    const Color4B& c = blit.color;
+    if (!ownBlends_ || draw.additive || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255 ||
+        blit.from.w != blit.to.w || blit.from.h != blit.to.h || blit.flipX || blit.flipY)
+        return false;
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(draw.texture, &format, &access, nullptr, nullptr) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    // The pairs our loops know: a picture with alpha blended, one without copied in place.
+    bool copy = replacesBelow(draw);
+    if (format != (copy ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ABGR8888))
+        return false;
+    SDL_Surface* target = targetSurface();
+    if (!target || SDL_MUSTLOCK(target) ||
+        (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    PixelRect to = intersection(intersection(blit.to, clip), {0, 0, target->w, target->h});
+    if (to.w <= 0)
+        return true;
+    SDL_Rect from{blit.from.x + to.x - blit.to.x, blit.from.y + to.y - blit.to.y, to.w, to.h};
+    void* texels = nullptr;
+    int pitch = 0;
+    // What SDL has queued goes under this.
+    SDL_RenderFlush(context_->renderer);
+    if (SDL_LockTexture(draw.texture, &from, &texels, &pitch) != 0)
+        return false;
+    bool alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    for (int y = 0; y < to.h; ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(texels) + y * pitch);
+        auto* out =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + (to.y + y) * target->pitch) + to.x;
+        if (copy)
+            copyXrgbRow(in, out, to.w, alpha);
+        else
+            blendAbgrRow(in, out, to.w);
+    }
+    SDL_UnlockTexture(draw.texture);
+    ++ownBlendCount_;
+    return true;
+}
+
+void SdlRenderer::drawBlit(const Draw& draw, const PixelRect& clip) const
+{
+    if (blendOwn(draw, clip))
+        return;
     SDL_Renderer* r = context_->renderer;
     const Blit& blit = blitList_[static_cast<size_t>(draw.blit)];
     SDL_BlendMode mode = draw.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;

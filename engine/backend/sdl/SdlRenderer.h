@@ -16,6 +16,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace engine::sdl {
 
@@ -36,8 +37,9 @@ struct PixelRect {
 
 class SdlRenderer : public Renderer {
 public:
-    // Takes ownership of `renderer`; design points map to its output through the Director's viewport.
-    explicit SdlRenderer(SDL_Renderer* renderer);
+    // Takes ownership of `renderer`; design points map to its output through the Director's viewport. `target` is
+    // the surface a software renderer made with SDL_CreateSoftwareRenderer draws into (a window's is found).
+    explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -63,6 +65,12 @@ public:
     // by a texel here and there). Off draws everything as triangles (a reference for tests and benches).
     void setBlits(bool on) { blits_ = on && keepsPicture_; }
     bool blits() const { return blits_; }
+    // Whether the blits of decoded pictures that SDL would blend or copy pixel by pixel (most of a frame) are
+    // written by our own row loops, with the same pixels; on by default for the software renderer. Off leaves
+    // every blit to SDL (a reference for tests and benches).
+    void setOwnBlends(bool on) { ownBlends_ = on && keepsPicture_; }
+    // How many blits of the last redraw our own loops wrote.
+    int lastOwnBlendCount() const { return ownBlendCount_; }
     // How many of the last frame's polygons were recorded as blits.
     int lastBlitCount() const { return static_cast<int>(blitList_.size()); }
     // The output rectangles the last frame redrew: empty when it matched the frame before, the whole output for
@@ -134,7 +142,12 @@ private:
     void emitPolygon(const Image& image, Color4B color);
     // The polygon as a blit, when it is one.
     bool asBlit(const std::vector<ClipVertex>& polygon, const Image& image, Color4B color, Blit& blit) const;
-    void drawBlit(const Draw& draw) const;
+    void drawBlit(const Draw& draw, const PixelRect& clip) const;
+    // Draws the blit inside `clip` straight into the target's pixels when it is one our loops write as SDL would;
+    // false when it is left to SDL.
+    bool blendOwn(const Draw& draw, const PixelRect& clip) const;
+    // The surface a software renderer draws into, or null.
+    SDL_Surface* targetSurface() const;
     // Whether the draw is a copy that replaces every pixel under it, whatever was there.
     bool replacesBelow(const Draw& draw) const;
     // The first recorded polygon a redraw of `inside` needs to draw: the last copy replacing all of it, or 0 (on
@@ -174,6 +187,9 @@ private:
     bool keepsPicture_ = false;
     bool alwaysFull_ = false;
     bool blits_ = false;
+    bool ownBlends_ = false;
+    mutable int ownBlendCount_ = 0;
+    SDL_Surface* target_ = nullptr;
     double lastRelease_ = 0;
     bool additive_ = false;
     bool mustRedraw_ = true;

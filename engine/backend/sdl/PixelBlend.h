@@ -1,0 +1,17 @@
+// Straight copies of decoded pictures onto the software renderer's 32-bit target, pixel for pixel what SDL's
+// blitter writes for the same pair of formats, at a fraction of its cost.
+#pragma once
+
+#include <cstdint>
+
+namespace engine::sdl {
+
+// Blends a row of ABGR8888 texels (bytes R, G, B, A) over a row of ARGB8888 or RGB888 pixels: a clear texel
+// leaves the pixel as it was, an opaque one replaces it, any other gives each colour d + ((s - d) * a >> 8) and
+// the fourth byte a + (d * (255 - a) >> 8).
+void blendAbgrRow(const uint32_t* src, uint32_t* dst, int count);
+
+// Copies a row of RGB888 texels onto ARGB8888 pixels (made opaque) or onto RGB888 ones (the fourth byte as it is).
+void copyXrgbRow(const uint32_t* src, uint32_t* dst, int count, bool targetHasAlpha);
+
+} // namespace engine::sdl

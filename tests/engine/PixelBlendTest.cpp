@@ -1,0 +1,135 @@
+// Our row blender against SDL's blitter: every colour, destination and alpha byte, and rows of every length and
+// alignment, must come out with the very pixels SDL writes for the same surfaces.
+#include "engine/backend/sdl/PixelBlend.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+using namespace engine::sdl;
+
+namespace {
+
+struct Surfaces {
+    SDL_Surface* src;
+    SDL_Surface* dst;
+    ~Surfaces()
+    {
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(dst);
+    }
+};
+
+uint32_t* row(SDL_Surface* s, int y)
+{
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+}
+
+// Runs SDL's blit of all of `src` onto `dst` at (left, 0), and ours onto a copy of `dst`; answers the count of
+// pixels that differ, with the first in `first`.
+long differences(SDL_Surface* src, SDL_Surface* dst, bool blend, std::string& first, int left = 0)
+{
+    std::vector<uint32_t> ours(size_t(dst->w) * dst->h);
+    for (int y = 0; y < dst->h; ++y)
+        std::copy(row(dst, y), row(dst, y) + dst->w, ours.begin() + long(y) * dst->w);
+    bool alpha = dst->format->Amask != 0;
+    for (int y = 0; y < src->h; ++y) {
+        uint32_t* out = ours.data() + long(y) * dst->w + left;
+        if (blend)
+            blendAbgrRow(row(src, y), out, src->w);
+        else
+            copyXrgbRow(row(src, y), out, src->w, alpha);
+    }
+    SDL_SetSurfaceBlendMode(src, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    std::vector<uint32_t> texels(size_t(src->w) * src->h);
+    for (int y = 0; y < src->h; ++y)
+        std::copy(row(src, y), row(src, y) + src->w, texels.begin() + long(y) * src->w);
+    SDL_Rect at{left, 0, src->w, src->h};
+    SDL_BlitSurface(src, nullptr, dst, &at);
+    long bad = 0;
+    for (int y = 0; y < dst->h; ++y)
+        for (int x = 0; x < dst->w; ++x)
+            if (row(dst, y)[x] != ours[size_t(y) * dst->w + x] && bad++ == 0) {
+                char text[160];
+                std::snprintf(text, sizeof text, "at (%d, %d): texel %08x, SDL %08x, ours %08x", x, y,
+                              x >= left && x - left < src->w && y < src->h ? texels[size_t(y) * src->w + x - left] : 0u,
+                              row(dst, y)[x], ours[size_t(y) * dst->w + x]);
+                first = text;
+            }
+    return bad;
+}
+
+} // namespace
+
+class PixelBlend : public ::testing::TestWithParam<Uint32> { };
+
+// Every triple of texel byte, pixel byte and alpha: one pixel each, 4096 x 4096. Each channel of the texel and the
+// pixel carries its own function of the two bytes so that a channel taken from the wrong place shows.
+TEST_P(PixelBlend, EveryColourPixelAndAlphaBlendsAsSdl)
+{
+    constexpr int kSide = 4096;
+    Surfaces s{SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ABGR8888),
+               SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, GetParam())};
+    ASSERT_TRUE(s.src && s.dst);
+    auto* src = static_cast<uint32_t*>(s.src->pixels);
+    auto* dst = static_cast<uint32_t*>(s.dst->pixels);
+    for (uint32_t i = 0; i < (1u << 24); ++i) {
+        uint32_t a = i >> 16, c = i >> 8 & 0xff, d = i & 0xff;
+        src[i] = a << 24 | (c ^ 0x5a) << 16 | (255 - c) << 8 | c;
+        dst[i] = d << 24 | d << 16 | (d ^ 0xa5) << 8 | (255 - d);
+    }
+    std::string first;
+    EXPECT_EQ(differences(s.src, s.dst, true, first), 0) << first;
+}
+
+// Rows of 1 to 37 texels at each of four starts within 16 bytes, over random pixels: the four-at-a-time part and the
+// single-texel rest meet without a seam.
+TEST_P(PixelBlend, RowsOfEveryLengthAndOffsetBlendAsSdl)
+{
+    std::mt19937 random(7);
+    auto alpha = [&] {
+        uint32_t k = random() % 4;
+        return k == 0 ? 0u : k == 1 ? 255u : random() & 0xff;
+    };
+    for (int offset = 0; offset < 4; ++offset)
+        for (int width = 1; width <= 37; ++width) {
+            Surfaces s{SDL_CreateRGBSurfaceWithFormat(0, width, 3, 32, SDL_PIXELFORMAT_ABGR8888),
+                       SDL_CreateRGBSurfaceWithFormat(0, width + 5, 4, 32, GetParam())};
+            ASSERT_TRUE(s.src && s.dst);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < width; ++x)
+                    row(s.src, y)[x] = alpha() << 24 | (random() & 0xffffff);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < width + 5; ++x)
+                    row(s.dst, y)[x] = static_cast<uint32_t>(random());
+            std::string first;
+            ASSERT_EQ(differences(s.src, s.dst, true, first, offset), 0) << "width " << width << " " << first;
+        }
+}
+
+// An opaque picture without alpha copied in place of what is there: the target's alpha made whole, or the fourth
+// byte kept on a target without alpha.
+TEST_P(PixelBlend, OpaqueCopyWritesWhatSdlWrites)
+{
+    Surfaces s{SDL_CreateRGBSurfaceWithFormat(0, 19, 5, 32, SDL_PIXELFORMAT_RGB888),
+               SDL_CreateRGBSurfaceWithFormat(0, 21, 6, 32, GetParam())};
+    ASSERT_TRUE(s.src && s.dst);
+    std::mt19937 random(3);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 19; ++x)
+            row(s.src, y)[x] = static_cast<uint32_t>(random());
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 21; ++x)
+            row(s.dst, y)[x] = static_cast<uint32_t>(random());
+    std::string first;
+    EXPECT_EQ(differences(s.src, s.dst, false, first), 0) << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PixelBlend, ::testing::Values(SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888),
+                         [](const auto& info) {
+                             return std::string(info.param == SDL_PIXELFORMAT_ARGB8888 ? "Argb8888" : "Rgb888");
+                         });
