@@ -642,6 +642,7 @@ bool StageEditorScene::save()
 {
     content_.setStage(stage_);
     savePacingOnly_ = false;
+    refusal_.clear(); // what the save found is the news now
     std::string stages = content_.stagesSql(), layouts = content_.layoutsSql(), items = content_.itemsSql();
     ContentDatabase::Findings findings = ContentDatabase::check(options_.contentDir, textsOf(content_));
     saveMessages_ = findings.blocking;
@@ -687,6 +688,7 @@ bool StageEditorScene::writeTryDatabase()
     std::string path = FileUtils::getInstance()->getWritablePath() + "data.db";
     if (!ContentDatabase::write(path, options_.contentDir, textsOf(content_), error)) {
         savePacingOnly_ = false;
+        refusal_.clear();
         saveMessages_ = {error};
         refresh();
         return false;
@@ -747,6 +749,7 @@ bool StageEditorScene::startDifficulty()
     bool ok = difficulty_.start(request, error);
     if (!ok) {
         savePacingOnly_ = false;
+        refusal_.clear();
         saveMessages_ = {error};
     }
     refresh();

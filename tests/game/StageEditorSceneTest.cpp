@@ -408,9 +408,11 @@ TEST_F(StageEditorTest, ASaveTheCheckRefusesWritesNothingAndSaysWhy)
     StageEditorScene* editor = start();
     ASSERT_TRUE(editor);
     const std::string stages = content("stages.sql");
-    // Breaking fences on a stage without fences.
+    // Breaking fences on a stage without fences; a refusal before it gives way to what the save found.
     ASSERT_TRUE(editor->enterField(StageEditorScene::kClear, "4"));
+    ASSERT_FALSE(editor->enterField(StageEditorScene::kMoves, "99"));
     EXPECT_FALSE(editor->save());
+    EXPECT_EQ(editor->messageText(), "not saved, the content check says:\nstage 8 (1-2-2): breaks fences but has none");
     EXPECT_FALSE(editor->save()); // no second save past a fault
     ASSERT_EQ(editor->saveMessages().size(), 1u);
     EXPECT_EQ(editor->saveMessages()[0], "stage 8 (1-2-2): breaks fences but has none");
