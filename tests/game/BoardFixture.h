@@ -35,8 +35,8 @@ public:
     void expectBoardConsistent() const
     {
         int present = 0;
-        for (int x = 0; x < 7; x++) {
-            for (int y = 0; y < 7; y++) {
+        for (int x = 0; x < PuzzleBoard::kSize; x++) {
+            for (int y = 0; y < PuzzleBoard::kSize; y++) {
                 int tag = m_puzzle->getTag(x, y);
                 int entry = m_puzzle->getBoardEntry(x, y);
                 BlockSprite* b = block(x, y);

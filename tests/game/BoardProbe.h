@@ -57,8 +57,8 @@ inline const std::string kPlayable = with(kDiagonals, {{4, 6, "2"}, {5, 6, "2"},
 inline std::string flaggedPicture(const BoardWorld& world)
 {
     std::string picture;
-    for (int y = 6; y >= 0; y--) {
-        for (int x = 0; x < 7; x++) {
+    for (int y = PuzzleBoard::kSize - 1; y >= 0; y--) {
+        for (int x = 0; x < PuzzleBoard::kSize; x++) {
             BlockSprite* b = world.block(x, y);
             char c = !b ? '-' : b->isRemove() ? 'x' : b->isSPReserve() ? 'r' : '.';
             picture += c;

@@ -49,19 +49,19 @@ struct Cell {
 // picture leaves every cell to the deal. False with a reason for a picture of the wrong shape.
 inline bool parsePicture(const std::string& picture, std::vector<std::vector<Cell>>& cells, std::string& error)
 {
-    cells.assign(7, std::vector<Cell>(7));
+    cells.assign(PuzzleBoard::kSize, std::vector<Cell>(PuzzleBoard::kSize));
     if (picture.empty()) {
         return true;
     }
     std::istringstream rows(picture);
     std::string row;
-    int y = 6;
+    int y = PuzzleBoard::kSize - 1;
     while (std::getline(rows, row)) {
         std::istringstream tokens(row);
         std::string token;
         int x = 0;
         while (tokens >> token) {
-            if (x > 6 || y < 0) {
+            if (x >= PuzzleBoard::kSize || y < 0) {
                 error = "picture too large at row: " + row;
                 return false;
             }
@@ -74,7 +74,7 @@ inline bool parsePicture(const std::string& picture, std::vector<std::vector<Cel
         if (x == 0) {
             continue;
         }
-        if (x != 7) {
+        if (x != PuzzleBoard::kSize) {
             error = "row needs seven cells: " + row;
             return false;
         }
@@ -265,8 +265,8 @@ public:
                 exec(std::string("INSERT INTO ") + tables[t] + "(world_no, area_no, stage_no, x, y) VALUES(1, 1, " +
                      std::to_string(row.no) + ", " + std::to_string(x) + ", " + std::to_string(y) + ")");
         };
-        for (int x = 0; x < 7; x++) {
-            for (int y = 0; y < 7; y++) {
+        for (int x = 0; x < PuzzleBoard::kSize; x++) {
+            for (int y = 0; y < PuzzleBoard::kSize; y++) {
                 const Cell& c = m_cells[x][y];
                 if (c.caged)
                     layout(0, x, y);
@@ -345,8 +345,8 @@ public:
     {
         static const std::map<char, const char*> frames = {
             {'B', "pig_line.png"}, {'X', "pig_bom.png"}, {'K', "pig_sp.png"}, {'O', "old_pig.png"}};
-        for (int x = 0; x < 7; x++) {
-            for (int y = 0; y < 7; y++) {
+        for (int x = 0; x < PuzzleBoard::kSize; x++) {
+            for (int y = 0; y < PuzzleBoard::kSize; y++) {
                 auto it = frames.find(m_cells[x][y].kind);
                 if (it == frames.end())
                     continue;
@@ -416,8 +416,8 @@ public:
     bool findSwap(int& x1, int& y1, int& x2, int& y2) const
     {
         PuzzleScene* p = m_puzzle;
-        for (int x = 0; x < 7; x++) {
-            for (int y = 0; y < 7; y++) {
+        for (int x = 0; x < PuzzleBoard::kSize; x++) {
+            for (int y = 0; y < PuzzleBoard::kSize; y++) {
                 const int steps[2][2] = {{1, 0}, {0, 1}};
                 for (const auto& s : steps) {
                     int nx = x + s[0];
@@ -448,7 +448,8 @@ public:
     std::string m_dir;
     std::string m_error;
     sqlite3* m_db = nullptr;
-    std::vector<std::vector<Cell>> m_cells = std::vector<std::vector<Cell>>(7, std::vector<Cell>(7));
+    std::vector<std::vector<Cell>> m_cells =
+        std::vector<std::vector<Cell>>(PuzzleBoard::kSize, std::vector<Cell>(PuzzleBoard::kSize));
     engine::RefPtr<engine::Scene> m_scene;
     PuzzleScene* m_puzzle = nullptr;
     engine::Point m_touchPoint;

@@ -151,8 +151,8 @@ TEST_F(GameOverTest, AfterAContinueTheIdleHintComesBack)
     ASSERT_EQ(m_puzzle->getRemainMove(), 5);
     auto blinking = [&] {
         int found = 0;
-        for (int x = 0; x < 7; x++) {
-            for (int y = 0; y < 7; y++) {
+        for (int x = 0; x < PuzzleBoard::kSize; x++) {
+            for (int y = 0; y < PuzzleBoard::kSize; y++) {
                 BlockSprite* b = block(x, y);
                 found += b && b->getActionByTag(PuzzleScene::kActionTagBlink) != nullptr;
             }
@@ -199,8 +199,8 @@ TEST_F(GameOverTest, LeftoverSpecialsFireAfterTheBannerBeforeTheOffer)
     ASSERT_TRUE(framewait::runUntil("the offer once no special is left", 60,
                                     [&] { return onScreen(PuzzleScene::kTagContinueNo); }));
     EXPECT_GT(m_puzzle->getScore(), scoreAtBanner);
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             EXPECT_TRUE(kindAt(x, y) != kBlockInoshishi && kindAt(x, y) != kBlockBomb) << x << "," << y;
         }
     }

@@ -95,8 +95,8 @@ public:
     int countKind(kBlock kind) const
     {
         int n = 0;
-        for (int x = 0; x < 7; x++)
-            for (int y = 0; y < 7; y++)
+        for (int x = 0; x < PuzzleBoard::kSize; x++)
+            for (int y = 0; y < PuzzleBoard::kSize; y++)
                 n += block(x, y) && kindAt(x, y) == kind;
         return n;
     }
@@ -198,8 +198,8 @@ TEST_F(ItemsTest, SpecialsFromItemsAreNeverMadeFromSpecialsOrCagedPigs)
 {
     // Only one plain pig qualifies: every other block is caged, a special, or of a kind the stage does not use.
     std::string picture;
-    for (int y = 6; y >= 0; y--) {
-        for (int x = 0; x < 7; x++) {
+    for (int y = PuzzleBoard::kSize - 1; y >= 0; y--) {
+        for (int x = 0; x < PuzzleBoard::kSize; x++) {
             const char* token = (x + y) % 3 == 0 ? "1c" : (x + y) % 3 == 1 ? "K" : "X";
             picture += std::string(x == 3 && y == 3 ? "2" : token) + (x < 6 ? " " : "\n");
         }
@@ -374,7 +374,7 @@ TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
             break;
         case kNoTarget: {
             std::string pots;
-            for (int y = 0; y < 7; y++)
+            for (int y = 0; y < PuzzleBoard::kSize; y++)
                 pots += "K K K K K K K\n";
             start(pots);
             break;

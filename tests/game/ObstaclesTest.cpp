@@ -13,8 +13,8 @@ namespace {
 int countKind(const BoardWorld& w, kBlock kind)
 {
     int n = 0;
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             n += w.kindAt(x, y) == kind;
         }
     }
@@ -36,8 +36,8 @@ TEST_F(BoardTest, FluSpreadsToOneInfectableNeighbourAndNeverPastPoopCagesOrFlu)
             startStage(StageRow{},
                        with(kDiagonals, {{0, 0, "F"}, {1, 0, "F"}, {0, 1, "U"}, {2, 0, "3c"}, {1, 1, c.aboveCorner}})));
         std::vector<kBlock> before;
-        for (int x = 0; x < 7; x++) {
-            for (int y = 0; y < 7; y++)
+        for (int x = 0; x < PuzzleBoard::kSize; x++) {
+            for (int y = 0; y < PuzzleBoard::kSize; y++)
                 before.push_back(kindAt(x, y));
         }
         m_puzzle->checkInfl();
@@ -45,8 +45,8 @@ TEST_F(BoardTest, FluSpreadsToOneInfectableNeighbourAndNeverPastPoopCagesOrFlu)
         EXPECT_EQ(kindAt(1, 1), c.spreads ? kBlockInfl : kBlockUnchi);
         EXPECT_FALSE(block(2, 0)->getBlockType() == kBlockInfl) << "a caged pig never catches the flu";
         int changed = 0;
-        for (int x = 0; x < 7; x++) {
-            for (int y = 0; y < 7; y++)
+        for (int x = 0; x < PuzzleBoard::kSize; x++) {
+            for (int y = 0; y < PuzzleBoard::kSize; y++)
                 changed += kindAt(x, y) != before[x * 7 + y];
         }
         EXPECT_EQ(changed, c.spreads ? 1 : 0);
@@ -193,8 +193,8 @@ TEST_F(BoardTest, RefillMakesCountdownPigsUpToTheFallLimitOnly)
     engine::RefPtr<BlockSprite> dealt(block(0, 6));
     auto countdownPigs = [&] {
         std::vector<BlockSprite*> pigs;
-        for (int x = 0; x < 7; x++) {
-            for (int y = 0; y < 7; y++) {
+        for (int x = 0; x < PuzzleBoard::kSize; x++) {
+            for (int y = 0; y < PuzzleBoard::kSize; y++) {
                 if (block(x, y)->getOldpig())
                     pigs.push_back(block(x, y));
             }

@@ -10,10 +10,10 @@ int longestRun(PuzzleScene* p, BlockSprite* (*at)(PuzzleScene*, int, int))
 {
     int longest = 0;
     for (int dir = 0; dir < 2; dir++) {
-        for (int a = 0; a < 7; a++) {
+        for (int a = 0; a < PuzzleBoard::kSize; a++) {
             int run = 0;
             int last = -1;
-            for (int b = 0; b < 7; b++) {
+            for (int b = 0; b < PuzzleBoard::kSize; b++) {
                 BlockSprite* block = dir == 0 ? at(p, b, a) : at(p, a, b);
                 int kind = block ? block->getBlockType() : -1;
                 run = (kind != -1 && kind == last) ? run + 1 : 1;
@@ -45,8 +45,8 @@ TEST_P(DealTest, NeverHoldsALineOverManySeeds)
         ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
         EXPECT_LT(longestRun(m_puzzle, cellBlock), 3) << "seed " << seed;
         int dealt = 0;
-        for (int x = 0; x < 7; x++) {
-            for (int y = 0; y < 7; y++) {
+        for (int x = 0; x < PuzzleBoard::kSize; x++) {
+            for (int y = 0; y < PuzzleBoard::kSize; y++) {
                 if (BlockSprite* b = block(x, y)) {
                     dealt++;
                     EXPECT_GE(b->getBlockType(), 0);
@@ -67,8 +67,8 @@ TEST_F(BoardTest, ScanOfAStillBoardFindsNothingAndChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, ""));
     EXPECT_FALSE(m_puzzle->scanSameTypeBlock());
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             EXPECT_FALSE(block(x, y)->isRemove());
             EXPECT_EQ(block(x, y)->getNextBlockType(), block(x, y)->getBlockType());
         }
@@ -136,8 +136,8 @@ TEST_P(CrossingTest, MakesOneBombOnTheCrossingAndFlagsTheOtherFour)
     run(0.3);
     EXPECT_EQ(kindAt(c.crossX, c.crossY), kBlockBomb);
     int specials = 0;
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             specials += block(x, y)->getBlockType() > kBlockPig7 || block(x, y)->getNextBlockType() > kBlockPig7;
         }
     }

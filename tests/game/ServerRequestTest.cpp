@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Classes/ServerReply.h"
 #include "Classes/ServerRequest.h"

@@ -107,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, BoarLessonTest, ::testing::Values(LessonCase{fals
 // Any three plain pigs of one kind in a row or a column, as "x,y" of the first; "" when there is none.
 std::string firstLine(const BoardWorld& world)
 {
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             kBlock k = world.kindAt(x, y);
             if (k < kBlockPig1 || k > kBlockPig7) {
                 continue;
@@ -321,8 +321,8 @@ TEST_F(BoardTest, EndlessModeDealsFourFiveOrSixKinds)
         for (int seed = 0; seed < 4; seed++) {
             engine::Clock::set(1650000000 + seed * 104729);
             ASSERT_NO_FATAL_FAILURE(startScene(true, asked));
-            for (int x = 0; x < 7; x++) {
-                for (int y = 0; y < 7; y++) {
+            for (int x = 0; x < PuzzleBoard::kSize; x++) {
+                for (int y = 0; y < PuzzleBoard::kSize; y++) {
                     kinds.insert(kindAt(x, y));
                 }
             }
@@ -340,8 +340,8 @@ TEST_F(BoardTest, SameClockGivesTheSameDeal)
         engine::Clock::set(1234567890);
         startStage(StageRow{}, "");
         std::vector<int> kinds;
-        for (int x = 0; x < 7; x++) {
-            for (int y = 0; y < 7; y++) {
+        for (int x = 0; x < PuzzleBoard::kSize; x++) {
+            for (int y = 0; y < PuzzleBoard::kSize; y++) {
                 kinds.push_back(kindAt(x, y));
             }
         }
@@ -377,10 +377,10 @@ TEST_F(BoardTest, DumpWritesStageScoreMovesAndKindsByColumn)
     EXPECT_EQ(v.get("remainMove").get<double>(), 19);
     const auto& board = v.get("board").get<picojson::array>();
     ASSERT_EQ(board.size(), 7u);
-    for (int x = 0; x < 7; x++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
         const auto& column = board[x].get<picojson::array>();
         ASSERT_EQ(column.size(), 7u);
-        for (int y = 0; y < 7; y++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             EXPECT_EQ(column[y].get<double>(), x == 0 && y == 0 ? -1 : kindAt(x, y)) << x << "," << y;
         }
     }

@@ -34,8 +34,8 @@ TEST_F(BoardTest, ShuffleKeepsObstaclesCountdownPigsAndPotsAndMovesBoarsAndBombs
     std::map<BlockSprite*, int> fixed;
     std::set<int> eligible;
     std::vector<engine::RefPtr<BlockSprite>> held;
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             BlockSprite* b = block(x, y);
             held.push_back(b);
             bool stays = b->getBlockType() >= kBlockKinchoki || b->getOri() || b->getOldpig();
@@ -134,8 +134,8 @@ TEST_F(BoardTest, DealWithoutAPossibleMoveIsShuffledAsPlayStarts)
         EXPECT_EQ(m_puzzle->isShuffling(), c.shuffled) << "the message shows as play starts";
         auto kinds = [this] {
             std::vector<int> all;
-            for (int x = 0; x < 7; x++) {
-                for (int y = 0; y < 7; y++)
+            for (int x = 0; x < PuzzleBoard::kSize; x++) {
+                for (int y = 0; y < PuzzleBoard::kSize; y++)
                     all.push_back(kindAt(x, y));
             }
             return all;
@@ -155,8 +155,8 @@ TEST_F(BoardTest, PossibleMoveHintBlinksTheTwoPigsOfTheMove)
     ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}})));
     ASSERT_TRUE(m_puzzle->scanSameTypeBlockNext(true));
     int blinking = 0;
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             blinking += block(x, y)->getActionByTag(PuzzleScene::kActionTagBlink) != nullptr;
         }
     }

@@ -170,8 +170,8 @@ TEST_F(SimulatorTest, GreedyTakesTheBiggestSwapAndBothPlayOnlyPossibleMoves)
     }
     // And every swap the scene counts as possible is offered.
     size_t counted = 0;
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             for (auto [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}}) {
                 if (nx > 6 || ny > 6) {
                     continue;

@@ -246,8 +246,8 @@ TEST_F(BoardTest, PotWithABoarTurnsOneKindIntoBoarsThatRunHalfASecondLater)
     run(0.25);
     std::vector<engine::RefPtr<BlockSprite>> pending;
     std::vector<kBlock> kinds;
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             if (block(x, y)->getNextBlockType() == kBlockInoshishi && block(x, y)->getBlockType() != kBlockInoshishi) {
                 pending.push_back(block(x, y));
                 kinds.push_back(block(x, y)->getBlockType());
@@ -256,8 +256,8 @@ TEST_F(BoardTest, PotWithABoarTurnsOneKindIntoBoarsThatRunHalfASecondLater)
     }
     ASSERT_FALSE(pending.empty());
     int ofKind = 0;
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             ofKind += block(x, y)->getBlockType() == kinds[0];
         }
     }
@@ -284,8 +284,8 @@ TEST_F(BoardTest, PotWithABigBlackPigTurnsOneKindIntoBombsThatBlastAThirdOfASeco
     drag(3, 3, 4, 3);
     run(0.25);
     std::vector<engine::RefPtr<BlockSprite>> pending;
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             if (block(x, y)->getNextBlockType() == kBlockBomb && block(x, y)->getBlockType() != kBlockBomb) {
                 pending.push_back(block(x, y));
             }
@@ -322,8 +322,8 @@ TEST_F(BoardTest, PotWithABigBlackPigTurnsOneKindIntoBombsThatBlastAThirdOfASeco
 TEST_F(BoardTest, PotWithoutPartnerAndNoPigOfTheDrawnKindRemovesOnlyThePot)
 {
     std::vector<Put> olds;
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             olds.push_back({x, y, x == 3 && y == 3 ? "K" : "O"});
         }
     }

@@ -211,8 +211,8 @@ TEST_F(BoardTest, IdleBoardHintsAMoveAndATouchStopsTheBlinking)
     ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, kLineBoard));
     auto blinking = [&] {
         std::vector<BlockSprite*> found;
-        for (int x = 0; x < 7; x++) {
-            for (int y = 0; y < 7; y++) {
+        for (int x = 0; x < PuzzleBoard::kSize; x++) {
+            for (int y = 0; y < PuzzleBoard::kSize; y++) {
                 if (block(x, y)->getActionByTag(PuzzleScene::kActionTagBlink)) {
                     found.push_back(block(x, y));
                 }

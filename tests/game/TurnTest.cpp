@@ -166,8 +166,8 @@ TEST_F(TurnTest, AReductionAsLargeAsTheKindsLeftStillDrawsNewPigs)
     ASSERT_EQ(m_puzzle->getKindReduction(), 3);
     drag(3, 0, 2, 0);
     ASSERT_TRUE(settle());
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             ASSERT_NE(block(x, y), nullptr) << x << "," << y << " refilled";
         }
     }
@@ -301,8 +301,8 @@ TEST_F(TurnTest, SpecialsLeftOnAClearedBoardFireOneByOneBeforeTheResult)
     EXPECT_EQ(calls(), (std::vector<std::string>{"doClear", "showClearPopup"}));
     EXPECT_EQ(boar->getParent(), nullptr) << "the boar fired";
     EXPECT_EQ(bomb->getParent(), nullptr) << "the big black pig fired";
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             kBlock k = kindAt(x, y);
             EXPECT_TRUE(k != kBlockInoshishi && k != kBlockBomb && k != kBlockKinchoki)
                 << "special left at " << x << "," << y;
@@ -341,8 +341,8 @@ TEST_F(TurnTest, HintStopsBlinkingOnceTheStageHasEnded)
         ASSERT_FALSE(calls().empty()) << "the stage has ended";
         run(12);
         int blinking = 0;
-        for (int x = 0; x < 7; x++) {
-            for (int y = 0; y < 7; y++) {
+        for (int x = 0; x < PuzzleBoard::kSize; x++) {
+            for (int y = 0; y < PuzzleBoard::kSize; y++) {
                 blinking += block(x, y) && block(x, y)->getActionByTag(PuzzleScene::kActionTagBlink) != nullptr;
             }
         }

@@ -186,8 +186,8 @@ TEST_F(TutorialTest, TheBoarLessonDimsTheBoardAndGuidesTheFirstSwap)
     ASSERT_NO_FATAL_FAILURE(touchBox());
     EXPECT_EQ(message(), "凑齐4个同种类的猪消去后。\n会出现野猪哦。");
     const std::vector<std::pair<int, int>> lit = {{2, 3}, {3, 2}, {3, 3}, {3, 4}, {3, 5}};
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             bool on = std::find(lit.begin(), lit.end(), std::make_pair(x, y)) != lit.end();
             EXPECT_EQ(block(x, y)->getColor().r, on ? 255 : 82) << x << "," << y;
         }
@@ -204,8 +204,8 @@ TEST_F(TutorialTest, TheBoarLessonDimsTheBoardAndGuidesTheFirstSwap)
         return block(x, y)->getActionByTag(PuzzleScene::kActionTagBlink) != nullptr;
     };
     auto onlyTheGuidedPairBlinks = [&] {
-        for (int x = 0; x < 7; x++)
-            for (int y = 0; y < 7; y++)
+        for (int x = 0; x < PuzzleBoard::kSize; x++)
+            for (int y = 0; y < PuzzleBoard::kSize; y++)
                 EXPECT_EQ(blinking(x, y), (x == 2 || x == 3) && y == 3) << x << "," << y;
     };
     EXPECT_TRUE(blinking(2, 3)) << "the lesson's pig is still marked after the box";
@@ -226,8 +226,8 @@ TEST_F(TutorialTest, TheBoarLessonDimsTheBoardAndGuidesTheFirstSwap)
     EXPECT_EQ(m_puzzle->getRemainMove(), moves - 1);
     EXPECT_FALSE(m_puzzle->getTutorialSwap(x1, y1, x2, y2));
     int boars = 0;
-    for (int x = 0; x < 7; x++)
-        for (int y = 0; y < 7; y++)
+    for (int x = 0; x < PuzzleBoard::kSize; x++)
+        for (int y = 0; y < PuzzleBoard::kSize; y++)
             boars += block(x, y) && kindAt(x, y) == kBlockInoshishi;
     EXPECT_EQ(boars, 1) << "the guided swap makes the boar the lesson told of";
 }
@@ -310,8 +310,8 @@ TEST_F(TutorialTest, TheItemLessonTakesTheTapItAsksForAndTheItemIsAnnouncedWhenP
         run(0.5 + 1.0 + 0.5 + 0.8);
         EXPECT_EQ(Util::getUserItemSum(6), 1 - c.boars);
         int boars = 0;
-        for (int x = 0; x < 7; x++)
-            for (int y = 0; y < 7; y++)
+        for (int x = 0; x < PuzzleBoard::kSize; x++)
+            for (int y = 0; y < PuzzleBoard::kSize; y++)
                 boars += block(x, y) && kindAt(x, y) == kBlockInoshishi;
         EXPECT_EQ(boars, c.boars);
         run(7);
