@@ -19,9 +19,10 @@
 
 namespace {
 
-engine::RefPtr<engine::FiniteTimeAction> slideTo(const engine::Point& target, bool arriving)
+engine::RefPtr<engine::FiniteTimeAction> slideTo(const engine::Point& target, bool arriving,
+                                                 float time = Popup::kSlideTime)
 {
-    engine::RefPtr<engine::MoveTo> move = engine::MoveTo::create(Popup::kSlideTime, target);
+    engine::RefPtr<engine::MoveTo> move = engine::MoveTo::create(time, target);
     if (arriving)
         return engine::EaseBackOut::create(move);
     return engine::EaseBackIn::create(move);
@@ -111,7 +112,8 @@ void Popup::slideIn(engine::Node* popup, std::function<void()> after)
 
 void Popup::slideIn(engine::Node* popup, const Path& path, std::function<void()> after)
 {
-    popup->runAction(engine::Sequence::create(fitFirst(popup), slideTo(path.shown, true), thenRun(std::move(after))));
+    popup->runAction(
+        engine::Sequence::create(fitFirst(popup), slideTo(path.shown, true, path.time), thenRun(std::move(after))));
 }
 
 void Popup::slideOut(engine::Node* popup, std::function<void()> after)
@@ -121,7 +123,8 @@ void Popup::slideOut(engine::Node* popup, std::function<void()> after)
 
 void Popup::slideOut(engine::Node* popup, const Path& path, std::function<void()> after)
 {
-    popup->runAction(engine::Sequence::create(slideTo(path.hidden, false), removeThenRun(popup, std::move(after))));
+    popup->runAction(
+        engine::Sequence::create(slideTo(path.hidden, false, path.time), removeThenRun(popup, std::move(after))));
 }
 
 void Popup::showBanner(engine::Node* popup, float stay, std::function<void()> after)

@@ -65,6 +65,7 @@ public:
     struct Path {
         engine::Point shown;
         engine::Point hidden;
+        float time = kSlideTime; // seconds either way
     };
     // The screen's: its centre, and just above it for this popup.
     static Path onScreen(engine::Node* popup);

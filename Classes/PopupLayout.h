@@ -35,6 +35,9 @@ public:
     float fromBottom(float design) const { return points(design); }
     float fromTop(float design) const { return m_size.height - points(design); }
     float fromCentreY(float design = 0) const { return m_size.height / 2 + points(design); }
+    // A fraction of the frame's width or height, from its left or bottom edge.
+    float atWidth(float fraction) const { return m_size.width * fraction; }
+    float atHeight(float fraction) const { return m_size.height * fraction; }
     // The frame's centre.
     engine::Point centre() const { return engine::Point(fromCentreX(), fromCentreY()); }
 

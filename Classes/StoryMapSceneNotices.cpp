@@ -10,15 +10,13 @@
 #include "Classes/LifeClock.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
+#include "Classes/PopupLayout.h"
 #include "Classes/ServerRequest.h"
 #include "Classes/StageInfo.h"
 #include "Classes/TimeChecker.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "Classes/Widgets.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
 #include "engine/HttpResponse.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -32,17 +30,16 @@ namespace {
 const engine::Color3B& kBrown = GameColors::kCaption;
 constexpr float kTutorialSlideTime = 0.3f;
 
-engine::Label* addText(engine::Node* parent, const std::string& text, const char* font, float size,
-                       const engine::Point& at, float width = 0,
+// A brown caption of `design` points on the frame, boxed to `width` when one is given.
+engine::Label* addText(const PopupLayout& layout, const std::string& text, float design, const engine::Point& at,
+                       const char* font = "Helvetica-Bold", float width = 0,
                        engine::TextAlignment align = engine::TextAlignment::Center)
 {
     engine::RefPtr<engine::Label> label = width > 0
-        ? engine::Label::create(text, font, size, engine::Size(width, 0), align)
-        : engine::Label::create(text, font, size);
+        ? engine::Label::create(text, font, layout.points(design), engine::Size(width, 0), align)
+        : engine::Label::create(text, font, layout.points(design));
     label->setColor(kBrown);
-    label->setPosition(at);
-    parent->addChild(label, 1);
-    return label.get();
+    return layout.add(label, at, 1);
 }
 
 const char* const kTutorialTexts[2] = {
@@ -142,14 +139,12 @@ void StoryMapScene::showTimeError(int kind)
     }
     m_pendingTimeError = 0;
     m_timeErrorShown = true;
-    engine::Sprite* frame = openPopup("popupF.png", kTagTimeError, kZTimeError);
-    const engine::Size& size = frame->getContentSize();
+    PopupLayout layout(openPopup("popupF.png", kTagTimeError, kZTimeError), m_scale);
     const char* first = kind == 2 ? tr("手机时间没有设置正确。") : tr("没能从服务器取得时间\n请在信号良好的地方再试试");
-    addText(frame, first, "Helvetica-Bold", 28 * m_scale, engine::Point(size.width / 2, size.height * 0.62f));
-    addText(frame, tr("(生命恢复计时不运作)"), "Helvetica-Bold", 24 * m_scale,
-            engine::Point(size.width / 2, size.height * 0.22f));
+    addText(layout, first, 28, engine::Point(layout.fromCentreX(), layout.atHeight(0.62f)));
+    addText(layout, tr("(生命恢复计时不运作)"), 24, engine::Point(layout.fromCentreX(), layout.atHeight(0.22f)));
     // Its own tag: a tap takes exactly this popup away, never a notice that is still to lead on.
-    static_cast<ModalLayer*>(frame->getParent())->setIsTouchEnd(true);
+    static_cast<ModalLayer*>(layout.frame()->getParent())->setIsTouchEnd(true);
 }
 
 void StoryMapScene::checkSPItem()
@@ -168,25 +163,19 @@ void StoryMapScene::checkSPItem()
 void StoryMapScene::showSPItemMessage(int world, int area, bool forRecover)
 {
     engine::RefPtr<ClearItem> item = Util::getSpecialItemInfo(world, area);
-    engine::Sprite* frame = openPopup("popupA.png");
-    const engine::Size& size = frame->getContentSize();
-    const float s = m_scale;
-    engine::RefPtr<engine::Sprite> ribbon = Widgets::picture("ribbon_getlimitpig.png");
-    ribbon->setPosition(size.width / 2, size.height - 10 * s);
-    frame->addChild(ribbon, 2);
-    addText(frame, Util::getAreaName(world, area), "Helvetica-Bold", 40 * s,
-            engine::Point(size.width / 2, size.height - 110 * s));
+    PopupLayout layout(openPopup("popupA.png"), m_scale);
+    layout.add(Widgets::picture("ribbon_getlimitpig.png"), engine::Point(layout.fromCentreX(), layout.fromTop(10)), 2);
+    addText(layout, Util::getAreaName(world, area), 40, engine::Point(layout.fromCentreX(), layout.fromTop(110)));
     if (item) {
         char picture[32];
         std::snprintf(picture, sizeof picture, "lmt_pig%02d_2.png", item->getItemNo());
-        engine::RefPtr<engine::Sprite> pig = Widgets::picture(picture);
-        pig->setPosition(size.width / 2, size.height / 2 - 10 * s);
-        frame->addChild(pig, 1);
-        // The name just under the picture, where it reads as the picture's caption.
-        float under = pig->getPosition().y - pig->getContentSize().height / 2 - 40 * s;
-        addText(frame, item->getName(), "Helvetica", 40 * s, engine::Point(size.width / 2, under));
+        engine::Sprite* pig =
+            layout.add(Widgets::picture(picture), engine::Point(layout.fromCentreX(), layout.fromCentreY(-10)), 1);
+        // The name's middle 40 under the picture, where it reads as the picture's caption.
+        addText(layout, item->getName(), 40, engine::Point(layout.fromCentreX(), layout.below(pig, 0, 40)),
+                "Helvetica");
     }
-    auto* layer = static_cast<ModalLayer*>(frame->getParent());
+    auto* layer = static_cast<ModalLayer*>(layout.frame()->getParent());
     if (forRecover) {
         layer->setTouchCB(this, &StoryMapScene::onSpItemTouchedForRecover);
     } else {
@@ -230,27 +219,24 @@ void StoryMapScene::showTutorial(int n)
     store->setIntegerForKey(n == 1 ? "tutorial1" : "tutorial2", n);
     store->flush();
 
-    engine::Sprite* frame = openPopup("popupA.png");
-    const engine::Size& size = frame->getContentSize();
-    const float s = m_scale;
-    engine::RefPtr<engine::Sprite> face = Widgets::picture("menu_ojisan.png");
-    frame->addChild(face, 1);
-    engine::Label* text = addText(frame, tr(kTutorialTexts[n == 1 ? 0 : 1]), "Helvetica-Bold", 30 * s,
-                                  engine::Point(size.width / 2, 0), size.width - 80 * s, engine::TextAlignment::Left);
+    PopupLayout layout(openPopup("popupA.png"), m_scale);
+    engine::Sprite* face = layout.add(Widgets::picture("menu_ojisan.png"), engine::Point(), 1);
+    engine::Label* text =
+        addText(layout, tr(kTutorialTexts[n == 1 ? 0 : 1]), 30, engine::Point(layout.fromCentreX(), 0),
+                "Helvetica-Bold", layout.size().width - layout.points(80), engine::TextAlignment::Left);
     // The face and the text stand together in the middle of the frame, however short the text.
-    const float gap = 30 * s;
+    const float gap = layout.points(30);
     float faceHeight = face->getContentSize().height;
-    float top = (size.height + faceHeight + gap + text->getContentSize().height) / 2;
-    face->setPosition(size.width / 2, top - faceHeight / 2);
+    float top = (layout.size().height + faceHeight + gap + text->getContentSize().height) / 2;
+    face->setPosition(layout.fromCentreX(), top - faceHeight / 2);
     text->setAnchorPoint(engine::Point(0.5f, 1));
-    text->setPosition(size.width / 2, top - faceHeight - gap);
+    text->setPosition(layout.fromCentreX(), top - faceHeight - gap);
 
     engine::RefPtr<engine::MenuItemSprite> close =
         Popup::button("close_btn.png", kBtnTutorialClose, this,
                       static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB), "_select");
-    engine::RefPtr<engine::Menu> menu = engine::Menu::create(close.get());
-    menu->setPosition(size.width - 10 * s, size.height - 10 * s);
-    static_cast<ModalLayer*>(frame->getParent())->addMenu(menu, frame);
+    layout.button(static_cast<ModalLayer*>(layout.frame()->getParent()), close,
+                  engine::Point(layout.fromRight(10), layout.fromTop(10)));
 }
 
 void StoryMapScene::closeTutorial()
@@ -260,11 +246,11 @@ void StoryMapScene::closeTutorial()
         return;
     }
     lockPopup(popup);
-    auto leave = engine::EaseBackIn::create(engine::MoveTo::create(kTutorialSlideTime, Popup::aboveScreen(popup)));
-    popup->runAction(engine::Sequence::create(leave, engine::CallFunc::create([this, popup] {
-                                                  popup->removeFromParentAndCleanup(true);
-                                                  if (m_newStage > 0) {
-                                                      showNewStage(m_newStage);
-                                                  }
-                                              })));
+    Popup::Path path = Popup::onScreen(popup);
+    path.time = kTutorialSlideTime;
+    Popup::slideOut(popup, path, [this] {
+        if (m_newStage > 0) {
+            showNewStage(m_newStage);
+        }
+    });
 }

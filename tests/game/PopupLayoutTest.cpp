@@ -186,4 +186,21 @@ TEST_F(PopupLayoutTest, ScreenPathIsTheCentreAndJustAboveTheScreen)
     EXPECT_EQ(path.hidden, Point(160, 960));
 }
 
+TEST_F(PopupLayoutTest, PathWithItsOwnTimeSlidesOutInThatTime)
+{
+    RefPtr<Node> popup = box(320, 480);
+    scene->addChild(popup);
+    popup->setPosition(Popup::centre());
+    Popup::Path path = Popup::onScreen(popup);
+    path.time = 0.3f;
+    int continued = 0;
+    Popup::slideOut(popup, path, [&] { ++continued; });
+    director->runFor(0.25);
+    EXPECT_EQ(continued, 0);
+    EXPECT_EQ(popup->getParent(), scene.get());
+    director->runFor(0.1);
+    EXPECT_EQ(continued, 1) << "gone at 0.3 s, not at the usual half second";
+    EXPECT_EQ(popup->getParent(), nullptr);
+}
+
 } // namespace
