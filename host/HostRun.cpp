@@ -400,6 +400,7 @@ int runHost(HostRunOptions o, const std::function<void()>& launch)
         launch();
         code = runHeadless(o);
     } else if (QuitSignal::install(); auto window = createWindow(o)) {
+        QuitSignal::listen();
         AudioEngine::getInstance()->openDevice();
         launch();
         code = runWindow(o, window.get(), indicator);

@@ -13,6 +13,20 @@
 
 namespace QuitSignal {
 
+namespace {
+
+sigset_t quitSignals()
+{
+    sigset_t quit;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGTERM);
+    sigaddset(&quit, SIGINT);
+    sigaddset(&quit, SIGHUP);
+    return quit;
+}
+
+} // namespace
+
 void install()
 {
     static bool installed = false;
@@ -20,13 +34,18 @@ void install()
         return;
     installed = true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    sigset_t quit;
-    sigemptyset(&quit);
-    sigaddset(&quit, SIGTERM);
-    sigaddset(&quit, SIGINT);
-    sigaddset(&quit, SIGHUP);
+    sigset_t quit = quitSignals();
     pthread_sigmask(SIG_BLOCK, &quit, nullptr);
-    std::thread([quit] {
+}
+
+void listen()
+{
+    static bool listening = false;
+    if (listening)
+        return;
+    listening = true;
+    install();
+    std::thread([quit = quitSignals()] {
         for (;;) {
             int signal = 0;
             if (sigwait(&quit, &signal) != 0)

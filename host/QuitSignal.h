@@ -4,8 +4,12 @@
 
 namespace QuitSignal {
 
-// Blocks the three signals in this thread and every thread started after it, and starts the thread that waits for
-// them and posts the window's quit event. Call before SDL starts and before any other thread.
+// Blocks the three signals in this thread and every thread started after it, and keeps SDL from handling them.
+// Call before SDL starts and before any other thread; a signal that comes now waits for listen().
 void install();
+// Starts the thread that waits for the signals and posts the window's quit event. Call once the window exists:
+// while a second thread runs, every character that X's input method set-up reads from its tables takes a lock,
+// which made opening the display several milliseconds slower.
+void listen();
 
 } // namespace QuitSignal
