@@ -606,7 +606,7 @@ void PuzzleScene::blockMoveDone(engine::Node*)
 {
     BlockSprite* dragged = m_touchedBlock.get();
     BlockSprite* other = m_current_touched_block_tag ? getBlock(m_current_touched_block_tag) : nullptr;
-    if (m_isTutorialSwap && dragged && other) {
+    if (m_lesson.isGuiding() && dragged && other) {
         if (!isTutorialSwapAccepted(dragged, other)) {
             slideBack(dragged, other);
             m_isMoving = false;
@@ -615,7 +615,7 @@ void PuzzleScene::blockMoveDone(engine::Node*)
             markGuidedSwap();
             return;
         }
-        m_isTutorialSwap = false;
+        m_lesson.endGuiding();
     }
     if (!dragged || !other || dragged->getTag() == m_current_touched_block_tag) {
         // Nothing to judge; free the board so the next touch is taken.
@@ -641,15 +641,11 @@ void PuzzleScene::blockMoveDone(engine::Node*)
 
 bool PuzzleScene::isTutorialSwapAccepted(const BlockSprite* a, const BlockSprite* b) const
 {
-    int no = m_stageInfo->getNo();
-    int first = 0, second = 0;
-    if (no == 3 || no == 5) {
-        first = getTag(3, 3), second = getTag(2, 3);
-    } else if (no == 4) {
-        first = getTag(3, 4), second = getTag(3, 5);
-    } else {
+    int x1, y1, x2, y2;
+    if (!getTutorialSwap(x1, y1, x2, y2)) {
         return true;
     }
+    int first = getTag(x1, y1), second = getTag(x2, y2);
     return (a->getTag() == first && b->getTag() == second) || (a->getTag() == second && b->getTag() == first);
 }
 

@@ -16,6 +16,7 @@
 #include "Classes/PuzzleGameOverPopups.h"
 #include "Classes/PuzzleItemBar.h"
 #include "Classes/PuzzleItemQueue.h"
+#include "Classes/PuzzleLesson.h"
 #include "Classes/PuzzleResultPopup.h"
 #include "Classes/PuzzleStageEnd.h"
 #include "Classes/PuzzleStageEndHost.h"
@@ -40,7 +41,7 @@ class StageInfo;
 struct SpecialLook;
 enum class SceneTransition;
 
-class PuzzleScene : public engine::Layer, public PuzzleItemTags, private PuzzleStageEndHost {
+class PuzzleScene : public engine::Layer, public PuzzleItemTags, public PuzzleLessonTags, private PuzzleStageEndHost {
 public:
     // Why a stage was lost.
     enum kGameOver {
@@ -62,7 +63,6 @@ public:
     static constexpr int kTagMoveLabel = 9;
     static constexpr int kTagScoreLabel = 10;
     static constexpr int kTagPopup = 18;
-    static constexpr int kTagTutorialBox = 26;
     static constexpr int kTagBoardView = 31;
     static constexpr int kTagGoalBox = 100;       // + kind
     static constexpr int kTagGoalLabel = 200;     // + kind, child of its box
@@ -483,27 +483,6 @@ public:
     void stopGameCancel(engine::Node* node);
     // Yes on the warning: the stage ends (the game-over popup, or the title menu in endless mode).
     void doGameCancel(engine::Node* node);
-    // First-time lessons: the narrator's box, its pointers and the guided first swap.
-    enum kLesson {
-        kLessonNone = 0,
-        kLessonStage1,
-        kLessonBoar,
-        kLessonBomb,
-        kLessonPot,
-        kLessonOri,
-        kLessonUnchi,
-        kLessonInfl,
-        kLessonDelpig,
-        kLessonFence,
-        kLessonOldpig,
-        kLessonItems,
-    };
-    static constexpr int kTagTutorialText = 27; // children of the tutorial box
-    static constexpr int kTagTutorialArrowMenu = 29;
-    static constexpr int kTagTutorialNext = 30;
-    static constexpr int kTagPigArrow = 32;  // on the pig a lesson points at
-    static constexpr int kTagItemArrow = 87; // on the background, under the item bar
-    static constexpr int kZTutorialBox = 18;
     // The lesson due at this start, the same one the box teaches; kLessonNone when none is.
     kLesson tutorialLesson() const;
     // Is a first-time lesson due (play then starts when its box closes)?
@@ -519,9 +498,9 @@ public:
     // The box is gone: play starts.
     void showTutorialMessageBoxGoneAfter(engine::Node* node);
     // The lesson on show, kLessonNone when no box is open.
-    kLesson getTutorialLesson() const { return m_tutorialLesson; }
+    kLesson getTutorialLesson() const { return m_lesson.lesson(); }
     // The step of the open lesson, -1 once it has ended.
-    int getTutorialStep() const { return m_tutorialStep; }
+    int getTutorialStep() const { return m_lesson.step(); }
     // While the first swap after a lesson is guided: the one swap accepted, as two cells; false when none is.
     bool getTutorialSwap(int& x1, int& y1, int& x2, int& y2) const;
     // Whether first-time lessons open at all (simulated plays turn them off: a lesson only waits for a reader).
@@ -706,7 +685,6 @@ private:
     bool m_isRemoveExec = false;
     bool m_isShuffling = false;
     bool m_isBoardLocked = false;
-    bool m_isTutorialSwap = false;
     bool m_isItemInUse = false;
     bool m_isTapRemoveMode = false;
     bool m_isFirstPlay = false;
@@ -772,14 +750,11 @@ private:
 
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
     Popup::Path popupPath(engine::Node* popup) const;
-    void highlightCells(const char* arrowFrame, PositionIndex pig, bool arrowBelow,
-                        const std::vector<PositionIndex>& lit);
+    void highlightCells(const PuzzleLesson::Highlight& highlight);
     void undoHighlight(PositionIndex blinking);
     void showItemArrow();
     void closeTutorial();
-    int m_tutorialStep = -1;
-    kLesson m_tutorialLesson = kLessonNone;
-    static bool s_tutorialsEnabled;
+    PuzzleLesson m_lesson;
     void stopButtonPressed();
     void pauseScene();
     void resumeScene();

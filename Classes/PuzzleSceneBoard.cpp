@@ -80,7 +80,8 @@ void PuzzleScene::initForValues()
     }
     m_isMoving = m_isRemoveExec = m_isShuffling = false;
     m_end.reset();
-    m_isBoardLocked = m_isTutorialSwap = false;
+    m_isBoardLocked = false;
+    m_lesson.endGuiding();
     m_isItemInUse = m_isTapRemoveMode = false;
 
     int no = m_stageInfo->getNo();

@@ -7,6 +7,7 @@
 #include "Classes/MenuScene.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
+#include "Classes/PuzzleLesson.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
 #include "Classes/Translation.h"
@@ -365,77 +366,9 @@ void PuzzleScene::leaveEndless()
 
 // ---- First-time lessons
 
-bool PuzzleScene::s_tutorialsEnabled = true;
-
-void PuzzleScene::setTutorialsEnabled(bool enabled) { s_tutorialsEnabled = enabled; }
+void PuzzleScene::setTutorialsEnabled(bool enabled) { PuzzleLesson::setEnabled(enabled); }
 
 namespace {
-
-// Each lesson's messages in order; the step after the last closes the box.
-const std::vector<const char*>& lessonMessages(PuzzleScene::kLesson lesson)
-{
-    static const std::vector<const char*> none;
-    static const std::vector<const char*> stage1 = {trMark("说明一下这个游戏的玩法"),
-                                                    trMark("凑齐3个同种类的猪就可以消去。\n横着竖着都可以。"),
-                                                    trMark("移动回数(MOVE)变0前通过目标分数吧。\n那么，开始！！")};
-    static const std::vector<const char*> boar = {
-        trMark("说明一下特别的猪"), trMark("凑齐4个同种类的猪消去后。\n会出现野猪哦。"),
-        trMark("野猪竖着移动的话就将竖1列，横着移动的话就将横1列的猪一气消除！！")};
-    static const std::vector<const char*> bomb = {trMark("说明一下新的特别的猪"),
-                                                  trMark("消去L字或T字型的同种类的猪后。\n会出现大黑哦。"),
-                                                  trMark("移动大黑的话，可以一气消除周围的猪！！")};
-    static const std::vector<const char*> pot = {trMark("说明一下新的特别的猪"),
-                                                 trMark("凑齐5个同种类的猪消去后。\n会出现金罐哦。"),
-                                                 trMark("移动金罐的话，可以将交换对象的同种猪一气消灭！！")};
-    static const std::vector<const char*> ori = {
-        trMark("这个关卡会出现关在笼子里的猪哦。"), trMark("笼子里的猪和同种类的猪凑在一起后能够从笼子里出来哦。"),
-        trMark("将关在笼子里的猪都放出来就算通过。"), trMark("将关在笼子里的猪放出来吧！")};
-    static const std::vector<const char*> unchi = {trMark("这个关卡会出现粪。"), trMark("凑齐3个粪后也不会消除。"),
-                                                   trMark("粪在旁边的猪消除后会一起消除。"),
-                                                   trMark("加油不要输给粪！")};
-    static const std::vector<const char*> infl = {
-        trMark("这个关卡会出现流感猪哦。"), trMark("流感猪凑齐3个后也不会消除。"),
-        trMark("而且，流感猪有个1匹的话，会不断地增长……。"), trMark("流感猪在旁边的猪消除后会一起消除。")};
-    static const std::vector<const char*> delpig = {trMark("这个关卡要消除指定的猪。"),
-                                                    trMark("画面的下方应该表示着消除的猪与数量才对。"),
-                                                    trMark("将指定的猪消除指定的数量便算通过。")};
-    static const std::vector<const char*> fence = {trMark("这个关卡会出现栅栏哦。"),
-                                                   trMark("在栅栏后猪消除了的话，栅栏也会一起消除。"),
-                                                   trMark("消除全部的栅栏便算通过。")};
-    static const std::vector<const char*> oldpig = {
-        trMark("这个关卡会出现带有数字的猪哦。"), trMark("数字到0后那个猪会变成老猪"),
-        trMark("老猪凑齐3个后，旁边的猪消失后，也不会消失。"), trMark("只能通过野猪和大黑来消除……"),
-        trMark("在数字到达0之前，快点消除吧！")};
-    static const std::vector<const char*> items = {
-        trMark("从这个关卡起可以使用道具哦。"), trMark("右上方应该表示着可以使用的道具。"),
-        trMark("使用道具的话可以让过关变得轻松些。"), trMark("这次特别送你了各1个道具。"), trMark("点击试试看吧！")};
-    switch (lesson) {
-    case PuzzleScene::kLessonStage1:
-        return stage1;
-    case PuzzleScene::kLessonBoar:
-        return boar;
-    case PuzzleScene::kLessonBomb:
-        return bomb;
-    case PuzzleScene::kLessonPot:
-        return pot;
-    case PuzzleScene::kLessonOri:
-        return ori;
-    case PuzzleScene::kLessonUnchi:
-        return unchi;
-    case PuzzleScene::kLessonInfl:
-        return infl;
-    case PuzzleScene::kLessonDelpig:
-        return delpig;
-    case PuzzleScene::kLessonFence:
-        return fence;
-    case PuzzleScene::kLessonOldpig:
-        return oldpig;
-    case PuzzleScene::kLessonItems:
-        return items;
-    default:
-        return none;
-    }
-}
 
 engine::RefPtr<engine::Action> blinkForever()
 {
@@ -448,42 +381,13 @@ engine::RefPtr<engine::Action> blinkForever()
 
 PuzzleScene::kLesson PuzzleScene::tutorialLesson() const
 {
-    if (!s_tutorialsEnabled || m_isEndless || !m_stageInfo) {
-        return kLessonNone;
-    }
-    // One list serves the box and its lesson, so a box never opens on one condition to teach another.
-    auto* store = engine::UserDefault::getInstance();
-    int no = m_stageInfo->getNo();
-    if (no == 1)
-        return kLessonStage1;
-    if (no == 3 && !store->getBoolForKey("inoshishi", false))
-        return kLessonBoar;
-    if (no == 4 && !store->getBoolForKey("bom", false))
-        return kLessonBomb;
-    if (no == 5 && !store->getBoolForKey("kinchoki", false))
-        return kLessonPot;
-    if (Util::isFirstOriStage() && m_stageInfo->getOri())
-        return kLessonOri;
-    if (Util::isFirstUnchiStage() && m_stageInfo->getUnchi())
-        return kLessonUnchi;
-    if (Util::isFirstInflStage() && m_stageInfo->getInfl())
-        return kLessonInfl;
-    if (Util::isFirstDelpigStage() && m_stageInfo->getClearMethod() == kClearMethodDelPig)
-        return kLessonDelpig;
-    if (Util::isFirstFenceStage() && m_stageInfo->getFence())
-        return kLessonFence;
-    if (Util::isFirstOldpigStage() && (m_stageInfo->getOldpigCount() > 0 || m_stageInfo->getOldpigFallLimit() > 0)) {
-        return kLessonOldpig;
-    }
-    if (m_items.isPresentGiven())
-        return kLessonItems;
-    return kLessonNone;
+    return PuzzleLesson::dueAt(m_stageInfo.get(), m_isEndless, m_items.isPresentGiven());
 }
 
 void PuzzleScene::showTutorialMessageBox()
 {
-    m_tutorialLesson = tutorialLesson();
-    if (m_tutorialLesson == kLessonNone) {
+    m_lesson.open(tutorialLesson());
+    if (m_lesson.lesson() == kLessonNone) {
         return;
     }
     auto box = engine::Sprite::createWithSpriteFrameName("popupF.png");
@@ -502,31 +406,8 @@ void PuzzleScene::showTutorialMessageBox()
 
 void PuzzleScene::showTutorialMessageBoxAfter(engine::Node* box)
 {
-    engine::Size size = box->getContentSize();
-    float s = m_uiScale;
-    auto text = engine::Label::create("", "Helvetica", 27 * s, engine::Size(size.width - 100 * s, 0),
-                                      engine::TextAlignment::Left);
-    text->setColor(kCaptionBrown);
-    text->setPosition(engine::Point(size.width / 2 - 20 * s, size.height - 100 * s));
-    box->addChild(text.get(), 1, kTagTutorialText);
-    auto narrator = engine::Sprite::createWithSpriteFrameName("menu_ojisan.png");
-    if (narrator) {
-        narrator->setPosition(engine::Point(size.width - 30 * s, 30 * s));
-        box->addChild(narrator.get(), 2);
-    }
-    auto next = Popup::button("arrow_down.png", kTagTutorialNext, this, engine::menu_selector(&PuzzleScene::menuBtnCB),
-                              "_select");
-    next->setKeyRole(engine::MenuItem::KeyRole::Default);
-    // It blinks by dimming: a button that vanished half the time could be missed by the finger. Dim and bright
-    // are held, not faded between, so the window draws four times a second instead of every frame.
-    next->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::FadeTo::create(0, 60), engine::DelayTime::create(0.25f),
-                                 engine::FadeTo::create(0, 255), engine::DelayTime::create(0.25f))));
-    auto menu = engine::Menu::create(next.get());
-    menu->setPosition(engine::Point(size.width / 2, 10 * s + next->getContentSize().height / 2));
-    menu->setVisible(false);
-    box->addChild(menu.get(), 3, kTagTutorialArrowMenu);
-    m_tutorialStep = 1;
+    PuzzleLesson::fillBox(box, m_uiScale, this, engine::menu_selector(&PuzzleScene::menuBtnCB));
+    m_lesson.begin();
     showTutorial();
 }
 
@@ -535,88 +416,53 @@ void PuzzleScene::showTutorial()
     engine::Node* box = m_background->getChildByTag(kTagTutorialBox);
     engine::Node* menu = box ? box->getChildByTag(kTagTutorialArrowMenu) : nullptr;
     auto* text = box ? dynamic_cast<engine::Label*>(box->getChildByTag(kTagTutorialText)) : nullptr;
-    if (m_tutorialStep == -1 || !menu || !text) {
+    if (m_lesson.step() == -1 || !menu || !text) {
         return;
     }
     menu->setVisible(false);
-    const std::vector<const char*>& messages = lessonMessages(m_tutorialLesson);
-    int step = m_tutorialStep;
-    if (step <= static_cast<int>(messages.size())) {
-        const char* message = messages[static_cast<size_t>(step - 1)];
-        bool firstItemStage =
-            m_stageInfo->getWorldNo() == 1 && m_stageInfo->getAreaNo() == 2 && m_stageInfo->getStageNo() == 1;
-        if (m_tutorialLesson == kLessonItems && step == 1 && !firstItemStage) {
-            message = trMark("偶尔试试道具如何？");
-        }
+    kLesson lesson = m_lesson.lesson();
+    int step = m_lesson.step();
+    PuzzleLesson::Highlight highlight;
+    bool highlights = PuzzleLesson::highlightOf(lesson, highlight);
+    if (const char* message = m_lesson.nextMessage(*m_stageInfo)) {
         text->setString(tr(message));
-        m_tutorialStep++;
         schedule(&PuzzleScene::showTutorialNextBtn, 1.0f);
-        if (step == 2) {
-            if (m_tutorialLesson == kLessonBoar) {
-                highlightCells("arrow_right_select.png", {2, 3}, false, {{2, 3}, {3, 2}, {3, 3}, {3, 4}, {3, 5}});
-            } else if (m_tutorialLesson == kLessonBomb) {
-                highlightCells("arrow_down_select.png", {3, 5}, true, {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {2, 4}, {4, 4}});
-            } else if (m_tutorialLesson == kLessonPot) {
-                highlightCells("arrow_right_select.png", {2, 3}, false, {{2, 3}, {3, 1}, {3, 2}, {3, 4}, {3, 5}});
-            }
+        if (step == 2 && highlights) {
+            highlightCells(highlight);
         }
-        if (m_tutorialLesson == kLessonItems && step == 1) {
+        if (lesson == kLessonItems && step == 1) {
             showItemArrow();
         }
         return;
     }
-    switch (m_tutorialLesson) {
-    case kLessonBoar:
-    case kLessonPot:
-        undoHighlight({2, 3});
-        break;
-    case kLessonBomb:
-        undoHighlight({3, 5});
-        break;
-    case kLessonOri:
-        Util::setOriStage();
-        break;
-    case kLessonUnchi:
-        Util::setUnchiStage();
-        break;
-    case kLessonInfl:
-        Util::setInflStage();
-        break;
-    case kLessonDelpig:
-        Util::setDelpigStage();
-        break;
-    case kLessonFence:
-        Util::setFenceStage();
-        break;
-    case kLessonOldpig:
-        Util::setOldpigStage();
-        break;
-    case kLessonItems:
+    if (highlights) {
+        undoHighlight(highlight.pig);
+    }
+    PuzzleLesson::recordTaught(lesson);
+    if (lesson == kLessonItems) {
         m_background->removeChildByTag(kTagItemArrow);
-        break;
-    default:
-        break;
     }
     closeTutorial();
 }
 
 bool PuzzleScene::isItemLessonAwaitingTap() const
 {
-    return m_tutorialLesson == kLessonItems && m_background->getChildByTag(kTagTutorialBox) &&
-        m_tutorialStep == static_cast<int>(lessonMessages(kLessonItems).size()) + 1;
+    return m_lesson.lesson() == kLessonItems && m_background->getChildByTag(kTagTutorialBox) &&
+        m_lesson.isAtClosingStep();
 }
 
 void PuzzleScene::showTutorialNextBtn(float)
 {
     engine::Node* box = m_background->getChildByTag(kTagTutorialBox);
     if (engine::Node* menu = box ? box->getChildByTag(kTagTutorialArrowMenu) : nullptr) {
-        menu->setVisible(m_tutorialStep != -1);
+        menu->setVisible(m_lesson.step() != -1);
     }
 }
 
-void PuzzleScene::highlightCells(const char* arrowFrame, PositionIndex pig, bool arrowBelow,
-                                 const std::vector<PositionIndex>& lit)
+void PuzzleScene::highlightCells(const PuzzleLesson::Highlight& highlight)
 {
+    const std::vector<PositionIndex>& lit = highlight.lit;
+    PositionIndex pig = highlight.pig;
     for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
         for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
             if (BlockSprite* block = blockAt(x, y)) {
@@ -633,12 +479,13 @@ void PuzzleScene::highlightCells(const char* arrowFrame, PositionIndex pig, bool
         return;
     }
     block->runAction(blinkForever());
-    auto arrow = engine::Sprite::createWithSpriteFrameName(arrowFrame);
+    auto arrow = engine::Sprite::createWithSpriteFrameName(highlight.arrowFrame);
     if (arrow) {
         arrow->setScale(0.5f);
         engine::Size size = block->getContentSize();
-        arrow->setPosition(arrowBelow ? engine::Point(size.width / 2, -arrow->getContentSize().height / 4)
-                                      : engine::Point(size.width + arrow->getContentSize().width / 4, size.height / 2));
+        arrow->setPosition(highlight.arrowBelow
+                               ? engine::Point(size.width / 2, -arrow->getContentSize().height / 4)
+                               : engine::Point(size.width + arrow->getContentSize().width / 4, size.height / 2));
         block->addChild(arrow.get(), kZEffect, kTagPigArrow);
     }
 }
@@ -675,14 +522,13 @@ void PuzzleScene::showItemArrow()
 
 void PuzzleScene::closeTutorial()
 {
-    m_tutorialStep = -1;
+    m_lesson.close();
     unschedule(&PuzzleScene::showTutorialNextBtn);
     engine::Node* box = m_background->getChildByTag(kTagTutorialBox);
     if (engine::Node* menu = box ? box->getChildByTag(kTagTutorialArrowMenu) : nullptr) {
         menu->setVisible(false);
     }
     m_isBoardLocked = false;
-    m_isTutorialSwap = true;
     if (!box) {
         showTutorialMessageBoxGoneAfter(nullptr);
         return;
@@ -699,23 +545,11 @@ void PuzzleScene::showTutorialMessageBoxGoneAfter(engine::Node* box)
     if (box) {
         box->removeFromParentAndCleanup(true);
     }
-    m_tutorialLesson = kLessonNone;
+    m_lesson.finish();
     startPlay();
 }
 
 bool PuzzleScene::getTutorialSwap(int& x1, int& y1, int& x2, int& y2) const
 {
-    if (!m_isTutorialSwap || !m_stageInfo) {
-        return false;
-    }
-    int no = m_stageInfo->getNo();
-    if (no == 3 || no == 5) {
-        x1 = 2, y1 = 3, x2 = 3, y2 = 3;
-        return true;
-    }
-    if (no == 4) {
-        x1 = 3, y1 = 4, x2 = 3, y2 = 5;
-        return true;
-    }
-    return false;
+    return m_stageInfo && m_lesson.guidedSwap(m_stageInfo->getNo(), x1, y1, x2, y2);
 }
