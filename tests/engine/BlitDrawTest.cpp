@@ -117,152 +117,167 @@ public:
     std::unique_ptr<sdl::Offscreen> blitted, drawn;
 };
 
-TEST_F(BlitDraw, StraightRectanglesAreBlittedAndLookAsDrawn)
+struct RectCase {
+    int id;
+    const char* what;
+    std::function<void(BlitDraw&)> build;
+    int blits; // polygons of the frame drawn as blits
+};
+
+const RectCase kRectCases[] = {
+    {1, "sprite on whole pixels", [](BlitDraw& t) { t.sprite(40, 40); }, 1},
+    {2, "sprite a quarter pixel off", [](BlitDraw& t) { t.sprite(40.25f, 39.75f); }, 1},
+    {3, "sprite half a pixel off", [](BlitDraw& t) { t.sprite(40.5f, 40.5f); }, 1},
+    {4, "sprite three quarters off", [](BlitDraw& t) { t.sprite(40.75f, 41.3f); }, 1},
+    {5, "flipped both ways",
+     [](BlitDraw& t) {
+         RefPtr<Sprite> s = t.sprite(50.25f, 60);
+         s->setFlipX(true);
+         s->setFlipY(true);
+     },
+     1},
+    {6, "tinted and faded",
+     [](BlitDraw& t) {
+         RefPtr<Sprite> s = t.sprite(60, 60.5f);
+         s->setColor(Color3B(255, 128, 40));
+         s->setOpacity(150);
+     },
+     1},
+    {7, "translucent fill", [](BlitDraw& t) { t.add(LayerColor::create(Color4B(200, 30, 90, 130), 70, 50).get()); }, 1},
+    {8, "fill half a pixel off",
+     [](BlitDraw& t) {
+         RefPtr<LayerColor> fill = LayerColor::create(Color4B(20, 230, 90, 255), 33.5f, 21.25f);
+         fill->setPosition(10.5f, 7.75f);
+         t.add(fill.get());
+     },
+     1},
+    {9, "label",
+     [](BlitDraw& t) {
+         RefPtr<Label> label = Label::create("分数 12", "Helvetica", 14);
+         label->setPosition(60, 90);
+         label->setColor(Color3B(90, 40, 10));
+         t.add(label.get());
+     },
+     1},
+    {16, "sprite far from the origin", [](BlitDraw& t) { t.sprite(700.25f, 30.5f); }, 1},
+    {10, "rotated sprite", [](BlitDraw& t) { t.sprite(60, 60)->setRotation(30); }, 0},
+    {11, "quarter turn", [](BlitDraw& t) { t.sprite(60, 60)->setRotation(90); }, 0},
+    {12, "grown sprite", [](BlitDraw& t) { t.sprite(60, 60)->setScale(1.5f); }, 1},
+    {13, "frame stored turned in its sheet",
+     [](BlitDraw& t) {
+         Texture* texture = TextureCache::getInstance()->addImage(t.picture);
+         RefPtr<SpriteFrame> frame = SpriteFrame::create(texture, Rect(4, 2, 12, 18), true, Point(), Size(18, 12));
+         RefPtr<Sprite> s = Sprite::createWithSpriteFrame(frame.get());
+         s->setPosition(50, 50);
+         t.add(s.get());
+     },
+     0},
+    {14, "sprite cut by a scroll view",
+     [](BlitDraw& t) {
+         auto strip = Layer::create();
+         strip->setContentSize(Size(90, 20));
+         for (int i = 0; i < 3; ++i) {
+             RefPtr<Sprite> s = Sprite::create(t.picture);
+             s->setPosition(15 + 30 * i, 10);
+             strip->addChild(s.get());
+         }
+         RefPtr<ScrollView> view = ScrollView::create(Size(47.5f, 20), strip.get());
+         view->setPosition(20, 30);
+         view->setContentOffset(Point(-7.25f, 0));
+         t.add(view.get());
+     },
+     2},
+};
+
+class BlitDrawRect : public BlitDraw, public ::testing::WithParamInterface<RectCase> { };
+
+TEST_P(BlitDrawRect, StraightRectanglesAreBlittedAndLookAsDrawn)
 {
-    struct Case {
-        int id;
-        const char* what;
-        std::function<void(BlitDraw&)> build;
-        int blits; // polygons of the frame drawn as blits
-    } const cases[] = {
-        {1, "sprite on whole pixels", [](BlitDraw& t) { t.sprite(40, 40); }, 1},
-        {2, "sprite a quarter pixel off", [](BlitDraw& t) { t.sprite(40.25f, 39.75f); }, 1},
-        {3, "sprite half a pixel off", [](BlitDraw& t) { t.sprite(40.5f, 40.5f); }, 1},
-        {4, "sprite three quarters off", [](BlitDraw& t) { t.sprite(40.75f, 41.3f); }, 1},
-        {5, "flipped both ways",
-         [](BlitDraw& t) {
-             RefPtr<Sprite> s = t.sprite(50.25f, 60);
-             s->setFlipX(true);
-             s->setFlipY(true);
-         },
-         1},
-        {6, "tinted and faded",
-         [](BlitDraw& t) {
-             RefPtr<Sprite> s = t.sprite(60, 60.5f);
-             s->setColor(Color3B(255, 128, 40));
-             s->setOpacity(150);
-         },
-         1},
-        {7, "translucent fill", [](BlitDraw& t) { t.add(LayerColor::create(Color4B(200, 30, 90, 130), 70, 50).get()); },
-         1},
-        {8, "fill half a pixel off",
-         [](BlitDraw& t) {
-             RefPtr<LayerColor> fill = LayerColor::create(Color4B(20, 230, 90, 255), 33.5f, 21.25f);
-             fill->setPosition(10.5f, 7.75f);
-             t.add(fill.get());
-         },
-         1},
-        {9, "label",
-         [](BlitDraw& t) {
-             RefPtr<Label> label = Label::create("分数 12", "Helvetica", 14);
-             label->setPosition(60, 90);
-             label->setColor(Color3B(90, 40, 10));
-             t.add(label.get());
-         },
-         1},
-        {16, "sprite far from the origin", [](BlitDraw& t) { t.sprite(700.25f, 30.5f); }, 1},
-        {10, "rotated sprite", [](BlitDraw& t) { t.sprite(60, 60)->setRotation(30); }, 0},
-        {11, "quarter turn", [](BlitDraw& t) { t.sprite(60, 60)->setRotation(90); }, 0},
-        {12, "grown sprite", [](BlitDraw& t) { t.sprite(60, 60)->setScale(1.5f); }, 1},
-        {13, "frame stored turned in its sheet",
-         [](BlitDraw& t) {
-             Texture* texture = TextureCache::getInstance()->addImage(t.picture);
-             RefPtr<SpriteFrame> frame = SpriteFrame::create(texture, Rect(4, 2, 12, 18), true, Point(), Size(18, 12));
-             RefPtr<Sprite> s = Sprite::createWithSpriteFrame(frame.get());
-             s->setPosition(50, 50);
-             t.add(s.get());
-         },
-         0},
-        {14, "sprite cut by a scroll view",
-         [](BlitDraw& t) {
-             auto strip = Layer::create();
-             strip->setContentSize(Size(90, 20));
-             for (int i = 0; i < 3; ++i) {
-                 RefPtr<Sprite> s = Sprite::create(t.picture);
-                 s->setPosition(15 + 30 * i, 10);
-                 strip->addChild(s.get());
-             }
-             RefPtr<ScrollView> view = ScrollView::create(Size(47.5f, 20), strip.get());
-             view->setPosition(20, 30);
-             view->setContentOffset(Point(-7.25f, 0));
-             t.add(view.get());
-         },
-         2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        c.build(*this);
-        drawBoth();
-        EXPECT_TRUE(drawnCloseToBlitted()) << "case " << c.id;
-        EXPECT_EQ(blitted->renderer()->lastBlitCount(), c.blits) << "case " << c.id;
-        EXPECT_EQ(drawn->renderer()->lastBlitCount(), 0) << "case " << c.id;
-    }
+    const RectCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    c.build(*this);
+    drawBoth();
+    EXPECT_TRUE(drawnCloseToBlitted()) << "case " << c.id;
+    EXPECT_EQ(blitted->renderer()->lastBlitCount(), c.blits) << "case " << c.id;
+    EXPECT_EQ(drawn->renderer()->lastBlitCount(), 0) << "case " << c.id;
 }
 
-TEST_F(BlitDraw, ABlitShowsEachTexelOnceOnThePixelsTheSpriteCovers)
+INSTANTIATE_TEST_SUITE_P(Cases, BlitDrawRect, ::testing::ValuesIn(kRectCases),
+                         [](const ::testing::TestParamInfo<RectCase>& info) {
+                             return "case" + std::to_string(info.param.id);
+                         });
+
+// Sprite centres and the output pixel of the picture's top-left texel: the first pixel whose centre it covers.
+struct TexelCase {
+    int id;
+    float x, y;
+    int left, top;
+};
+
+const TexelCase kTexelCases[] = {
+    {1, 40, 40, 25, 710},         {2, 40.25f, 40.25f, 25, 710}, {3, 40.5f, 39.5f, 25, 710},
+    {4, 40.75f, 39.25f, 26, 711}, {5, 39.6f, 40.6f, 25, 709},   {6, 700.25f, 40.5f, 685, 709},
+};
+
+class BlitDrawTexel : public BlitDraw, public ::testing::WithParamInterface<TexelCase> { };
+
+TEST_P(BlitDrawTexel, ABlitShowsEachTexelOnceOnThePixelsTheSpriteCovers)
 {
-    // Sprite centres and the output pixel of the picture's top-left texel: the first pixel whose centre it covers.
-    struct Case {
-        int id;
-        float x, y;
-        int left, top;
-    } const cases[] = {
-        {1, 40, 40, 25, 710},         {2, 40.25f, 40.25f, 25, 710}, {3, 40.5f, 39.5f, 25, 710},
-        {4, 40.75f, 39.25f, 26, 711}, {5, 39.6f, 40.6f, 25, 709},   {6, 700.25f, 40.5f, 685, 709},
-    };
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        sprite(c.x, c.y);
-        drawBoth();
-        ASSERT_EQ(blitted->renderer()->lastBlitCount(), 1) << "case " << c.id;
-        // The opaque texels carry their own column and row in red and green.
-        for (int ty = 4; ty < 20; ++ty)
-            for (int tx = 3; tx < 30; ++tx) {
-                Color4B p = blitted->pixel(c.left + tx, c.top + ty);
-                ASSERT_TRUE(p.r == tx * 8 && p.g == ty * 12) << "case " << c.id << ": texel " << tx << "," << ty
-                                                             << " shows " << int(p.r / 8) << "," << int(p.g / 12);
-            }
-    }
+    const TexelCase& c = GetParam();
+    sprite(c.x, c.y);
+    drawBoth();
+    ASSERT_EQ(blitted->renderer()->lastBlitCount(), 1) << "case " << c.id;
+    // The opaque texels carry their own column and row in red and green.
+    for (int ty = 4; ty < 20; ++ty)
+        for (int tx = 3; tx < 30; ++tx) {
+            Color4B p = blitted->pixel(c.left + tx, c.top + ty);
+            ASSERT_TRUE(p.r == tx * 8 && p.g == ty * 12) << "case " << c.id << ": texel " << tx << "," << ty
+                                                         << " shows " << int(p.r / 8) << "," << int(p.g / 12);
+        }
 }
 
-TEST_F(BlitDraw, AShrunkBlitShowsTheNearestTexelWithinOne)
+INSTANTIATE_TEST_SUITE_P(Cases, BlitDrawTexel, ::testing::ValuesIn(kTexelCases),
+                         [](const ::testing::TestParamInfo<TexelCase>& info) {
+                             return "case" + std::to_string(info.param.id);
+                         });
+
+// Runs 0 and 1 sit near the left edge, 2 and 3 near the right; the odd ones are flipped.
+class BlitDrawShrunk : public BlitDraw, public ::testing::WithParamInterface<int> { };
+
+TEST_P(BlitDrawShrunk, AShrunkBlitShowsTheNearestTexelWithinOne)
 {
     // Shrunk as the board's pigs are, off the pixel grid: the blit's ends sample exactly, its middle may drop a
     // different column than a perfect sampler would, never more than one texel away.
     constexpr float scale = 10.0f / 11;
-    for (int run = 0; run < 4; ++run) {
-        bool flip = run % 2 == 1;
-        float cx = run < 2 ? 60.3f : 690.3f, cy = 59.6f;
-        SCOPED_TRACE(flip ? "flipped" : "unflipped");
-        SCOPED_TRACE(cx);
-        TearDown();
-        SetUp();
-        RefPtr<Sprite> s = sprite(cx, cy);
-        s->setScale(scale);
-        s->setFlipX(flip);
-        drawBoth();
-        ASSERT_EQ(blitted->renderer()->lastBlitCount(), 1);
-        float x0 = cx - 15 * scale, top = kSide - cy - 10 * scale;
-        int opaque = 0;
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) {
-                float tx = (x + 0.5f - x0) / scale, ty = (y + 0.5f - top) / scale;
-                if (flip)
-                    tx = 30 - tx;
-                // Only pixels well inside the opaque texels: there a texel's colour names it.
-                if (tx < 4 || tx > 29 || ty < 5 || ty > 19)
-                    continue;
-                Color4B p = blitted->pixel(x, y);
-                ++opaque;
-                ASSERT_LE(std::abs(p.r / 8 - int(tx)), 1) << "pixel (" << x << "," << y << ")";
-                ASSERT_LE(std::abs(p.g / 12 - int(ty)), 1) << "pixel (" << x << "," << y << ")";
-            }
-        EXPECT_GT(opaque, 250);
-    }
+    const int run = GetParam();
+    bool flip = run % 2 == 1;
+    float cx = run < 2 ? 60.3f : 690.3f, cy = 59.6f;
+    SCOPED_TRACE(flip ? "flipped" : "unflipped");
+    SCOPED_TRACE(cx);
+    RefPtr<Sprite> s = sprite(cx, cy);
+    s->setScale(scale);
+    s->setFlipX(flip);
+    drawBoth();
+    ASSERT_EQ(blitted->renderer()->lastBlitCount(), 1);
+    float x0 = cx - 15 * scale, top = kSide - cy - 10 * scale;
+    int opaque = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            float tx = (x + 0.5f - x0) / scale, ty = (y + 0.5f - top) / scale;
+            if (flip)
+                tx = 30 - tx;
+            // Only pixels well inside the opaque texels: there a texel's colour names it.
+            if (tx < 4 || tx > 29 || ty < 5 || ty > 19)
+                continue;
+            Color4B p = blitted->pixel(x, y);
+            ++opaque;
+            ASSERT_LE(std::abs(p.r / 8 - int(tx)), 1) << "pixel (" << x << "," << y << ")";
+            ASSERT_LE(std::abs(p.g / 12 - int(ty)), 1) << "pixel (" << x << "," << y << ")";
+        }
+    EXPECT_GT(opaque, 250);
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, BlitDrawShrunk, ::testing::Range(0, 4));
 
 TEST_F(BlitDraw, PicturesFirstNeededInAFrameAllShowAndADamagedOneShowsNothing)
 {

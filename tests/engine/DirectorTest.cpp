@@ -276,73 +276,79 @@ TEST_F(DirectorTest, TheFrameThatRestartsTheLoopCreditsTimersNoneOfTheTimeItStoo
     Clock::useSystemTime();
 }
 
-TEST_F(DirectorTest, IdleTimeIsTheWaitForTheNextTimerWhenNothingMoves)
+constexpr double kNever = std::numeric_limits<double>::infinity();
+struct IdleCase {
+    int id;
+    std::function<void(Node*)> setUp;
+    double idle; // seconds after 0.25 s of frames
+};
+
+const IdleCase kIdleCases[] = {
+    {1, [](Node*) {}, kNever},
+    {2, [](Node* n) { n->schedule([](float) {}, "clock", 1.0f); }, 0.75},
+    {3, [](Node* n) { n->scheduleOnce([](float) {}, "later", 2.0f); }, 1.75},
+    {4, [](Node* n) { n->schedule([](float) {}, "frame"); }, 0},
+    {5, [](Node* n) { n->runAction(DelayTime::create(5)); }, 4.75},
+    {6,
+     [](Node* n) {
+         n->schedule([](float) {}, "clock", 1.0f);
+         n->pauseSchedulerAndActions();
+     },
+     kNever},
+    {7,
+     [](Node* n) {
+         n->runAction(DelayTime::create(5));
+         n->pauseSchedulerAndActions();
+     },
+     kNever},
+    {8, [](Node*) {}, 0},
+    {9, [](Node* n) { n->runAction(MoveBy::create(1, Point(10, 0))); }, 0},
+    // A blink of 2 s in 3 slices toggles every third of a second, and is woken just past the toggle.
+    {10, [](Node* n) { n->runAction(Blink::create(2, 3)); }, 1.0 / 3 - 0.25 + 0.001},
+    {11, [](Node* n) { n->runAction(Blink::create(2, 2)); }, 0.251},
+    {12, [](Node* n) { n->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([] {}))); }, 0.75},
+    {13, [](Node* n) { n->runAction(Sequence::create(DelayTime::create(0.1f), MoveBy::create(1, Point(10, 0)))); }, 0},
+    {14,
+     [](Node* n) {
+         n->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.2f), Blink::create(1, 1))));
+     },
+     0.45 + 0.001},
+    {15,
+     [](Node* n) {
+         n->runAction(Spawn::create(DelayTime::create(3), Blink::create(1, 1)));
+         n->runAction(Repeat::create(DelayTime::create(0.4f), 3));
+     },
+     0.15},
+    {16,
+     [](Node* n) {
+         n->runAction(DelayTime::create(3));
+         n->runAction(FadeTo::create(1, 0));
+     },
+     0},
+};
+
+class DirectorTestIdle : public DirectorTest, public ::testing::WithParamInterface<IdleCase> { };
+
+TEST_P(DirectorTestIdle, IdleTimeIsTheWaitForTheNextTimerWhenNothingMoves)
 {
-    constexpr double kNever = std::numeric_limits<double>::infinity();
-    struct Case {
-        int id;
-        std::function<void(Node*)> setUp;
-        double idle; // seconds after 0.25 s of frames
-    } const cases[] = {
-        {1, [](Node*) {}, kNever},
-        {2, [](Node* n) { n->schedule([](float) {}, "clock", 1.0f); }, 0.75},
-        {3, [](Node* n) { n->scheduleOnce([](float) {}, "later", 2.0f); }, 1.75},
-        {4, [](Node* n) { n->schedule([](float) {}, "frame"); }, 0},
-        {5, [](Node* n) { n->runAction(DelayTime::create(5)); }, 4.75},
-        {6,
-         [](Node* n) {
-             n->schedule([](float) {}, "clock", 1.0f);
-             n->pauseSchedulerAndActions();
-         },
-         kNever},
-        {7,
-         [](Node* n) {
-             n->runAction(DelayTime::create(5));
-             n->pauseSchedulerAndActions();
-         },
-         kNever},
-        {8, [](Node*) {}, 0},
-        {9, [](Node* n) { n->runAction(MoveBy::create(1, Point(10, 0))); }, 0},
-        // A blink of 2 s in 3 slices toggles every third of a second, and is woken just past the toggle.
-        {10, [](Node* n) { n->runAction(Blink::create(2, 3)); }, 1.0 / 3 - 0.25 + 0.001},
-        {11, [](Node* n) { n->runAction(Blink::create(2, 2)); }, 0.251},
-        {12, [](Node* n) { n->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([] {}))); }, 0.75},
-        {13, [](Node* n) { n->runAction(Sequence::create(DelayTime::create(0.1f), MoveBy::create(1, Point(10, 0)))); },
-         0},
-        {14,
-         [](Node* n) {
-             n->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.2f), Blink::create(1, 1))));
-         },
-         0.45 + 0.001},
-        {15,
-         [](Node* n) {
-             n->runAction(Spawn::create(DelayTime::create(3), Blink::create(1, 1)));
-             n->runAction(Repeat::create(DelayTime::create(0.4f), 3));
-         },
-         0.15},
-        {16,
-         [](Node* n) {
-             n->runAction(DelayTime::create(3));
-             n->runAction(FadeTo::create(1, 0));
-         },
-         0},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        auto node = Node::create();
-        scene->addChild(node);
-        c.setUp(node.get());
-        frames(15);
-        if (c.id == 8)
-            director()->replaceScene(Scene::create());
-        double idle = director()->getIdleTime();
-        if (c.idle == kNever)
-            EXPECT_EQ(idle, kNever) << "case " << c.id;
-        else
-            EXPECT_NEAR(idle, c.idle, 1e-3) << "case " << c.id;
-        TearDown();
-    }
+    const IdleCase& c = GetParam();
+    auto node = Node::create();
+    scene->addChild(node);
+    c.setUp(node.get());
+    frames(15);
+    if (c.id == 8)
+        director()->replaceScene(Scene::create());
+    double idle = director()->getIdleTime();
+    if (c.idle == kNever)
+        EXPECT_EQ(idle, kNever) << "case " << c.id;
+    else
+        EXPECT_NEAR(idle, c.idle, 1e-3) << "case " << c.id;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirectorTestIdle, ::testing::ValuesIn(kIdleCases),
+                         [](const ::testing::TestParamInfo<IdleCase>& info) {
+                             return "case" + std::to_string(info.param.id);
+                         });
 
 TEST_F(DirectorTest, SleepingThroughTheIdleTimeOfABlinkAndADelayShowsEachChange)
 {

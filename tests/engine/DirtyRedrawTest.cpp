@@ -135,89 +135,95 @@ public:
     RefPtr<ScrollView> view;
 };
 
-TEST_F(DirtyRedraw, AFrameRedrawsOnlyWhatChangedAndMatchesAFullRedraw)
+struct RedrawCase {
+    int id;
+    const char* change;
+    // Makes the change and answers the design rectangles it may redraw (empty: the whole output).
+    std::function<std::vector<Rect>(DirtyRedraw&)> apply;
+};
+
+const RedrawCase kRedrawCases[] = {
+    {1, "move",
+     [](DirtyRedraw& t) {
+         Rect before = t.pig->getBoundingBox();
+         t.pig->setPosition(120, 150);
+         return std::vector<Rect>{before, t.pig->getBoundingBox()};
+     }},
+    {2, "frame",
+     [](DirtyRedraw& t) {
+         t.pig->setTextureRect(Rect(20, 0, 20, 20));
+         return std::vector<Rect>{t.pig->getBoundingBox()};
+     }},
+    {3, "hide",
+     [](DirtyRedraw& t) {
+         t.other->setVisible(false);
+         return std::vector<Rect>{t.other->getBoundingBox()};
+     }},
+    {4, "fade",
+     [](DirtyRedraw& t) {
+         t.pig->setOpacity(90);
+         return std::vector<Rect>{t.pig->getBoundingBox()};
+     }},
+    {5, "colour",
+     [](DirtyRedraw& t) {
+         t.other->setColor(Color3B(0, 255, 0));
+         return std::vector<Rect>{t.other->getBoundingBox()};
+     }},
+    {6, "label text",
+     [](DirtyRedraw& t) {
+         Rect before = t.label->getBoundingBox();
+         t.label->setString("分数 123400");
+         Rect after = t.label->getBoundingBox();
+         float left = std::min(before.getMinX(), after.getMinX()), bottom = std::min(before.getMinY(), after.getMinY());
+         return std::vector<Rect>{Rect(left, bottom, std::max(before.getMaxX(), after.getMaxX()) - left,
+                                       std::max(before.getMaxY(), after.getMaxY()) - bottom)};
+     }},
+    {7, "scroll",
+     [](DirtyRedraw& t) {
+         t.view->setContentOffset(Point(-35, 0));
+         return std::vector<Rect>{Rect(100, 90, 80, 40)};
+     }},
+    {8, "transition",
+     [](DirtyRedraw& t) {
+         RefPtr<Scene> next = Scene::create();
+         t.build(next.get());
+         Director::getInstance()->replaceScene(TransitionFade::create(1, next.get()));
+         Director::getInstance()->tick(0);
+         Director::getInstance()->tick(0.5);
+         return std::vector<Rect>{};
+     }},
+};
+
+class DirtyRedrawChange : public DirtyRedraw, public ::testing::WithParamInterface<RedrawCase> { };
+
+TEST_P(DirtyRedrawChange, AFrameRedrawsOnlyWhatChangedAndMatchesAFullRedraw)
 {
-    struct Case {
-        int id;
-        const char* change;
-        // Makes the change and answers the design rectangles it may redraw (empty: the whole output).
-        std::function<std::vector<Rect>(DirtyRedraw&)> apply;
-    } const cases[] = {
-        {1, "move",
-         [](DirtyRedraw& t) {
-             Rect before = t.pig->getBoundingBox();
-             t.pig->setPosition(120, 150);
-             return std::vector<Rect>{before, t.pig->getBoundingBox()};
-         }},
-        {2, "frame",
-         [](DirtyRedraw& t) {
-             t.pig->setTextureRect(Rect(20, 0, 20, 20));
-             return std::vector<Rect>{t.pig->getBoundingBox()};
-         }},
-        {3, "hide",
-         [](DirtyRedraw& t) {
-             t.other->setVisible(false);
-             return std::vector<Rect>{t.other->getBoundingBox()};
-         }},
-        {4, "fade",
-         [](DirtyRedraw& t) {
-             t.pig->setOpacity(90);
-             return std::vector<Rect>{t.pig->getBoundingBox()};
-         }},
-        {5, "colour",
-         [](DirtyRedraw& t) {
-             t.other->setColor(Color3B(0, 255, 0));
-             return std::vector<Rect>{t.other->getBoundingBox()};
-         }},
-        {6, "label text",
-         [](DirtyRedraw& t) {
-             Rect before = t.label->getBoundingBox();
-             t.label->setString("分数 123400");
-             Rect after = t.label->getBoundingBox();
-             float left = std::min(before.getMinX(), after.getMinX()),
-                   bottom = std::min(before.getMinY(), after.getMinY());
-             return std::vector<Rect>{Rect(left, bottom, std::max(before.getMaxX(), after.getMaxX()) - left,
-                                           std::max(before.getMaxY(), after.getMaxY()) - bottom)};
-         }},
-        {7, "scroll",
-         [](DirtyRedraw& t) {
-             t.view->setContentOffset(Point(-35, 0));
-             return std::vector<Rect>{Rect(100, 90, 80, 40)};
-         }},
-        {8, "transition",
-         [](DirtyRedraw& t) {
-             RefPtr<Scene> next = Scene::create();
-             t.build(next.get());
-             director()->replaceScene(TransitionFade::create(1, next.get()));
-             director()->tick(0);
-             director()->tick(0.5);
-             return std::vector<Rect>{};
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.change);
-        TearDown();
-        SetUp();
-        director()->tick(1.0 / 60);
-        EXPECT_TRUE(partial->renderer()->lastRedrawn().empty()) << "case " << c.id << ": an unchanged frame redrew";
-        std::vector<Rect> allowed = c.apply(*this);
-        director()->tick(1.0 / 60);
-        const std::vector<sdl::PixelRect>& redrawn = partial->renderer()->lastRedrawn();
-        ASSERT_FALSE(redrawn.empty()) << "case " << c.id;
-        if (allowed.empty()) {
-            const std::vector<sdl::PixelRect> whole = {{0, 0, kSide, kSide}};
-            EXPECT_EQ(redrawn, whole) << "case " << c.id;
-        } else {
-            for (const sdl::PixelRect& r : redrawn) {
-                bool inside = false;
-                for (const Rect& a : allowed)
-                    inside = inside || contains(toPixels(a), r);
-                EXPECT_TRUE(inside) << "case " << c.id << ": redrew " << r.x << "," << r.y << " " << r.w << "x" << r.h;
-            }
+    const RedrawCase& c = GetParam();
+    SCOPED_TRACE(c.change);
+    director()->tick(1.0 / 60);
+    EXPECT_TRUE(partial->renderer()->lastRedrawn().empty()) << "case " << c.id << ": an unchanged frame redrew";
+    std::vector<Rect> allowed = c.apply(*this);
+    director()->tick(1.0 / 60);
+    const std::vector<sdl::PixelRect>& redrawn = partial->renderer()->lastRedrawn();
+    ASSERT_FALSE(redrawn.empty()) << "case " << c.id;
+    if (allowed.empty()) {
+        const std::vector<sdl::PixelRect> whole = {{0, 0, kSide, kSide}};
+        EXPECT_EQ(redrawn, whole) << "case " << c.id;
+    } else {
+        for (const sdl::PixelRect& r : redrawn) {
+            bool inside = false;
+            for (const Rect& a : allowed)
+                inside = inside || contains(toPixels(a), r);
+            EXPECT_TRUE(inside) << "case " << c.id << ": redrew " << r.x << "," << r.y << " " << r.w << "x" << r.h;
         }
-        EXPECT_TRUE(equalsFullRedraw()) << "case " << c.id;
     }
+    EXPECT_TRUE(equalsFullRedraw()) << "case " << c.id;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirtyRedrawChange, ::testing::ValuesIn(kRedrawCases),
+                         [](const ::testing::TestParamInfo<RedrawCase>& info) {
+                             return "case" + std::to_string(info.param.id);
+                         });
 
 TEST_F(DirtyRedraw, ManyFramesOfMovingPigsStayEqualToFullRedraws)
 {
