@@ -12,6 +12,7 @@
 #include "Classes/ExtrasUi.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
+#include "Classes/PopupLayout.h"
 #include "Classes/StageInfo.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
@@ -61,6 +62,69 @@ engine::RefPtr<engine::MenuItemSprite> tabButton(const char* picture, int tag, Z
         Widgets::picture(picture).get(), pressed.get(), nullptr, target, &ZukanScene::menuBtnCB);
     item->setTag(tag);
     return item;
+}
+
+// The item's pictures: a special pig's two faces, a clear item's one picture or a clear pig's two.
+std::vector<std::string> itemPictures(const ClearItem& item, int itemNo, bool special)
+{
+    if (special)
+        return {format("lmt_pig%02d_1.png", itemNo), format("lmt_pig%02d_2.png", itemNo)};
+    if (item.getKind() == 1)
+        return {format("clearitem_%d.png", itemNo)};
+    return {format("clearitem_pig%d_1.png", itemNo), format("clearitem_pig%d_2.png", itemNo)};
+}
+
+// Where the item comes from: country, area and (for a clear item) its stage.
+std::vector<std::string> itemFacts(const ClearItem& item, int itemNo, bool special)
+{
+    std::vector<std::string> facts;
+    facts.push_back(trf("地域：%s", Util::getCountoryName(item.getWorldNo())));
+    facts.push_back(trf("区域：%s", Util::getAreaName(item.getWorldNo(), item.getAreaNo())));
+    if (!special) {
+        engine::RefPtr<StageInfo> stage = Util::getStageInfo(item.getWorldNo(), item.getAreaNo(), item.getStageNo());
+        if (stage) {
+            facts.push_back(trf("关卡：%s", stage->getName().c_str()));
+        } else {
+            engine::log("no stage %d-%d-%d for clear item %d", item.getWorldNo(), item.getAreaNo(), item.getStageNo(),
+                        itemNo);
+        }
+    }
+    return facts;
+}
+
+// The pictures side by side, spread evenly across the frame's upper part.
+void addItemPictures(const PopupLayout& layout, const std::vector<std::string>& pictures)
+{
+    float pictureY = layout.atHeight(0.78f);
+    float step = layout.size().width / (pictures.size() + 1);
+    for (size_t i = 0; i < pictures.size(); i++)
+        layout.add(Widgets::picture(pictures[i]), engine::Point(step * (i + 1), pictureY));
+}
+
+// A brown text boxed inside the frame's margins, its middle at `fraction` of the frame's height.
+void addBoxedText(const PopupLayout& layout, const std::string& text, const char* font, float design, float fraction)
+{
+    float width = layout.size().width - layout.points(40);
+    engine::RefPtr<engine::Label> label =
+        engine::Label::create(text, font, layout.points(design), engine::Size(width, 0), engine::TextAlignment::Center);
+    label->setColor(brown());
+    layout.add(label, engine::Point(layout.fromCentreX(), layout.atHeight(fraction)));
+}
+
+void addItemTexts(const PopupLayout& layout, const ClearItem& item)
+{
+    addBoxedText(layout, item.getName(), "Helvetica-Bold", 34, 0.58f);
+    addBoxedText(layout, item.getDetail(), "Helvetica", 24, 0.42f);
+}
+
+// The facts one under another, 30 points apart, from a quarter of the way up.
+void addItemFacts(const PopupLayout& layout, const std::vector<std::string>& facts)
+{
+    float y = layout.atHeight(0.26f);
+    for (const std::string& fact : facts) {
+        layout.label(fact, "Helvetica", 24, brown(), engine::Point(layout.fromCentreX(), y));
+        y -= layout.points(30);
+    }
 }
 
 } // namespace
@@ -373,56 +437,10 @@ void ZukanScene::showItemBox(int itemNo, bool special)
         return;
     }
     engine::RefPtr<ModalLayer> layer = Popup::createLayer();
-    engine::Sprite* frame = Popup::addFrame(layer, "popupE.png");
-    engine::Size size = frame->getContentSize();
-
-    std::vector<std::string> pictures;
-    if (special) {
-        pictures = {format("lmt_pig%02d_1.png", itemNo), format("lmt_pig%02d_2.png", itemNo)};
-    } else if (item->getKind() == 1) {
-        pictures = {format("clearitem_%d.png", itemNo)};
-    } else {
-        pictures = {format("clearitem_pig%d_1.png", itemNo), format("clearitem_pig%d_2.png", itemNo)};
-    }
-    float pictureY = size.height * 0.78f;
-    float step = size.width / (pictures.size() + 1);
-    for (size_t i = 0; i < pictures.size(); i++) {
-        engine::RefPtr<engine::Sprite> sprite = Widgets::picture(pictures[i]);
-        sprite->setPosition(step * (i + 1), pictureY);
-        frame->addChild(sprite.get());
-    }
-    float width = size.width - 40 * m_scale;
-    engine::RefPtr<engine::Label> name = engine::Label::create(item->getName(), "Helvetica-Bold", 34 * m_scale,
-                                                               engine::Size(width, 0), engine::TextAlignment::Center);
-    name->setColor(brown());
-    name->setPosition(size.width / 2, size.height * 0.58f);
-    frame->addChild(name.get());
-    engine::RefPtr<engine::Label> detail = engine::Label::create(item->getDetail(), "Helvetica", 24 * m_scale,
-                                                                 engine::Size(width, 0), engine::TextAlignment::Center);
-    detail->setColor(brown());
-    detail->setPosition(size.width / 2, size.height * 0.42f);
-    frame->addChild(detail.get());
-
-    std::vector<std::string> facts;
-    facts.push_back(trf("地域：%s", Util::getCountoryName(item->getWorldNo())));
-    facts.push_back(trf("区域：%s", Util::getAreaName(item->getWorldNo(), item->getAreaNo())));
-    if (!special) {
-        engine::RefPtr<StageInfo> stage = Util::getStageInfo(item->getWorldNo(), item->getAreaNo(), item->getStageNo());
-        if (stage) {
-            facts.push_back(trf("关卡：%s", stage->getName().c_str()));
-        } else {
-            engine::log("no stage %d-%d-%d for clear item %d", item->getWorldNo(), item->getAreaNo(),
-                        item->getStageNo(), itemNo);
-        }
-    }
-    float y = size.height * 0.26f;
-    for (const std::string& fact : facts) {
-        engine::RefPtr<engine::Label> label = engine::Label::create(fact, "Helvetica", 24 * m_scale);
-        label->setColor(brown());
-        label->setPosition(size.width / 2, y);
-        frame->addChild(label.get());
-        y -= 30 * m_scale;
-    }
+    PopupLayout layout(Popup::addFrame(layer, "popupE.png"), m_scale);
+    addItemPictures(layout, itemPictures(*item, itemNo, special));
+    addItemTexts(layout, *item);
+    addItemFacts(layout, itemFacts(*item, itemNo, special));
     layer->setTouchCB(this, &ZukanScene::popupGone);
     addChild(layer.get(), kItemBoxDepth, kTagItemBox);
     Popup::slideIn(layer);
