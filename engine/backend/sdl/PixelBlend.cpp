@@ -1,11 +1,16 @@
-// The blend works on two pixels per register in 16-bit lanes: s * a + d * (256 - a) never passes 65,280, so one
-// shift by 8 gives SDL's rounding exactly; groups of four clear or four opaque texels (most of a sprite) skip it.
+// The blend works on two pixels per 128 bits in 16-bit lanes: s * a + d * (256 - a) never passes 65,280, so one
+// shift by 8 gives SDL's rounding exactly; groups of clear or of opaque texels (most of a sprite) skip it. A
+// processor with AVX2 takes eight texels at a time, others four (SSE2 is always there on x86-64) or one.
 #include "engine/backend/sdl/PixelBlend.h"
 
 #include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define GRUMBO_AVX2 1
 #endif
 
 namespace engine::sdl {
@@ -50,11 +55,68 @@ __m128i select(__m128i mask, __m128i yes, __m128i no)
 int lanesSet(__m128i mask) { return _mm_movemask_ps(_mm_castsi128_ps(mask)); }
 #endif
 
+#ifdef GRUMBO_AVX2
+// blendLanes on four pixels: AVX2's shuffles, unpacks and packs work within each 128-bit half, as the pairs need.
+__attribute__((target("avx2"))) __m256i blendLanes8(__m256i s, __m256i d)
+{
+    const __m256i colourLanes = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+    const __m256i alphaLane256 = _mm256_set_epi16(256, 0, 0, 0, 256, 0, 0, 0, 256, 0, 0, 0, 256, 0, 0, 0);
+    const __m256i alphaLaneOne = _mm256_set_epi16(1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0);
+    const __m256i k256 = _mm256_set1_epi16(256);
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    __m256i ms = _mm256_or_si256(_mm256_and_si256(a, colourLanes), alphaLane256);
+    __m256i md = _mm256_sub_epi16(_mm256_sub_epi16(k256, a), alphaLaneOne);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, ms), _mm256_mullo_epi16(d, md)), 8);
+}
+
+// Blends the row eight texels at a time; answers how many it did.
+__attribute__((target("avx2"))) int blendEights(const uint32_t* src, uint32_t* dst, int count)
+{
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i greenAlpha = _mm256_set1_epi32(static_cast<int>(0xff00ff00u));
+    const __m256i low = _mm256_set1_epi32(0xff);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i a = _mm256_and_si256(s, alphaMask);
+        __m256i clear = _mm256_cmpeq_epi32(a, zero);
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(clear)) == 0xff)
+            continue;
+        __m256i swapped = _mm256_or_si256(_mm256_and_si256(s, greenAlpha),
+                                          _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(s, 16), low),
+                                                          _mm256_slli_epi32(_mm256_and_si256(s, low), 16)));
+        __m256i opaque = _mm256_cmpeq_epi32(a, alphaMask);
+        auto* out = reinterpret_cast<__m256i*>(dst + i);
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(opaque)) == 0xff) {
+            _mm256_storeu_si256(out, swapped);
+            continue;
+        }
+        __m256i d = _mm256_loadu_si256(out);
+        __m256i mixed =
+            _mm256_packus_epi16(blendLanes8(_mm256_unpacklo_epi8(swapped, zero), _mm256_unpacklo_epi8(d, zero)),
+                                blendLanes8(_mm256_unpackhi_epi8(swapped, zero), _mm256_unpackhi_epi8(d, zero)));
+        _mm256_storeu_si256(out, _mm256_blendv_epi8(_mm256_blendv_epi8(mixed, swapped, opaque), d, clear));
+    }
+    return i;
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 } // namespace
 
 void blendAbgrRow(const uint32_t* src, uint32_t* dst, int count)
 {
     int i = 0;
+#ifdef GRUMBO_AVX2
+    if (hasAvx2())
+        i = blendEights(src, dst, count);
+#endif
 #ifdef __SSE2__
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
     const __m128i greenAlpha = _mm_set1_epi32(static_cast<int>(0xff00ff00u));
