@@ -17,6 +17,7 @@
 #include "Classes/PuzzleItemBar.h"
 #include "Classes/PuzzleItemQueue.h"
 #include "Classes/PuzzleLesson.h"
+#include "Classes/PuzzlePauseMenu.h"
 #include "Classes/PuzzleResultPopup.h"
 #include "Classes/PuzzleStageEnd.h"
 #include "Classes/PuzzleStageEndHost.h"
@@ -41,7 +42,11 @@ class StageInfo;
 struct SpecialLook;
 enum class SceneTransition;
 
-class PuzzleScene : public engine::Layer, public PuzzleItemTags, public PuzzleLessonTags, private PuzzleStageEndHost {
+class PuzzleScene : public engine::Layer,
+                    public PuzzleItemTags,
+                    public PuzzleLessonTags,
+                    public PuzzleMenuTags,
+                    private PuzzleStageEndHost {
 public:
     // Why a stage was lost.
     enum kGameOver {
@@ -444,13 +449,6 @@ public:
     bool isCheckingTime() const { return m_isCheckingTime; }
 
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
-    static constexpr int kTagMenuFrame = 19; // the pause menu's frame
-    static constexpr int kTagCancelYes = 34; // end-game warning
-    static constexpr int kTagCancelNo = 35;
-    static constexpr int kTagStopButton = 56;
-    static constexpr int kTagMenuResume = 57; // pause menu
-    static constexpr int kTagMenuExit = 58;
-    static constexpr int kTagMenuHowto = 59;
     static constexpr int kZPopup = 23;
 
     // The one handler of the scene's buttons: plays the click and acts on the button's tag.
@@ -464,7 +462,7 @@ public:
     // The keyboard's cursor on the board.
     const BoardKeys& getBoardKeys() const { return m_keys; }
     // Is the scene paused by the stop button?
-    bool isPaused() const { return m_isPaused; }
+    bool isPaused() const { return m_pauseMenu.isPaused(); }
     // Builds the stop button and the item bar (a step of the stage start).
     void createPlayButtons();
     // The pause menu: resume, how to play, end the game.
@@ -701,6 +699,8 @@ private:
     PuzzleStageEnd m_end;
 
     // ---- Items in play (PuzzleSceneItems.cpp)
+    // The item bar's and the item popups' buttons; false for any other.
+    bool itemButtonPressed(engine::Node* button);
     static constexpr int kMaxItemDraws = 1000; // random cells tried for items 6 to 8 before a scan
     bool payForUse(int itemNo);
     BlockSprite* chooseItemPig();
@@ -750,6 +750,8 @@ private:
 
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
     Popup::Path popupPath(engine::Node* popup) const;
+    // The stop button, the end-game warning's and the lesson's next arrow; false for any other.
+    bool playButtonPressed(engine::Node* button);
     void highlightCells(const PuzzleLesson::Highlight& highlight);
     void undoHighlight(PositionIndex blinking);
     void showItemArrow();
@@ -759,5 +761,5 @@ private:
     void pauseScene();
     void resumeScene();
     void leaveEndless();
-    bool m_isPaused = false;
+    PuzzlePauseMenu m_pauseMenu;
 };

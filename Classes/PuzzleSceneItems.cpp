@@ -110,6 +110,33 @@ std::string PuzzleScene::itemRefusalText(const std::string& refusal)
     return tr("现在不能使用道具。");
 }
 
+bool PuzzleScene::itemButtonPressed(engine::Node* button)
+{
+    switch (button->getTag()) {
+    case kTagItemYes:
+        if (canPayForSelectedItem(popupOf(button))) {
+            slidePopupAway(popupOf(button), [this](engine::Node*) { useItem(); });
+        }
+        return true;
+    case kTagItemNo:
+        slidePopupAway(popupOf(button), engine::callfuncND_selector(&PuzzleScene::useItemNoAfter), nullptr);
+        return true;
+    case kTagContinueNo:
+        slidePopupAway(popupOf(button), engine::callfuncND_selector(&PuzzleScene::useItemNoAfter), this);
+        return true;
+    case kTagItem5Yes:
+        showUseItemPopupGone(popupOf(button));
+        return true;
+    default:
+        break;
+    }
+    int item = PuzzleItemBar::itemOfButton(button->getTag());
+    if (item && !m_end.isOver()) {
+        showUseItemConfirmPopup(item);
+    }
+    return item != 0;
+}
+
 void PuzzleScene::showUseItemConfirmPopup(int itemNo)
 {
     std::string refusal = itemRefusal(itemNo);

@@ -8,6 +8,7 @@
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
 #include "Classes/PuzzleLesson.h"
+#include "Classes/PuzzlePauseMenu.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
 #include "Classes/Translation.h"
@@ -36,42 +37,10 @@ void PuzzleScene::menuBtnCB(engine::Ref* sender)
         return;
     }
     playSound("click.mp3");
+    if (playButtonPressed(button) || itemButtonPressed(button)) {
+        return;
+    }
     switch (button->getTag()) {
-    case kTagCancelYes:
-        slidePopupAway(popupOf(button), engine::callfuncN_selector(&PuzzleScene::doGameCancel));
-        break;
-    case kTagCancelNo:
-        slidePopupAway(popupOf(button), engine::callfuncN_selector(&PuzzleScene::stopGameCancel));
-        break;
-    case kTagTutorialNext:
-        showTutorial();
-        break;
-    case kTagStopButton:
-        stopButtonPressed();
-        break;
-    case kTagItemYes:
-        if (canPayForSelectedItem(popupOf(button))) {
-            slidePopupAway(popupOf(button), [this](engine::Node*) { useItem(); });
-        }
-        break;
-    case kTagItemNo:
-        slidePopupAway(popupOf(button), engine::callfuncND_selector(&PuzzleScene::useItemNoAfter), nullptr);
-        break;
-    case kTagContinueNo:
-        slidePopupAway(popupOf(button), engine::callfuncND_selector(&PuzzleScene::useItemNoAfter), this);
-        break;
-    case kTagItem5Yes:
-        showUseItemPopupGone(popupOf(button));
-        break;
-    case kTagItemButton:
-    case kTagItemButton + 1:
-    case kTagItemButton + 2:
-    case kTagItemButton + 3:
-    case kTagItemButton + 4:
-        if (!m_end.isOver()) {
-            showUseItemConfirmPopup(kBarItems[button->getTag() - kTagItemButton]);
-        }
-        break;
     case kTagResultOk:
     case kTagResultRanking:
     case kTagShareTwitter:
@@ -86,6 +55,26 @@ void PuzzleScene::menuBtnCB(engine::Ref* sender)
     default:
         engine::log("button %d does nothing here", button->getTag());
         break;
+    }
+}
+
+bool PuzzleScene::playButtonPressed(engine::Node* button)
+{
+    switch (button->getTag()) {
+    case kTagCancelYes:
+        slidePopupAway(popupOf(button), engine::callfuncN_selector(&PuzzleScene::doGameCancel));
+        return true;
+    case kTagCancelNo:
+        slidePopupAway(popupOf(button), engine::callfuncN_selector(&PuzzleScene::stopGameCancel));
+        return true;
+    case kTagTutorialNext:
+        showTutorial();
+        return true;
+    case kTagStopButton:
+        stopButtonPressed();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -120,7 +109,7 @@ bool PuzzleScene::keyPressed(const engine::KeyPress& press)
 
 void PuzzleScene::stopButtonPressed()
 {
-    if (m_end.isCleared() || m_end.isGameOver() || m_isPaused || m_background->getChildByTag(kTagPopup)) {
+    if (m_end.isCleared() || m_end.isGameOver() || m_pauseMenu.isPaused() || m_background->getChildByTag(kTagPopup)) {
         return;
     }
     pauseScene();
@@ -130,35 +119,17 @@ void PuzzleScene::stopButtonPressed()
 void PuzzleScene::createPlayButtons()
 {
     setKeypadEnabled(true);
-    engine::Size bg = m_background->getContentSize();
-    float top = (bg.height + m_winHeight) / 2;
-    float leftEdge = (bg.width - m_winWidth) / 2;
-    auto stop =
-        Popup::button("btn_stop.png", kTagStopButton, this, engine::menu_selector(&PuzzleScene::menuBtnCB), "_select");
-    // The corner above the target bar is 70 high: the button fits in it with a little air.
-    float height = stop->getContentSize().height;
-    float scale = height > 62 * m_uiScale ? 62 * m_uiScale / height : 1;
-    stop->setScale(scale);
-    stop->setPosition(engine::Point(leftEdge + 8 * m_uiScale + stop->getContentSize().width * scale / 2,
-                                    top - 4 * m_uiScale - height * scale / 2));
-    auto menu = engine::Menu::create(stop.get());
-    menu->setPosition(engine::Point(0, 0));
-    m_background->addChild(menu.get(), 16);
+    PuzzlePauseMenu::addStopButton(m_background, m_uiScale, this, engine::menu_selector(&PuzzleScene::menuBtnCB));
     createItemBar();
 }
 
 void PuzzleScene::pauseScene()
 {
-    m_isPaused = true;
     stopBlink();
-    pauseSchedulerAndActions();
+    m_pauseMenu.pause(this);
 }
 
-void PuzzleScene::resumeScene()
-{
-    m_isPaused = false;
-    resumeSchedulerAndActions();
-}
+void PuzzleScene::resumeScene() { m_pauseMenu.resume(this); }
 
 ModalLayer* PuzzleScene::popupOf(engine::Node* button)
 {
@@ -249,16 +220,7 @@ void PuzzleScene::showMenuPopup()
 {
     engine::Sprite* frame = nullptr;
     auto popup = createPopup("popupE.png", frame, kTagMenuFrame);
-    auto item = [this](const char* picture, int tag) {
-        return Popup::button(picture, tag, this, engine::menu_selector(&PuzzleScene::menuPopupCB), "_select");
-    };
-    auto resume = item("popup_menu_button_resume.png", kTagMenuResume);
-    auto howto = item("popup_menu_button_howto.png", kTagMenuHowto);
-    auto exit = item("popup_menu_button_exitgame.png", kTagMenuExit);
-    auto menu = engine::Menu::create(resume.get(), howto.get(), exit.get());
-    menu->alignItemsVerticallyWithPadding(15);
-    menu->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
-    popup->addMenu(menu.get(), frame);
+    PuzzlePauseMenu::fillMenu(popup.get(), frame, this, engine::menu_selector(&PuzzleScene::menuPopupCB));
     showPopup(popup.get());
 }
 
@@ -307,16 +269,8 @@ void PuzzleScene::showGameCancelWaring()
 {
     engine::Sprite* frame = nullptr;
     auto popup = createPopup("popupB.png", frame);
-    engine::Size size = frame->getContentSize();
-    auto text = engine::Label::create(m_isEndless ? tr("要结束吗？") : tr("要结束吗？\n(减少1个生命)"),
-                                      "Helvetica-Bold", 25 * m_uiScale);
-    text->setHorizontalAlignment(engine::TextAlignment::Center);
-    text->setColor(kCaptionBrown);
-    text->setPosition(engine::Point(size.width / 2, size.height - 100 * m_uiScale));
-    frame->addChild(text.get());
-    auto yes = Popup::button("popup_button_yes.png", kTagCancelYes, this, &PuzzleScene::menuBtnCB);
-    auto no = Popup::button("popup_button_no.png", kTagCancelNo, this, &PuzzleScene::menuBtnCB);
-    Popup::addButtons(popup.get(), frame, {yes.get(), no.get()}, engine::Point(size.width / 2, 50 * m_uiScale));
+    PuzzlePauseMenu::fillWarning(popup.get(), frame, m_uiScale, m_isEndless, this,
+                                 engine::menu_selector(&PuzzleScene::menuBtnCB));
     showPopup(popup.get());
 }
 

@@ -390,7 +390,7 @@ void PuzzleScene::showGameOver(kGameOver reason, bool)
 {
     recordStageEnd("showGameOver " + std::to_string(reason));
     // A stage ended from the pause menu runs again first: the popup's own timers need the scene's scheduler.
-    if (m_isPaused) {
+    if (isPaused()) {
         resumeScene();
     }
     unscheduleAllSelectors();
