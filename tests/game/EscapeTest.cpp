@@ -28,8 +28,20 @@ using namespace engine;
 
 namespace {
 
+struct EscapeCase;
+
 class EscapeTest : public SceneFlowFixture {
+public:
+    // Each scene and popup opened, the keys pressed, and what is on screen afterwards.
+    static const std::vector<EscapeCase>& keyCases();
+
 protected:
+    void TearDown() override
+    {
+        stalled.reset();
+        SceneFlowFixture::TearDown();
+    }
+
     // Presses each named key ("escape return") with `gap` game seconds after each.
     static void press(const std::string& keys, double gap = 0.7)
     {
@@ -106,110 +118,114 @@ protected:
     std::unique_ptr<testservers::FakeServer> stalled;
 };
 
+struct EscapeCase {
+    int id;
+    std::function<void(EscapeTest&)> open;
+    const char* keys;
+    const char* scene; // settled scene afterwards
+    const char* shows; // a text the dump then has ("" for none)
+    const char* gone;  // a text the dump then lacks ("" for none)
+};
+
 } // namespace
 
-TEST_F(EscapeTest, EachSceneAndPopupAnswersTheKeysAsItsOwnButtons)
+const std::vector<EscapeCase>& EscapeTest::keyCases()
 {
-    struct Case {
-        int id;
-        std::function<void()> open;
-        const char* keys;
-        const char* scene; // settled scene afterwards
-        const char* shows; // a text the dump then has ("" for none)
-        const char* gone;  // a text the dump then lacks ("" for none)
-    };
-    auto menu = [this] { openMenu(); };
-    auto extras = [this](auto make, int world) {
-        return [this, make, world] {
-            storeInt("current_world", world);
-            storeInt("clear_stage", 5);
-            make();
-            run(0.7);
+    auto extras = [](std::function<void(EscapeTest&)> make, int world) {
+        return [make, world](EscapeTest& t) {
+            t.storeInt("current_world", world);
+            t.storeInt("clear_stage", 5);
+            make(t);
+            t.run(0.7);
         };
     };
-    const Case cases[] = {
+    static const std::vector<EscapeCase> cases = {
         // Title menu: the mode page asks whether to quit; No (Escape) and the question is gone.
-        {1, menu, "escape", "MenuScene", "要结束游戏吗？", ""},
-        {2, menu, "escape escape", "MenuScene", "选择模式", "要结束游戏吗？"},
+        {1, [](EscapeTest& t) { t.openMenu(); }, "escape", "MenuScene", "要结束游戏吗？", ""},
+        {2, [](EscapeTest& t) { t.openMenu(); }, "escape escape", "MenuScene", "选择模式", "要结束游戏吗？"},
         // The endless page goes back to the mode page.
         {3,
-         [this] {
-             openMenu();
-             ASSERT_NO_FATAL_FAILURE(tap(taptest::findVisible(SceneProbe::currentScene(), MenuScene::kTagEndless)));
-             run(0.7);
+         [](EscapeTest& t) {
+             t.openMenu();
+             ASSERT_NO_FATAL_FAILURE(t.tap(taptest::findVisible(SceneProbe::currentScene(), MenuScene::kTagEndless)));
+             t.run(0.7);
          },
          "escape", "MenuScene", "选择模式", "进行大量练习"},
         // The maps return where their return buttons lead.
-        {4, [this] { openMap(1, 5); }, "escape", "MenuScene", "", ""},
-        {5, [this] { openMap(2, 60); }, "escape", "WorldMapScene", "", ""},
+        {4, [](EscapeTest& t) { t.openMap(1, 5); }, "escape", "MenuScene", "", ""},
+        {5, [](EscapeTest& t) { t.openMap(2, 60); }, "escape", "WorldMapScene", "", ""},
         {6,
-         [this] {
-             storeInt("clear_stage", 60);
-             runLayer<WorldMapScene>();
-             run(0.7);
+         [](EscapeTest& t) {
+             t.storeInt("clear_stage", 60);
+             t.runLayer<WorldMapScene>();
+             t.run(0.7);
          },
          "escape", "MenuScene", "", ""},
         // The stage popup: Escape is its close button, Return its start button (stage 3 opens with its story).
-        {7, [this] { openStagePopup(openMap(1, 5), 3); }, "escape", "StoryMapScene", "", "开始"},
-        {8, [this] { openStagePopup(openMap(1, 5), 3); }, "return", "StoryScene", "", ""},
+        {7, [](EscapeTest& t) { t.openStagePopup(t.openMap(1, 5), 3); }, "escape", "StoryMapScene", "", "开始"},
+        {8, [](EscapeTest& t) { t.openStagePopup(t.openMap(1, 5), 3); }, "return", "StoryScene", "", ""},
         // The extras go back to the map they came from, or the menu without one.
-        {9, extras([this] { runLayer<ShopScene>(); }, 1), "escape", "StoryMapScene", "", ""},
-        {10, extras([this] { runLayer<ShopScene>(); }, 0), "escape", "MenuScene", "", ""},
-        {11, extras([this] { runLayer<ZukanScene>(); }, 1), "escape", "StoryMapScene", "", ""},
-        {12, extras([this] { runLayer<OptionMenuScene>(); }, 1), "escape", "StoryMapScene", "", ""},
+        {9, extras([](EscapeTest& t) { t.runLayer<ShopScene>(); }, 1), "escape", "StoryMapScene", "", ""},
+        {10, extras([](EscapeTest& t) { t.runLayer<ShopScene>(); }, 0), "escape", "MenuScene", "", ""},
+        {11, extras([](EscapeTest& t) { t.runLayer<ZukanScene>(); }, 1), "escape", "StoryMapScene", "", ""},
+        {12, extras([](EscapeTest& t) { t.runLayer<OptionMenuScene>(); }, 1), "escape", "StoryMapScene", "", ""},
         // The daily game asks the server's time first: while it waits its return is refused, and so is Escape;
         // once answered, its opening popup goes as a tap sends it, and then the game's return leads back.
         {13,
          extras(
-             [this] {
-                 askStalledServer();
-                 runLayer<PigletGameScene>();
+             [](EscapeTest& t) {
+                 t.askStalledServer();
+                 t.runLayer<PigletGameScene>();
              },
              1),
          "escape", "PigletGameScene", "通信中...", ""},
-        {14, extras([this] { openPiglet(); }, 1), "escape", "PigletGameScene", "选择1个猪点击！", ""},
-        {15, extras([this] { openPiglet(); }, 1), "escape escape", "StoryMapScene", "", ""},
-        {16, extras([this] { runLayer<SettingScene>(); }, 1), "escape", "OptionMenuScene", "", ""},
-        {17, extras([this] { runLayer<RankingScene>(); }, 1), "escape", "OptionMenuScene", "", ""},
+        {14, extras([](EscapeTest& t) { t.openPiglet(); }, 1), "escape", "PigletGameScene", "选择1个猪点击！", ""},
+        {15, extras([](EscapeTest& t) { t.openPiglet(); }, 1), "escape escape", "StoryMapScene", "", ""},
+        {16, extras([](EscapeTest& t) { t.runLayer<SettingScene>(); }, 1), "escape", "OptionMenuScene", "", ""},
+        {17, extras([](EscapeTest& t) { t.runLayer<RankingScene>(); }, 1), "escape", "OptionMenuScene", "", ""},
         // Stories and movies skip.
         {18,
-         [this] {
-             storeInt("stage_no", 1);
-             RefPtr<StoryScene> story = runLayer<StoryScene>();
+         [](EscapeTest& t) {
+             t.storeInt("stage_no", 1);
+             RefPtr<StoryScene> story = t.runLayer<StoryScene>();
              story->startStory(1, 1, 1, true);
-             run(0.5);
+             t.run(0.5);
          },
          "escape", "PuzzleScene", "", ""},
         {19,
-         [this] {
-             RefPtr<MovieScene> movie = runLayer<MovieScene>();
+         [](EscapeTest& t) {
+             RefPtr<MovieScene> movie = t.runLayer<MovieScene>();
              movie->showMovie(1);
-             run(0.5);
+             t.run(0.5);
          },
          "escape", "MenuScene", "", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "case " << c.id << ": " << c.keys);
-        stalled.reset();
-        TearDown();
-        SetUp();
-        if (server)
-            ServerRequest::setBaseUrl(server->url());
-        c.open();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(press(c.keys));
-        run(1.5); // a scene change of 0.3 s and any loading step
-        EXPECT_EQ(settledSceneName(), c.scene);
-        std::string fields = dump();
-        if (*c.shows) {
-            EXPECT_NE(fields.find(c.shows), std::string::npos) << fields;
-        }
-        if (*c.gone) {
-            EXPECT_EQ(fields.find(c.gone), std::string::npos) << fields;
-        }
+    return cases;
+}
+
+class EscapeKeys : public EscapeTest, public ::testing::WithParamInterface<EscapeCase> { };
+
+TEST_P(EscapeKeys, EachSceneAndPopupAnswersTheKeysAsItsOwnButtons)
+{
+    const EscapeCase& c = GetParam();
+    SCOPED_TRACE(testing::Message() << "case " << c.id << ": " << c.keys);
+    ASSERT_NO_FATAL_FAILURE(c.open(*this));
+    ASSERT_NO_FATAL_FAILURE(press(c.keys));
+    run(1.5); // a scene change of 0.3 s and any loading step
+    EXPECT_EQ(settledSceneName(), c.scene);
+    std::string fields = dump();
+    if (*c.shows) {
+        EXPECT_NE(fields.find(c.shows), std::string::npos) << fields;
+    }
+    if (*c.gone) {
+        EXPECT_EQ(fields.find(c.gone), std::string::npos) << fields;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, EscapeKeys, ::testing::ValuesIn(EscapeTest::keyCases()),
+                         [](const ::testing::TestParamInfo<EscapeCase>& info) {
+                             return "case" + std::to_string(info.param.id);
+                         });
 
 TEST_F(EscapeTest, YesToTheQuestionQuitsAndEachAnswerActsOnce)
 {

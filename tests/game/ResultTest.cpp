@@ -407,35 +407,37 @@ TEST_F(ResultTest, ClearThatCannotBeStoredShowsNoBadgePaysNothingAndUploadsNothi
     ServerRequest::setBaseUrl(ServerRequest::kDefaultBaseUrl);
 }
 
-TEST_F(ResultTest, NewBestIsUploadedOnceAndALowerReplayIsNot)
+struct UploadCase {
+    int storedBefore;
+    int uploads;
+};
+
+class ResultUpload : public ResultTest, public ::testing::WithParamInterface<UploadCase> { };
+
+TEST_P(ResultUpload, NewBestIsUploadedOnceAndALowerReplayIsNot)
 {
+    const UploadCase& c = GetParam();
     testservers::FakeServer server;
     server.answer("1");
     ASSERT_TRUE(ServerRequest::setBaseUrl(server.url()));
     engine::UserDefault::getInstance()->setIntegerForKey("uno", 7);
-    struct Case {
-        int storedBefore;
-        int uploads;
-    };
-    for (const Case& c : {Case{0, 1}, Case{1000000, 0}}) {
-        SCOPED_TRACE(c.storedBefore);
-        if (c.storedBefore) {
-            ASSERT_TRUE(Util::setUserScore(1, 1, 10, c.storedBefore));
-        }
-        int before = server.count(ServerRequest::kScoreUpload);
-        ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000));
-        ASSERT_TRUE(runUntilCountUp());
-        testservers::pumpUntil([&] { return server.count(ServerRequest::kScoreUpload) > before; }, 1);
-        m_puzzle->showClearPopup(false); // the result rebuilt after the ranking
-        testservers::pumpUntil([] { return false; }, 0.2);
-        EXPECT_EQ(server.count(ServerRequest::kScoreUpload) - before, c.uploads);
-        TearDown();
-        SetUp();
-        ASSERT_TRUE(ServerRequest::setBaseUrl(server.url()));
-        engine::UserDefault::getInstance()->setIntegerForKey("uno", 7);
+    if (c.storedBefore) {
+        ASSERT_TRUE(Util::setUserScore(1, 1, 10, c.storedBefore));
     }
+    int before = server.count(ServerRequest::kScoreUpload);
+    ASSERT_NO_FATAL_FAILURE(clearStage(100, 100000, 200000));
+    ASSERT_TRUE(runUntilCountUp());
+    testservers::pumpUntil([&] { return server.count(ServerRequest::kScoreUpload) > before; }, 1);
+    m_puzzle->showClearPopup(false); // the result rebuilt after the ranking
+    testservers::pumpUntil([] { return false; }, 0.2);
+    EXPECT_EQ(server.count(ServerRequest::kScoreUpload) - before, c.uploads);
     ServerRequest::setBaseUrl(ServerRequest::kDefaultBaseUrl);
 }
+
+INSTANTIATE_TEST_SUITE_P(Replays, ResultUpload, ::testing::Values(UploadCase{0, 1}, UploadCase{1000000, 0}),
+                         [](const ::testing::TestParamInfo<UploadCase>& info) {
+                             return info.param.storedBefore ? std::string("LowerReplay") : std::string("FirstClear");
+                         });
 
 TEST_F(ResultTest, EscapeOnTheResultPopupIsItsOkBesideItsOtherButtons)
 {

@@ -293,18 +293,25 @@ TEST_F(StorySceneTest, ScriptsAreReadInTableOrderWithEveryColumnAndRowsNumberedZ
     EXPECT_TRUE(log.contains("area=>4 stage=>6 isStart=>0 file=>chara05_2.png, tag=>5, 黑豆[fukidashi02.png]"));
 }
 
-TEST_F(StorySceneTest, SkipAtAnyMomentLandsOnTheSameSceneWithTheSameStoredKeys)
+struct SkipCase {
+    int id;
+    int world, area, stage;
+    bool isStart;
+    const char* scene;
+};
+
+const SkipCase kSkipCases[] = {{1, 1, 1, 1, true, "PuzzleScene"},
+                               {2, 1, 2, 6, false, "StoryMapScene"},
+                               {3, 1, 9, 6, false, "MovieScene"},
+                               {4, 2, 5, 9, false, "MovieScene"}};
+
+class StorySkip : public StorySceneTest, public ::testing::WithParamInterface<SkipCase> { };
+
+// The three ways through one story are compared with each other, so each starts from the same fresh world: the
+// fixture is set up again before each.
+TEST_P(StorySkip, SkipAtAnyMomentLandsOnTheSameSceneWithTheSameStoredKeys)
 {
-    struct Case {
-        int id;
-        int world, area, stage;
-        bool isStart;
-        const char* scene;
-    };
-    const Case cases[] = {{1, 1, 1, 1, true, "PuzzleScene"},
-                          {2, 1, 2, 6, false, "StoryMapScene"},
-                          {3, 1, 9, 6, false, "MovieScene"},
-                          {4, 2, 5, 9, false, "MovieScene"}};
+    const SkipCase& c = GetParam();
     const std::vector<Line> script = {{0, 0, 2, 0, 1, 0, ""},
                                       {0, 0, 0, 0, 1, 0, kFirst},
                                       {1, 0, 1, 0, 2, 0, ""},
@@ -312,48 +319,50 @@ TEST_F(StorySceneTest, SkipAtAnyMomentLandsOnTheSameSceneWithTheSameStoredKeys)
                                       {1, 0, 0, 0, 2, 1, "fukidashi03.png"},
                                       {0, 0, 0, 0, 1, 0, "最后"}};
     const char* keys[] = {"stage_no", "clear_stage", "current_world", "life", "point", "uno"};
-    for (const Case& c : cases) {
-        std::vector<std::string> endings;
-        std::vector<std::vector<int>> stored;
-        // 0 reads every line, 1 skips at the first line, 2 skips during an entrance in the middle.
-        for (int way = 0; way < 3; ++way) {
-            SCOPED_TRACE(testing::Message() << "case " << c.id << " way " << way);
-            TearDown();
-            SetUp();
-            storeInt("stage_no", Util::getStageInfo(c.world, c.area, c.stage)->getNo());
-            writeScript(c.world, c.area, c.stage, c.isStart, script);
-            start(c.world, c.area, c.stage, c.isStart);
-            if (way == 1) {
-                run(0.2);
+    std::vector<std::string> endings;
+    std::vector<std::vector<int>> stored;
+    // 0 reads every line, 1 skips at the first line, 2 skips during an entrance in the middle.
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(testing::Message() << "case " << c.id << " way " << way);
+        TearDown();
+        SetUp();
+        storeInt("stage_no", Util::getStageInfo(c.world, c.area, c.stage)->getNo());
+        writeScript(c.world, c.area, c.stage, c.isStart, script);
+        start(c.world, c.area, c.stage, c.isStart);
+        if (way == 1) {
+            run(0.2);
+            ASSERT_NO_FATAL_FAILURE(tap(skipButton()));
+        } else {
+            run(1.6);
+            ASSERT_EQ(message(), std::string("name1：\n") + kFirst);
+            tapBox();
+            if (way == 2) {
+                run(1.2);
                 ASSERT_NO_FATAL_FAILURE(tap(skipButton()));
             } else {
-                run(1.6);
-                ASSERT_EQ(message(), std::string("name1：\n") + kFirst);
-                tapBox();
-                if (way == 2) {
-                    run(1.2);
-                    ASSERT_NO_FATAL_FAILURE(tap(skipButton()));
-                } else {
-                    for (int i = 0; i < 5 && !story->isEnded(); ++i) {
-                        run(2.5);
-                        tapBox();
-                    }
+                for (int i = 0; i < 5 && !story->isEnded(); ++i) {
+                    run(2.5);
+                    tapBox();
                 }
             }
-            EXPECT_TRUE(story->isEnded());
-            run(2.0);
-            endings.push_back(settledSceneName());
-            std::vector<int> values;
-            for (const char* key : keys)
-                values.push_back(storedInt(key));
-            stored.push_back(values);
         }
-        SCOPED_TRACE(c.id);
-        EXPECT_EQ(endings, std::vector<std::string>(3, c.scene));
-        EXPECT_EQ(stored[1], stored[0]);
-        EXPECT_EQ(stored[2], stored[0]);
+        EXPECT_TRUE(story->isEnded());
+        run(2.0);
+        endings.push_back(settledSceneName());
+        std::vector<int> values;
+        for (const char* key : keys)
+            values.push_back(storedInt(key));
+        stored.push_back(values);
     }
+    EXPECT_EQ(endings, std::vector<std::string>(3, c.scene));
+    EXPECT_EQ(stored[1], stored[0]);
+    EXPECT_EQ(stored[2], stored[0]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stories, StorySkip, ::testing::ValuesIn(kSkipCases),
+                         [](const ::testing::TestParamInfo<SkipCase>& info) {
+                             return "case" + std::to_string(info.param.id);
+                         });
 
 TEST_F(StorySceneTest, SkipDuringAnEntranceLeavesOnceAndTheEntranceNeverMovesOn)
 {
