@@ -375,8 +375,8 @@ void StageEditorScene::buildControls()
         addField(f, kFields[f].caption, 2 * u + (f % 3) * 104 * u, fy - (f / 3) * rowPitch, width);
     }
 
-    message_ = Label::create("", "Helvetica", 9 * u);
-    message_->setHorizontalAlignment(TextAlignment::Left);
+    // Long findings wrap; what does not fit above the difficulty panel is counted instead.
+    message_ = Label::create("", "Helvetica", 9 * u, Size(308 * u, 0), TextAlignment::Left);
     message_->setAnchorPoint({0, 1});
     message_->setPosition(6 * u, fy - (kItemDetail / 3) * rowPitch - 10 * u);
     addChild(message_.get(), 1);
@@ -411,6 +411,7 @@ void StageEditorScene::commit(const EditedStage& next)
 {
     if (next == stage_)
         return;
+    refusal_.clear(); // an edit since makes it stale
     undo_[stage_.record.no].push_back(stage_);
     redo_[stage_.record.no].clear();
     stage_ = next;
@@ -994,22 +995,29 @@ void StageEditorScene::refresh()
             int kind = tag - kTagTool - static_cast<int>(Tool::Kind1) + 1;
             cell->setVisible(kind < 1 || kind <= r.blockKind);
         }
-    std::string text;
     Color3B color = kRefused;
-    if (!refusal_.empty())
-        text = "refused: " + refusal_;
-    else if (!saveMessages_.empty()) {
-        text = savePacingOnly_ ? "pacing only: a second Ctrl+S saves; ctest -R dbcheck still fails on it"
-                               : "not saved, the content check says:";
-        for (size_t i = 0; i < saveMessages_.size() && i < 4; i++)
-            text += "\n" + saveMessages_[i];
-        if (saveMessages_.size() > 4)
-            text += "\n(" + std::to_string(saveMessages_.size() - 4) + " more)";
+    if (!refusal_.empty()) {
+        message_->setString("refused: " + refusal_);
+    } else if (!saveMessages_.empty()) {
+        auto findings = [&](size_t shown) {
+            std::string text = savePacingOnly_
+                ? "pacing only: a second Ctrl+S saves; ctest -R dbcheck still fails on it"
+                : "not saved, the content check says:";
+            for (size_t i = 0; i < shown; i++)
+                text += "\n" + saveMessages_[i];
+            if (shown < saveMessages_.size())
+                text += "\n(" + std::to_string(saveMessages_.size() - shown) + " more)";
+            return text;
+        };
+        const size_t kMessageLines = 4;
+        size_t shown = std::min(saveMessages_.size(), kMessageLines - 1);
+        message_->setString(findings(shown));
+        while (shown > 1 && message_->getLineCount() > kMessageLines)
+            message_->setString(findings(--shown));
     } else {
-        text = status_;
+        message_->setString(status_);
         color = kGood;
     }
-    message_->setString(text);
     message_->setColor(color);
     refreshDifficulty();
 }

@@ -211,6 +211,11 @@ TEST_F(StageEditorTest, ATypedValueOutsideTheBoundsIsRefusedWithItsReason)
     EXPECT_EQ(editor->stage().record.time, 90);
     EXPECT_EQ(editor->stage().record.moveCount, 0);
     EXPECT_EQ(editor->stage().layout.goals, (std::map<int, int>{{2, 12}}));
+    // A refusal stays shown until the next edit.
+    ASSERT_FALSE(editor->enterField(F::kMoves, "99"));
+    paint(*editor, Tool::Poop, {{3, 3}});
+    EXPECT_EQ(editor->refusal(), "");
+    EXPECT_EQ(editor->messageText(), "");
     std::string dump = editor->dumpFields();
     EXPECT_NE(dump.find("\"moves\": 0, \"time\": 90"), std::string::npos) << dump;
 }
