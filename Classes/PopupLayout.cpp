@@ -29,6 +29,20 @@ void PopupLayout::addAt(engine::Node* child, const engine::Point& at, int z, int
         m_frame->addChild(child, z, tag);
 }
 
+void PopupLayout::row(const std::vector<engine::Node*>& children, float gap, float y) const
+{
+    const float space = points(gap);
+    float width = 0;
+    for (size_t i = 0; i < children.size(); ++i)
+        width = i == 0 ? children[i]->getContentSize().width : width + space + children[i]->getContentSize().width;
+    float x = (m_size.width - width) / 2;
+    for (engine::Node* child : children) {
+        const float childWidth = child->getContentSize().width;
+        addAt(child, engine::Point(x + childWidth / 2, y), 0, -1);
+        x = x + childWidth + space;
+    }
+}
+
 engine::Label* PopupLayout::label(const std::string& text, const char* font, float design,
                                   const engine::Color3B& colour, const engine::Point& at, const engine::Point& anchor,
                                   int z) const

@@ -38,6 +38,8 @@ public:
     // A fraction of the frame's width or height, from its left or bottom edge.
     float atWidth(float fraction) const { return m_size.width * fraction; }
     float atHeight(float fraction) const { return m_size.height * fraction; }
+    // On the frame's middle line, at a fraction of its height.
+    engine::Point at(float heightFraction) const { return engine::Point(fromCentreX(), atHeight(heightFraction)); }
     // The frame's centre.
     engine::Point centre() const { return engine::Point(fromCentreX(), fromCentreY()); }
 
@@ -52,6 +54,8 @@ public:
         addAt(child.get(), at, z, tag);
         return child.get();
     }
+    // Children side by side, `gap` design points apart, centred as one group across the frame at height y.
+    void row(const std::vector<engine::Node*>& children, float gap, float y) const;
     // A one-line label of `design` points (times the scale), its anchor at `at`.
     engine::Label* label(const std::string& text, const char* font, float design, const engine::Color3B& colour,
                          const engine::Point& at, const engine::Point& anchor = engine::Point(0.5f, 0.5f),

@@ -7,6 +7,7 @@
 #include "Classes/ExtrasUi.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
+#include "Classes/PopupLayout.h"
 #include "Classes/SceneChange.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
@@ -37,6 +38,24 @@ std::string itemPicture(const char* format, int itemNo)
     char name[64];
     std::snprintf(name, sizeof name, format, itemNo);
     return name;
+}
+
+const engine::Color3B kRed(255, 0, 0);
+
+// The item on offer: its picture, name, price and what it does, down the frame's upper part.
+void addOffer(const PopupLayout& layout, int itemNo, const std::string& name, int price, const std::string& detail)
+{
+    layout.add(Widgets::picture(itemPicture("item_%d.png", itemNo)), layout.at(0.80f));
+    // A long name takes a smaller font, so it stays on the frame.
+    layout.label(name, "Helvetica-Bold", name.size() > 8 ? 33 : 50, brown(), layout.at(0.63f));
+    char priceText[32];
+    std::snprintf(priceText, sizeof priceText, price == ShopScene::kNoPrice ? "" : "%dpt", price);
+    layout.label(priceText, "Helvetica-Bold", 40, kRed, layout.at(0.53f));
+    engine::RefPtr<engine::Label> about =
+        engine::Label::create(detail, "Helvetica", layout.points(25),
+                              engine::Size(layout.size().width - layout.points(60), 0), engine::TextAlignment::Center);
+    about->setColor(brown());
+    layout.add(about, layout.at(0.42f));
 }
 
 } // namespace
@@ -252,38 +271,15 @@ void ShopScene::createBuyPopup(int itemNo)
     Util::getItemInfo(itemNo, &name, &price, &detail);
 
     engine::RefPtr<ModalLayer> layer = Popup::createLayer();
-    engine::Sprite* frame = Popup::addFrame(layer, "popupA.png");
-    engine::Size size = frame->getContentSize();
-    engine::RefPtr<engine::Sprite> icon = Widgets::picture(itemPicture("item_%d.png", itemNo));
-    icon->setPosition(size.width / 2, size.height * 0.80f);
-    frame->addChild(icon.get());
-    engine::RefPtr<engine::Label> title =
-        Widgets::label(name, "Helvetica-Bold", (name.size() > 8 ? 33 : 50) * m_scale, brown());
-    title->setPosition(size.width / 2, size.height * 0.63f);
-    frame->addChild(title.get());
-    char priceText[32];
-    std::snprintf(priceText, sizeof priceText, price == kNoPrice ? "" : "%dpt", price);
-    engine::RefPtr<engine::Label> cost =
-        Widgets::label(priceText, "Helvetica-Bold", 40 * m_scale, engine::Color3B(255, 0, 0));
-    cost->setPosition(size.width / 2, size.height * 0.53f);
-    frame->addChild(cost.get());
-    engine::RefPtr<engine::Label> about = engine::Label::create(
-        detail, "Helvetica", 25 * m_scale, engine::Size(size.width - 60 * m_scale, 0), engine::TextAlignment::Center);
-    about->setColor(brown());
-    about->setPosition(size.width / 2, size.height * 0.42f);
-    frame->addChild(about.get());
-    engine::RefPtr<engine::Label> question = Widgets::label(tr("要购入吗？"), "Helvetica-Bold", 40 * m_scale, brown());
-    question->setPosition(size.width / 2, size.height * 0.29f);
-    frame->addChild(question.get());
-    engine::RefPtr<engine::Label> message =
-        Widgets::label("", "Helvetica-Bold", 30 * m_scale, engine::Color3B(255, 0, 0));
-    message->setPosition(size.width / 2, size.height * 0.21f);
-    frame->addChild(message.get(), 1, kTagMessage);
+    PopupLayout layout(Popup::addFrame(layer, "popupA.png"), m_scale);
+    addOffer(layout, itemNo, name, price, detail);
+    layout.label(tr("要购入吗？"), "Helvetica-Bold", 40, brown(), layout.at(0.29f));
+    layout.add(Widgets::label("", "Helvetica-Bold", layout.points(30), kRed), layout.at(0.21f), 1, kTagMessage);
     engine::RefPtr<engine::MenuItemSprite> yes =
         Popup::button("popup_button_yes.png", kTagYes, this, &ShopScene::menuBtnCB);
     engine::RefPtr<engine::MenuItemSprite> no =
         Popup::button("popup_button_no.png", kTagNo, this, &ShopScene::menuBtnCB);
-    Popup::addButtons(layer, frame, {yes.get(), no.get()}, engine::Point(size.width / 2, size.height * 0.11f));
+    layout.buttons(layer, {yes.get(), no.get()}, layout.at(0.11f), Popup::kButtonGap);
     addChild(layer.get(), kPopupDepth, kTagPopup);
     Popup::slideIn(layer);
 }
@@ -357,20 +353,14 @@ void ShopScene::createBuyItemResult(int itemNo)
     std::string detail;
     Util::getItemInfo(itemNo, &name, &price, &detail);
     engine::RefPtr<ModalLayer> layer = Popup::createLayer();
-    engine::Sprite* frame = Popup::addFrame(layer, "popupF.png");
-    engine::Size size = frame->getContentSize();
+    PopupLayout layout(Popup::addFrame(layer, "popupF.png"), m_scale);
     engine::RefPtr<engine::Sprite> icon = Widgets::picture(itemPicture("item_%d.png", itemNo));
-    engine::RefPtr<engine::Label> text = engine::Label::create(
-        trf("%s\n购入了", name.c_str()), "Helvetica-Bold", 34 * m_scale, engine::Size(), engine::TextAlignment::Center);
+    engine::RefPtr<engine::Label> text =
+        engine::Label::create(trf("%s\n购入了", name.c_str()), "Helvetica-Bold", layout.points(34), engine::Size(),
+                              engine::TextAlignment::Center);
     text->setColor(brown());
     // Picture and text are centred on the frame as one group.
-    float gap = 10 * m_scale;
-    float width = icon->getContentSize().width + gap + text->getContentSize().width;
-    float left = (size.width - width) / 2;
-    icon->setPosition(left + icon->getContentSize().width / 2, size.height / 2);
-    text->setPosition(left + icon->getContentSize().width + gap + text->getContentSize().width / 2, size.height / 2);
-    frame->addChild(icon.get());
-    frame->addChild(text.get());
+    layout.row({icon.get(), text.get()}, 10, layout.fromCentreY());
     layer->setTouchCB(this, &ShopScene::buyItemAfter);
     addChild(layer.get(), kPopupDepth, kTagPopup);
     Popup::slideIn(layer);
@@ -393,14 +383,12 @@ void ShopScene::buyItemAfter(engine::Node* node)
 void ShopScene::showLifeRemainWarning()
 {
     engine::RefPtr<ModalLayer> layer = Popup::createLayer();
-    engine::Sprite* frame = Popup::addFrame(layer, "popupF.png");
-    engine::Size size = frame->getContentSize();
+    PopupLayout layout(Popup::addFrame(layer, "popupF.png"), m_scale);
     engine::RefPtr<engine::Label> text =
-        engine::Label::create(tr("生命还有剩余哟\n(生命变为0后可以购入)"), "Helvetica-Bold", 30 * m_scale,
+        engine::Label::create(tr("生命还有剩余哟\n(生命变为0后可以购入)"), "Helvetica-Bold", layout.points(30),
                               engine::Size(), engine::TextAlignment::Center);
     text->setColor(brown());
-    text->setPosition(size.width / 2, size.height / 2);
-    frame->addChild(text.get());
+    layout.add(text, layout.centre());
     layer->setTouchCB(this, &ShopScene::removePopupAnimation);
     addChild(layer.get(), kPopupDepth, kTagPopup);
     Popup::slideIn(layer);

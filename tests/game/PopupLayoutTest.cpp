@@ -71,6 +71,9 @@ TEST_F(PopupLayoutTest, EdgesAndCentreAreDesignPointsTimesTheScale)
     for (const auto& c : cases)
         EXPECT_EQ(c.got, c.want) << c.name;
     EXPECT_EQ(layout.centre(), Point(150, 100));
+    EXPECT_EQ(layout.atHeight(0.25f), 50);
+    EXPECT_EQ(layout.atWidth(0.1f), 30);
+    EXPECT_EQ(layout.at(0.8f), Point(150, 160));
 }
 
 // The same float a builder's own arithmetic gives, so a converted popup draws the same pixels.
@@ -111,6 +114,19 @@ TEST_F(PopupLayoutTest, AddedChildrenStandWhereAskedWithTheirOrderAndTag)
     EXPECT_EQ(caption->getFontSize(), 20.0f) << "40 design points at half scale";
     EXPECT_EQ(caption->getColor(), Color3B(1, 2, 3));
     EXPECT_EQ(caption->getZOrder(), 2);
+}
+
+TEST_F(PopupLayoutTest, RowCentresItsChildrenAsOneGroup)
+{
+    PopupLayout layout(frame, 0.5f);
+    RefPtr<Node> icon = box(60, 40), text = box(100, 20), alone = box(50, 10);
+    layout.row({icon.get(), text.get()}, 20, layout.fromCentreY()); // 60 + 10 + 100 = 170 wide
+    EXPECT_EQ(icon->getPosition(), Point(95, 100));
+    EXPECT_EQ(text->getPosition(), Point(185, 100));
+    EXPECT_EQ(icon->getParent(), frame.get());
+    EXPECT_EQ(text->getParent(), frame.get());
+    layout.row({alone.get()}, 20, 30);
+    EXPECT_EQ(alone->getPosition(), Point(150, 30));
 }
 
 TEST_F(PopupLayoutTest, ColumnCursorMovesPastEachChildInDesignPoints)
