@@ -347,16 +347,27 @@ TEST_F(BlitDraw, OurBlendsAndCopiesWriteSdlsVeryPixels)
     view->setPosition(20, 30);
     view->setContentOffset(Point(-7.25f, 0));
     add(view.get());
+    // Labels tinted, and tinted and faded, over the ground and the sprites.
+    RefPtr<Label> score = Label::create("分数 12", "Helvetica", 14);
+    score->setPosition(48, 44);
+    score->setColor(Color3B(90, 40, 10));
+    add(score.get());
+    RefPtr<Label> fading = Label::create("+300", "Helvetica-Bold", 18);
+    fading->setPosition(41.5f, 52);
+    fading->setColor(Color3B(250, 200, 30));
+    fading->setOpacity(120);
+    add(fading.get());
     for (int frame = 0; frame < 3; ++frame) {
         SCOPED_TRACE(frame);
         moving->setPosition(40.25f + 9 * frame, 39.75f + 2 * frame);
+        fading->setOpacity(static_cast<uint8_t>(120 - 50 * frame));
         director()->setRenderer(reference.get()->renderer());
         director()->tick(0);
         director()->setRenderer(blitted->renderer());
         director()->tick(0);
         EXPECT_EQ(reference->renderer()->lastOwnBlendCount(), 0);
-        // The ground's copy and the straight translucent sprites, or the one that moved.
-        EXPECT_GE(blitted->renderer()->lastOwnBlendCount(), frame == 0 ? 4 : 1);
+        // The ground's copy, the straight translucent sprites and the labels, or what lies where one moved.
+        EXPECT_GE(blitted->renderer()->lastOwnBlendCount(), frame == 0 ? 6 : 1);
         if (frame > 0) {
             EXPECT_NE(blitted->renderer()->lastRedrawn().front(), (sdl::PixelRect{0, 0, kSide, kSide}));
         }

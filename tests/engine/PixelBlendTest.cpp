@@ -31,7 +31,10 @@ uint32_t* row(SDL_Surface* s, int y)
 
 // Runs SDL's blit of all of `src` onto `dst` at (left, 0), and ours onto a copy of `dst`; answers the count of
 // pixels that differ, with the first in `first`.
-long differences(SDL_Surface* src, SDL_Surface* dst, bool blend, std::string& first, int left = 0)
+enum class Op { Blend, Copy, Tint };
+
+long differences(SDL_Surface* src, SDL_Surface* dst, Op op, std::string& first, int left = 0,
+                 const uint8_t* tint = nullptr)
 {
     std::vector<uint32_t> ours(size_t(dst->w) * dst->h);
     for (int y = 0; y < dst->h; ++y)
@@ -39,12 +42,18 @@ long differences(SDL_Surface* src, SDL_Surface* dst, bool blend, std::string& fi
     bool alpha = dst->format->Amask != 0;
     for (int y = 0; y < src->h; ++y) {
         uint32_t* out = ours.data() + long(y) * dst->w + left;
-        if (blend)
+        if (op == Op::Blend)
             blendAbgrRow(row(src, y), out, src->w);
+        else if (op == Op::Tint)
+            blendTintedArgbRow(row(src, y), out, src->w, tint, alpha);
         else
             copyXrgbRow(row(src, y), out, src->w, alpha);
     }
-    SDL_SetSurfaceBlendMode(src, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceBlendMode(src, op == Op::Copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (op == Op::Tint) {
+        SDL_SetSurfaceColorMod(src, tint[0], tint[1], tint[2]);
+        SDL_SetSurfaceAlphaMod(src, tint[3]);
+    }
     std::vector<uint32_t> texels(size_t(src->w) * src->h);
     for (int y = 0; y < src->h; ++y)
         std::copy(row(src, y), row(src, y) + src->w, texels.begin() + long(y) * src->w);
@@ -83,7 +92,7 @@ TEST_P(PixelBlend, EveryColourPixelAndAlphaBlendsAsSdl)
         dst[i] = d << 24 | d << 16 | (d ^ 0xa5) << 8 | (255 - d);
     }
     std::string first;
-    EXPECT_EQ(differences(s.src, s.dst, true, first), 0) << first;
+    EXPECT_EQ(differences(s.src, s.dst, Op::Blend, first), 0) << first;
 }
 
 // Rows of 1 to 37 texels at each of four starts within 16 bytes, over random pixels: the four-at-a-time part and the
@@ -107,7 +116,7 @@ TEST_P(PixelBlend, RowsOfEveryLengthAndOffsetBlendAsSdl)
                 for (int x = 0; x < width + 5; ++x)
                     row(s.dst, y)[x] = static_cast<uint32_t>(random());
             std::string first;
-            ASSERT_EQ(differences(s.src, s.dst, true, first, offset), 0) << "width " << width << " " << first;
+            ASSERT_EQ(differences(s.src, s.dst, Op::Blend, first, offset), 0) << "width " << width << " " << first;
         }
 }
 
@@ -126,7 +135,42 @@ TEST_P(PixelBlend, OpaqueCopyWritesWhatSdlWrites)
         for (int x = 0; x < 21; ++x)
             row(s.dst, y)[x] = static_cast<uint32_t>(random());
     std::string first;
-    EXPECT_EQ(differences(s.src, s.dst, false, first), 0) << first;
+    EXPECT_EQ(differences(s.src, s.dst, Op::Copy, first), 0) << first;
+}
+
+// A label's texels tinted and faded: every texel byte, pixel byte and alpha under tints that scale red, green and
+// blue differently, with the alpha kept, lowered or nearly gone; then rows of every length for the leftovers.
+TEST_P(PixelBlend, TintedTexelsBlendAsSdl)
+{
+    constexpr int kSide = 4096;
+    Surfaces s{SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888),
+               SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, GetParam())};
+    ASSERT_TRUE(s.src && s.dst);
+    const uint8_t tints[][4] = {{90, 200, 0, 255}, {255, 254, 128, 77}, {1, 255, 60, 1}};
+    for (const uint8_t* tint : tints) {
+        auto* src = static_cast<uint32_t*>(s.src->pixels);
+        auto* dst = static_cast<uint32_t*>(s.dst->pixels);
+        for (uint32_t i = 0; i < (1u << 24); ++i) {
+            uint32_t a = i >> 16, c = i >> 8 & 0xff, d = i & 0xff;
+            src[i] = a << 24 | c << 16 | (255 - c) << 8 | (c ^ 0x5a);
+            dst[i] = d << 24 | (d ^ 0xa5) << 16 | d << 8 | (255 - d);
+        }
+        std::string first;
+        EXPECT_EQ(differences(s.src, s.dst, Op::Tint, first, 0, tint), 0) << int(tint[0]) << " " << first;
+    }
+    std::mt19937 random(11);
+    for (int width = 1; width <= 13; ++width) {
+        Surfaces small{SDL_CreateRGBSurfaceWithFormat(0, width, 2, 32, SDL_PIXELFORMAT_ARGB8888),
+                       SDL_CreateRGBSurfaceWithFormat(0, width + 3, 2, 32, GetParam())};
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < width; ++x)
+                row(small.src, y)[x] = static_cast<uint32_t>(random()) & (x % 3 == 0 ? 0x00ffffffu : ~0u);
+            for (int x = 0; x < width + 3; ++x)
+                row(small.dst, y)[x] = static_cast<uint32_t>(random());
+        }
+        std::string first;
+        ASSERT_EQ(differences(small.src, small.dst, Op::Tint, first, 1, tints[1]), 0) << "width " << width << first;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PixelBlend, ::testing::Values(SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888),

@@ -32,6 +32,19 @@ uint32_t blendPixel(uint32_t s, uint32_t d)
         mix(s >> 16 & 0xff, d & 0xff);
 }
 
+uint32_t div255(uint32_t x) { return x / 255; }
+
+uint32_t tintedPixel(uint32_t s, uint32_t d, const uint8_t mod[4], bool targetHasAlpha)
+{
+    uint32_t alpha = div255((s >> 24) * mod[3]);
+    auto channel = [&](int shift, uint8_t m) {
+        uint32_t colour = div255(div255((s >> shift & 0xff) * m) * alpha);
+        return (colour + div255((255 - alpha) * (d >> shift & 0xff))) << shift;
+    };
+    uint32_t out = channel(16, mod[0]) | channel(8, mod[1]) | channel(0, mod[2]);
+    return targetHasAlpha ? out | (alpha + div255((255 - alpha) * (d >> 24))) << 24 : out;
+}
+
 #ifdef __SSE2__
 // Two pixels in 16-bit lanes (B, G, R, A each): colours s * a + d * (256 - a), the alpha lane (where s is a)
 // a * 256 + d * (255 - a), both shifted down by 8.
@@ -53,6 +66,25 @@ __m128i select(__m128i mask, __m128i yes, __m128i no)
 }
 
 int lanesSet(__m128i mask) { return _mm_movemask_ps(_mm_castsi128_ps(mask)); }
+
+// x / 255 in each 16-bit lane, exact for x up to 65,025: (x + 1 + x / 256) / 256.
+__m128i divide255(__m128i x)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// tintedPixel on two pixels in 16-bit lanes; `mod` holds the tint in the lanes' order (B, G, R, A).
+__m128i tintLanes(__m128i s, __m128i d, __m128i mod)
+{
+    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alphaLane255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    __m128i tinted = divide255(_mm_mullo_epi16(s, mod));
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    // The alpha lane times 255 / 255 stays the tinted alpha.
+    __m128i weighted = divide255(_mm_mullo_epi16(tinted, _mm_or_si128(_mm_and_si128(a, colourLanes), alphaLane255)));
+    __m128i below = divide255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)));
+    return _mm_add_epi16(weighted, below);
+}
 #endif
 
 #ifdef GRUMBO_AVX2
@@ -147,13 +179,46 @@ void blendAbgrRow(const uint32_t* src, uint32_t* dst, int count)
         dst[i] = blendPixel(src[i], dst[i]);
 }
 
+void blendTintedArgbRow(const uint32_t* src, uint32_t* dst, int count, const uint8_t mod[4], bool targetHasAlpha)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i keep = targetHasAlpha ? _mm_set1_epi32(-1) : _mm_set1_epi32(0x00ffffff);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lanes = _mm_set_epi16(mod[3], mod[0], mod[1], mod[2], mod[3], mod[0], mod[1], mod[2]);
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        auto* out = reinterpret_cast<__m128i*>(dst + i);
+        __m128i d = _mm_loadu_si128(out);
+        // Clear texels leave the colour as it was (a label is mostly clear).
+        if (lanesSet(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xf) {
+            _mm_storeu_si128(out, _mm_and_si128(d, keep));
+            continue;
+        }
+        __m128i mixed = _mm_packus_epi16(tintLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), lanes),
+                                         tintLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), lanes));
+        _mm_storeu_si128(out, _mm_and_si128(mixed, keep));
+    }
+#endif
+    for (; i < count; ++i)
+        dst[i] = tintedPixel(src[i], dst[i], mod, targetHasAlpha);
+}
+
 void copyXrgbRow(const uint32_t* src, uint32_t* dst, int count, bool targetHasAlpha)
 {
     if (!targetHasAlpha) {
         std::memcpy(dst, src, static_cast<size_t>(count) * sizeof(uint32_t));
         return;
     }
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), alpha));
+#endif
+    for (; i < count; ++i)
         dst[i] = src[i] | 0xff000000u;
 }
 

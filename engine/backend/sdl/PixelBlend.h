@@ -11,6 +11,12 @@ namespace engine::sdl {
 // the fourth byte a + (d * (255 - a) >> 8).
 void blendAbgrRow(const uint32_t* src, uint32_t* dst, int count);
 
+// Blends a row of ARGB8888 texels (a label's lines) tinted by `mod` (red, green, blue, alpha) over ARGB8888 or
+// RGB888 pixels, as SDL does for a tinted or faded picture: each byte scaled by its tint (x * m / 255), the colour
+// multiplied by that alpha A, plus the pixel times (255 - A) / 255; the fourth byte A + d * (255 - A) / 255 on
+// a target with alpha, 0 on one without.
+void blendTintedArgbRow(const uint32_t* src, uint32_t* dst, int count, const uint8_t mod[4], bool targetHasAlpha);
+
 // Copies a row of RGB888 texels onto ARGB8888 pixels (made opaque) or onto RGB888 ones (the fourth byte as it is).
 void copyXrgbRow(const uint32_t* src, uint32_t* dst, int count, bool targetHasAlpha);
 

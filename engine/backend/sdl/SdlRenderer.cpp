@@ -631,17 +631,23 @@ bool SdlRenderer::blendOwn(const Draw& draw, const PixelRect& clip) const
 {
     const Blit& blit = blitList_[static_cast<size_t>(draw.blit)];
     const Color4B& c = blit.color;
-    if (!ownBlends_ || draw.additive || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255 ||
-        blit.from.w != blit.to.w || blit.from.h != blit.to.h || blit.flipX || blit.flipY)
+    if (!ownBlends_ || draw.additive || blit.from.w != blit.to.w || blit.from.h != blit.to.h || blit.flipX ||
+        blit.flipY)
         return false;
     Uint32 format = 0;
     int access = 0;
     if (SDL_QueryTexture(draw.texture, &format, &access, nullptr, nullptr) != 0 ||
         access != SDL_TEXTUREACCESS_STREAMING)
         return false;
-    // The pairs our loops know: a picture with alpha blended, one without copied in place.
-    bool copy = replacesBelow(draw);
-    if (format != (copy ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ABGR8888))
+    // The cases our loops know: a picture without alpha copied in place, one with alpha blended at full strength,
+    // a label tinted or faded.
+    enum class Op { Copy, Blend, Tint };
+    bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    Op op = replacesBelow(draw) ? Op::Copy : plain ? Op::Blend : Op::Tint;
+    Uint32 wanted = op == Op::Copy ? SDL_PIXELFORMAT_RGB888
+        : op == Op::Blend          ? SDL_PIXELFORMAT_ABGR8888
+                                   : SDL_PIXELFORMAT_ARGB8888;
+    if (format != wanted)
         return false;
     SDL_Surface* target = targetSurface();
     if (!target || SDL_MUSTLOCK(target) ||
@@ -658,14 +664,17 @@ bool SdlRenderer::blendOwn(const Draw& draw, const PixelRect& clip) const
     if (SDL_LockTexture(draw.texture, &from, &texels, &pitch) != 0)
         return false;
     bool alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    const uint8_t tint[4] = {c.r, c.g, c.b, c.a};
     for (int y = 0; y < to.h; ++y) {
         const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(texels) + y * pitch);
         auto* out =
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + (to.y + y) * target->pitch) + to.x;
-        if (copy)
+        if (op == Op::Copy)
             copyXrgbRow(in, out, to.w, alpha);
-        else
+        else if (op == Op::Blend)
             blendAbgrRow(in, out, to.w);
+        else
+            blendTintedArgbRow(in, out, to.w, tint, alpha);
     }
     SDL_UnlockTexture(draw.texture);
     ++ownBlendCount_;
@@ -1024,7 +1033,15 @@ SdlRenderer::Image SdlRenderer::textImageFor(const TextBlock& text, float pixelS
         SDL_BlitSurface(line, nullptr, canvas, &at);
         SDL_FreeSurface(line);
     }
-    image->texture = SDL_CreateTextureFromSurface(context_->renderer, canvas);
+    // Streaming, so that our own loops can read the lines when they blend them.
+    image->texture = ownBlends_
+        ? SDL_CreateTexture(context_->renderer, canvas->format->format, SDL_TEXTUREACCESS_STREAMING, width, height)
+        : SDL_CreateTextureFromSurface(context_->renderer, canvas);
+    if (ownBlends_ && image->texture &&
+        SDL_UpdateTexture(image->texture, nullptr, canvas->pixels, canvas->pitch) != 0) {
+        SDL_DestroyTexture(image->texture);
+        image->texture = nullptr;
+    }
     SDL_FreeSurface(canvas);
     if (image->texture)
         prepare(image->texture);
