@@ -22,6 +22,8 @@ public:
     // The goal's lines from top down: the target score and the clear method's task, each marked done or not;
     // answers the y below them.
     float addGoalSummary(engine::Node* frame, float top);
+    // The dotted rule across a frame, its top at y; answers the y gapBelow points under it.
+    static float addRule(engine::Node* frame, float y, float gapBelow);
 
 private:
     struct Item {
@@ -33,7 +35,6 @@ private:
     float addOfferedItem(engine::Node* frame, float y, const Item& item);
     float addItemDetail(engine::Node* frame, float y, const Item& item);
     void addOfferQuestion(engine::Node* frame, float y, const Item& item);
-    float addRule(engine::Node* frame, float y, float gapBelow);
     float addLossPicture(engine::Node* frame);
 
     PuzzleStageEndHost& m_host;

@@ -73,6 +73,7 @@ bool PuzzleScene::init()
     setTouchEnabled(true);
     m_result = new PuzzleResultPopup(*this);
     m_gameOver = new PuzzleGameOverPopups(*this);
+    m_noLife = new PuzzleNoLifePopup(*this);
     AppPlatform::hideAdView();
     return true;
 }

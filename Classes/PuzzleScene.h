@@ -17,6 +17,7 @@
 #include "Classes/PuzzleItemBar.h"
 #include "Classes/PuzzleItemQueue.h"
 #include "Classes/PuzzleLesson.h"
+#include "Classes/PuzzleNoLifePopup.h"
 #include "Classes/PuzzlePauseMenu.h"
 #include "Classes/PuzzleResultPopup.h"
 #include "Classes/PuzzleStageEnd.h"
@@ -435,16 +436,16 @@ public:
     // The time reply (or its failure): the popup when the clocks agree, else back to the map.
     void checkServerTimeCB(engine::HttpClient* client, engine::HttpResponse* response);
     // The out-of-lives popup with its countdown and the refill for points.
-    void showNoLifePopup();
+    void showNoLifePopup() { m_noLife->show(); }
     // The popup's countdown, once a second: a life coming back hands over to the game-over popup.
-    void lifeTimerCountdown(float dt);
+    void lifeTimerCountdown(float) { m_noLife->tick(); }
     // The refill has slid the popup away: paid, lives full.
-    void buyLifeYesAfter(engine::Node* node);
+    void buyLifeYesAfter(engine::Node* node) { m_noLife->buyAfterSlide(node); }
     // The notice of the bought lives, then the stage again.
-    void showBuyLifePopup();
-    void showBuyLifePopupAfter(engine::Node* node);
-    void showBuyLifePopupGone(engine::Node* node);
-    void showBuyLifePopupGoneAfter(engine::Node* node);
+    void showBuyLifePopup() { m_noLife->showBought(); }
+    void showBuyLifePopupAfter(engine::Node* node) { m_noLife->boughtShown(node); }
+    void showBuyLifePopupGone(engine::Node* node) { m_noLife->boughtGone(node); }
+    void showBuyLifePopupGoneAfter(engine::Node* node) { m_noLife->boughtGoneAfter(node); }
     // Is the retry waiting for the server's time?
     bool isCheckingTime() const { return m_isCheckingTime; }
 
@@ -744,8 +745,7 @@ private:
     void timeCheckGaveUp(float dt);
     void endTimeCheck();
     void leaveAfterFailedTimeCheck();
-    void closeNoLifePopup();
-    void noLifeButtonPressed(int tag);
+    engine::RefPtr<PuzzleNoLifePopup> m_noLife;
     bool m_isCheckingTime = false;
 
     // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)

@@ -324,7 +324,7 @@ void PuzzleScene::stageEndButtonPressed(engine::Node* button)
         break;
     case kTagLifeRefill:
     case kTagLifeGiveUp:
-        noLifeButtonPressed(button->getTag());
+        m_noLife->buttonPressed(button->getTag());
         break;
     default:
         engine::log("button %d does nothing here", button->getTag());
