@@ -449,7 +449,7 @@ public:
     // Is the retry waiting for the server's time?
     bool isCheckingTime() const { return m_isCheckingTime; }
 
-    // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
+    // ---- Buttons, pause menu and how-to (PuzzleSceneMenus.cpp)
     static constexpr int kZPopup = 23;
 
     // The one handler of the scene's buttons: plays the click and acts on the button's tag.
@@ -482,6 +482,8 @@ public:
     void stopGameCancel(engine::Node* node);
     // Yes on the warning: the stage ends (the game-over popup, or the title menu in endless mode).
     void doGameCancel(engine::Node* node);
+
+    // ---- First-time lessons (PuzzleSceneLessons.cpp)
     // The lesson due at this start, the same one the box teaches; kLessonNone when none is.
     kLesson tutorialLesson() const;
     // Is a first-time lesson due (play then starts when its box closes)?
@@ -748,18 +750,20 @@ private:
     engine::RefPtr<PuzzleNoLifePopup> m_noLife;
     bool m_isCheckingTime = false;
 
-    // ---- Buttons, pause menu, how-to and tutorials (PuzzleSceneMenus.cpp)
+    // ---- Buttons, pause menu and how-to (PuzzleSceneMenus.cpp)
     Popup::Path popupPath(engine::Node* popup) const;
     // The stop button, the end-game warning's and the lesson's next arrow; false for any other.
     bool playButtonPressed(engine::Node* button);
-    void highlightCells(const PuzzleLesson::Highlight& highlight);
-    void undoHighlight(PositionIndex blinking);
-    void showItemArrow();
-    void closeTutorial();
-    PuzzleLesson m_lesson;
     void stopButtonPressed();
     void pauseScene();
     void resumeScene();
     void leaveEndless();
     PuzzlePauseMenu m_pauseMenu;
+
+    // ---- First-time lessons (PuzzleSceneLessons.cpp)
+    void highlightCells(const PuzzleLesson::Highlight& highlight);
+    void undoHighlight(PositionIndex blinking);
+    void showItemArrow();
+    void closeTutorial();
+    PuzzleLesson m_lesson;
 };
