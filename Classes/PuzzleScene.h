@@ -585,6 +585,8 @@ private:
     kDirection randomDirection();
     void runBoar(BlockSprite* boar, kDirection dir, PositionIndex target, bool wide);
     std::vector<BlockSprite*> pendingSpecials();
+    // The pot's partners take their special kind, each dressed by dress, which answers the delay before start fires it.
+    void turnPendingSpecials(engine::SEL_CallFuncN start, const std::function<float(BlockSprite*)>& dress);
     void fireSpecial(BlockSprite* block, kDirection boarDir);
     bool isInfectable(BlockSprite* block) const;
     std::vector<int> infectableAround(int tag);

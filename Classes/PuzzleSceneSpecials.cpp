@@ -1,5 +1,6 @@
 // Special pigs: the boar, the big black pig and the golden pot, alone and in pairs, reserved and after the stage.
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,14 @@ void PuzzleScene::startInoshishi(engine::Node* node)
 
 void PuzzleScene::changeInoshishi(engine::Node*)
 {
+    turnPendingSpecials(engine::callfuncN_selector(&PuzzleScene::startInoshishi), [this](BlockSprite* block) {
+        dressAsSpecial(block, kBlockInoshishi);
+        return 0.5f;
+    });
+}
+
+void PuzzleScene::turnPendingSpecials(engine::SEL_CallFuncN start, const std::function<float(BlockSprite*)>& dress)
+{
     std::vector<BlockSprite*> pending = pendingSpecials();
     // The pot drew a kind no pig on the board has: nothing turns, and the pot still goes.
     if (pending.empty()) {
@@ -264,9 +273,9 @@ void PuzzleScene::changeInoshishi(engine::Node*)
     for (BlockSprite* block : pending) {
         block->stopAllActions();
         block->setBlockType(block->getNextBlockType());
-        dressAsSpecial(block, kBlockInoshishi);
-        block->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
-                                                  engine::CallFuncN::create(this, &PuzzleScene::startInoshishi)));
+        float delay = dress(block);
+        block->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                                  engine::CallFuncN::createWithSelector(this, start)));
     }
 }
 
@@ -333,19 +342,13 @@ void PuzzleScene::doBombAfter(engine::Node* node)
 
 void PuzzleScene::changeBomb(engine::Node*)
 {
-    std::vector<BlockSprite*> pending = pendingSpecials();
-    if (pending.empty()) {
-        removeBlock();
-        return;
-    }
-    for (BlockSprite* block : pending) {
-        block->stopAllActions();
-        block->setBlockType(block->getNextBlockType());
+    // The big black pigs go off one after another.
+    turnPendingSpecials(engine::callfuncN_selector(&PuzzleScene::startBomb), [this](BlockSprite* block) {
         block->setDisplayFrameName(specialLook(kBlockBomb)->frame);
-        block->runAction(engine::Sequence::create(engine::DelayTime::create(m_bombDelay + 0.5f),
-                                                  engine::CallFuncN::create(this, &PuzzleScene::startBomb)));
+        float delay = m_bombDelay + 0.5f;
         m_bombDelay += 0.35f;
-    }
+        return delay;
+    });
 }
 
 void PuzzleScene::doKinchoki(int tag, int otherTag)
