@@ -6,6 +6,7 @@
 #include "Classes/LoadStoryMapScene.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
+#include "Classes/PopupLayout.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/SceneChange.h"
 #include "Classes/StoryScene.h"
@@ -53,6 +54,11 @@ void playClick()
         engine::AudioEngine::getInstance()->playEffect("click.mp3");
 }
 
+// The notice lives on the background picture, which may be larger than the screen.
+Popup::Path noticePath(engine::Node* background, engine::Node* notice)
+{
+    return Popup::within(background, notice->getContentSize().height);
+}
 } // namespace
 
 engine::RefPtr<engine::Scene> MenuScene::scene() { return sceneWithLayer<MenuScene>(); }
@@ -190,35 +196,31 @@ void MenuScene::showKobboMessage(int type)
 {
     if (m_background->getChildByTag(kTagNotice))
         return;
-    const engine::Size& bg = m_background->getContentSize();
     engine::RefPtr<ModalLayer> notice = Popup::createLayer();
-    notice->setPosition(bg.width / 2, bg.height + notice->getContentSize().height);
+    Popup::Path path = noticePath(m_background, notice);
+    notice->setPosition(path.hidden);
     m_background->addChild(notice, 3, kTagNotice);
-    engine::Sprite* frame = Popup::addFrame(notice, "popupA.png");
-    const engine::Size& size = frame->getContentSize();
+    PopupLayout layout(Popup::addFrame(notice, "popupA.png"), m_scale);
     engine::RefPtr<engine::Sprite> face = Widgets::picture("menu_ojisan.png");
-    face->setPosition(size.width / 2, size.height - face->getContentSize().height / 2 - 30 * m_scale);
-    frame->addChild(face, 1);
+    layout.add(face, engine::Point(layout.fromCentreX(), layout.belowTop(face->getContentSize().height, 30)), 1);
     if (type == 1) {
         engine::UserDefault::getInstance()->setBoolForKey("isReleaseWorld", true);
         engine::UserDefault::getInstance()->flush();
     }
-    engine::RefPtr<engine::Label> text = engine::Label::create(
-        tr(kWorldOpenText), "Helvetica-Bold", 27 * m_scale, engine::Size(size.width - 60 * m_scale, 0),
-        engine::TextAlignment::Left, engine::VerticalTextAlignment::Center);
+    engine::RefPtr<engine::Label> text =
+        engine::Label::create(tr(kWorldOpenText), "Helvetica-Bold", layout.points(27),
+                              engine::Size(layout.size().width - layout.points(60), 0), engine::TextAlignment::Left,
+                              engine::VerticalTextAlignment::Center);
     text->setColor(kBrown);
-    text->setPosition(size.width / 2, size.height / 2);
-    frame->addChild(text, 1);
+    layout.add(text, layout.centre(), 1);
     engine::RefPtr<engine::MenuItemSprite> ok =
         Popup::button("popup_button_ok.png", kTagNoticeOk, this, &MenuScene::menuBtnCB);
-    Popup::addButtons(notice, frame, {ok.get()},
-                      engine::Point(size.width / 2, ok->getContentSize().height / 2 + 30 * m_scale));
+    layout.buttons(notice, {ok.get()},
+                   engine::Point(layout.fromCentreX(), layout.aboveBottom(ok->getContentSize().height, 30)),
+                   Popup::kButtonGap);
     m_noticeClosing = false;
-    notice->runAction(
-        engine::EaseBackOut::create(engine::MoveTo::create(kSlideTime, engine::Point(bg.width / 2, bg.height / 2))));
+    Popup::slideIn(notice, path);
 }
-
-void MenuScene::removePopup(engine::Node* notice) { notice->removeFromParentAndCleanup(true); }
 
 void MenuScene::keyBackClicked()
 {
@@ -235,18 +237,16 @@ void MenuScene::showQuitQuestion()
         return;
     engine::RefPtr<ModalLayer> question = Popup::createLayer();
     addChild(question, kQuitDepth, kTagQuit);
-    engine::Sprite* frame = Popup::addFrame(question, "popupA.png");
-    const engine::Size& size = frame->getContentSize();
-    engine::RefPtr<engine::Label> text = engine::Label::create(tr(kQuitText), "Helvetica-Bold", 34 * m_scale);
-    text->setColor(kBrown);
-    text->setPosition(size.width / 2, size.height / 2 + 30 * m_scale);
-    frame->addChild(text, 1);
+    PopupLayout layout(Popup::addFrame(question, "popupA.png"), m_scale);
+    layout.label(tr(kQuitText), "Helvetica-Bold", 34, kBrown,
+                 engine::Point(layout.fromCentreX(), layout.fromCentreY(30)), engine::Point(0.5f, 0.5f), 1);
     engine::RefPtr<engine::MenuItemSprite> yes =
         Popup::button("popup_button_yes.png", kTagQuitYes, this, &MenuScene::menuBtnCB);
     engine::RefPtr<engine::MenuItemSprite> no =
         Popup::button("popup_button_no.png", kTagQuitNo, this, &MenuScene::menuBtnCB);
-    Popup::addButtons(question, frame, {yes.get(), no.get()},
-                      engine::Point(size.width / 2, yes->getContentSize().height / 2 + 30 * m_scale));
+    layout.buttons(question, {yes.get(), no.get()},
+                   engine::Point(layout.fromCentreX(), layout.aboveBottom(yes->getContentSize().height, 30)),
+                   Popup::kButtonGap);
     Popup::slideIn(question);
 }
 
@@ -300,11 +300,7 @@ void MenuScene::menuBtnCB(engine::Ref* sender)
         if (!notice || m_noticeClosing)
             break;
         m_noticeClosing = true;
-        const engine::Size& bg = m_background->getContentSize();
-        notice->runAction(engine::Sequence::create(
-            engine::EaseBackIn::create(engine::MoveTo::create(
-                kSlideTime, engine::Point(bg.width / 2, bg.height + notice->getContentSize().height))),
-            engine::CallFuncN::create(this, &MenuScene::removePopup)));
+        Popup::slideOut(notice, noticePath(m_background, notice));
         break;
     }
     default:

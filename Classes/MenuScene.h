@@ -50,8 +50,6 @@ public:
     void showKobboMessage(int type);
     // Every button, told apart by tag.
     void menuBtnCB(engine::Ref* sender);
-    // Removes the notice.
-    void removePopup(engine::Node* notice);
     // Escape: the endless page's return button, or on the mode page the question whether to quit.
     void keyBackClicked() override;
     // An endless game has popped back to the menu: the menu takes touches again and its music restarts.

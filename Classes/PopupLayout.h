@@ -48,6 +48,8 @@ public:
     // The y of a child's centre, `height` tall, `gap` design points below the (centre-anchored) previous child.
     float below(const engine::Node* previous, float height, float gap) const;
 
+    // The y of a child's centre, `height` tall, `gap` design points above the bottom edge.
+    float aboveBottom(float height, float gap) const { return height / 2 + points(gap); }
     // Adds child to the frame at `at`; returns it.
     template <class N> N* add(const engine::RefPtr<N>& child, const engine::Point& at, int z = 0, int tag = -1) const
     {
