@@ -41,7 +41,18 @@ const UserTable kUserTables[] = {
 
 std::string writablePath(const std::string& name) { return engine::FileUtils::getInstance()->getWritablePath() + name; }
 
-int openInWritableDir(const char* name, sqlite3** db) { return sqlite3_open(writablePath(name).c_str(), db); }
+int openInWritableDir(const char* name, sqlite3** db)
+{
+    std::string path = writablePath(name);
+    int rc = sqlite3_open(path.c_str(), db);
+    // While the start-up holds its syncs, SQLite writes in order without waiting for the disk; the file is synced
+    // with the rest once the first frame is up.
+    if (rc == SQLITE_OK && engine::FileUtils::syncsHeld()) {
+        sqlite3_exec(*db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        engine::FileUtils::syncLater(path);
+    }
+    return rc;
+}
 
 // Earlier releases kept the game tables inside the player database.
 void dropGameTables(SqlDatabase& db)

@@ -3,12 +3,14 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +89,36 @@ bool syncDirectory(const std::string& dir)
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Files written while syncs are held, and their directories, in the order first written.
+struct HeldSyncs {
+    std::mutex mutex;
+    bool held = false;
+    std::vector<std::string> files;
+    std::vector<std::string> directories;
+};
+
+HeldSyncs& heldSyncs()
+{
+    static HeldSyncs state;
+    return state;
+}
+
+void noteOnce(std::vector<std::string>& list, const std::string& item)
+{
+    if (std::find(list.begin(), list.end(), item) == list.end())
+        list.push_back(item);
+}
+
+bool syncFile(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT; // replaced or removed since: what took its place was synced, or nothing is left
     bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
@@ -233,7 +265,9 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         log("cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = passWritePoint("write", temp) && writeAll(fd, bytes) && passWritePoint("sync", temp) && ::fsync(fd) == 0;
+    bool later = syncsHeld();
+    bool ok = passWritePoint("write", temp) && writeAll(fd, bytes) &&
+        (later || (passWritePoint("sync", temp) && ::fsync(fd) == 0));
     int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
     // The current file becomes the previous good copy; between the two renames only that copy exists.
@@ -251,9 +285,56 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         log("cannot write %s: %s", path.c_str(), std::strerror(savedErrno));
         return false;
     }
-    if (!passWritePoint("sync", directoryOf(path)) || !syncDirectory(directoryOf(path)))
+    if (later)
+        syncLater(path);
+    else if (!passWritePoint("sync", directoryOf(path)) || !syncDirectory(directoryOf(path)))
         log("cannot sync the directory of %s", path.c_str());
     return true;
+}
+
+void FileUtils::holdSyncs()
+{
+    std::lock_guard lock(heldSyncs().mutex);
+    heldSyncs().held = true;
+}
+
+bool FileUtils::syncsHeld()
+{
+    std::lock_guard lock(heldSyncs().mutex);
+    return heldSyncs().held;
+}
+
+void FileUtils::syncLater(const std::string& path)
+{
+    HeldSyncs& state = heldSyncs();
+    std::lock_guard lock(state.mutex);
+    noteOnce(state.files, path);
+    noteOnce(state.directories, directoryOf(path));
+}
+
+bool FileUtils::releaseSyncs()
+{
+    std::vector<std::string> files, directories;
+    {
+        HeldSyncs& state = heldSyncs();
+        std::lock_guard lock(state.mutex);
+        state.held = false;
+        files.swap(state.files);
+        directories.swap(state.directories);
+    }
+    // A file's data before the directory entries that name it, as an unheld write does.
+    bool ok = true;
+    for (const std::string& file : files)
+        if (!passWritePoint("sync", file) || !syncFile(file)) {
+            log("cannot sync %s", file.c_str());
+            ok = false;
+        }
+    for (const std::string& dir : directories)
+        if (!passWritePoint("sync", dir) || !syncDirectory(dir)) {
+            log("cannot sync the directory %s", dir.c_str());
+            ok = false;
+        }
+    return ok;
 }
 
 int FileUtils::removeLeftoverTemporaries(const std::string& path) const

@@ -36,8 +36,8 @@ public:
     // The writable directory, with a trailing "/".
     std::string getWritablePath() const;
     // Replaces `path` with `bytes` so that a crash leaves either the old or the new file, never a mix:
-    // temp file in the same directory, fsync, rename, fsync of the directory. With keepPreviousAs, the file
-    // replaced is kept under that name.
+    // temp file in the same directory, fsync, rename, fsync of the directory (while syncs are held, the two
+    // fsyncs come at releaseSyncs()). With keepPreviousAs, the file replaced is kept under that name.
     bool writeFileAtomically(const std::string& path, const std::string& bytes,
                              const std::string& keepPreviousAs = "") const;
     // Removes the temporaries of `path` that interrupted writes left beside it; answers how many.
@@ -51,6 +51,16 @@ public:
     static bool passWritePoint(const char* step, const std::string& path);
     // Creates a directory and its missing parents; true when it exists afterwards.
     bool createDirectories(const std::string& dir) const;
+
+    // From now until releaseSyncs(), writes reach their files at once, in order, so a killed game loses nothing,
+    // but the waits for the disk are put off: a start's writes cost no disk flush before its first frame.
+    static void holdSyncs();
+    // Whether writes are being made without waiting for the disk.
+    static bool syncsHeld();
+    // Notes a file written without syncs while they are held (a database), to be synced on release.
+    static void syncLater(const std::string& path);
+    // Syncs every file written while held, then their directories, and ends the hold; false when one failed.
+    static bool releaseSyncs();
 
 private:
     FileUtils() = default;

@@ -18,6 +18,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
+#include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Keyboard.h"
 #include "engine/Label.h"
@@ -248,6 +249,7 @@ int runHeadless(HostRunOptions& o)
     if (o.script && o.script->screenshotDue(0))
         director->setRenderer(offscreen->renderer());
     director->tick(0);
+    FileUtils::releaseSyncs();
     bool shotTaken = false;
     while (!director->isEnding()) {
         double now = director->getTotalTime();
@@ -334,6 +336,8 @@ int runWindow(HostRunOptions& o, sdl::SdlWindow* window, bool& indicator)
         autoPlay().frame(director->getTotalTime());
     });
     director->tick(0);
+    // The first frame is up: what the start-up wrote is made durable now.
+    FileUtils::releaseSyncs();
     // Scripted input and a time limit are counted in game time frame by frame, so such runs never sleep ahead.
     window->setSleepsWhenIdle(!o.script && !o.runFor);
     window->run(
@@ -386,6 +390,8 @@ std::string dumpRunningTree()
 
 int runHost(HostRunOptions o, const std::function<void()>& launch)
 {
+    // Nothing the start-up writes waits for the disk before the first frame; a kill still loses none of it.
+    FileUtils::holdSyncs();
     bool indicator = false;
     DesktopHost::Effects effects = DesktopHost::desktopEffects();
     effects.showIndicator = [&indicator](bool shown) { indicator = shown; };
@@ -410,5 +416,6 @@ int runHost(HostRunOptions o, const std::function<void()>& launch)
         code = 1;
     }
     UserDefault::getInstance()->flush();
+    FileUtils::releaseSyncs();
     return code;
 }

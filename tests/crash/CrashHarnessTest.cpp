@@ -104,8 +104,8 @@ void writeFile(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
-// The game pointed at one data directory, at a fixed time, as a start would set it up.
-void startGameIn(const std::string& dir)
+// The game pointed at one data directory, at a fixed time, before it has looked at its files.
+void pointGameAt(const std::string& dir)
 {
     engine::Clock::set(kNow);
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -113,9 +113,23 @@ void startGameIn(const std::string& dir)
     files->setAssetRoot(dir + "/assets");
     files->setSearchResolutionsOrder({});
     engine::UserDefault::setPath(dir + "/data/UserDefault.txt");
+}
+
+// What every start does to its files before the first scene: repairs, the first start's install, a change left
+// half made.
+bool prepareFiles()
+{
     Util::repairFilesOnStart();
-    Util::initDbOnFirstStart();
+    bool installed = Util::initDbOnFirstStart();
     Progress::settle();
+    return installed;
+}
+
+// The game pointed at one data directory, at a fixed time, as a start would set it up.
+void startGameIn(const std::string& dir)
+{
+    pointGameAt(dir);
+    prepareFiles();
 }
 
 // Store keys and app.db rows (without their row keys, which SQLite may number differently), one per line.
@@ -236,12 +250,21 @@ protected:
 
     // Runs the action in dir under the faults; answers how the child ended. The child leaves what the action
     // answered and the store it then showed in result.txt and session.txt.
-    int runAction(const Action& action, const std::string& dir, faults::Mode mode, int at)
+    int runAction(const Action& action, const std::string& dir, faults::Mode mode, int at, bool syncsHeld = false,
+                  bool started = true)
     {
-        return inChild([&action, dir, mode, at] {
-            startGameIn(dir);
+        return inChild([&action, dir, mode, at, syncsHeld, started] {
+            if (started)
+                startGameIn(dir);
+            else
+                pointGameAt(dir);
             faults::install(mode, at);
+            // As in the game's start-up: the writes go out unsynced, the syncs come once the first frame is up.
+            if (syncsHeld)
+                engine::FileUtils::holdSyncs();
             bool stored = action.run();
+            if (syncsHeld)
+                engine::FileUtils::releaseSyncs();
             faults::uninstall();
             writeFile(dir + "/result.txt", (stored ? "stored " : "refused ") + std::to_string(faults::count()));
             writeFile(dir + "/session.txt", playerState(false));
@@ -302,6 +325,47 @@ TEST_F(CrashHarness, EveryActionKilledOrFailedAtAnyWriteIsAllOrNothing)
             EXPECT_EQ(session, storedKeys) << "failing from point " << at << ", the session showed\n"
                                            << session << "\nbut the restart has\n"
                                            << storedKeys;
+        }
+    }
+}
+
+// The start-up writes without waiting for the disk until its first frame: a kill anywhere in that, the first
+// start's install included, still leaves the state before or after.
+TEST_F(CrashHarness, KilledWhileTheStartUpHoldsItsSyncsIsAllOrNothing)
+{
+    std::vector<Action> held = actions();
+    held.push_back({"first start", prepareFiles});
+    for (const Action& action : held) {
+        SCOPED_TRACE(action.name);
+        bool install = &action == &held.back();
+        auto start = [&](const std::string& name) {
+            std::string dir = freshCopy(name);
+            if (install) {
+                fs::remove_all(dir + "/data");
+                fs::create_directories(dir + "/data");
+            }
+            return dir;
+        };
+        std::string before = install ? std::string() : restartState(start("before"));
+        std::string whole = start("whole");
+        ASSERT_EQ(runAction(action, whole, faults::Mode::Count, 0, true, !install), 0);
+        std::istringstream result(readFile(whole + "/result.txt"));
+        std::string verdict;
+        int points = 0;
+        result >> verdict >> points;
+        ASSERT_EQ(verdict, "stored");
+        ASSERT_GT(points, 0);
+        std::string after = restartState(whole);
+        for (int at = 1; at <= points; ++at) {
+            std::string dir = start("kill");
+            int status = runAction(action, dir, faults::Mode::Kill, at, true, !install);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "not killed at point " << at << " of " << points;
+            std::string state = restartState(dir);
+            EXPECT_TRUE(state == before || state == after)
+                << "killed at point " << at << " of " << points << " with the syncs held, the state is a mix:\n"
+                << state << "\nbefore:\n"
+                << before << "\nafter:\n"
+                << after;
         }
     }
 }

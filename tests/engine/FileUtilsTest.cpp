@@ -1,4 +1,4 @@
-// File lookup through the resolution-order list, whole-file reads and atomic replacement.
+// File lookup through the resolution-order list, whole-file reads, atomic replacement and syncs held for later.
 #include "engine/FileUtils.h"
 
 #include "TempDir.h"
@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -119,6 +122,67 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesAndLeavesNoTemporaryFile)
     }
     EXPECT_EQ(leftovers, 0u);
     EXPECT_FALSE(files->writeFileAtomically(dir.file("no/such/dir/save.txt"), "x"));
+}
+
+std::vector<std::pair<std::string, std::string>>& writeSteps()
+{
+    static std::vector<std::pair<std::string, std::string>> steps;
+    return steps;
+}
+
+bool recordStep(const char* step, const std::string& path)
+{
+    writeSteps().emplace_back(step, path);
+    return true;
+}
+
+std::vector<std::string> syncedPaths()
+{
+    std::vector<std::string> synced;
+    for (const auto& [step, path] : writeSteps())
+        if (step == "sync")
+            synced.push_back(path);
+    return synced;
+}
+
+// Writes made while syncs are held are whole and in place at once (a kill loses none of them), and each file and
+// its directory are synced once at the release, the file first; after it writes sync at once again.
+TEST_F(FileUtilsTest, HeldSyncsComeOnceEachAtTheReleaseAndTheWritesAreInPlaceBefore)
+{
+    std::string save = dir.file("save.txt");
+    std::string other = dir.file("sub/other.txt");
+    ASSERT_TRUE(files->createDirectories(dir.file("sub")));
+    writeSteps().clear();
+    engine::FileUtils::setWriteHook(recordStep);
+    engine::FileUtils::holdSyncs();
+    EXPECT_TRUE(engine::FileUtils::syncsHeld());
+    ASSERT_TRUE(files->writeFileAtomically(save, "first"));
+    ASSERT_TRUE(files->writeFileAtomically(save, "second", save + ".prev"));
+    ASSERT_TRUE(files->writeFileAtomically(other, "other"));
+    EXPECT_EQ(files->getFileData(save), "second");
+    EXPECT_EQ(files->getFileData(save + ".prev"), "first");
+    EXPECT_TRUE(syncedPaths().empty());
+
+    EXPECT_TRUE(engine::FileUtils::releaseSyncs());
+    EXPECT_EQ(syncedPaths(), (std::vector<std::string>{save, other, dir.path(), dir.file("sub")}));
+    EXPECT_FALSE(engine::FileUtils::syncsHeld());
+
+    writeSteps().clear();
+    ASSERT_TRUE(files->writeFileAtomically(save, "third"));
+    EXPECT_EQ(syncedPaths().size(), 2u) << "the temporary file and the directory, at once";
+    EXPECT_TRUE(engine::FileUtils::releaseSyncs()) << "nothing held: nothing to do";
+    EXPECT_EQ(syncedPaths().size(), 2u);
+    engine::FileUtils::setWriteHook(nullptr);
+}
+
+// A file written while held and removed before the release leaves nothing to sync but its directory.
+TEST_F(FileUtilsTest, HeldFileRemovedBeforeTheReleaseStillReleases)
+{
+    std::string save = dir.file("gone.txt");
+    engine::FileUtils::holdSyncs();
+    ASSERT_TRUE(files->writeFileAtomically(save, "soon gone"));
+    std::filesystem::remove(save);
+    EXPECT_TRUE(engine::FileUtils::releaseSyncs());
 }
 
 } // namespace

@@ -1,9 +1,14 @@
-// Installing the game database on first start: the copy, the player tables and what survives a re-run.
+// Installing the game database on first start: the copy, the player tables, what survives a re-run and the
+// start-up's held syncs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sqlite3.h>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "Classes/Util.h"
 #include "engine/FileUtils.h"
@@ -175,3 +180,38 @@ TEST_F(Migration, UnopenablePlayerDatabaseInstallsNothing)
 }
 
 } // namespace
+
+// While the start-up holds its syncs the player database is written without waiting for the disk and synced at
+// the release; otherwise SQLite waits for every commit as it always did.
+TEST_F(Migration, PlayerDatabaseWaitsForTheDiskOnlyOutsideTheStartUpsHold)
+{
+    auto synchronous = [] {
+        sqlite3* db = nullptr;
+        Util::open_user_db(&db);
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA synchronous", -1, &query, nullptr);
+        int mode = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : -1;
+        sqlite3_finalize(query);
+        sqlite3_close(db);
+        return mode;
+    };
+    static std::vector<std::string> synced;
+    synced.clear();
+    engine::FileUtils::setWriteHook([](const char* step, const std::string& path) {
+        if (std::string(step) == "sync")
+            synced.push_back(path);
+        return true;
+    });
+    int outside = synchronous();
+    engine::FileUtils::holdSyncs();
+    EXPECT_TRUE(Util::initDbOnFirstStart());
+    EXPECT_EQ(synchronous(), 0);
+    EXPECT_EQ(userRows("user_item"), 0) << "the tables are there before the release";
+    EXPECT_TRUE(synced.empty());
+    EXPECT_TRUE(engine::FileUtils::releaseSyncs());
+    engine::FileUtils::setWriteHook(nullptr);
+    EXPECT_NE(std::find(synced.begin(), synced.end(), writable + "app.db"), synced.end());
+    EXPECT_NE(std::find(synced.begin(), synced.end(), writable + "data.db"), synced.end());
+    EXPECT_GE(outside, 1);
+    EXPECT_EQ(synchronous(), outside);
+}
