@@ -13,6 +13,7 @@
 #include "Classes/ExtrasUi.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
+#include "Classes/PopupLayout.h"
 #include "Classes/ServerRequest.h"
 #include "Classes/TimeChecker.h"
 #include "Classes/Translation.h"
@@ -158,11 +159,8 @@ void PigletGameScene::makeOffer()
 void PigletGameScene::checkServerTime()
 {
     engine::RefPtr<ModalLayer> waiting = Popup::createLayer();
-    engine::Sprite* frame = Popup::addFrame(waiting, "popupF.png");
-    engine::RefPtr<engine::Label> text = engine::Label::create(tr("通信中..."), "Helvetica-Bold", 25 * m_scale);
-    text->setColor(brown());
-    text->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
-    frame->addChild(text.get());
+    PopupLayout layout(Popup::addFrame(waiting, "popupF.png"), m_scale);
+    layout.label(tr("通信中..."), "Helvetica-Bold", 25, brown(), layout.centre());
     waiting->setPosition(Popup::centre());
     addChild(waiting.get(), kPopupDepth, kTagWaiting);
     engine::RefPtr<PigletGameScene> keep(this);
@@ -197,18 +195,17 @@ void PigletGameScene::checkServerTimeCB(engine::HttpClient*, engine::HttpRespons
 void PigletGameScene::addPopup(const std::string& text, bool leftAligned)
 {
     engine::RefPtr<ModalLayer> layer = Popup::createLayer();
-    engine::Sprite* frame = Popup::addFrame(layer, "popupA.png");
-    engine::Size size = frame->getContentSize();
+    PopupLayout layout(Popup::addFrame(layer, "popupA.png"), m_scale);
     engine::RefPtr<engine::Sprite> face = Widgets::picture("menu_ojisan.png");
-    face->setPosition(size.width / 2, size.height - face->getContentSize().height / 2 - 20 * m_scale);
-    frame->addChild(face.get());
+    const float faceHeight = face->getContentSize().height;
+    layout.add(face, engine::Point(layout.fromCentreX(), layout.belowTop(faceHeight, 20)));
     // Wrapped well inside the frame's dashed border, so a left-aligned line does not run along it.
-    engine::RefPtr<engine::Label> label =
-        engine::Label::create(text, "Helvetica-Bold", 34 * m_scale, engine::Size(size.width - 140 * m_scale, 0),
-                              leftAligned ? engine::TextAlignment::Left : engine::TextAlignment::Center);
+    engine::RefPtr<engine::Label> label = engine::Label::create(
+        text, "Helvetica-Bold", layout.points(34), engine::Size(layout.size().width - layout.points(140), 0),
+        leftAligned ? engine::TextAlignment::Left : engine::TextAlignment::Center);
     label->setColor(brown());
-    label->setPosition(size.width / 2, (size.height - face->getContentSize().height - 20 * m_scale) / 2);
-    frame->addChild(label.get());
+    // In the middle of the room under the face.
+    layout.add(label, engine::Point(layout.fromCentreX(), (layout.size().height - faceHeight - layout.points(20)) / 2));
     layer->setTouchCB(this, &PigletGameScene::popupGone);
     addChild(layer.get(), kPopupDepth, kTagPopup);
     Popup::slideIn(layer);
@@ -386,18 +383,14 @@ void PigletGameScene::itemMoveAfter()
     std::string detail;
     Util::getItemInfo(item, &name, &price, &detail);
     engine::RefPtr<ModalLayer> layer = Popup::createLayer();
-    engine::Sprite* frame = Popup::addFrame(layer, "popupA.png");
-    engine::Size size = frame->getContentSize();
-    engine::RefPtr<engine::Sprite> picture =
-        Widgets::picture(item == Wallet::kLifeItem ? "item_1_2.png" : format("item_%d.png", item));
-    picture->setPosition(size.width / 2, size.height * 0.62f);
-    frame->addChild(picture.get());
+    PopupLayout layout(Popup::addFrame(layer, "popupA.png"), m_scale);
+    layout.add(Widgets::picture(item == Wallet::kLifeItem ? "item_1_2.png" : format("item_%d.png", item)),
+               layout.at(0.62f));
     engine::RefPtr<engine::Label> text =
         engine::Label::create(trf("%s\n获得了！", item == Wallet::kLifeItem ? tr("生命MAX") : name.c_str()),
-                              "Helvetica", 30 * m_scale, engine::Size(), engine::TextAlignment::Center);
+                              "Helvetica", layout.points(30), engine::Size(), engine::TextAlignment::Center);
     text->setColor(brown());
-    text->setPosition(size.width / 2, size.height * 0.28f);
-    frame->addChild(text.get());
+    layout.add(text, layout.at(0.28f));
     addChild(layer.get(), kPopupDepth, kTagPopup);
     engine::RefPtr<PigletGameScene> keep(this);
     Popup::slideIn(layer, [keep] { keep->showGetItemPopupAfter(); });
