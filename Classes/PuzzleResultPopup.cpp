@@ -9,6 +9,7 @@
 #include "Classes/GameColors.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
+#include "Classes/PopupLayout.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/PuzzleStageEndHost.h"
 #include "Classes/RankingPopup.h"
@@ -31,6 +32,9 @@ const engine::Color3B& kBrown = GameColors::kCaption;
 const engine::Color3B kRed{255, 0, 0};
 const engine::Color3B kDim{82, 82, 82};
 const engine::Color3B kWhite{255, 255, 255};
+const engine::Point kCentred(0.5f, 0.5f);
+const engine::Point kLeft(0, 0.5f);
+const engine::Point kRight(1, 0.5f);
 
 engine::Label* scoreValue(engine::Node* popup)
 {
@@ -54,40 +58,36 @@ void PuzzleResultPopup::show(bool animate)
 
 engine::RefPtr<ModalLayer> PuzzleResultPopup::build(bool animate)
 {
-    float s = m_host.popupScale();
     engine::Sprite* frame = nullptr;
     auto popup = m_host.createPopup("popupD.png", frame, PuzzleScene::kTagResultFrame);
-    engine::Size size = frame->getContentSize();
-    auto ribbon = Widgets::picture("ribbon_stageclear.png");
-    ribbon->setPosition(engine::Point(size.width / 2, size.height));
-    frame->addChild(ribbon.get(), 2);
+    PopupLayout layout(frame, m_host.popupScale());
+    float s = layout.scale();
+    layout.add(Widgets::picture("ribbon_stageclear.png"), engine::Point(layout.fromCentreX(), layout.size().height), 2);
 
-    float pictureBottom = addRankPicture(frame, popup.get());
+    float pictureBottom = addRankPicture(layout, popup.get());
     auto name = Widgets::label(m_host.playedStage().getName(), "Helvetica-Bold", 50 * s, kBrown);
     float nameY = pictureBottom - 10 * s - name->getContentSize().height / 2;
-    name->setPosition(engine::Point(size.width / 2, nameY));
-    frame->addChild(name.get(), 1);
+    layout.add(name, engine::Point(layout.fromCentreX(), nameY), 1);
 
     float flagTop = nameY - name->getContentSize().height / 2 - 15 * s;
-    float flagHeight = addFlags(frame, flagTop, animate);
-    addScoreLine(popup.get(), frame, flagTop - flagHeight - 40 * s);
+    float flagHeight = addFlags(layout, flagTop, animate);
+    addScoreLine(layout, popup.get(), flagTop - flagHeight - 40 * s);
     auto ok = m_host.stageEndButton("popup_button_ok.png", PuzzleScene::kTagResultOk, "_");
-    Popup::addButtons(popup.get(), frame, {ok.get()}, engine::Point(size.width / 2, 80 * s));
+    layout.buttons(popup.get(), {ok.get()}, engine::Point(layout.fromCentreX(), layout.fromBottom(80)),
+                   Popup::kButtonGap);
     return popup;
 }
 
-float PuzzleResultPopup::addRankPicture(engine::Node* frame, ModalLayer* popup)
+float PuzzleResultPopup::addRankPicture(const PopupLayout& layout, ModalLayer* popup)
 {
-    float s = m_host.popupScale();
-    engine::Size size = frame->getContentSize();
+    float s = layout.scale();
     int rank = m_host.playedTurn().rank();
     char first[32], second[32];
     std::snprintf(first, sizeof first, "result_kobbo%d_1.png", rank);
     std::snprintf(second, sizeof second, "result_kobbo%d_2.png", rank);
     auto picture = Widgets::picture(first);
-    float pictureY = size.height - 60 * s - picture->getContentSize().height / 2;
-    picture->setPosition(engine::Point(size.width / 2, pictureY));
-    frame->addChild(picture.get(), 1);
+    float pictureY = layout.fromTop(60) - picture->getContentSize().height / 2;
+    layout.add(picture, engine::Point(layout.fromCentreX(), pictureY), 1);
     if (auto frames = PuzzleScene::animationOf({first, second}, 0.375f, 1)) {
         picture->runAction(engine::RepeatForever::create(frames));
     }
@@ -96,17 +96,15 @@ float PuzzleResultPopup::addRankPicture(engine::Node* frame, ModalLayer* popup)
     auto twitter = m_host.stageEndButton("twitter_btn.png", PuzzleScene::kTagShareTwitter, "_select");
     auto facebook = m_host.stageEndButton("facebook_btn.png", PuzzleScene::kTagShareFacebook, "_select");
     auto line = m_host.stageEndButton("line_btn.png", PuzzleScene::kTagShareLine, "_select");
-    auto shares = engine::Menu::create(twitter.get(), facebook.get(), line.get());
-    shares->alignItemsVerticallyWithPadding(8 * s);
-    shares->setPosition(engine::Point(
-        size.width / 2 + picture->getContentSize().width / 2 + 20 * s + twitter->getContentSize().width / 2, pictureY));
-    popup->addMenu(shares.get(), frame);
+    float sharesX =
+        layout.fromCentreX() + picture->getContentSize().width / 2 + 20 * s + twitter->getContentSize().width / 2;
+    layout.buttonColumn(popup, {twitter.get(), facebook.get(), line.get()}, engine::Point(sharesX, pictureY), 8 * s);
     return pictureY - picture->getContentSize().height / 2;
 }
 
-float PuzzleResultPopup::addFlags(engine::Node* frame, float top, bool animate)
+float PuzzleResultPopup::addFlags(const PopupLayout& layout, float top, bool animate)
 {
-    float s = m_host.popupScale();
+    float s = layout.scale();
     const StageInfo& stage = m_host.playedStage();
     const int tags[3] = {PuzzleScene::kTagFlagGreen, PuzzleScene::kTagFlagYellow, PuzzleScene::kTagFlagRed};
     const char* pictures[3] = {"result_flag_green.png", "result_flag_yellow.png", "result_flag_red.png"};
@@ -116,38 +114,33 @@ float PuzzleResultPopup::addFlags(engine::Node* frame, float top, bool animate)
         auto flag = Widgets::picture(pictures[i]);
         flag->setAnchorPoint(engine::Point(0.5f, 1));
         float w = flag->getContentSize().width + 20 * s;
-        flag->setPosition(engine::Point(frame->getContentSize().width / 2 + (i - 1) * w, top));
         flag->setColor(!animate && m_host.playedTurn().score() >= thresholds[i] ? kWhite : kDim);
-        frame->addChild(flag.get(), 1, tags[i]);
+        layout.add(flag, engine::Point(layout.fromCentreX() + (i - 1) * w, top), 1, tags[i]);
         height = std::max(height, flag->getContentSize().height);
         // What each flag asks for, so a dim one says how far the score fell short.
         auto need = Widgets::label(std::to_string(thresholds[i]), "Helvetica-Bold", 18 * s, kBrown);
-        need->setPosition(engine::Point(flag->getPosition().x, top - flag->getContentSize().height - 12 * s));
-        frame->addChild(need.get(), 1, PuzzleScene::kTagFlagScore + i);
+        layout.add(need, engine::Point(flag->getPosition().x, top - flag->getContentSize().height - 12 * s), 1,
+                   PuzzleScene::kTagFlagScore + i);
     }
     return height + 24 * s;
 }
 
-void PuzzleResultPopup::addScoreLine(ModalLayer* popup, engine::Node* frame, float y)
+void PuzzleResultPopup::addScoreLine(const PopupLayout& layout, ModalLayer* popup, float y)
 {
     // The caption at the left, the ranking button at the right end, the number right-aligned before it.
-    float s = m_host.popupScale();
+    float s = layout.scale();
     auto ranking = m_host.stageEndButton("ranking_button.png", PuzzleScene::kTagResultRanking, "_select");
-    float rankingX = frame->getContentSize().width - 40 * s - ranking->getContentSize().width / 2;
+    float rankingX = layout.fromRight(40) - ranking->getContentSize().width / 2;
     auto rankingMenu = engine::Menu::create(ranking.get());
     rankingMenu->setPosition(engine::Point(rankingX, y));
-    popup->addMenu(rankingMenu.get(), frame);
-    auto caption = Widgets::label(tr("分数："), "Helvetica", 40 * s, kBrown);
-    caption->setAnchorPoint(engine::Point(0, 0.5f));
-    float captionX = 50 * s;
-    caption->setPosition(engine::Point(captionX, y));
-    frame->addChild(caption.get(), 1);
+    popup->addMenu(rankingMenu.get(), layout.frame());
+    auto* caption =
+        layout.label(tr("分数："), "Helvetica", 40, kBrown, engine::Point(layout.fromLeft(50), y), kLeft, 1);
     auto value = Widgets::label("0", "Helvetica-Bold", 40 * s, kRed);
-    value->setAnchorPoint(engine::Point(1, 0.5f));
-    float valueRight = std::max(captionX + caption->getContentSize().width + 150 * s,
+    value->setAnchorPoint(kRight);
+    float valueRight = std::max(layout.fromLeft(50) + caption->getContentSize().width + 150 * s,
                                 rankingX - ranking->getContentSize().width / 2 - 15 * s);
-    value->setPosition(engine::Point(valueRight, y));
-    frame->addChild(value.get(), 1, PuzzleScene::kTagResultScore);
+    layout.add(value, engine::Point(valueRight, y), 1, PuzzleScene::kTagResultScore);
 }
 
 void PuzzleResultPopup::arrived(engine::Node* popup, bool animate)
@@ -293,29 +286,25 @@ void PuzzleResultPopup::openRanking()
 
 void PuzzleResultPopup::showReward()
 {
-    float s = m_host.popupScale();
     engine::Sprite* frame = nullptr;
     auto popup = m_host.createPopup("popupA.png", frame, PuzzleScene::kTagResultFrame);
-    engine::Size size = frame->getContentSize();
-    auto ribbon = Widgets::picture("ribbon_getclearitem.png");
-    ribbon->setPosition(engine::Point(size.width / 2, size.height));
-    frame->addChild(ribbon.get(), 2);
-    auto name = Widgets::label(m_host.playedStage().getName(), "Helvetica-Bold", 40 * s, kBrown);
-    name->setPosition(engine::Point(size.width / 2, size.height - 100 * s));
-    frame->addChild(name.get(), 1);
-    float y = addRewardItem(frame);
+    PopupLayout layout(frame, m_host.popupScale());
+    layout.add(Widgets::picture("ribbon_getclearitem.png"), engine::Point(layout.fromCentreX(), layout.size().height),
+               2);
+    layout.label(m_host.playedStage().getName(), "Helvetica-Bold", 40, kBrown,
+                 engine::Point(layout.fromCentreX(), layout.fromTop(100)), kCentred, 1);
+    float y = addRewardItem(layout);
     if (m_host.stageEnd().isFirstClearPaid()) {
-        addRewardPoints(frame, y);
+        addRewardPoints(layout, y);
     }
-    Popup::addTapHint(frame, s);
+    Popup::addTapHint(frame, layout.scale());
     popup->setTouchCB(this, &PuzzleResultPopup::rewardTapped);
     m_host.showPopup(popup.get(), PuzzleScene::kTagPopup, PuzzleScene::kZPopup, {});
 }
 
-float PuzzleResultPopup::addRewardItem(engine::Node* frame)
+float PuzzleResultPopup::addRewardItem(const PopupLayout& layout)
 {
-    float s = m_host.popupScale();
-    engine::Size size = frame->getContentSize();
+    float s = layout.scale();
     const StageInfo& stage = m_host.playedStage();
     auto item = Util::getClearItemInfoByStageNo(stage.getWorldNo(), stage.getAreaNo(), stage.getStageNo());
     char pictureName[40] = "gamaguchi.png";
@@ -323,33 +312,28 @@ float PuzzleResultPopup::addRewardItem(engine::Node* frame)
         std::snprintf(pictureName, sizeof pictureName,
                       item->getKind() == 1 ? "clearitem_%d.png" : "clearitem_pig%d_1.png", item->getItemNo());
     }
-    auto picture = Widgets::picture(pictureName);
-    float y = size.height / 2 + 20 * s;
-    picture->setPosition(engine::Point(size.width / 2, y));
-    frame->addChild(picture.get(), 1);
+    float y = layout.fromCentreY(20);
+    auto* picture = layout.add(Widgets::picture(pictureName), engine::Point(layout.fromCentreX(), y), 1);
     y -= picture->getContentSize().height / 2 + 25 * s;
     if (item) {
-        auto itemName = Widgets::label(item->getName(), "Helvetica-Bold", 35 * s, kBrown);
-        itemName->setPosition(engine::Point(size.width / 2, y));
-        frame->addChild(itemName.get(), 1);
+        auto* itemName = layout.label(item->getName(), "Helvetica-Bold", 35, kBrown,
+                                      engine::Point(layout.fromCentreX(), y), kCentred, 1);
         y -= itemName->getContentSize().height / 2 + 25 * s;
     }
     return y;
 }
 
-void PuzzleResultPopup::addRewardPoints(engine::Node* frame, float y)
+void PuzzleResultPopup::addRewardPoints(const PopupLayout& layout, float y)
 {
-    float s = m_host.popupScale();
+    float s = layout.scale();
     auto caption = Widgets::label(tr("通过奖励："), "Helvetica-Bold", 33 * s, kBrown);
     auto points =
         Widgets::label(std::to_string(m_host.playedStage().getBonusPoint()) + "pt", "Helvetica-Bold", 33 * s, kRed);
-    float left = (frame->getContentSize().width - caption->getContentSize().width - points->getContentSize().width) / 2;
-    caption->setAnchorPoint(engine::Point(0, 0.5f));
-    caption->setPosition(engine::Point(left, y));
-    points->setAnchorPoint(engine::Point(0, 0.5f));
-    points->setPosition(engine::Point(left + caption->getContentSize().width, y));
-    frame->addChild(caption.get(), 1);
-    frame->addChild(points.get(), 1);
+    float left = (layout.size().width - caption->getContentSize().width - points->getContentSize().width) / 2;
+    caption->setAnchorPoint(kLeft);
+    points->setAnchorPoint(kLeft);
+    layout.add(caption, engine::Point(left, y), 1);
+    layout.add(points, engine::Point(left + caption->getContentSize().width, y), 1);
 }
 
 void PuzzleResultPopup::rewardTapped(engine::Node* popup)

@@ -8,6 +8,7 @@ namespace engine {
 class Node;
 }
 class ModalLayer;
+class PopupLayout;
 class PuzzleStageEndHost;
 
 class PuzzleResultPopup : public engine::Ref {
@@ -46,14 +47,14 @@ public:
 
 private:
     engine::RefPtr<ModalLayer> build(bool animate);
-    float addRankPicture(engine::Node* frame, ModalLayer* popup);
-    float addFlags(engine::Node* frame, float top, bool animate);
-    void addScoreLine(ModalLayer* popup, engine::Node* frame, float y);
+    float addRankPicture(const PopupLayout& layout, ModalLayer* popup);
+    float addFlags(const PopupLayout& layout, float top, bool animate);
+    void addScoreLine(const PopupLayout& layout, ModalLayer* popup, float y);
     void finishCountUp(engine::Node* popup);
     void stopCountUp();
     void lightFlag(int tag, float delay, int nextStep);
-    float addRewardItem(engine::Node* frame);
-    void addRewardPoints(engine::Node* frame, float y);
+    float addRewardItem(const PopupLayout& layout);
+    void addRewardPoints(const PopupLayout& layout, float y);
 
     PuzzleStageEndHost& m_host;
 };
