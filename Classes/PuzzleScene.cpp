@@ -314,97 +314,18 @@ void PuzzleScene::setLimits()
     m_turn.setThresholds(m_stageInfo->getMinScore(), m_stageInfo->getMiddleScore(), m_stageInfo->getMaxScore());
 }
 
-namespace {
-
-// Where the score's right edge stands on the status bar, in design units from its left: just before "分数".
-constexpr float kScoreRight = 262;
-
-// Every counter on the heads-up display is a number, and numbers are red.
-const engine::Color3B& kNumberRed = GameColors::kWarning;
-
-} // namespace
-
 void PuzzleScene::createHud()
 {
-    engine::Size bg = m_background->getContentSize();
-    float top = (bg.height + m_winHeight) / 2;
-    float leftEdge = (bg.width - m_winWidth) / 2;
-    // The stop button takes the top left corner; the target bar stands under it.
-    float stopButtonSpace = 70 * m_uiScale;
-
-    auto target = Widgets::picture("mokuhyoscore_bar.png");
-    engine::Size targetSize = target->getContentSize();
-    target->setPosition(
-        engine::Point(leftEdge + 5 * m_uiScale + targetSize.width / 2, top - stopButtonSpace - targetSize.height / 2));
-    auto minScore = engine::Label::create(std::to_string(m_stageInfo->getMinScore()), "Helvetica", 30 * m_uiScale);
-    minScore->setAnchorPoint(engine::Point(1, 0.5f));
-    minScore->setColor(kNumberRed);
-    minScore->setPosition(engine::Point(targetSize.width - 10 * m_uiScale, targetSize.height / 2));
-    target->addChild(minScore);
-    target->setVisible(!m_isEndless);
-    m_background->addChild(target, 12);
-
-    auto bar = Widgets::picture("statusbar.png");
-    engine::Size barSize = bar->getContentSize();
-    float targetBottom = target->getPosition().y - targetSize.height / 2;
-    bar->setPosition(engine::Point(bg.width / 2, targetBottom - barSize.height / 2));
-    m_background->addChild(bar, 8, kTagStatusBar);
-    float left = bar->getPosition().x - barSize.width / 2;
-    float middle = bar->getPosition().y - 15 * m_uiScale;
-
     // The endless mode never counts moves; its label keeps the counter's starting value.
     std::string moves = isTimed() ? "Free" : std::to_string(m_isEndless ? 0 : m_turn.remainMove());
-    auto moveLabel = engine::Label::create(moves, "Helvetica", 40 * m_uiScale);
-    moveLabel->setAnchorPoint(engine::Point(0, 0.5f));
-    moveLabel->setColor(kNumberRed);
-    moveLabel->setPosition(engine::Point(left + 70 * m_uiScale, middle));
-    m_background->addChild(moveLabel, 14, kTagMoveLabel);
-
-    // The score stands beside its caption, above the score line: on the line's row a long number would cover it.
-    auto scoreLabel = engine::Label::create(std::to_string(m_turn.score()), "Helvetica", 34 * m_uiScale);
-    scoreLabel->setAnchorPoint(engine::Point(1, 0.5f));
-    scoreLabel->setColor(kNumberRed);
-    scoreLabel->setPosition(engine::Point(left + kScoreRight * m_uiScale, middle + 38 * m_uiScale));
-    m_background->addChild(scoreLabel, 15, kTagScoreLabel);
-
-    auto clock = Widgets::picture("time.png");
-    engine::Size clockSize = clock->getContentSize();
-    clock->setPosition(
-        engine::Point(target->getPosition().x + targetSize.width / 2 + clockSize.width / 2, target->getPosition().y));
-    auto clockLabel = engine::Label::create("", "Helvetica", 30 * m_uiScale);
-    clockLabel->setColor(kNumberRed);
-    // The clock face fills a square at the picture's left; the time is centred in the rest.
-    clockLabel->setPosition(engine::Point((clockSize.height + clockSize.width) / 2, clockSize.height / 2));
-    clock->addChild(clockLabel, 16, kTagClockLabel);
-    clock->setVisible(isTimed());
-    m_background->addChild(clock, 12, kTagClock);
+    m_hud.build(m_background, m_uiScale,
+                PuzzleHud::Start{m_stageInfo->getMinScore(), m_isEndless, isTimed(), moves, m_turn.score()});
     updateClockLabel();
-
-    auto line = engine::Scale9Sprite::createWithSpriteFrameName("scorebar.png");
-    if (line) {
-        line->setAnchorPoint(engine::Point(0, 0));
-        line->setPosition(engine::Point(barSize.width / 2 - 20 * m_uiScale, barSize.height / 2 - 25 * m_uiScale));
-        bar->addChild(line, 1, kTagScoreLine);
-    }
 }
 
 void PuzzleScene::updateScoreLabel()
 {
-    auto* label = dynamic_cast<engine::Label*>(m_background->getChildByTag(kTagScoreLabel));
-    if (!label) {
-        return;
-    }
-    label->setString(std::to_string(m_turn.score()));
-    if (m_turn.score() > 99999999) {
-        label->setFontSize(28 * m_uiScale);
-    } else if (m_turn.score() > 9999999) {
-        label->setFontSize(31 * m_uiScale);
-    }
-    // The right edge stays put however long the number grows.
-    engine::Node* bar = m_background->getChildByTag(kTagStatusBar);
-    float left = bar->getPosition().x - bar->getContentSize().width / 2;
-    label->setAnchorPoint(engine::Point(1, 0.5f));
-    label->setPosition(engine::Point(left + kScoreRight * m_uiScale, label->getPosition().y));
+    m_hud.showScore(m_turn.score());
     drawScoreLine();
 }
 

@@ -14,6 +14,7 @@
 #include "Classes/Popup.h"
 #include "Classes/PuzzleBoard.h"
 #include "Classes/PuzzleGameOverPopups.h"
+#include "Classes/PuzzleHud.h"
 #include "Classes/PuzzleItemBar.h"
 #include "Classes/PuzzleItemQueue.h"
 #include "Classes/PuzzleLesson.h"
@@ -47,6 +48,7 @@ class PuzzleScene : public engine::Layer,
                     public PuzzleItemTags,
                     public PuzzleLessonTags,
                     public PuzzleMenuTags,
+                    public PuzzleHudTags,
                     private PuzzleStageEndHost {
 public:
     // Why a stage was lost.
@@ -65,9 +67,6 @@ public:
 
     // Node tags on the scene layer and the background.
     static constexpr int kTagBackground = 1;
-    static constexpr int kTagStatusBar = 6;
-    static constexpr int kTagMoveLabel = 9;
-    static constexpr int kTagScoreLabel = 10;
     static constexpr int kTagPopup = 18;
     static constexpr int kTagBoardView = 31;
     static constexpr int kTagGoalBox = 100;       // + kind
@@ -75,10 +74,7 @@ public:
     static constexpr int kTagCountdownBadge = 86; // child of a countdown pig
     static constexpr int kActionTagBlink = 16;
     static constexpr int kTagShuffleMessage = 13;
-    static constexpr int kTagClock = 14;
-    static constexpr int kTagClockLabel = 15; // child of the clock
-    static constexpr int kTagFunba = 33;      // the poop collector
-    static constexpr int kTagScoreLine = 55;  // child of the status bar
+    static constexpr int kTagFunba = 33; // the poop collector
 
     // Draw order on the board layer.
     static constexpr int kZCell = 4;
@@ -678,6 +674,7 @@ private:
     int m_stageNo = 0;
     int m_blockKindCount = 0;
     PuzzleTurn m_turn;
+    PuzzleHud m_hud;
     float m_idleTime = 0;
     float m_bombDelay = 0;
     float m_removeDuration = 0.5f;

@@ -293,9 +293,7 @@ void PuzzleScene::applyItem(int itemNo)
     }
     case 3:
         m_turn.setRemainMove(5);
-        if (auto* label = dynamic_cast<engine::Label*>(m_background->getChildByTag(kTagMoveLabel))) {
-            label->setString("5");
-        }
+        m_hud.showMoves("5");
         break;
     case 4:
         m_turn.setRemainTime(30);

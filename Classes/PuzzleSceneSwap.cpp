@@ -232,9 +232,7 @@ void PuzzleScene::spendMove()
 {
     m_turn.spendMove();
     if (m_turn.isMoveLimited()) {
-        if (auto* label = dynamic_cast<engine::Label*>(m_background->getChildByTag(kTagMoveLabel))) {
-            label->setString(std::to_string(m_turn.remainMove()));
-        }
+        m_hud.showMoves(std::to_string(m_turn.remainMove()));
     }
 }
 

@@ -141,29 +141,11 @@ void PuzzleScene::countDown(float)
     unschedule(&PuzzleScene::countDown);
 }
 
-void PuzzleScene::updateClockLabel()
-{
-    engine::Node* clock = m_background->getChildByTag(kTagClock);
-    auto* label = clock ? dynamic_cast<engine::Label*>(clock->getChildByTag(kTagClockLabel)) : nullptr;
-    if (label) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%02d:%02d", m_turn.remainTime() / 60, m_turn.remainTime() % 60);
-        label->setString(text);
-    }
-}
+void PuzzleScene::updateClockLabel() { m_hud.showTime(m_turn.remainTime()); }
 
 int PuzzleScene::scoreLineUnits(int score) const { return m_turn.scoreLineUnits(score); }
 
-void PuzzleScene::drawScoreLine()
-{
-    engine::Node* bar = m_background->getChildByTag(kTagStatusBar);
-    engine::Node* line = bar ? bar->getChildByTag(kTagScoreLine) : nullptr;
-    int units = scoreLineUnits(m_turn.score());
-    engine::SpriteFrame* picture = engine::SpriteFrameCache::getInstance()->spriteFrameByName("scorebar.png");
-    if (line && picture && units > 0) {
-        line->setContentSize(engine::Size(units * picture->getOriginalSize().width, line->getContentSize().height));
-    }
-}
+void PuzzleScene::drawScoreLine() { m_hud.showScoreLine(scoreLineUnits(m_turn.score())); }
 
 void PuzzleScene::showShuffleMessage()
 {
