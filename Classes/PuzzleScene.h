@@ -594,7 +594,6 @@ private:
     void changeToBonusKind(BlockSprite* partner, kBlock kind, bool reportWhenDone);
     void endClearBonus();
     bool isTimed() const;
-    bool isTaskDone();
     bool isGoalReached();
     void continuePlay();
     void updateClockLabel();

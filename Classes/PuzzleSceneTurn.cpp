@@ -61,20 +61,6 @@ void PuzzleScene::runClearBonusStep()
 
 bool PuzzleScene::isTimed() const { return !m_isEndless && m_stageInfo->getTime() >= 1; }
 
-bool PuzzleScene::isTaskDone()
-{
-    switch (m_stageInfo->getClearMethod()) {
-    case kClearMethodDelPig:
-        return !isDelPig();
-    case kClearMethodFence:
-        return !isFence();
-    case kClearMethodOri:
-        return !isOriPig();
-    default:
-        return true;
-    }
-}
-
 bool PuzzleScene::isGoalReached()
 {
     if (m_isEndless || !m_turn.isTargetReached()) {
@@ -84,7 +70,7 @@ bool PuzzleScene::isGoalReached()
     case kClearMethodDelPig:
     case kClearMethodFence:
     case kClearMethodOri:
-        return isTaskDone();
+        return isClearTaskDone();
     default:
         // A score is only judged once the play is over.
         return m_turn.remainMove() == 0 || (isTimed() && m_turn.remainTime() == 0);
@@ -133,7 +119,7 @@ void PuzzleScene::countDown(float)
     if (isRemoveBlocks() || m_isRemoveExec || isBlockMoving()) {
         return;
     }
-    if (m_turn.isTargetReached() && isTaskDone()) {
+    if (m_turn.isTargetReached() && isClearTaskDone()) {
         doClear();
     } else {
         showOverLabel(kGameOverTimeUp);
