@@ -201,7 +201,7 @@ protected:
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/grumbo-crash-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        makeTemplate(root + "/template");
+        ASSERT_NO_FATAL_FAILURE(makeTemplate(root + "/template"));
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -210,9 +210,10 @@ protected:
     {
         fs::create_directories(dir + "/assets");
         fs::create_directories(dir + "/data");
-        execOn(dir + "/assets/data.db",
-               "CREATE TABLE clear_item(no integer, world_no integer, area_no integer, stage_no integer, kind integer,"
-               " name text, detail text); INSERT INTO clear_item VALUES(4, 1, 1, 2, 1, 'bell', 'a/bell');");
+        ASSERT_NO_FATAL_FAILURE(execOn(
+            dir + "/assets/data.db",
+            "CREATE TABLE clear_item(no integer, world_no integer, area_no integer, stage_no integer, kind integer,"
+            " name text, detail text); INSERT INTO clear_item VALUES(4, 1, 1, 2, 1, 'bell', 'a/bell');"));
         int status = inChild([dir] {
             startGameIn(dir);
             engine::UserDefault* store = engine::UserDefault::getInstance();

@@ -150,7 +150,7 @@ TEST_F(ClearTest, MovesLeftBecomeOneBonusMatchMoreThanTheirNumberOnlyOnTaskStage
         row.clearMethod = c.clearMethod;
         row.moves = c.moves;
         row.time = c.time;
-        startEasyStage(row, c.clearMethod == 2 ? kCageLine : kPlainLine);
+        ASSERT_NO_FATAL_FAILURE(startEasyStage(row, c.clearMethod == 2 ? kCageLine : kPlainLine));
         drag(3, 0, 2, 0);
         ASSERT_TRUE(settle());
         if (c.clearMethod == 1) {
@@ -204,7 +204,7 @@ TEST_F(ClearTest, BannerSlidesInStaysTwoSecondsAndLeavesBeforeTheBonusOrTheResul
         StageRow row;
         row.clearMethod = 2;
         row.moves = c.moves;
-        startEasyStage(row, kCageLine);
+        ASSERT_NO_FATAL_FAILURE(startEasyStage(row, kCageLine));
         ASSERT_TRUE(clearWithOneSwap());
         engine::RefPtr<engine::Node> frame(bannerFrame());
         ASSERT_NE(frame, nullptr) << "the banner shows at the clear";
@@ -235,7 +235,7 @@ TEST_F(ClearTest, BonusMatchesShrinkAtAQuarterOfThePlayTime)
     StageRow row;
     row.clearMethod = 2;
     row.moves = 2;
-    startEasyStage(row, kCageLine);
+    ASSERT_NO_FATAL_FAILURE(startEasyStage(row, kCageLine));
     ASSERT_TRUE(clearWithOneSwap());
     ASSERT_TRUE(framewait::runUntil("the clear bonus", 5, [&] { return hasCall("doClearBonus"); }));
     engine::RefPtr<BlockSprite> flagged;
@@ -292,7 +292,7 @@ TEST_F(ClearTest, ClearBooksTheClearItemFirstClearPointsAndProgressOnce)
         StageRow row;
         row.clearMethod = 2;
         row.moves = 1;
-        startEasyStage(row, kCageLine);
+        ASSERT_NO_FATAL_FAILURE(startEasyStage(row, kCageLine));
         ASSERT_TRUE(clearWithOneSwap());
         // Everything is booked with the final score: a stop during the banner leaves the stage as it was.
         EXPECT_EQ(Util::getPoint(), 1000) << "the points wait for the stored score";
@@ -325,7 +325,7 @@ TEST_F(ClearTest, ClearReturnsTheStartsLifeOnlyBelowFive)
         StageRow row;
         row.clearMethod = 2;
         row.moves = 1;
-        startEasyStage(row, kCageLine);
+        ASSERT_NO_FATAL_FAILURE(startEasyStage(row, kCageLine));
         EXPECT_EQ(Util::getLife(), c.before - 1) << "starting takes one";
         ASSERT_TRUE(clearWithOneSwap());
         EXPECT_EQ(Util::getLife(), c.before - 1) << "given back with the result, not before";

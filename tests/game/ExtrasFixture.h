@@ -40,8 +40,8 @@ protected:
                                   "items.plist", "clear_items.plist", "sp_items.plist", "pigfront.plist"}) {
             ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) << sheet;
         }
-        createGameTables();
-        createUserTables();
+        ASSERT_NO_FATAL_FAILURE(createGameTables());
+        ASSERT_NO_FATAL_FAILURE(createUserTables());
         engine::Clock::set(kNow);
         store()->setBoolForKey("sound", false);
     }
@@ -147,11 +147,11 @@ protected:
     // The shop's catalogue: items 1 to 9 with their prices.
     void addItems()
     {
-        execData(
+        ASSERT_NO_FATAL_FAILURE(execData(
             "INSERT INTO item VALUES(1, '生命全回复', 150, '生命回到5个'), (2, '粪便吸尘器', 100, '吸走粪'),"
             " (3, '再走5步', 120, '步数变回5步'), (4, '再来30秒', 120, '时间变回30秒'),"
             " (5, '小猪货车', 80, '拉走一只猪'), (6, '野猪哨子', 90, '变成野猪'), (7, '大黑口哨', 110, '变成大黑'),"
-            " (8, '金罐魔法', 140, '变成金罐'), (9, '50点数', 0, '50点数')");
+            " (8, '金罐魔法', 140, '变成金罐'), (9, '50点数', 0, '50点数')"));
     }
 
     static constexpr int64_t kNow = 1709251198; // 2024-02-29 23:59:58 UTC

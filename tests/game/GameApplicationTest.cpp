@@ -58,7 +58,7 @@ protected:
             writeSheet(assets + "SD/", name, "sd_" + name.substr(0, name.size() - 6) + ".png");
             writeSheet(assets + "HD/", name, "hd_" + name.substr(0, name.size() - 6) + ".png");
         }
-        execAsset("CREATE TABLE stage(no integer);");
+        ASSERT_NO_FATAL_FAILURE(execAsset("CREATE TABLE stage(no integer);"));
     }
     void TearDown() override
     {

@@ -48,7 +48,7 @@ void GameDataFixture::execOn(const std::string& path, const std::string& sql)
 
 void GameDataFixture::createGameTables()
 {
-    execData(
+    ASSERT_NO_FATAL_FAILURE(execData(
         "CREATE TABLE stage(no integer, name text, name_kana text, world_no integer, area_no integer, stage_no integer,"
         " stage_kind integer, stage_size integer, clear_method integer, block_kind integer, fence integer,"
         " unchi integer, ori integer, hard_block integer, infl integer, blank_cell integer, oldpig_count integer,"
@@ -67,19 +67,20 @@ void GameDataFixture::createGameTables()
         "CREATE TABLE item(no integer, name text, price integer, detail text);"
         "CREATE TABLE clear_item(no integer, world_no integer, area_no integer, stage_no integer, kind integer,"
         " name text, detail text);"
-        "CREATE TABLE sp_item(no integer, world_no integer, area_no integer, name text, detail text);");
+        "CREATE TABLE sp_item(no integer, world_no integer, area_no integer, name text, detail text);"));
 }
 
 void GameDataFixture::addStage(const StageRow& r) { execData(stageInsertSql(r)); }
 
 void GameDataFixture::createUserTables()
 {
-    execUser("CREATE TABLE user_item(no integer not null primary key,item_no integer, sum integer);"
-             "CREATE TABLE user_clear_item(no integer not null primary key,world_no integer,area_no integer,"
-             " stage_no integer);"
-             "CREATE TABLE user_score(no integer not null primary key,world_no integer, area_no integer,"
-             " stage_no integer, score integer, is_upload integer);"
-             "CREATE TABLE user_sp_item(no integer not null primary key,world_no integer,area_no integer);");
+    ASSERT_NO_FATAL_FAILURE(
+        execUser("CREATE TABLE user_item(no integer not null primary key,item_no integer, sum integer);"
+                 "CREATE TABLE user_clear_item(no integer not null primary key,world_no integer,area_no integer,"
+                 " stage_no integer);"
+                 "CREATE TABLE user_score(no integer not null primary key,world_no integer, area_no integer,"
+                 " stage_no integer, score integer, is_upload integer);"
+                 "CREATE TABLE user_sp_item(no integer not null primary key,world_no integer,area_no integer);"));
 }
 
 int GameDataFixture::queryInt(const std::string& path, const std::string& sql)

@@ -40,7 +40,7 @@ public:
     // Starts a stage of world 1 area `area` drawn from the picture.
     void startIn(int area, const StageRow& row, const std::string& picture)
     {
-        clearStages();
+        ASSERT_NO_FATAL_FAILURE(clearStages());
         ASSERT_NO_FATAL_FAILURE(writeStage(row, picture));
         for (const char* table : {"stage", "ori", "unchi", "infl", "fence", "blankcell", "oldpig", "pigpos"}) {
             ASSERT_NO_FATAL_FAILURE(exec(std::string("UPDATE ") + table + " SET area_no = " + std::to_string(area)));
@@ -232,7 +232,7 @@ TEST_F(ItemsTest, ItemTwoCollectsEveryPoop)
 TEST_F(ItemsTest, ItemTwoIsRefusedWithNoPoopOnTheBoard)
 {
     setStock(2, 1);
-    clearStages();
+    ASSERT_NO_FATAL_FAILURE(clearStages());
     ASSERT_NO_FATAL_FAILURE(writeStage(StageRow{}, kPlayable));
     ASSERT_NO_FATAL_FAILURE(exec("UPDATE stage SET unchi = 1, area_no = 2"));
     ASSERT_NO_FATAL_FAILURE(exec("UPDATE pigpos SET area_no = 2"));
@@ -333,7 +333,7 @@ TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
         StageRow row;
         switch (c.when) {
         case kBeforePlay:
-            clearStages();
+            ASSERT_NO_FATAL_FAILURE(clearStages());
             ASSERT_NO_FATAL_FAILURE(writeStage(row, picture));
             for (const char* table : {"stage", "ori", "pigpos"}) {
                 ASSERT_NO_FATAL_FAILURE(exec(std::string("UPDATE ") + table + " SET area_no = 2"));
@@ -359,7 +359,7 @@ TEST_F(ItemsTest, ItemsAreRefusedWhileTheBoardCannotTakeThem)
             break;
         case kCleared:
             row.clearMethod = 2;
-            clearStages();
+            ASSERT_NO_FATAL_FAILURE(clearStages());
             ASSERT_NO_FATAL_FAILURE(writeStage(row, picture));
             ASSERT_NO_FATAL_FAILURE(exec("UPDATE stage SET min_score = 100"));
             for (const char* table : {"stage", "ori", "pigpos"}) {

@@ -310,7 +310,7 @@ TEST_F(LoadingSceneTest, RegistrationThatCannotBeStoredSendsNothing)
     scenekit::run(1.1);
     ASSERT_NE(nameModal(), nullptr);
     engine::FileUtils::setWriteHook([](const char*, const std::string&) { return false; });
-    type("kobo");
+    ASSERT_NO_FATAL_FAILURE(type("kobo"));
     pressOk();
     scenekit::run(1.0);
     engine::FileUtils::setWriteHook(nullptr);

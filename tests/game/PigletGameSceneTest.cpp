@@ -31,7 +31,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        addItems();
+        ASSERT_NO_FATAL_FAILURE(addItems());
         Util::setLife(5);
         Util::setPoint(100);
     }

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         GameDataFixture::SetUp();
-        createUserTables();
+        ASSERT_NO_FATAL_FAILURE(createUserTables());
         store()->setIntegersForKeys({{"point", 100}, {"clear_stage", 1}});
         Util::setUserItem(3, 2);
         SaveNotice::clear();
@@ -73,7 +73,8 @@ TEST_F(ProgressChange, CommitReachesBothFiles)
 
 TEST_F(ProgressChange, RefusedByAppDbLeavesBothFilesAndMemoryAsBefore)
 {
-    execUser("CREATE TRIGGER refuse BEFORE INSERT ON user_clear_item BEGIN SELECT RAISE(ABORT, 'full'); END;");
+    ASSERT_NO_FATAL_FAILURE(
+        execUser("CREATE TRIGGER refuse BEFORE INSERT ON user_clear_item BEGIN SELECT RAISE(ABORT, 'full'); END;"));
     int shown = SaveNotice::shownCount();
     EXPECT_FALSE(stageTwoCleared().commit());
     expectBefore("in memory");
@@ -106,7 +107,8 @@ TEST_F(ProgressChange, StopBetweenTheFilesIsFinishedOnceAtTheNextStart)
         bool rowsAlreadyIn;
     } cases[] = {{1, false}, {2, true}};
     for (const auto& c : cases) {
-        execUser("DELETE FROM user_score; DELETE FROM user_clear_item; DELETE FROM user_item;");
+        ASSERT_NO_FATAL_FAILURE(
+            execUser("DELETE FROM user_score; DELETE FROM user_clear_item; DELETE FROM user_item;"));
         ASSERT_TRUE(Util::setUserItem(3, 2));
         store()->commit(
             {{"point", "140"}, {"clear_stage", "2"}, {"pending_change", "b 1 1 2 700;c 1 1 2 0;s 3 1 0 0;"}});
@@ -128,7 +130,7 @@ TEST_F(ProgressChange, StopBetweenTheFilesIsFinishedOnceAtTheNextStart)
 TEST_F(ProgressChange, ChangeIsRefusedWhileAnEarlierOneCannotBeFinished)
 {
     store()->commit({{"pending_change", "s 3 7 0 0;"}});
-    execUser("DROP TABLE user_item");
+    ASSERT_NO_FATAL_FAILURE(execUser("DROP TABLE user_item"));
     EXPECT_FALSE(Progress().setInt("point", 1).setStock(4, 1).commit());
     EXPECT_EQ(store()->getIntegerForKey("point"), 100);
     EXPECT_TRUE(Progress().setInt("life", 3).commit()) << "a change of the store alone does not wait";
@@ -185,7 +187,8 @@ TEST_F(StageClear, FirstClearBooksScorePointsMarkAndLifeTogether)
 TEST_F(StageClear, UnstoredClearPaysNothingOnAnyReplay)
 {
     Util::setLife(3);
-    execUser("CREATE TRIGGER refuse BEFORE INSERT ON user_score BEGIN SELECT RAISE(ABORT, 'locked'); END;");
+    ASSERT_NO_FATAL_FAILURE(
+        execUser("CREATE TRIGGER refuse BEFORE INSERT ON user_score BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
     for (int replay = 0; replay < 3; ++replay) {
         StageClearRecord::Outcome outcome = StageClearRecord::store(*stageTwo(), 2, 700);
         EXPECT_FALSE(outcome.stored || outcome.highScore || outcome.firstClearPaid) << replay;

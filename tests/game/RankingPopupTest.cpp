@@ -25,8 +25,8 @@ protected:
         OnlineFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        createGameTables();
-        addStage({.no = 2, .world = 1, .area = 1, .stage = 2});
+        ASSERT_NO_FATAL_FAILURE(createGameTables());
+        ASSERT_NO_FATAL_FAILURE(addStage({.no = 2, .world = 1, .area = 1, .stage = 2}));
         store()->setIntegerForKey("stage_no", 2);
         store()->setStringForKey("name", "alice");
         parent = runPlainScene();

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         GameDataFixture::SetUp();
-        createUserTables();
+        ASSERT_NO_FATAL_FAILURE(createUserTables());
         engine::UserDefault::getInstance()->setIntegerForKey("uno", 7);
     }
     void TearDown() override

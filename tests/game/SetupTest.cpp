@@ -336,22 +336,21 @@ TEST_F(BoardTest, EndlessModeDealsFourFiveOrSixKinds)
 
 TEST_F(BoardTest, SameClockGivesTheSameDeal)
 {
-    auto deal = [&] {
+    auto deal = [&](std::vector<int>& kinds) {
         engine::Clock::set(1234567890);
-        startStage(StageRow{}, "");
-        std::vector<int> kinds;
+        ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, ""));
         for (int x = 0; x < PuzzleBoard::kSize; x++) {
             for (int y = 0; y < PuzzleBoard::kSize; y++) {
                 kinds.push_back(kindAt(x, y));
             }
         }
         stopScene();
-        return kinds;
     };
-    auto first = deal();
-    ASSERT_FALSE(HasFatalFailure());
+    std::vector<int> first, second;
+    ASSERT_NO_FATAL_FAILURE(deal(first));
     ASSERT_NO_FATAL_FAILURE(exec("DELETE FROM stage"));
-    EXPECT_EQ(deal(), first);
+    ASSERT_NO_FATAL_FAILURE(deal(second));
+    EXPECT_EQ(second, first);
 }
 
 TEST_F(BoardTest, DumpWritesStageScoreMovesAndKindsByColumn)

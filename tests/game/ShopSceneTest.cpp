@@ -20,7 +20,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        addItems();
+        ASSERT_NO_FATAL_FAILURE(addItems());
     }
 
     std::string pointLabel() const
@@ -62,7 +62,7 @@ TEST_F(ShopSceneTest, PurchasesPayAndBookOnlyWhatTheBalanceCovers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        execUser("DELETE FROM user_item");
+        ASSERT_NO_FATAL_FAILURE(execUser("DELETE FROM user_item"));
         Util::setPoint(c.points);
         Util::setLife(c.life);
         int64_t lastUpdate = 1700000000;
@@ -94,11 +94,11 @@ TEST_F(ShopSceneTest, PurchasesPayAndBookOnlyWhatTheBalanceCovers)
 
 TEST_F(ShopSceneTest, AnItemTheCatalogueDoesNotListIsNotSold)
 {
-    execUser("DELETE FROM user_item");
-    execData("DELETE FROM item WHERE no = 5");
+    ASSERT_NO_FATAL_FAILURE(execUser("DELETE FROM user_item"));
+    ASSERT_NO_FATAL_FAILURE(execData("DELETE FROM item WHERE no = 5"));
     Util::setPoint(500);
     ASSERT_TRUE(start<ShopScene>());
-    openItem(5);
+    ASSERT_NO_FATAL_FAILURE(openItem(5));
     ASSERT_TRUE(tap(ShopScene::kTagYes));
     EXPECT_EQ(Util::getPoint(), 500) << "no price is not a price of 0";
     EXPECT_EQ(stock(5), -1);

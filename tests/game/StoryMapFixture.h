@@ -61,9 +61,9 @@ protected:
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
         engine::Clock::set(kNow);
-        createGameTables();
-        createUserTables();
-        writeCatalogue();
+        ASSERT_NO_FATAL_FAILURE(createGameTables());
+        ASSERT_NO_FATAL_FAILURE(createUserTables());
+        ASSERT_NO_FATAL_FAILURE(writeCatalogue());
         m_server = std::make_unique<testservers::FakeServer>();
         m_server->answer("", 60);
         ASSERT_TRUE(ServerRequest::setBaseUrl(m_server->url()));
@@ -140,7 +140,7 @@ protected:
                " next_together, image_file, tag, name, fukidashi, message) VALUES"
                " (1, 1, 1, 1, 0, 0, 0, 0, 0, 'chara01_1.png', 1, 'name', 0, '你好'),"
                " (1, 2, 2, 1, 0, 0, 0, 0, 0, 'chara01_1.png', 1, 'name', 0, '你好');COMMIT;";
-        execData(sql);
+        ASSERT_NO_FATAL_FAILURE(execData(sql));
     }
 
     // Stores a best score for a stage by global number.

@@ -196,7 +196,7 @@ TEST_F(StoryMapNoticeTest, AreaJustCompletedIsAnnouncedBeforeTheWalk)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        execUser("DELETE FROM user_sp_item; DELETE FROM user_score;");
+        ASSERT_NO_FATAL_FAILURE(execUser("DELETE FROM user_sp_item; DELETE FROM user_score;"));
         completeArea(c.world, c.completeArea);
         store()->setIntegerForKey("clear_stage", c.clear);
         buildMap(c.world);

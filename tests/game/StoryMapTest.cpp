@@ -209,7 +209,8 @@ TEST_F(StoryMapTest, NewStageWalksTheMarkerThenOpensItsPopup)
 TEST_F(StoryMapTest, TheWalkKeepsTheStageLeftAndTheStageReachedInSight)
 {
     // Nodes about 300 apart, as the first area's are: at 1.5 times the walk would not fit in the window.
-    execData("UPDATE stage SET pos_x = 100 + (no - 1) * 300, pos_y = 300 + (no % 2) * 50 WHERE no <= 4");
+    ASSERT_NO_FATAL_FAILURE(
+        execData("UPDATE stage SET pos_x = 100 + (no - 1) * 300, pos_y = 300 + (no % 2) * 50 WHERE no <= 4"));
     for (int clear = 1; clear <= 3; clear++) {
         SCOPED_TRACE(clear);
         store()->setIntegerForKey("clear_stage", clear);
@@ -233,8 +234,9 @@ TEST_F(StoryMapTest, TheWalkKeepsTheStageLeftAndTheStageReachedInSight)
 TEST_F(StoryMapTest, MarkerWalkTakesAtMostTwoSecondsWhateverTheDistance)
 {
     // Stage 4 on the far side of the map: at 50 points a second the walk would take over 20 s.
-    execData("UPDATE stage SET pos_x = 2400, pos_y = 2400 WHERE no = 4; UPDATE stage SET pos_x = 100, pos_y = 100"
-             " WHERE no = 3");
+    ASSERT_NO_FATAL_FAILURE(
+        execData("UPDATE stage SET pos_x = 2400, pos_y = 2400 WHERE no = 4; UPDATE stage SET pos_x = 100, pos_y = 100"
+                 " WHERE no = 3"));
     store()->setIntegerForKey("clear_stage", 3);
     buildMap(1);
     m_map->showNewStage(4);

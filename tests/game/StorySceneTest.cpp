@@ -45,8 +45,8 @@ protected:
     // Replaces every script with one script of these lines.
     void writeScript(int world, int area, int stage, bool isStart, const std::vector<Line>& lines)
     {
-        execData("DELETE FROM story");
-        addScript(world, area, stage, isStart, lines);
+        ASSERT_NO_FATAL_FAILURE(execData("DELETE FROM story"));
+        ASSERT_NO_FATAL_FAILURE(addScript(world, area, stage, isStart, lines));
     }
 
     void addScript(int world, int area, int stage, bool isStart, const std::vector<Line>& lines)
@@ -61,7 +61,7 @@ protected:
                           "(%d, %d, %d, %d, %d, %d, 0, %d, %d, '%s', %d, 'name%d', %d, '%s')",
                           world, area, stage, isStart ? 1 : 0, l.pos, l.marginX, l.move, l.together,
                           l.image.empty() ? image : l.image.c_str(), l.tag, l.tag, l.fukidashi, l.message.c_str());
-            execData(sql);
+            ASSERT_NO_FATAL_FAILURE(execData(sql));
         }
     }
 
@@ -116,13 +116,13 @@ const char* kFirst = "第一句";
 
 TEST_F(StorySceneTest, CharactersEnterAndLeaveOnBothSidesAndTapsWaitForTheirMoves)
 {
-    writeScript(1, 1, 1, true,
-                {{0, 0, 2, 0, 1, 0, ""}, // enters from the left
-                 {1, 0, 1, 0, 2, 0, ""}, // enters from the right
-                 {1, 0, 0, 0, 2, 0, "来了"},
-                 {0, 0, 4, 0, 1, 0, ""},                // leaves to the left
-                 {1, 0, 3, 0, 2, 0, ""},                // leaves to the right
-                 {0, 30, 0, 0, 3, 0, "我一直在这里"}}); // never moved: starts where it rests
+    ASSERT_NO_FATAL_FAILURE(writeScript(1, 1, 1, true,
+                                        {{0, 0, 2, 0, 1, 0, ""}, // enters from the left
+                                         {1, 0, 1, 0, 2, 0, ""}, // enters from the right
+                                         {1, 0, 0, 0, 2, 0, "来了"},
+                                         {0, 0, 4, 0, 1, 0, ""},                 // leaves to the left
+                                         {1, 0, 3, 0, 2, 0, ""},                 // leaves to the right
+                                         {0, 30, 0, 0, 3, 0, "我一直在这里"}})); // never moved: starts where it rests
     start(1, 1, 1, true);
     const float winWidth = Director::getInstance()->getWinSize().width;
     EXPECT_FLOAT_EQ(character(1)->getPositionX(), -restX(1, 0)) << "a left entrance starts at the mirror of its rest";
@@ -132,13 +132,13 @@ TEST_F(StorySceneTest, CharactersEnterAndLeaveOnBothSidesAndTapsWaitForTheirMove
 
     // Taps on the box while someone walks in do nothing: the walk itself moves the script on.
     run(0.6);
-    tapBox();
-    tapBox();
+    ASSERT_NO_FATAL_FAILURE(tapBox());
+    ASSERT_NO_FATAL_FAILURE(tapBox());
     EXPECT_EQ(story->getRemainingLineCount(), 5u);
     run(1.0);
     EXPECT_FLOAT_EQ(character(1)->getPositionX(), restX(1, 0));
     EXPECT_EQ(story->getRemainingLineCount(), 4u) << "the second entrance started by itself";
-    tapBox();
+    ASSERT_NO_FATAL_FAILURE(tapBox());
     run(1.6);
     EXPECT_FLOAT_EQ(character(2)->getPositionX(), restX(2, 1));
     EXPECT_EQ(message(), "name2：\n来了");
@@ -146,7 +146,7 @@ TEST_F(StorySceneTest, CharactersEnterAndLeaveOnBothSidesAndTapsWaitForTheirMove
     EXPECT_TRUE(arrowMenu()->isVisible());
     EXPECT_EQ(story->getRemainingLineCount(), 3u);
 
-    tapBox();
+    ASSERT_NO_FATAL_FAILURE(tapBox());
     EXPECT_FALSE(box()->isVisible()) << "an exit hides the message box";
     EXPECT_EQ(message(), "");
     run(1.6);
@@ -155,16 +155,16 @@ TEST_F(StorySceneTest, CharactersEnterAndLeaveOnBothSidesAndTapsWaitForTheirMove
     EXPECT_FLOAT_EQ(character(2)->getPositionX(), bgWidth() + width(2));
     EXPECT_EQ(message(), "name3：\n我一直在这里");
     EXPECT_FALSE(story->isEnded());
-    tapBox();
+    ASSERT_NO_FATAL_FAILURE(tapBox());
     EXPECT_TRUE(story->isEnded());
     EXPECT_EQ(settle(), "PuzzleScene");
 }
 
 TEST_F(StorySceneTest, TheSpeakerIsLitAndEveryoneElseDimmed)
 {
-    writeScript(
+    ASSERT_NO_FATAL_FAILURE(writeScript(
         1, 1, 1, true,
-        {{0, 0, 0, 0, 1, 0, "一"}, {1, 0, 0, 0, 2, 0, "二"}, {1, 140, 0, 0, 11, 0, "三"}, {0, 0, 0, 0, 1, 0, ""}});
+        {{0, 0, 0, 0, 1, 0, "一"}, {1, 0, 0, 0, 2, 0, "二"}, {1, 140, 0, 0, 11, 0, "三"}, {0, 0, 0, 0, 1, 0, ""}}));
     start(1, 1, 1, true);
     struct Step {
         const char* message;
@@ -181,7 +181,7 @@ TEST_F(StorySceneTest, TheSpeakerIsLitAndEveryoneElseDimmed)
         EXPECT_TRUE(s.lit1 ? lit(1) : dimmed(1));
         EXPECT_TRUE(s.lit2 ? lit(2) : dimmed(2));
         EXPECT_TRUE(s.lit11 ? lit(11) : dimmed(11));
-        tapBox();
+        ASSERT_NO_FATAL_FAILURE(tapBox());
     }
     EXPECT_TRUE(story->isEnded());
     // Who stands in front: the hero over the crow over the mother.
@@ -191,43 +191,43 @@ TEST_F(StorySceneTest, TheSpeakerIsLitAndEveryoneElseDimmed)
 
 TEST_F(StorySceneTest, LinesThatGoOnTogetherPlayAtOnceThenTheSceneWaits)
 {
-    writeScript(1, 1, 1, true,
-                {{0, 0, 0, 1, 1, 0, "甲"},
-                 {1, 0, 0, 1, 2, 0, "乙"},
-                 {1, 140, 0, 0, 11, 0, "丙"},
-                 {1, 140, 3, 1, 11, 0, ""}, // leaves while the next line is already showing
-                 {0, 0, 0, 0, 1, 0, "丁"},
-                 {0, 0, 0, 0, 1, 0, "戊"}});
+    ASSERT_NO_FATAL_FAILURE(writeScript(1, 1, 1, true,
+                                        {{0, 0, 0, 1, 1, 0, "甲"},
+                                         {1, 0, 0, 1, 2, 0, "乙"},
+                                         {1, 140, 0, 0, 11, 0, "丙"},
+                                         {1, 140, 3, 1, 11, 0, ""}, // leaves while the next line is already showing
+                                         {0, 0, 0, 0, 1, 0, "丁"},
+                                         {0, 0, 0, 0, 1, 0, "戊"}}));
     start(1, 1, 1, true);
     EXPECT_EQ(message(), "name11：\n丙");
     EXPECT_EQ(story->getRemainingLineCount(), 3u);
     run(3.0);
     EXPECT_EQ(story->getRemainingLineCount(), 3u) << "the third line waits for a tap";
-    tapBox();
+    ASSERT_NO_FATAL_FAILURE(tapBox());
     EXPECT_EQ(message(), "name1：\n丁");
     EXPECT_TRUE(box()->isVisible());
     EXPECT_FALSE(story->isWaitingForAction());
     run(1.6);
     EXPECT_FLOAT_EQ(character(11)->getPositionX(), bgWidth() + width(11)) << "the exit ran on its own";
     EXPECT_EQ(story->getRemainingLineCount(), 1u) << "an exit that goes on at once never moves the script";
-    tapBox();
+    ASSERT_NO_FATAL_FAILURE(tapBox());
     EXPECT_EQ(message(), "name1：\n戊");
 }
 
 TEST_F(StorySceneTest, ABubbleHidesTheBoxForItsTimeThenTheNextLineFollowsWithoutATap)
 {
-    writeScript(1, 1, 1, true,
-                {{0, 0, 0, 0, 1, 0, "先"}, {0, 0, 0, 0, 1, 1, "fukidashi01.png"}, {0, 0, 0, 0, 1, 0, "后"}});
+    ASSERT_NO_FATAL_FAILURE(writeScript(
+        1, 1, 1, true, {{0, 0, 0, 0, 1, 0, "先"}, {0, 0, 0, 0, 1, 1, "fukidashi01.png"}, {0, 0, 0, 0, 1, 0, "后"}}));
     start(1, 1, 1, true);
-    tapBox();
+    ASSERT_NO_FATAL_FAILURE(tapBox());
     ASSERT_EQ(character(1)->getChildrenCount(), 1u);
     auto* bubble = dynamic_cast<Sprite*>(character(1)->getChildren().front().get());
     ASSERT_NE(bubble, nullptr);
     EXPECT_FALSE(box()->isVisible());
     run(0.3);
     EXPECT_FLOAT_EQ(bubble->getPositionY(), character(1)->getContentSize().height - 20 * scale());
-    tapBox();
-    tapBox();
+    ASSERT_NO_FATAL_FAILURE(tapBox());
+    ASSERT_NO_FATAL_FAILURE(tapBox());
     EXPECT_EQ(story->getRemainingLineCount(), 1u) << "taps during a bubble do nothing";
     run(2.0);
     EXPECT_EQ(character(1)->getChildrenCount(), 0u);
@@ -239,23 +239,26 @@ TEST_F(StorySceneTest, ABubbleHidesTheBoxForItsTimeThenTheNextLineFollowsWithout
 
 TEST_F(StorySceneTest, ABubbleThatGoesOnAtOnceNeverMovesTheScriptWhenItEnds)
 {
-    writeScript(1, 1, 1, true, {{0, 0, 0, 1, 4, 1, "fukidashi09.png"}, {1, 0, 0, 0, 1, 0, "最后一句"}});
+    ASSERT_NO_FATAL_FAILURE(
+        writeScript(1, 1, 1, true, {{0, 0, 0, 1, 4, 1, "fukidashi09.png"}, {1, 0, 0, 0, 1, 0, "最后一句"}}));
     start(1, 1, 1, true);
     EXPECT_EQ(message(), "name1：\n最后一句");
     run(3.0);
     EXPECT_EQ(character(4)->getChildrenCount(), 0u) << "the bubble went";
     EXPECT_FALSE(story->isEnded()) << "the last line still waits for its tap";
     EXPECT_EQ(message(), "name1：\n最后一句");
-    tapBox();
+    ASSERT_NO_FATAL_FAILURE(tapBox());
     EXPECT_TRUE(story->isEnded());
 }
 
 TEST_F(StorySceneTest, SlashesBreakLinesAndStoredBreaksAndQuotesGo)
 {
-    execData("DELETE FROM story");
-    execData("INSERT INTO story VALUES(7, 1, 1, 1, 1, 0, 0, 0, 0, 0, 'chara01_1.png', 1, '噗噗', 0,"
-             " '一行/二行' || char(10) || '\"三\"行')");
-    execData("INSERT INTO story VALUES(8, 1, 1, 1, 0, 0, 0, 0, 0, 0, 'chara01_1.png', 1, '噗噗', 0, 'after')");
+    ASSERT_NO_FATAL_FAILURE(execData("DELETE FROM story"));
+    ASSERT_NO_FATAL_FAILURE(
+        execData("INSERT INTO story VALUES(7, 1, 1, 1, 1, 0, 0, 0, 0, 0, 'chara01_1.png', 1, '噗噗', 0,"
+                 " '一行/二行' || char(10) || '\"三\"行')"));
+    ASSERT_NO_FATAL_FAILURE(
+        execData("INSERT INTO story VALUES(8, 1, 1, 1, 0, 0, 0, 0, 0, 0, 'chara01_1.png', 1, '噗噗', 0, 'after')"));
     std::vector<RefPtr<StoryInfo>> lines = Util::getStoryInfo(1, 1, 1, true);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->getMessage(), "一行\n二行三行");
@@ -272,11 +275,13 @@ TEST_F(StorySceneTest, SlashesBreakLinesAndStoredBreaksAndQuotesGo)
 
 TEST_F(StorySceneTest, ScriptsAreReadInTableOrderWithEveryColumnAndRowsNumberedZeroAreLeftOut)
 {
-    execData("DELETE FROM story");
-    execData(
-        "INSERT INTO story VALUES(3, 2, 4, 6, 0, 1, -40, 12, 3, 1, 'chara05_2.png', 5, '黑豆', 1, 'fukidashi02.png')");
-    execData("INSERT INTO story VALUES(0, 2, 4, 6, 0, 0, 0, 0, 0, 0, 'chara01_1.png', 1, '噗噗', 0, 'row zero')");
-    execData("INSERT INTO story VALUES(9, 2, 4, 6, 0, 0, 0, 0, 0, 0, 'chara01_1.png', 1, '噗噗', 0, 'last')");
+    ASSERT_NO_FATAL_FAILURE(execData("DELETE FROM story"));
+    ASSERT_NO_FATAL_FAILURE(execData(
+        "INSERT INTO story VALUES(3, 2, 4, 6, 0, 1, -40, 12, 3, 1, 'chara05_2.png', 5, '黑豆', 1, 'fukidashi02.png')"));
+    ASSERT_NO_FATAL_FAILURE(
+        execData("INSERT INTO story VALUES(0, 2, 4, 6, 0, 0, 0, 0, 0, 0, 'chara01_1.png', 1, '噗噗', 0, 'row zero')"));
+    ASSERT_NO_FATAL_FAILURE(
+        execData("INSERT INTO story VALUES(9, 2, 4, 6, 0, 0, 0, 0, 0, 0, 'chara01_1.png', 1, '噗噗', 0, 'last')"));
     LogCapture log;
     std::vector<RefPtr<StoryInfo>> lines = Util::getStoryInfo(2, 4, 6, false);
     ASSERT_EQ(lines.size(), 2u);
@@ -327,7 +332,7 @@ TEST_P(StorySkip, SkipAtAnyMomentLandsOnTheSameSceneWithTheSameStoredKeys)
         TearDown();
         SetUp();
         storeInt("stage_no", Util::getStageInfo(c.world, c.area, c.stage)->getNo());
-        writeScript(c.world, c.area, c.stage, c.isStart, script);
+        ASSERT_NO_FATAL_FAILURE(writeScript(c.world, c.area, c.stage, c.isStart, script));
         start(c.world, c.area, c.stage, c.isStart);
         if (way == 1) {
             run(0.2);
@@ -335,14 +340,14 @@ TEST_P(StorySkip, SkipAtAnyMomentLandsOnTheSameSceneWithTheSameStoredKeys)
         } else {
             run(1.6);
             ASSERT_EQ(message(), std::string("name1：\n") + kFirst);
-            tapBox();
+            ASSERT_NO_FATAL_FAILURE(tapBox());
             if (way == 2) {
                 run(1.2);
                 ASSERT_NO_FATAL_FAILURE(tap(skipButton()));
             } else {
                 for (int i = 0; i < 5 && !story->isEnded(); ++i) {
                     run(2.5);
-                    tapBox();
+                    ASSERT_NO_FATAL_FAILURE(tapBox());
                 }
             }
         }
@@ -366,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(Stories, StorySkip, ::testing::ValuesIn(kSkipCases),
 
 TEST_F(StorySceneTest, SkipDuringAnEntranceLeavesOnceAndTheEntranceNeverMovesOn)
 {
-    writeScript(1, 1, 1, true, {{0, 0, 2, 0, 1, 0, ""}, {0, 0, 0, 0, 1, 0, kFirst}});
+    ASSERT_NO_FATAL_FAILURE(writeScript(1, 1, 1, true, {{0, 0, 2, 0, 1, 0, ""}, {0, 0, 0, 0, 1, 0, kFirst}}));
     storeInt("stage_no", 1);
     start(1, 1, 1, true);
     run(0.5);
@@ -402,7 +407,7 @@ TEST_P(StoryEnd, WhereEachStoryLeads)
     EXPECT_GT(story->getRemainingLineCount(), 0u);
     for (int i = 0; i < 40 && !story->isEnded(); ++i) {
         run(2.5);
-        tapBox();
+        ASSERT_NO_FATAL_FAILURE(tapBox());
     }
     EXPECT_TRUE(story->isEnded());
     run(0.5);
@@ -421,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(Stories, StoryEnd, ::testing::ValuesIn(kLeadCases),
 
 TEST_F(StorySceneTest, AnEmptyScriptGoesStraightOn)
 {
-    execData("DELETE FROM story");
+    ASSERT_NO_FATAL_FAILURE(execData("DELETE FROM story"));
     storeInt("stage_no", 1);
     start(1, 1, 1, true);
     EXPECT_TRUE(story->isEnded());
@@ -434,16 +439,16 @@ TEST_F(StorySceneTest, AnEmptyScriptGoesStraightOn)
 
 TEST_F(StorySceneTest, MissingPicturesAndAbsentSpeakersAreSkippedAndTheStoryStillEnds)
 {
-    writeScript(1, 1, 1, true,
-                {{0, 0, 0, 0, 1, 0, "在"},
-                 {0, 0, 0, 0, 7, 0, "没有图", "nosuch.png"},     // no picture: never on screen
-                 {0, 0, 0, 0, 7, 0, "还是没有", "nosuch.png"},   // so its lines are passed over
-                 {0, 0, 0, 0, 1, 1, "nosuch_bubble.png"},        // a bubble without its picture
-                 {0, 0, 0, 0, 1, 0, "换不了脸", "nosuch.png"}}); // keeps the picture it has
+    ASSERT_NO_FATAL_FAILURE(writeScript(1, 1, 1, true,
+                                        {{0, 0, 0, 0, 1, 0, "在"},
+                                         {0, 0, 0, 0, 7, 0, "没有图", "nosuch.png"},   // no picture: never on screen
+                                         {0, 0, 0, 0, 7, 0, "还是没有", "nosuch.png"}, // so its lines are passed over
+                                         {0, 0, 0, 0, 1, 1, "nosuch_bubble.png"},      // a bubble without its picture
+                                         {0, 0, 0, 0, 1, 0, "换不了脸", "nosuch.png"}})); // keeps the picture it has
     LogCapture log;
     start(1, 1, 1, true);
     EXPECT_EQ(message(), "name1：\n在");
-    tapBox();
+    ASSERT_NO_FATAL_FAILURE(tapBox());
     EXPECT_EQ(message(), "name1：\n换不了脸");
     EXPECT_NE(dynamic_cast<Sprite*>(character(1))->displayFrame(), nullptr);
     EXPECT_EQ(story->getRemainingLineCount(), 0u);
@@ -451,18 +456,18 @@ TEST_F(StorySceneTest, MissingPicturesAndAbsentSpeakersAreSkippedAndTheStoryStil
     EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
                             [](const std::string& l) { return l.find("line skipped") != std::string::npos; }),
               3);
-    tapBox();
+    ASSERT_NO_FATAL_FAILURE(tapBox());
     EXPECT_EQ(settle(), "PuzzleScene");
 }
 
 TEST_F(StorySceneTest, AnAfterStageStoryWithoutItsStageRecordStillEndsOnItsWorldsMap)
 {
-    writeScript(2, 3, 8, false, {{0, 0, 0, 0, 1, 0, "完"}});
-    execData("DELETE FROM stage WHERE world_no = 2 AND area_no = 3 AND stage_no = 8");
+    ASSERT_NO_FATAL_FAILURE(writeScript(2, 3, 8, false, {{0, 0, 0, 0, 1, 0, "完"}}));
+    ASSERT_NO_FATAL_FAILURE(execData("DELETE FROM stage WHERE world_no = 2 AND area_no = 3 AND stage_no = 8"));
     storeInt("clear_stage", 80);
     LogCapture log;
     start(2, 3, 8, false);
-    tapBox();
+    ASSERT_NO_FATAL_FAILURE(tapBox());
     EXPECT_EQ(settle(), "StoryMapScene");
     EXPECT_TRUE(log.contains("story end: no stage 2-3-8; back to the map of world 2"));
 }
@@ -491,9 +496,10 @@ TEST_F(StorySceneTest, EveryShippedLineFitsTheMessageBoxInBothLanguages)
     for (const char* language : {"zh", "en"}) {
         ASSERT_TRUE(Translation::setLanguage(language));
         for (const auto& [name, text] : lines) {
-            execData("DELETE FROM story");
-            execData("INSERT INTO story VALUES(1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 'chara01_1.png', 1, '" + name + "', 0, '" +
-                     text + "')");
+            ASSERT_NO_FATAL_FAILURE(execData("DELETE FROM story"));
+            ASSERT_NO_FATAL_FAILURE(
+                execData("INSERT INTO story VALUES(1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 'chara01_1.png', 1, '" + name +
+                         "', 0, '" + text + "')"));
             start(1, 1, 1, true);
             const Rect inside = scenekit::screenBox(box());
             const Rect label = scenekit::screenBox(box()->getChildByTag(StoryScene::kTagMessageLabel));

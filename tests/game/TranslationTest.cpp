@@ -127,8 +127,9 @@ TEST_F(TranslationTest, MissingOrDamagedCatalogueLeavesTheGameInChinese)
 
 TEST_F(TranslationTest, ContentComesFromThePackagedDatabasesTranslationTable)
 {
-    execAsset("CREATE TABLE translation(lang TEXT, zh TEXT, text TEXT, PRIMARY KEY(lang, zh));"
-              "INSERT INTO translation VALUES('en', '噗噗', 'Pupu'), ('en', '猪妈妈', 'Mama Pig');");
+    ASSERT_NO_FATAL_FAILURE(
+        execAsset("CREATE TABLE translation(lang TEXT, zh TEXT, text TEXT, PRIMARY KEY(lang, zh));"
+                  "INSERT INTO translation VALUES('en', '噗噗', 'Pupu'), ('en', '猪妈妈', 'Mama Pig');"));
     Translation::setLocaleDir(GRUMBO_LOCALE_DIR);
     EXPECT_EQ(Translation::content("噗噗"), "噗噗") << "Chinese needs no table";
     ASSERT_TRUE(Translation::setLanguage("en"));
@@ -140,12 +141,13 @@ TEST_F(TranslationTest, ContentComesFromThePackagedDatabasesTranslationTable)
 
 TEST_F(TranslationTest, RecordsOfTheGameDatabaseReadInTheChosenLanguage)
 {
-    createGameTables();
-    addStage({.no = 1, .name = "札幌雪祭"});
-    execData("INSERT INTO item VALUES(6, '野猪哨子', 90, '随机一只猪变成野猪！')");
-    execAsset("CREATE TABLE translation(lang TEXT, zh TEXT, text TEXT, PRIMARY KEY(lang, zh));"
-              "INSERT INTO translation VALUES('en', '札幌雪祭', 'Sapporo Snow Festival'),"
-              "('en', '野猪哨子', 'Boar Whistle'), ('en', '随机一只猪变成野猪！', 'A pig turns into a boar!');");
+    ASSERT_NO_FATAL_FAILURE(createGameTables());
+    ASSERT_NO_FATAL_FAILURE(addStage({.no = 1, .name = "札幌雪祭"}));
+    ASSERT_NO_FATAL_FAILURE(execData("INSERT INTO item VALUES(6, '野猪哨子', 90, '随机一只猪变成野猪！')"));
+    ASSERT_NO_FATAL_FAILURE(
+        execAsset("CREATE TABLE translation(lang TEXT, zh TEXT, text TEXT, PRIMARY KEY(lang, zh));"
+                  "INSERT INTO translation VALUES('en', '札幌雪祭', 'Sapporo Snow Festival'),"
+                  "('en', '野猪哨子', 'Boar Whistle'), ('en', '随机一只猪变成野猪！', 'A pig turns into a boar!');"));
     Translation::setLocaleDir(GRUMBO_LOCALE_DIR);
     for (const char* language : {"zh", "en"}) {
         ASSERT_TRUE(Translation::setLanguage(language));
@@ -163,7 +165,7 @@ TEST_F(TranslationTest, RecordsOfTheGameDatabaseReadInTheChosenLanguage)
 
 TEST_F(TranslationTest, DatabaseWithoutTranslationTableShowsItsChinese)
 {
-    execAsset("CREATE TABLE stage(no INTEGER)");
+    ASSERT_NO_FATAL_FAILURE(execAsset("CREATE TABLE stage(no INTEGER)"));
     Translation::setLocaleDir(GRUMBO_LOCALE_DIR);
     ASSERT_TRUE(Translation::setLanguage("en"));
     EXPECT_EQ(Translation::content("噗噗"), "噗噗");

@@ -47,7 +47,7 @@ TEST_F(TurnTest, ScoreStageIsJudgedOnlyWhenItsLastMoveHasPlayedOut)
 {
     StageRow row;
     row.moves = 2;
-    startWithMinScore(row, with(kDiagonals, kBottomLine), 100);
+    ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, with(kDiagonals, kBottomLine), 100));
     drag(3, 0, 2, 0);
     ASSERT_TRUE(settle());
     EXPECT_GE(m_puzzle->getScore(), 300);
@@ -71,7 +71,8 @@ TEST_F(TurnTest, CageStageClearsWhenTheCascadeThatFreesTheLastCageHasEnded)
         SCOPED_TRACE(c.minScore);
         StageRow row;
         row.clearMethod = 2;
-        startWithMinScore(row, with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}}), c.minScore);
+        ASSERT_NO_FATAL_FAILURE(
+            startWithMinScore(row, with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}}), c.minScore));
         drag(3, 0, 2, 0);
         run(0.3);
         EXPECT_FALSE(m_puzzle->isOriPig()) << "the cage broke in the first removal pass";
@@ -89,7 +90,7 @@ TEST_F(TurnTest, LastMoveWithoutTheGoalShowsTheOutOfMovesBannerThenEndsTheStage)
 {
     StageRow row;
     row.moves = 1;
-    startWithMinScore(row, with(kDiagonals, kBottomLine), 100000);
+    ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, with(kDiagonals, kBottomLine), 100000));
     drag(3, 0, 2, 0);
     ASSERT_TRUE(settle());
     EXPECT_EQ(calls(), (std::vector<std::string>{"showOverLabel 1"}));
@@ -106,7 +107,7 @@ TEST_F(TurnTest, LastMoveThatReachesACageGoalClearsInsteadOfRunningOut)
     StageRow row;
     row.moves = 1;
     row.clearMethod = 2;
-    startWithMinScore(row, with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}}), 100);
+    ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}}), 100));
     drag(3, 0, 2, 0);
     ASSERT_TRUE(settle());
     ASSERT_FALSE(calls().empty());
@@ -118,7 +119,7 @@ TEST_F(TurnTest, TimedStageThatRunsOutDuringACascadeWaitsForTheBoardToRest)
 {
     StageRow row;
     row.time = 1;
-    startWithMinScore(row, with(kDiagonals, kBottomLine), 100000);
+    ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, with(kDiagonals, kBottomLine), 100000));
     run(0.4); // the clock's only tick falls into the cascade
     drag(3, 0, 2, 0);
     ASSERT_TRUE(framewait::runUntil("the clock to run out", 2, [&] { return m_puzzle->getRemainTime() <= 0; }));
@@ -143,7 +144,7 @@ TEST_F(TurnTest, ThreeTimedStagesWithholdKindsOnceLessThanHalfTheTimeIsLeft)
         StageRow row;
         row.no = c.no;
         row.time = 20;
-        startWithMinScore(row, "", 100000);
+        ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, "", 100000));
         run(10.05);
         ASSERT_EQ(m_puzzle->getRemainTime(), 10);
         EXPECT_EQ(m_puzzle->getKindReduction(), 0) << "exactly half the time left";
@@ -161,7 +162,7 @@ TEST_F(TurnTest, AReductionAsLargeAsTheKindsLeftStillDrawsNewPigs)
     row.no = 91;
     row.kinds = 3;
     row.time = 20;
-    startWithMinScore(row, with(kDiagonals, kBottomLine), 100000);
+    ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, with(kDiagonals, kBottomLine), 100000));
     run(11.05);
     ASSERT_EQ(m_puzzle->getKindReduction(), 3);
     drag(3, 0, 2, 0);
@@ -176,7 +177,7 @@ TEST_F(TurnTest, AReductionAsLargeAsTheKindsLeftStillDrawsNewPigs)
 TEST_F(TurnTest, ScoreLineGrowsInThreeStagesUpToItsFullWidth)
 {
     StageRow row;
-    startWithMinScore(row, with(kDiagonals, kBottomLine), 1000);
+    ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, with(kDiagonals, kBottomLine), 1000));
     // Thresholds 1000, 2000 and 3000.
     struct Case {
         int score, units;
@@ -198,7 +199,7 @@ TEST_F(TurnTest, ScoreLineGrowsInThreeStagesUpToItsFullWidth)
 TEST_F(TurnTest, ScoreLineSitsInTheStatusBarAtOffsetsThatScaleWithTheWindow)
 {
     StageRow row;
-    startWithMinScore(row, "", 1000);
+    ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, "", 1000));
     float scale = engine::Director::getInstance()->getWinSize().width / 640 / 1.1f;
     engine::Node* bar = m_puzzle->getChildByTag(PuzzleScene::kTagBackground)->getChildByTag(PuzzleScene::kTagStatusBar);
     ASSERT_NE(bar, nullptr);
@@ -256,7 +257,7 @@ TEST_F(TurnTest, HudShowsMovesOrTheClock)
         StageRow row;
         row.moves = c.moves;
         row.time = c.time;
-        startWithMinScore(row, "", 1000);
+        ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, "", 1000));
         engine::Node* bg = m_puzzle->getChildByTag(PuzzleScene::kTagBackground);
         auto* moves = dynamic_cast<engine::Label*>(bg->getChildByTag(PuzzleScene::kTagMoveLabel));
         ASSERT_NE(moves, nullptr);
@@ -292,7 +293,8 @@ TEST_F(TurnTest, SpecialsLeftOnAClearedBoardFireOneByOneBeforeTheResult)
     StageRow row;
     row.moves = 1;
     row.clearMethod = 2;
-    startWithMinScore(row, with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}, {6, 6, "B"}, {0, 6, "X"}}), 100);
+    ASSERT_NO_FATAL_FAILURE(startWithMinScore(
+        row, with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}, {6, 6, "B"}, {0, 6, "X"}}), 100));
     engine::RefPtr<BlockSprite> boar(block(6, 6)), bomb(block(0, 6));
     drag(3, 0, 2, 0);
     for (int i = 0; i < 200 && (calls().empty() || calls().back() != "showClearPopup"); i++) {
@@ -332,7 +334,7 @@ TEST_F(TurnTest, HintStopsBlinkingOnceTheStageHasEnded)
         StageRow row;
         row.moves = c.moves;
         row.time = c.time;
-        startWithMinScore(row, with(kDiagonals, twoLines), c.minScore);
+        ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, with(kDiagonals, twoLines), c.minScore));
         if (c.moves > 0) {
             drag(3, 0, 2, 0);
         }

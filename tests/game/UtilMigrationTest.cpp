@@ -31,7 +31,8 @@ protected:
     void SetUp() override
     {
         GameDataFixture::SetUp();
-        execAsset("CREATE TABLE stage(no integer, name text); INSERT INTO stage VALUES(1, 'asset stage');");
+        ASSERT_NO_FATAL_FAILURE(
+            execAsset("CREATE TABLE stage(no integer, name text); INSERT INTO stage VALUES(1, 'asset stage');"));
     }
 
     int userRows(const std::string& table) { return queryInt(writable + "app.db", "SELECT count(*) FROM " + table); }
@@ -53,12 +54,12 @@ TEST_F(Migration, FirstStartCopiesTheAssetAndCreatesEmptyPlayerTables)
 // cleared stay open instead of sending the player back to stage 1.
 TEST_F(Migration, LostSettingsReopenTheStagesTheScoresProveCleared)
 {
-    createGameTables();
-    addStage(StageRow{.no = 1, .world = 1, .area = 1, .stage = 1});
-    addStage(StageRow{.no = 7, .world = 1, .area = 2, .stage = 1});
+    ASSERT_NO_FATAL_FAILURE(createGameTables());
+    ASSERT_NO_FATAL_FAILURE(addStage(StageRow{.no = 1, .world = 1, .area = 1, .stage = 1}));
+    ASSERT_NO_FATAL_FAILURE(addStage(StageRow{.no = 7, .world = 1, .area = 2, .stage = 1}));
     std::filesystem::copy_file(writable + "data.db", assets + "data.db",
                                std::filesystem::copy_options::overwrite_existing);
-    createUserTables();
+    ASSERT_NO_FATAL_FAILURE(createUserTables());
     ASSERT_TRUE(Util::setUserScore(1, 1, 1, 500));
     ASSERT_TRUE(Util::setUserScore(1, 2, 1, 300));
 
@@ -75,7 +76,7 @@ TEST_F(Migration, InstalledGameDatabaseOtherThanTheGamesOwnIsCopiedAgain)
 {
     ASSERT_TRUE(Util::initDbOnFirstStart());
     ASSERT_TRUE(Util::setUserItem(3, 2));
-    execData("INSERT INTO stage VALUES(9, 'an older release');");
+    ASSERT_NO_FATAL_FAILURE(execData("INSERT INTO stage VALUES(9, 'an older release');"));
     ASSERT_NE(readFile(writable + "data.db"), readFile(assets + "data.db"));
 
     Util::repairFilesOnStart();
@@ -90,7 +91,7 @@ TEST_F(Migration, SecondStartMakesNoCopyAndKeepsPlayerRows)
     Util::setUserItem(3, 2);
     Util::setLife(2);
     std::string installed = readFile(writable + "data.db");
-    execAsset("INSERT INTO stage VALUES(2, 'a newer asset');");
+    ASSERT_NO_FATAL_FAILURE(execAsset("INSERT INTO stage VALUES(2, 'a newer asset');"));
 
     EXPECT_TRUE(Util::initDbOnFirstStart());
 
@@ -101,7 +102,7 @@ TEST_F(Migration, SecondStartMakesNoCopyAndKeepsPlayerRows)
 
 TEST_F(Migration, StaleGameDatabaseIsReplaced)
 {
-    execData("CREATE TABLE stale(x integer);");
+    ASSERT_NO_FATAL_FAILURE(execData("CREATE TABLE stale(x integer);"));
 
     EXPECT_TRUE(Util::init_db());
 
@@ -111,13 +112,15 @@ TEST_F(Migration, StaleGameDatabaseIsReplaced)
 
 TEST_F(Migration, GameTablesLeaveThePlayerDatabaseWhileUserRowsStay)
 {
-    createUserTables();
-    execUser("INSERT INTO user_item(item_no,sum) VALUES(5, 4);"
-             "INSERT INTO user_clear_item(world_no,area_no,stage_no) VALUES(1, 1, 3);"
-             "INSERT INTO user_score(world_no,area_no,stage_no,score,is_upload) VALUES(1, 1, 3, 900, 1);"
-             "INSERT INTO user_sp_item(world_no,area_no) VALUES(1, 2);");
+    ASSERT_NO_FATAL_FAILURE(createUserTables());
+    ASSERT_NO_FATAL_FAILURE(
+        execUser("INSERT INTO user_item(item_no,sum) VALUES(5, 4);"
+                 "INSERT INTO user_clear_item(world_no,area_no,stage_no) VALUES(1, 1, 3);"
+                 "INSERT INTO user_score(world_no,area_no,stage_no,score,is_upload) VALUES(1, 1, 3, 900, 1);"
+                 "INSERT INTO user_sp_item(world_no,area_no) VALUES(1, 2);"));
     for (const std::string& table : Util::migrationTables())
-        execUser("CREATE TABLE " + table + "(no integer); INSERT INTO " + table + " VALUES(7);");
+        ASSERT_NO_FATAL_FAILURE(
+            execUser("CREATE TABLE " + table + "(no integer); INSERT INTO " + table + " VALUES(7);"));
 
     EXPECT_TRUE(Util::init_db());
 
@@ -139,7 +142,7 @@ TEST_F(Migration, MigrationTableListHasFifteenNamesInOrder)
 
 TEST_F(Migration, MissingAssetKeepsThePreviousCopyAndIsTriedAgainNextStart)
 {
-    execData("CREATE TABLE previous(x integer);");
+    ASSERT_NO_FATAL_FAILURE(execData("CREATE TABLE previous(x integer);"));
     std::string previous = readFile(writable + "data.db");
     std::filesystem::rename(assets + "data.db", root + "/held-back.db");
 

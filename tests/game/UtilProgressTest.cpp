@@ -14,8 +14,8 @@ protected:
     void SetUp() override
     {
         GameDataFixture::SetUp();
-        createGameTables();
-        createUserTables();
+        ASSERT_NO_FATAL_FAILURE(createGameTables());
+        ASSERT_NO_FATAL_FAILURE(createUserTables());
     }
 
     int isUpload(int world, int area, int stage)
@@ -43,7 +43,8 @@ TEST_F(Progress, ItemStockInsertsThenUpdatesAndIsNotClamped)
 
 TEST_F(Progress, ItemStockUpdatesTheLastOfDuplicateRows)
 {
-    execUser("INSERT INTO user_item(item_no,sum) VALUES(6, 1); INSERT INTO user_item(item_no,sum) VALUES(6, 4);");
+    ASSERT_NO_FATAL_FAILURE(
+        execUser("INSERT INTO user_item(item_no,sum) VALUES(6, 1); INSERT INTO user_item(item_no,sum) VALUES(6, 4);"));
     EXPECT_EQ(Util::getUserItemSum(6), 4);
     Util::setUserItem(6, 1);
     EXPECT_EQ(Util::getUserItemSum(6), 5);
@@ -52,7 +53,8 @@ TEST_F(Progress, ItemStockUpdatesTheLastOfDuplicateRows)
 
 TEST_F(Progress, ItemCatalogueFillsOutputsOrLeavesThem)
 {
-    execData("INSERT INTO item VALUES(2, '锤子', 120, 'a/b'); INSERT INTO item VALUES(2, '锤子二', 130, 'c');");
+    ASSERT_NO_FATAL_FAILURE(
+        execData("INSERT INTO item VALUES(2, '锤子', 120, 'a/b'); INSERT INTO item VALUES(2, '锤子二', 130, 'c');"));
     std::string name = "keep";
     int price = -1;
     std::string detail = "keep";
@@ -89,7 +91,7 @@ TEST_F(Progress, ClearAndSpecialItemsOwnedAndForgotten)
 
 TEST_F(Progress, ClearItemCatalogueByNumberAndByStage)
 {
-    execData("INSERT INTO clear_item VALUES(4, 1, 2, 3, 1, '雪人', 'one/two/three');");
+    ASSERT_NO_FATAL_FAILURE(execData("INSERT INTO clear_item VALUES(4, 1, 2, 3, 1, '雪人', 'one/two/three');"));
 
     engine::RefPtr<ClearItem> byNo = Util::getClearItemInfoByItemNo(4);
     ASSERT_TRUE(byNo);
@@ -114,7 +116,8 @@ TEST_F(Progress, ClearItemCatalogueByNumberAndByStage)
 
 TEST_F(Progress, SpecialItemCatalogue)
 {
-    execData("INSERT INTO sp_item VALUES(7, 2, 3, '熊猫猪', 'a/b/c'); INSERT INTO sp_item VALUES(0, 2, 3, 'x', 'y');");
+    ASSERT_NO_FATAL_FAILURE(execData(
+        "INSERT INTO sp_item VALUES(7, 2, 3, '熊猫猪', 'a/b/c'); INSERT INTO sp_item VALUES(0, 2, 3, 'x', 'y');"));
 
     engine::RefPtr<ClearItem> byNo = Util::getSpecialItemInfoByItemNo(7);
     ASSERT_TRUE(byNo);
@@ -141,7 +144,7 @@ TEST_F(Progress, SpecialItemCatalogue)
 
 TEST_F(Progress, SpecialItemCatalogueWithoutTableLogsPrepareFailure)
 {
-    execData("DROP TABLE sp_item;");
+    ASSERT_NO_FATAL_FAILURE(execData("DROP TABLE sp_item;"));
     engine::LogCapture log;
     EXPECT_FALSE(Util::getSpecialItemInfo(1, 1));
     EXPECT_TRUE(log.contains("qery prepara failed"));
@@ -172,7 +175,8 @@ TEST_F(Progress, BestScoreRule)
 TEST_F(Progress, FailedInsertKeepsTheOldBest)
 {
     ASSERT_TRUE(Util::setUserScore(1, 2, 3, 800));
-    execUser("CREATE TRIGGER refuse BEFORE INSERT ON user_score BEGIN SELECT RAISE(ABORT, 'full'); END;");
+    ASSERT_NO_FATAL_FAILURE(
+        execUser("CREATE TRIGGER refuse BEFORE INSERT ON user_score BEGIN SELECT RAISE(ABORT, 'full'); END;"));
 
     engine::LogCapture log;
     EXPECT_FALSE(Util::setUserScore(1, 2, 3, 900)) << "a rolled-back best is not a new best";
@@ -210,8 +214,9 @@ protected:
     {
         Progress::SetUp();
         for (int s = 1; s <= 5; ++s)
-            addStage({.no = 9 + s, .world = 1, .area = 2, .stage = s, .maxScore = 900 + 100 * s});
-        addStage({.no = 15, .world = 1, .area = 3, .stage = 1, .maxScore = 100});
+            ASSERT_NO_FATAL_FAILURE(
+                addStage({.no = 9 + s, .world = 1, .area = 2, .stage = s, .maxScore = 900 + 100 * s}));
+        ASSERT_NO_FATAL_FAILURE(addStage({.no = 15, .world = 1, .area = 3, .stage = 1, .maxScore = 100}));
     }
     void scoreAll(int below)
     {
@@ -238,19 +243,20 @@ TEST_F(SpecialAward, OnePointShortAwardsNothing)
 
 TEST_F(SpecialAward, StageNeverClearedAwardsNothingEvenWithZeroTop)
 {
-    execData("UPDATE stage SET max_score=0 WHERE no=13;");
+    ASSERT_NO_FATAL_FAILURE(execData("UPDATE stage SET max_score=0 WHERE no=13;"));
     for (int s = 1; s <= 5; ++s)
         if (s != 4)
             Util::setUserScore(1, 2, s, 5000);
     EXPECT_EQ(Util::checkGetSPItem(10), 0);
-    execUser("INSERT INTO user_score(world_no,area_no,stage_no,score,is_upload) VALUES(1, 2, 4, 0, 0);");
+    ASSERT_NO_FATAL_FAILURE(
+        execUser("INSERT INTO user_score(world_no,area_no,stage_no,score,is_upload) VALUES(1, 2, 4, 0, 0);"));
     EXPECT_EQ(Util::checkGetSPItem(10), 0) << "a stored 0 is no clear";
 }
 
 TEST_F(SpecialAward, StopsAtTheFirstMissingStage)
 {
     // Stage 3 is missing: only stages 1 and 2 count.
-    execData("DELETE FROM stage WHERE no=12;");
+    ASSERT_NO_FATAL_FAILURE(execData("DELETE FROM stage WHERE no=12;"));
     Util::setUserScore(1, 2, 1, 1000);
     Util::setUserScore(1, 2, 2, 1100);
     EXPECT_EQ(Util::checkGetSPItem(10), 2);

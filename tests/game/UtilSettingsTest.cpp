@@ -165,8 +165,8 @@ TEST_F(Settings, DailyGameOncePerDay)
 
 TEST_F(Settings, FirstAreaClearAgainstTheFirstStageOfAreaTwo)
 {
-    createGameTables();
-    addStage({.no = 8, .world = 1, .area = 2, .stage = 1});
+    ASSERT_NO_FATAL_FAILURE(createGameTables());
+    ASSERT_NO_FATAL_FAILURE(addStage({.no = 8, .world = 1, .area = 2, .stage = 1}));
     struct {
         int cleared;
         bool expected;

@@ -15,14 +15,15 @@ protected:
     void SetUp() override
     {
         GameDataFixture::SetUp();
-        createGameTables();
+        ASSERT_NO_FATAL_FAILURE(createGameTables());
     }
 };
 
 TEST_F(StageCatalogue, RecordTakesEveryColumnInOrder)
 {
-    execData("INSERT INTO stage VALUES(12, '札幌', 'さっぽろ', 1, 2, 3, 2, 4, 3, 6, 1, 1, 1, 1, 1, 1,"
-             " 9, 2, 25, 150, 1200, 2400, 3600, 90, 300, 410)");
+    ASSERT_NO_FATAL_FAILURE(
+        execData("INSERT INTO stage VALUES(12, '札幌', 'さっぽろ', 1, 2, 3, 2, 4, 3, 6, 1, 1, 1, 1, 1, 1,"
+                 " 9, 2, 25, 150, 1200, 2400, 3600, 90, 300, 410)"));
 
     engine::RefPtr<StageInfo> s = Util::getStageInfo(12);
     ASSERT_TRUE(s);
@@ -61,7 +62,7 @@ TEST_F(StageCatalogue, EachFlagColumnIsReadFromItsOwnPosition)
                       "INSERT INTO stage VALUES(%d, 'n', '', 1, 1, %d, 1, 1, 1, 5, %d, %d, %d, %d, %d, %d,"
                       " 0, 0, 20, 0, 1, 2, 3, 0, 0, 0)",
                       col + 1, col + 1, flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]);
-        execData(sql);
+        ASSERT_NO_FATAL_FAILURE(execData(sql));
     }
     struct {
         int no;
@@ -94,7 +95,7 @@ TEST_F(StageCatalogue, StoredClearMethodMapsToTheKnownFourOrScore)
     };
     int no = 1;
     for (const auto& c : cases) {
-        addStage({.no = no, .stage = no, .clearMethod = c.stored});
+        ASSERT_NO_FATAL_FAILURE(addStage({.no = no, .stage = no, .clearMethod = c.stored}));
         engine::RefPtr<StageInfo> s = Util::getStageInfo(no);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->getClearMethod(), c.expected) << "stored " << c.stored;
@@ -110,14 +111,14 @@ TEST_F(StageCatalogue, FlagsAreTrueOnlyForOne)
     } cases[] = {{0, false}, {1, true}, {2, false}, {-1, false}};
     int no = 1;
     for (const auto& c : cases) {
-        addStage({.no = no,
-                  .stage = no,
-                  .fence = c.stored,
-                  .unchi = c.stored,
-                  .ori = c.stored,
-                  .hardBlock = c.stored,
-                  .infl = c.stored,
-                  .blankCell = c.stored});
+        ASSERT_NO_FATAL_FAILURE(addStage({.no = no,
+                                          .stage = no,
+                                          .fence = c.stored,
+                                          .unchi = c.stored,
+                                          .ori = c.stored,
+                                          .hardBlock = c.stored,
+                                          .infl = c.stored,
+                                          .blankCell = c.stored}));
         engine::RefPtr<StageInfo> s = Util::getStageInfo(no);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->getFence(), c.expected) << c.stored;
@@ -128,7 +129,7 @@ TEST_F(StageCatalogue, FlagsAreTrueOnlyForOne)
 
 TEST_F(StageCatalogue, NumberLookupGivesNullBelowOneAndBlankForMissing)
 {
-    addStage({.no = 1});
+    ASSERT_NO_FATAL_FAILURE(addStage({.no = 1}));
     EXPECT_FALSE(Util::getStageInfo(0));
     EXPECT_FALSE(Util::getStageInfo(-4));
 
@@ -140,7 +141,7 @@ TEST_F(StageCatalogue, NumberLookupGivesNullBelowOneAndBlankForMissing)
 
 TEST_F(StageCatalogue, RowWithNumberZeroIsABlankRecord)
 {
-    addStage({.no = 0, .name = "ghost"});
+    ASSERT_NO_FATAL_FAILURE(addStage({.no = 0, .name = "ghost"}));
     engine::RefPtr<StageInfo> byNo = Util::getStageInfo(1);
     ASSERT_TRUE(byNo);
     EXPECT_EQ(byNo->getName(), "");
@@ -162,7 +163,7 @@ TEST_F(StageCatalogue, UnreadableGameDatabaseGivesBlankRecordAndLogs)
 
 TEST_F(StageCatalogue, PositionLookup)
 {
-    addStage({.no = 14, .world = 1, .area = 2, .stage = 3});
+    ASSERT_NO_FATAL_FAILURE(addStage({.no = 14, .world = 1, .area = 2, .stage = 3}));
     engine::RefPtr<StageInfo> found = Util::getStageInfo(1, 2, 3);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->getNo(), 14);
@@ -173,11 +174,12 @@ TEST_F(StageCatalogue, PositionLookup)
 
 TEST_F(StageCatalogue, EnemyBlankAndFenceTagsKeepRowOrderAndSkipKeyZero)
 {
-    execData("INSERT INTO ori VALUES(1, 1, 1, 2, 3, 6); INSERT INTO ori VALUES(2, 1, 1, 2, 0, 0);"
-             "INSERT INTO ori VALUES(0, 1, 1, 2, 5, 5); INSERT INTO ori VALUES(3, 1, 1, 3, 4, 4);"
-             "INSERT INTO infl VALUES(1, 1, 1, 2, 6, 1);"
-             "INSERT INTO blankcell VALUES(1, 1, 1, 2, 0, 6); INSERT INTO blankcell VALUES(2, 1, 1, 2, 6, 6);"
-             "INSERT INTO fence VALUES(1, 1, 1, 2, 3, 6);");
+    ASSERT_NO_FATAL_FAILURE(
+        execData("INSERT INTO ori VALUES(1, 1, 1, 2, 3, 6); INSERT INTO ori VALUES(2, 1, 1, 2, 0, 0);"
+                 "INSERT INTO ori VALUES(0, 1, 1, 2, 5, 5); INSERT INTO ori VALUES(3, 1, 1, 3, 4, 4);"
+                 "INSERT INTO infl VALUES(1, 1, 1, 2, 6, 1);"
+                 "INSERT INTO blankcell VALUES(1, 1, 1, 2, 0, 6); INSERT INTO blankcell VALUES(2, 1, 1, 2, 6, 6);"
+                 "INSERT INTO fence VALUES(1, 1, 1, 2, 3, 6);"));
 
     EXPECT_EQ(Util::getEnemyTag(1, 1, 2, "ori"), (std::vector<int>{10306, 10000}));
     EXPECT_EQ(Util::getEnemyTag(1, 1, 2, "infl"), (std::vector<int>{10601}));
@@ -191,7 +193,7 @@ TEST_F(StageCatalogue, EnemyBlankAndFenceTagsKeepRowOrderAndSkipKeyZero)
 
 TEST_F(StageCatalogue, EnemyTagsReadOnlyTheFourCellTables)
 {
-    execData("INSERT INTO fence VALUES(1, 1, 1, 2, 3, 6);");
+    ASSERT_NO_FATAL_FAILURE(execData("INSERT INTO fence VALUES(1, 1, 1, 2, 3, 6);"));
     engine::LogCapture log;
     EXPECT_TRUE(Util::getEnemyTag(1, 1, 2, "fence").empty());
     EXPECT_TRUE(Util::getEnemyTag(1, 1, 2, "ori WHERE 1=1 UNION SELECT * FROM fence --").empty());
@@ -201,11 +203,12 @@ TEST_F(StageCatalogue, EnemyTagsReadOnlyTheFourCellTables)
 
 TEST_F(StageCatalogue, DelPigKindsMapToPicturesAndLastRowWins)
 {
-    execData("INSERT INTO del_pig VALUES(1, 1, 3, 1, 1, 10);"  // kind 1 -> pig 0
-             "INSERT INTO del_pig VALUES(2, 1, 3, 1, 8, 12);"  // kind 8 -> pig 0 too, replaces 10
-             "INSERT INTO del_pig VALUES(3, 1, 3, 1, 2, 5);"   // pig2.png -> kind 1
-             "INSERT INTO del_pig VALUES(4, 1, 3, 1, 7, 6);"   // pig7.png -> kind 6
-             "INSERT INTO del_pig VALUES(5, 1, 3, 1, 2, 9);"); // replaces 5
+    ASSERT_NO_FATAL_FAILURE(
+        execData("INSERT INTO del_pig VALUES(1, 1, 3, 1, 1, 10);"   // kind 1 -> pig 0
+                 "INSERT INTO del_pig VALUES(2, 1, 3, 1, 8, 12);"   // kind 8 -> pig 0 too, replaces 10
+                 "INSERT INTO del_pig VALUES(3, 1, 3, 1, 2, 5);"    // pig2.png -> kind 1
+                 "INSERT INTO del_pig VALUES(4, 1, 3, 1, 7, 6);"    // pig7.png -> kind 6
+                 "INSERT INTO del_pig VALUES(5, 1, 3, 1, 2, 9);")); // replaces 5
 
     engine::LogCapture log;
     std::map<kBlock, int> counts = Util::getDelPigTag(1, 3, 1);
@@ -217,9 +220,9 @@ TEST_F(StageCatalogue, DelPigKindsMapToPicturesAndLastRowWins)
 
 TEST_F(StageCatalogue, FixedPigPositionsLastRowPerCellWins)
 {
-    execData("INSERT INTO pigpos VALUES(1, 2, 1, 4, 1, 1, 3);"
-             "INSERT INTO pigpos VALUES(2, 2, 1, 4, 2, 5, 0);"
-             "INSERT INTO pigpos VALUES(3, 2, 1, 4, 1, 1, 6);");
+    ASSERT_NO_FATAL_FAILURE(execData("INSERT INTO pigpos VALUES(1, 2, 1, 4, 1, 1, 3);"
+                                     "INSERT INTO pigpos VALUES(2, 2, 1, 4, 2, 5, 0);"
+                                     "INSERT INTO pigpos VALUES(3, 2, 1, 4, 1, 1, 6);"));
 
     std::map<int, kBlock> expected = {{10101, kBlockPig6}, {10205, kBlockPig1}};
     EXPECT_EQ(Util::getSpecicPigPosTag(2, 1, 4), expected);
@@ -238,7 +241,7 @@ TEST_F(StageCatalogue, StoredKindToBlock)
 
 TEST_F(StageCatalogue, LayoutReadsOnMissingTablesAreEmpty)
 {
-    execData("DROP TABLE fence; DROP TABLE pigpos;");
+    ASSERT_NO_FATAL_FAILURE(execData("DROP TABLE fence; DROP TABLE pigpos;"));
     EXPECT_TRUE(Util::getFenceInfo(1, 1, 1).empty());
     EXPECT_TRUE(Util::getSpecicPigPosTag(1, 1, 1).empty());
 }

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         GameDataFixture::SetUp();
-        createUserTables();
+        ASSERT_NO_FATAL_FAILURE(createUserTables());
     }
     engine::UserDefault* reload()
     {
@@ -35,7 +35,7 @@ TEST_F(WalletTest, PurchaseKilledAnywhereKeepsPointsAndStockTogether)
 {
     const int killAfter[] = {1, 7, 40};
     for (int acks : killAfter) {
-        execUser("DELETE FROM user_item");
+        ASSERT_NO_FATAL_FAILURE(execUser("DELETE FROM user_item"));
         Util::setPoint(100000);
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
@@ -79,7 +79,7 @@ TEST_F(WalletTest, PendingStockIsSettledOnceWhereverTheStopCame)
         {3, 0, 1, 1}, // first of its kind
     };
     for (const auto& c : cases) {
-        execUser("DELETE FROM user_item");
+        ASSERT_NO_FATAL_FAILURE(execUser("DELETE FROM user_item"));
         if (c.stockBefore > 0) {
             Util::setUserItem(5, c.stockBefore);
         }

@@ -24,14 +24,16 @@ protected:
         }
         // Clear item n belongs to world 1, area n, stage 1; odd numbers are objects, even ones pigs.
         for (int n = 1; n <= ZukanScene::kNormalItems; n++) {
-            execData("INSERT INTO clear_item VALUES(" + std::to_string(n) + ", 1, " + std::to_string(n) + ", 1, " +
-                     std::to_string(n % 2 ? 1 : 2) + ", 'keepsake " + std::to_string(n) + "', 'line one/line two')");
+            ASSERT_NO_FATAL_FAILURE(execData("INSERT INTO clear_item VALUES(" + std::to_string(n) + ", 1, " +
+                                             std::to_string(n) + ", 1, " + std::to_string(n % 2 ? 1 : 2) +
+                                             ", 'keepsake " + std::to_string(n) + "', 'line one/line two')"));
         }
         for (int n = 1; n <= ZukanScene::kSpecialItems; n++) {
-            execData("INSERT INTO sp_item VALUES(" + std::to_string(n) + ", 2, " + std::to_string(n) + ", 'limited " +
-                     std::to_string(n) + "', 'limited pig')");
+            ASSERT_NO_FATAL_FAILURE(execData("INSERT INTO sp_item VALUES(" + std::to_string(n) + ", 2, " +
+                                             std::to_string(n) + ", 'limited " + std::to_string(n) +
+                                             "', 'limited pig')"));
         }
-        addStage({.no = 1, .name = "函馆夜景"});
+        ASSERT_NO_FATAL_FAILURE(addStage({.no = 1, .name = "函馆夜景"}));
         Util::setUserClearItem(1, 1, 1, true); // item 1
         Util::setUserClearItem(1, 4, 1, true); // item 4
         Util::setUserSPItem(2, 2, true);       // special item 2
@@ -191,7 +193,7 @@ TEST_F(ZukanSceneTest, OwnedItemOpensItsDetailsSilhouetteOpensNothing)
 
 TEST_F(ZukanSceneTest, CatalogueGapSkipsItsSlotWithOneLogLine)
 {
-    execData("DELETE FROM clear_item WHERE no = 2; DELETE FROM sp_item WHERE no = 1");
+    ASSERT_NO_FATAL_FAILURE(execData("DELETE FROM clear_item WHERE no = 2; DELETE FROM sp_item WHERE no = 1"));
     engine::LogCapture capture;
     ASSERT_TRUE(start<ZukanScene>());
     EXPECT_EQ(visible(ZukanScene::kTagNormalSlot + 2), nullptr);

@@ -35,7 +35,7 @@ protected:
         server_ = std::make_unique<server::GameServer>(options);
         port_ = server_->bind("127.0.0.1", 0);
         ASSERT_GT(port_, 0);
-        beforeRun(*server_);
+        ASSERT_NO_FATAL_FAILURE(beforeRun(*server_));
         thread_ = std::thread([this] { server_->run(); });
         client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
         client_->set_read_timeout(5, 0);

@@ -307,7 +307,7 @@ TEST(Store, AStagesChangeLogIsKeptAcrossTheUpgradeToLanes)
             for (auto [uno, score] : {std::pair{ann, 10}, {bob, 5}, {ann, 20}})
                 ASSERT_EQ(store->submitScore(uno, one, score), server::Upload::Stored);
         }
-        rawSql(database, std::string(kBackToSchema6) + "UPDATE grumbo_schema SET version = 6");
+        ASSERT_NO_FATAL_FAILURE(rawSql(database, std::string(kBackToSchema6) + "UPDATE grumbo_schema SET version = 6"));
         auto store = server::openStore(database.uri());
         EXPECT_EQ(readOne(database, "SELECT version FROM grumbo_schema"), "7");
         EXPECT_EQ(store->stageRows(one).versions, (server::LaneVersions{{0, 3}}));
