@@ -7,6 +7,7 @@
 #include "Classes/AppPlatform.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
+#include "Classes/PopupLayout.h"
 #include "Classes/RankingInfo.h"
 #include "Classes/ServerReply.h"
 #include "Classes/ServerRequest.h"
@@ -46,10 +47,11 @@ engine::RefPtr<StageInfo> chosenStage()
     return stage && stage->getNo() > 0 ? stage : nullptr;
 }
 
-engine::RefPtr<engine::Label> label(const std::string& text, const char* font, float size, const engine::Color3B& color)
+engine::RefPtr<engine::Label> label(const std::string& text, const char* font, float size, const engine::Color3B& color,
+                                    const engine::Point& anchor = engine::Point(0.5f, 0.5f))
 {
-    engine::RefPtr<engine::Label> made = engine::Label::create(text, font, size);
-    made->setColor(color);
+    engine::RefPtr<engine::Label> made = Widgets::label(text, font, size, color);
+    made->setAnchorPoint(anchor);
     return made;
 }
 
@@ -167,54 +169,58 @@ private:
     {
         m_frame = Popup::addFrame(this, "popupD.png");
         m_frame->setTag(RankingPopup::kTagFrame);
-        const engine::Size size = m_frame->getContentSize();
-        const float s = m_scale;
+        PopupLayout layout(m_frame, m_scale);
+        addHeadings(layout);
+        addList(layout);
+        addCloseButton(layout);
+        showToggle(true);
+    }
 
+    // The player's nickname over their own entry, at the frame's top.
+    void addHeadings(const PopupLayout& layout)
+    {
+        const engine::Point top(0.5f, 1);
         std::string name = engine::UserDefault::getInstance()->getStringForKey("name", "");
-        engine::RefPtr<engine::Label> title =
-            label(trf("%s顺位", ServerReply::displayText(name, ServerReply::kMaxNameChars, false).c_str()), "Helvetica",
-                  35 * s, kBrown);
-        title->setAnchorPoint(engine::Point(0.5f, 1));
-        title->setPosition(size.width / 2, size.height - 20 * s);
-        m_frame->addChild(title, 1, RankingPopup::kTagTitle);
+        layout.add(label(trf("%s顺位", ServerReply::displayText(name, ServerReply::kMaxNameChars, false).c_str()),
+                         "Helvetica", layout.points(35), kBrown, top),
+                   engine::Point(layout.fromCentreX(), layout.fromTop(20)), 1, RankingPopup::kTagTitle);
+        m_ownEntry = layout.add(label("", "Helvetica-Bold", layout.points(40), kRed, top),
+                                engine::Point(layout.fromCentreX(), layout.fromTop(62)), 1, RankingPopup::kTagOwnEntry);
+    }
 
-        engine::RefPtr<engine::Label> own = label("", "Helvetica-Bold", 40 * s, kRed);
-        own->setAnchorPoint(engine::Point(0.5f, 1));
-        own->setPosition(size.width / 2, size.height - 62 * s);
-        m_frame->addChild(own, 1, RankingPopup::kTagOwnEntry);
-        m_ownEntry = own.get();
-
+    // The scrolled list between the headings and the toggle's band, under a separator.
+    void addList(const PopupLayout& layout)
+    {
+        const float s = m_scale;
+        const engine::Size& size = layout.size();
         const float listTop = 40 * s + (size.height - 180 * s);
-        engine::RefPtr<engine::Sprite> line = engine::Sprite::createWithSpriteFrameName("line2.png");
-        if (line) {
-            line->setPosition(size.width / 2, listTop + 10 * s);
-            m_frame->addChild(line);
-        }
+        if (engine::RefPtr<engine::Sprite> line = engine::Sprite::createWithSpriteFrameName("line2.png"))
+            layout.add(line, engine::Point(layout.fromCentreX(), listTop + 10 * s));
 
         engine::RefPtr<engine::Layer> content = engine::Layer::create();
         float listBottom = RankingPopup::toggleBand(s);
         engine::RefPtr<engine::ScrollView> view =
             engine::ScrollView::create(engine::Size(size.width, size.height - 140 * s - listBottom), content);
         view->setDirection(engine::ScrollView::Direction::Vertical);
-        view->setPosition(0, listBottom);
         view->setTouchPriority(ModalLayer::kMenuTouchPriority);
-        m_frame->addChild(view, 1, RankingPopup::kTagScroll);
-        m_scroll = view.get();
+        m_scroll = layout.add(view, engine::Point(0, listBottom), 1, RankingPopup::kTagScroll);
+    }
 
+    // Close on the top right corner; the toggle joins its menu later.
+    void addCloseButton(const PopupLayout& layout)
+    {
+        const float s = m_scale;
+        const engine::Size& size = layout.size();
         engine::RefPtr<engine::MenuItemSprite> close =
             Popup::button("close_btn.png", m_tags.close, this,
                           static_cast<engine::SEL_MenuHandler>(&RankingPopupLayer::menuBtnCB), "_select");
         close->setPosition(size.width - close->getContentSize().width / 2 - 20 * s,
-                           size.height - close->getContentSize().height / 2 - 20 * s);
+                           layout.belowTop(close->getContentSize().height, 20));
         // A long nickname would run under the close button: the centred title keeps clear of it on both sides.
         RankingPopup::fitWidth(m_frame->getChildByTag(RankingPopup::kTagTitle),
                                size.width - 2 * (close->getContentSize().width + 30 * s));
-        engine::RefPtr<engine::Menu> menu = engine::Menu::createWithArray({close.get()});
-        menu->setPosition(0, 0);
-        menu->setTag(m_tags.menu);
-        addMenu(menu, m_frame);
-        m_menu = menu.get();
-        showToggle(true);
+        m_menu = layout.button(this, close, engine::Point(0, 0));
+        m_menu->setTag(m_tags.menu);
     }
 
     // Shows the my-50 button (or the top-100 one) at the frame's bottom right corner.
