@@ -525,6 +525,13 @@ void SdlRenderer::emitPolygon(const Image& image, Color4B color)
         centre.v += p.v / polygon.size();
     }
     vertices_.push_back({{centre.x, centre.y}, c, {centre.u, centre.v}});
+    // A blit keeps its vertices though nothing draws them: SDL's software triangles come out differently when the
+    // vertices passed beside theirs change.
+    Blit blit;
+    if (blits_ && asBlit(polygon, image, color, blit)) {
+        recordBlit(image, blit);
+        return;
+    }
     int n = static_cast<int>(polygon.size());
     for (int i = 0; i < n; ++i)
         indices_.insert(indices_.end(), {base + n, base + i, base + (i + 1) % n});
@@ -537,13 +544,32 @@ void SdlRenderer::emitPolygon(const Image& image, Color4B color)
     hash.value(image.serial);
     hash.value(additive_ ? 1 : 0);
     hash.words(vertices_.data() + base, (vertices_.size() - static_cast<size_t>(base)) * sizeof(SDL_Vertex));
-    Draw draw{image.texture, additive_, firstIndex, 3 * n, bounds, hash.h, -1, image.pending};
-    Blit blit;
-    if (blits_ && asBlit(polygon, image, color, blit)) {
-        draw.blit = static_cast<int>(blitList_.size());
-        blitList_.push_back(blit);
-    }
-    draws_.push_back(draw);
+    draws_.push_back({image.texture, additive_, firstIndex, 3 * n, bounds, hash.h, -1, image.pending});
+}
+
+void SdlRenderer::recordBlit(const Image& image, const Blit& blit)
+{
+    // A blit's pixels follow from its picture, blend, rectangles, flips and tint alone: hashing those instead of
+    // its corners is cheaper, and a drift of the corners that moves no pixel redraws nothing.
+    Hasher hash;
+    hash.value(image.serial);
+    hash.value(additive_ ? 3 : 2);
+    const Color4B& c = blit.color;
+    int32_t fields[] = {blit.to.x,
+                        blit.to.y,
+                        blit.to.w,
+                        blit.to.h,
+                        blit.from.x,
+                        blit.from.y,
+                        blit.from.w,
+                        blit.from.h,
+                        (blit.flipX ? 1 : 0) | (blit.flipY ? 2 : 0),
+                        c.r << 24 | c.g << 16 | c.b << 8 | c.a};
+    hash.words(fields, sizeof fields);
+    int index = static_cast<int>(indices_.size());
+    draws_.push_back({image.texture, additive_, index, 0, intersection(blit.to, wholeOutput()), hash.h,
+                      static_cast<int>(blitList_.size()), image.pending});
+    blitList_.push_back(blit);
 }
 
 bool SdlRenderer::asBlit(const std::vector<ClipVertex>& polygon, const Image& image, Color4B color, Blit& blit) const

@@ -140,6 +140,8 @@ private:
     void updateMapping();
     // Draws the convex polygon (fan) in polygon_ through the clip stack.
     void emitPolygon(const Image& image, Color4B color);
+    // Records a polygon that is a blit: its rectangles, no triangles.
+    void recordBlit(const Image& image, const Blit& blit);
     // The polygon as a blit, when it is one.
     bool asBlit(const std::vector<ClipVertex>& polygon, const Image& image, Color4B color, Blit& blit) const;
     void drawBlit(const Draw& draw, const PixelRect& clip) const;
