@@ -23,9 +23,11 @@ cat > again.txt <<'STEPS'
 1.3 dump windowed.json
 1.4 quit
 STEPS
+# Stays up until the check below has seen it: a window gone within a second can be missed on a loaded machine.
 cat > chosen.txt <<'STEPS'
 1.0 dump chosen.json
-1.1 quit
+1.1 sleep 60
+1.2 quit
 STEPS
 # What the X server has (not what the game believes): xdotool's geometry of the game's window.
 cat > inside.sh <<'INNER'
@@ -59,6 +61,8 @@ id=$(window) && await "$id" 1280x1024 && await "$id" 900x700 || ok=1
 wait "$pid" || ok=1
 play --window 640x960 --script chosen.txt
 id=$(window) && await "$id" 640x960 || ok=1
+for _ in $(seq 150); do [ -s chosen.json ] && break; sleep 0.1; done
+kill -TERM "$pid"
 wait "$pid" || ok=1
 exit $ok
 INNER
