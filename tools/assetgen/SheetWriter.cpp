@@ -3,6 +3,7 @@
 
 #include "tools/assetgen/Catalog.h"
 #include "tools/assetgen/Packer.h"
+#include "tools/assetgen/PngFile.h"
 #include "tools/assetgen/Words.h"
 
 #include <cstdio>
@@ -28,10 +29,22 @@ void drawInto(cairo_t* cr, const Picture& p, int x, int y, int scale)
         throw std::runtime_error("drawing failed for " + p.name + ": " + cairo_status_to_string(cairo_status(cr)));
 }
 
+cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Cairo's PNG with its rows unfiltered: the game decodes it faster at the same size.
 void savePng(cairo_surface_t* surface, const std::string& path)
 {
     cairo_surface_flush(surface);
-    if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS)
+    std::string png;
+    if (cairo_surface_write_to_png_stream(surface, appendPng, &png) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot encode " + path);
+    std::ofstream out(path, std::ios::binary);
+    out << unfilteredPng(png);
+    if (!out)
         throw std::runtime_error("cannot write " + path);
 }
 
