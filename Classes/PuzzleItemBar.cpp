@@ -7,6 +7,7 @@
 #include "Classes/GameColors.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
+#include "Classes/PopupLayout.h"
 #include "Classes/PuzzleItemQueue.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
@@ -156,53 +157,61 @@ void PuzzleItemBar::fillConfirmation(ModalLayer* popup, engine::Sprite* frame, i
     std::string name, detail;
     int price = 0;
     Util::getItemInfo(itemNo, &name, &price, &detail);
-    engine::Size size = frame->getContentSize();
-    float s = m_uiScale;
-    auto picture = Widgets::picture("item_" + std::to_string(itemNo) + ".png");
-    picture->setPosition(engine::Point(size.width / 2, size.height - 70 * s));
-    frame->addChild(picture.get());
-    if (stock >= 1) {
-        auto badge = Widgets::picture("badge.png");
-        badge->setPosition(engine::Point(0, size.height));
-        addCount(badge.get(), stock, 20 * s);
-        frame->addChild(badge.get(), 2);
-    }
-    float y = size.height - 70 * s - picture->getContentSize().height / 2 - 30 * s;
-    auto title = brownLabel(name, "Helvetica-Bold", 40 * s);
-    title->setPosition(engine::Point(size.width / 2, y));
-    frame->addChild(title.get());
-    y -= 30 * s;
-    auto details = engine::Label::create(detail, "Helvetica", 25 * s, engine::Size(size.width - 70 * s, 0),
-                                         engine::TextAlignment::Center);
-    details->setColor(kCaptionBrown);
-    details->setAnchorPoint(engine::Point(0.5f, 1));
-    details->setPosition(engine::Point(size.width / 2, y));
-    frame->addChild(details.get());
-    // The question and its cost stand on the buttons, the item on top: the detail has the middle to itself.
-    y = 250 * s;
-    auto question = brownLabel(tr("使用道具吗？"), "Helvetica-Bold", 35 * s);
-    question->setPosition(engine::Point(size.width / 2, y));
-    frame->addChild(question.get());
-    y -= 42 * s;
-    std::string cost = stock >= 1 ? std::string(tr("(消费1个道具。)")) : trf("(%dpt消费了。)", price);
-    auto costLine = brownLabel(cost, "Helvetica", 30 * s);
-    costLine->setPosition(engine::Point(size.width / 2, y));
-    frame->addChild(costLine.get());
-    if (stock < 1) {
-        y -= 42 * s;
-        auto caption = brownLabel(tr("现在的点数【"), "Helvetica-Bold", 30 * s);
-        caption->setAnchorPoint(engine::Point(0, 0.5f));
-        caption->setPosition(engine::Point(40 * s, y));
-        frame->addChild(caption.get());
-        auto balance = engine::Label::create(trf("%dpt】", pointsLeft()), "Helvetica-Bold", 30 * s);
-        balance->setColor(kNumberRed);
-        balance->setAnchorPoint(engine::Point(1, 0.5f));
-        balance->setPosition(engine::Point(size.width - 40 * s, y));
-        frame->addChild(balance.get(), 0, kTagPointsLabel);
-    }
+    PopupLayout layout(frame, m_uiScale);
+    float y = addPicture(layout, itemNo, stock);
+    addNameAndDetail(layout, name, detail, y);
+    addCost(layout, stock, price);
     auto yes = Popup::button("popup_button_yes.png", kTagItemYes, target, handler);
     auto no = Popup::button("popup_button_no.png", kTagItemNo, target, handler);
-    Popup::addButtons(popup, frame, {yes.get(), no.get()}, engine::Point(size.width / 2, 50 * s));
+    layout.buttons(popup, {yes.get(), no.get()}, engine::Point(layout.fromCentreX(), layout.fromBottom(50)),
+                   Popup::kButtonGap);
+}
+
+float PuzzleItemBar::addPicture(const PopupLayout& layout, int itemNo, int stock) const
+{
+    auto picture = Widgets::picture("item_" + std::to_string(itemNo) + ".png");
+    layout.add(picture, engine::Point(layout.fromCentreX(), layout.fromTop(70)));
+    if (stock >= 1) {
+        auto badge = Widgets::picture("badge.png");
+        addCount(badge.get(), stock, layout.points(20));
+        layout.add(badge, engine::Point(0, layout.size().height), 2);
+    }
+    return layout.fromTop(70) - picture->getContentSize().height / 2 - layout.points(30);
+}
+
+void PuzzleItemBar::addNameAndDetail(const PopupLayout& layout, const std::string& name, const std::string& detail,
+                                     float y) const
+{
+    layout.add(brownLabel(name, "Helvetica-Bold", layout.points(40)), engine::Point(layout.fromCentreX(), y));
+    y -= layout.points(30);
+    auto details =
+        engine::Label::create(detail, "Helvetica", layout.points(25),
+                              engine::Size(layout.size().width - layout.points(70), 0), engine::TextAlignment::Center);
+    details->setColor(kCaptionBrown);
+    details->setAnchorPoint(engine::Point(0.5f, 1));
+    layout.add(details, engine::Point(layout.fromCentreX(), y));
+}
+
+void PuzzleItemBar::addCost(const PopupLayout& layout, int stock, int price) const
+{
+    // The question and its cost stand on the buttons, the item on top: the detail has the middle to itself.
+    float y = layout.fromBottom(250);
+    layout.add(brownLabel(tr("使用道具吗？"), "Helvetica-Bold", layout.points(35)),
+               engine::Point(layout.fromCentreX(), y));
+    y -= layout.points(42);
+    std::string cost = stock >= 1 ? std::string(tr("(消费1个道具。)")) : trf("(%dpt消费了。)", price);
+    layout.add(brownLabel(cost, "Helvetica", layout.points(30)), engine::Point(layout.fromCentreX(), y));
+    if (stock >= 1) {
+        return;
+    }
+    y -= layout.points(42);
+    auto caption = brownLabel(tr("现在的点数【"), "Helvetica-Bold", layout.points(30));
+    caption->setAnchorPoint(engine::Point(0, 0.5f));
+    layout.add(caption, engine::Point(layout.fromLeft(40), y));
+    auto balance = engine::Label::create(trf("%dpt】", pointsLeft()), "Helvetica-Bold", layout.points(30));
+    balance->setColor(kNumberRed);
+    balance->setAnchorPoint(engine::Point(1, 0.5f));
+    layout.add(balance, engine::Point(layout.fromRight(40), y), 0, kTagPointsLabel);
 }
 
 void PuzzleItemBar::warnPointsShort(engine::Node* popup) const

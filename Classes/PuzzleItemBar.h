@@ -12,6 +12,7 @@ class Ref;
 class Sprite;
 } // namespace engine
 class ModalLayer;
+class PopupLayout;
 class PuzzleItemQueue;
 
 // The tags of the bar's nodes and of the item popups' buttons, which the scene's one dispatcher reads too.
@@ -70,6 +71,11 @@ public:
 
 private:
     void addBadge(engine::Node* button, int itemNo) const;
+    // The confirmation's parts: the picture with the stock (answering the y under it), the name and detail from
+    // that y down, the question with its cost above the buttons.
+    float addPicture(const PopupLayout& layout, int itemNo, int stock) const;
+    void addNameAndDetail(const PopupLayout& layout, const std::string& name, const std::string& detail, float y) const;
+    void addCost(const PopupLayout& layout, int stock, int price) const;
 
     const PuzzleItemQueue& m_queue;
     engine::Node* m_background = nullptr;
