@@ -29,6 +29,10 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 
+namespace {
+constexpr int kZStageTitle = 21;
+} // namespace
+
 engine::RefPtr<engine::Scene> PuzzleScene::scene() { return sceneWithLayer<PuzzleScene>(); }
 
 engine::RefPtr<engine::Scene> PuzzleScene::startedScene(bool endless, int kinds)

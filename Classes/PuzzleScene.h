@@ -563,15 +563,9 @@ private:
     bool markGuidedSwap();
     // The item lesson asked for a tap on an item and got its answer: the lesson closes.
     void finishItemLesson();
-    static constexpr int kZScoreGain = 20;
-    static constexpr int kZRunner = 6;          // on the scene layer
-    static constexpr int kZShuffleMessage = 21; // on the background
-    static constexpr int kZTruck = 22;
-    static constexpr int kZPotShow = 23;
     static constexpr int kZClearLabel = 23;
     // Random cells tried for one bonus match before the board is taken to have none.
     static constexpr int kMaxClearBonusDraws = 10000;
-    static constexpr float kRunnerTime = 1.5f;
 
     void hitBlock(BlockSprite* block, kRemove reason);
     bool hasUntakenRemoval();
@@ -702,7 +696,6 @@ private:
     // ---- Items in play (PuzzleSceneItems.cpp)
     // The item bar's and the item popups' buttons; false for any other.
     bool itemButtonPressed(engine::Node* button);
-    static constexpr int kMaxItemDraws = 1000; // random cells tried for items 6 to 8 before a scan
     bool payForUse(int itemNo);
     BlockSprite* chooseItemPig();
     bool isItemPig(BlockSprite* block) const;
@@ -712,7 +705,6 @@ private:
     PuzzleItemBar m_itemBar{m_items};
 
     // ---- Stage introduction (PuzzleScene.cpp)
-    static constexpr int kZStageTitle = 21;
     bool m_isTitleGone = false;
     bool m_isPlaying = false;
 

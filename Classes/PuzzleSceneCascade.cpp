@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 
 namespace {
+constexpr int kZScoreGain = 20;
 const engine::Color3B& kRed = GameColors::kWarning;
 const engine::Color3B kBlue{0, 0, 255};
 const engine::Color3B& kBrown = GameColors::kCaption;

@@ -26,6 +26,8 @@
 
 namespace {
 
+constexpr int kMaxItemDraws = 1000; // random cells tried for items 6 to 8 before a scan
+
 const engine::Color3B& kCaptionBrown = GameColors::kCaption;
 
 std::string itemPicture(int itemNo) { return "item_" + std::to_string(itemNo) + ".png"; }

@@ -13,6 +13,10 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
+namespace {
+constexpr int kZTruck = 22;
+} // namespace
+
 void PuzzleScene::delPigCounUp(kBlock kind)
 {
     int count = ++m_delPigCount[kind];

@@ -19,6 +19,10 @@
 
 namespace {
 
+constexpr int kZRunner = 6; // on the scene layer
+constexpr int kZPotShow = 23;
+constexpr float kRunnerTime = 1.5f;
+
 bool isSpecial(kBlock kind) { return kind == kBlockInoshishi || kind == kBlockBomb || kind == kBlockKinchoki; }
 
 void storeFirstUse(const char* key, bool& seen)

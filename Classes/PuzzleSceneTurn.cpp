@@ -20,6 +20,10 @@
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 
+namespace {
+constexpr int kZShuffleMessage = 21; // on the background
+} // namespace
+
 void PuzzleScene::turnEnd()
 {
     if (m_end.isCleared()) {
