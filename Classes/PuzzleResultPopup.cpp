@@ -344,13 +344,10 @@ void PuzzleResultPopup::rewardTapped(engine::Node* popup)
     const engine::Size& win = engine::Director::getInstance()->getWinSize();
     engine::Point out = m_host.popupParent()->convertToNodeSpace(
         engine::Point(win.width / 2, win.height + 200 * m_host.popupScale() + height));
+    // A tap may come while it still slides in: that slide gives way to this one.
     popup->stopAllActions();
-    popup->runAction(engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(0.5f, out)),
-                                              engine::CallFuncN::create(this, &PuzzleResultPopup::rewardGone)));
+    engine::RefPtr<engine::Node> kept(popup);
+    Popup::slideOut(popup, Popup::Path{popup->getPosition(), out}, [this, kept] { rewardGone(kept.get()); });
 }
 
-void PuzzleResultPopup::rewardGone(engine::Node* popup)
-{
-    popup->removeFromParentAndCleanup(true);
-    m_host.backMap();
-}
+void PuzzleResultPopup::rewardGone(engine::Node*) { m_host.backMap(); }

@@ -40,7 +40,7 @@ public:
     void showReward();
     // A tap on the reward: it slides away (once).
     void rewardTapped(engine::Node* popup);
-    // The reward is gone: leave.
+    // The reward has slid away and gone: leave.
     void rewardGone(engine::Node* popup);
     // The result on screen, or null.
     engine::Node* popup() const;

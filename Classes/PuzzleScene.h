@@ -274,8 +274,8 @@ public:
     void clearLabelShowAfter(engine::Node* node);
     // The banner leaves upwards.
     void clearLabelGone(engine::Node* node);
-    // The banner is gone: the bonus phase starts.
-    void clearLabelGoneAfter(engine::Node* node);
+    // The banner is gone: its layer goes and the bonus phase starts.
+    void clearLabelGoneAfter(engine::Node* layer);
     // One bonus match: a random pig gives its kind to two neighbours in its row.
     void doClearBonus();
     // The partners show their new kind: remove the match, or choose again.
@@ -409,8 +409,8 @@ public:
     void overLabelShowAfter(engine::Node* node);
     // The banner leaves upwards.
     void overLabelGone(engine::Node* node);
-    // The banner is gone: leftover specials fire, else the continue offer opens.
-    void overLabelGoneAfter(engine::Node* node);
+    // The banner is gone: its layer goes; leftover specials fire, else the continue offer opens.
+    void overLabelGoneAfter(engine::Node* layer);
     // Yes on the game-over popup has slid it away: the stage starts again (through the lives check).
     void retryYesAfter(engine::Node* node);
     // No on the game-over popup has slid it away: back to the map, or to the title menu from the endless mode.
@@ -594,6 +594,12 @@ private:
     void showShuffleMessageLater(float dt);
     bool isShuffled(BlockSprite* block) const;
     engine::RefPtr<ModalLayer> createModalLayer();
+    // A stage banner (cleared, out of moves, time up) on a layer of its own, waiting above the screen.
+    engine::Node* addStageBanner(const char* text);
+    // Where a banner rests and where it leaves to, in the background's space.
+    Popup::Path bannerPath() const;
+    // Slides the banner up and out of its layer, then hands the layer on.
+    void slideBannerAway(engine::Node* banner, void (PuzzleScene::*after)(engine::Node*));
     void recordStageEnd(const std::string& call);
 
     bool isBlankCell(int x, int y) const;

@@ -75,23 +75,36 @@ void PuzzleScene::speedUpForBonus()
 
 void PuzzleScene::showClearLabel()
 {
+    engine::Node* banner = addStageBanner(tr("关卡通过！！"));
+    Popup::slideIn(banner, bannerPath(), [this, banner] { clearLabelShowAfter(banner); });
+}
+
+engine::Node* PuzzleScene::addStageBanner(const char* text)
+{
     auto layer = createModalLayer();
-    auto frame = engine::Sprite::createWithSpriteFrameName("popupF.png");
-    if (!frame) {
-        frame = engine::Sprite::create();
-    }
-    layer->addChild(frame);
-    auto text = engine::Label::create(tr("关卡通过！！"), "Helvetica-Bold", 40 * m_uiScale);
-    text->setColor(kBannerRed);
-    text->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
-    frame->addChild(text);
+    auto frame = Widgets::picture("popupF.png");
+    layer->addChild(frame.get());
+    auto label = Widgets::label(text, "Helvetica-Bold", 40 * m_uiScale, kBannerRed);
+    label->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
+    frame->addChild(label.get());
     Popup::fitFrame(frame.get());
     frame->setPosition(
         m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight + frame->getContentSize().height)));
-    m_background->addChild(layer, kZClearLabel);
-    engine::Point centre = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2));
-    frame->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(0.5f, centre)),
-                                              engine::CallFuncN::create(this, &PuzzleScene::clearLabelShowAfter)));
+    m_background->addChild(layer.get(), kZClearLabel);
+    return frame.get();
+}
+
+Popup::Path PuzzleScene::bannerPath() const
+{
+    return Popup::Path{m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2)),
+                       m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight + 100 * m_uiScale))};
+}
+
+void PuzzleScene::slideBannerAway(engine::Node* banner, void (PuzzleScene::*after)(engine::Node*))
+{
+    // The banner leaves its layer; the layer, still holding the screen, goes in the step after.
+    engine::RefPtr<engine::Node> layer(banner->getParent());
+    Popup::slideOut(banner, bannerPath(), [this, layer, after] { (this->*after)(layer.get()); });
 }
 
 void PuzzleScene::clearLabelShowAfter(engine::Node* node)
@@ -100,16 +113,11 @@ void PuzzleScene::clearLabelShowAfter(engine::Node* node)
                                              engine::CallFuncN::create(this, &PuzzleScene::clearLabelGone)));
 }
 
-void PuzzleScene::clearLabelGone(engine::Node* node)
-{
-    engine::Point out = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight + 100 * m_uiScale));
-    node->runAction(engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(0.5f, out)),
-                                             engine::CallFuncN::create(this, &PuzzleScene::clearLabelGoneAfter)));
-}
+void PuzzleScene::clearLabelGone(engine::Node* node) { slideBannerAway(node, &PuzzleScene::clearLabelGoneAfter); }
 
-void PuzzleScene::clearLabelGoneAfter(engine::Node* node)
+void PuzzleScene::clearLabelGoneAfter(engine::Node* layer)
 {
-    if (engine::Node* layer = node->getParent()) {
+    if (layer) {
         layer->removeFromParentAndCleanup(true);
     }
     startClearBonusPhase();
@@ -337,20 +345,8 @@ void PuzzleScene::showOverLabel(kGameOver reason)
     recordStageEnd("showOverLabel " + std::to_string(reason));
     stopHint();
     m_end.announceLoss(reason);
-    auto layer = createModalLayer();
-    auto frame = Widgets::picture("popupF.png");
-    layer->addChild(frame.get());
-    auto text = Widgets::label(reason == kGameOverTimeUp ? tr("时间到！！") : tr("没有移动回数了！"), "Helvetica-Bold",
-                               40 * m_uiScale, kBannerRed);
-    text->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
-    frame->addChild(text.get());
-    Popup::fitFrame(frame.get());
-    frame->setPosition(
-        m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight + frame->getContentSize().height)));
-    m_background->addChild(layer.get(), kZClearLabel);
-    engine::Point centre = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2));
-    frame->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(0.5f, centre)),
-                                              engine::CallFuncN::create(this, &PuzzleScene::overLabelShowAfter)));
+    engine::Node* banner = addStageBanner(reason == kGameOverTimeUp ? tr("时间到！！") : tr("没有移动回数了！"));
+    Popup::slideIn(banner, bannerPath(), [this, banner] { overLabelShowAfter(banner); });
 }
 
 void PuzzleScene::overLabelShowAfter(engine::Node* node)
@@ -359,16 +355,11 @@ void PuzzleScene::overLabelShowAfter(engine::Node* node)
                                              engine::CallFuncN::create(this, &PuzzleScene::overLabelGone)));
 }
 
-void PuzzleScene::overLabelGone(engine::Node* node)
-{
-    engine::Point out = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight + 100 * m_uiScale));
-    node->runAction(engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(0.5f, out)),
-                                             engine::CallFuncN::create(this, &PuzzleScene::overLabelGoneAfter)));
-}
+void PuzzleScene::overLabelGone(engine::Node* node) { slideBannerAway(node, &PuzzleScene::overLabelGoneAfter); }
 
-void PuzzleScene::overLabelGoneAfter(engine::Node* node)
+void PuzzleScene::overLabelGoneAfter(engine::Node* layer)
 {
-    if (engine::Node* layer = node->getParent()) {
+    if (layer) {
         layer->removeFromParentAndCleanup(true);
     }
     // Leftover specials fire first; their cascade comes back through the turn end.
