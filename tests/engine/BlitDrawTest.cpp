@@ -4,7 +4,7 @@
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 
-#include "EngineFixture.h"
+#include "OffscreenFixture.h"
 #include "TempDir.h"
 
 #include "engine/Label.h"
@@ -46,28 +46,17 @@ std::string writePicture(const TempDir& dir)
 
 } // namespace
 
-class BlitDraw : public EngineTest {
+class BlitDraw : public OffscreenTest {
 public:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        director()->setFrameSize(Size(kSide, kSide));
-        director()->setDesignResolutionSize(kSide, kSide, ResolutionPolicy::ShowAll);
-        director()->setClearColor(Color4B(40, 40, 40, 255));
+        OffscreenTest::SetUp();
+        useSquareOutput(kSide);
         blitted = sdl::Offscreen::create(kSide, kSide);
         drawn = sdl::Offscreen::create(kSide, kSide);
         ASSERT_TRUE(blitted && drawn);
         drawn->renderer()->setBlits(false);
         picture = writePicture(dir);
-    }
-    void TearDown() override
-    {
-        director()->setRenderer(nullptr);
-        EngineTest::TearDown();
-        TextureCache::getInstance()->removeAllTextures();
-        director()->setFrameSize(Size(640, 960));
-        director()->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
-        director()->setClearColor(Color4B(0, 0, 0, 255));
     }
 
     // Draws the running scene on both targets.

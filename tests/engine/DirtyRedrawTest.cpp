@@ -3,7 +3,7 @@
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 
-#include "EngineFixture.h"
+#include "OffscreenFixture.h"
 #include "TempDir.h"
 
 #include "engine/Label.h"
@@ -57,14 +57,12 @@ bool contains(const sdl::PixelRect& outer, const sdl::PixelRect& inner)
 
 } // namespace
 
-class DirtyRedraw : public EngineTest {
+class DirtyRedraw : public OffscreenTest {
 public:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        director()->setFrameSize(Size(kSide, kSide));
-        director()->setDesignResolutionSize(kSide, kSide, ResolutionPolicy::ShowAll);
-        director()->setClearColor(Color4B(40, 40, 40, 255));
+        OffscreenTest::SetUp();
+        useSquareOutput(kSide);
         partial = sdl::Offscreen::create(kSide, kSide);
         full = sdl::Offscreen::create(kSide, kSide);
         ASSERT_TRUE(partial && full);
@@ -73,15 +71,6 @@ public:
         build(scene.get());
         director()->setRenderer(partial->renderer());
         director()->tick(0);
-    }
-    void TearDown() override
-    {
-        director()->setRenderer(nullptr);
-        EngineTest::TearDown();
-        TextureCache::getInstance()->removeAllTextures();
-        director()->setFrameSize(Size(640, 960));
-        director()->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
-        director()->setClearColor(Color4B(0, 0, 0, 255));
     }
 
     // A translucent backdrop, two pigs, a score label and a scrolled strip of three pigs.

@@ -2,7 +2,7 @@
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 
-#include "EngineFixture.h"
+#include "OffscreenFixture.h"
 #include "TempDir.h"
 
 #include "engine/Label.h"
@@ -71,11 +71,11 @@ public:
 
 } // namespace
 
-class OffscreenRender : public EngineTest {
+class OffscreenRender : public OffscreenTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        OffscreenTest::SetUp();
         // A 200 x 100 window showing a 100 x 100 design area: one pixel per point, bars of 50 on each side.
         director()->setFrameSize(Size(200, 100));
         director()->setDesignResolutionSize(100, 100, ResolutionPolicy::ShowAll);
@@ -83,15 +83,6 @@ protected:
         target = sdl::Offscreen::create(200, 100);
         ASSERT_TRUE(target);
         director()->setRenderer(target->renderer());
-    }
-    void TearDown() override
-    {
-        director()->setRenderer(nullptr);
-        EngineTest::TearDown();
-        TextureCache::getInstance()->removeAllTextures();
-        director()->setFrameSize(Size(640, 960));
-        director()->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
-        director()->setClearColor(kBlack);
     }
     // Design point to output pixel: the design area starts 50 pixels in, y grows downwards.
     static int px(float x) { return 50 + static_cast<int>(x); }

@@ -15,14 +15,6 @@ using namespace boardtest;
 
 namespace {
 
-const char* kLineBoard = "3  4  5  3  4  5  3\n"
-                         "4  5  3  4  5  3  4\n"
-                         "5  3  4  5  3  4  5\n"
-                         "1  1  2  3  4  5  3\n"
-                         "4  5  1  4  5  3  4\n"
-                         "5  3  4  5  3  4  5\n"
-                         "3  4  5  3  4  5  3\n";
-
 class BoardKeysTest : public PlayFlowTest {
 protected:
     // Presses each named key, a frame apart.

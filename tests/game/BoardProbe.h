@@ -20,6 +20,15 @@ inline const char* const kDiagonals = "3 4 5 3 4 5 3\n"
                                       "5 3 4 5 3 4 5\n"
                                       "3 4 5 3 4 5 3\n";
 
+// One swap from a line: the 1 under the third cell of "1 1 2" swapped up completes it.
+inline const char* const kLineBoard = "3  4  5  3  4  5  3\n"
+                                      "4  5  3  4  5  3  4\n"
+                                      "5  3  4  5  3  4  5\n"
+                                      "1  1  2  3  4  5  3\n"
+                                      "4  5  1  4  5  3  4\n"
+                                      "5  3  4  5  3  4  5\n"
+                                      "3  4  5  3  4  5  3\n";
+
 struct Put {
     int x, y;
     const char* token;

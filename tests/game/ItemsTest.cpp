@@ -1,6 +1,5 @@
 // Items in play on the real scene: the bar and its badges, the starter gift, payment in stock or points, each effect,
 // and the moments an item is refused with nothing paid.
-#include <sqlite3.h>
 
 #include <string>
 
@@ -23,18 +22,11 @@ public:
     void SetUp() override
     {
         PlayFlowTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(
-            exec("CREATE TABLE item(no integer not null primary key, name text, price integer, detail text)"));
+        ASSERT_NO_FATAL_FAILURE(createItemTables());
         for (int item = 1; item <= 8; item++) {
             ASSERT_NO_FATAL_FAILURE(exec("INSERT INTO item VALUES(" + std::to_string(item) + ", '道具" +
                                          std::to_string(item) + "', " + std::to_string(kPrice) + ", 'detail')"));
         }
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((m_dir + "/app.db").c_str(), &db), SQLITE_OK);
-        sqlite3_exec(db, "CREATE TABLE user_item(no integer not null primary key,item_no integer, sum integer)",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        engine::UserDefault::getInstance()->setBoolForKey("isItemPresent", true);
     }
 
     // Starts a stage of world 1 area `area` drawn from the picture.

@@ -1,6 +1,8 @@
 // The board fixture with the pictures of the puzzle's buttons and popups, and taps on them by tag.
 #pragma once
 
+#include <sqlite3.h>
+
 #include <string>
 #include <vector>
 
@@ -42,6 +44,19 @@ public:
         for (int item = 1; item <= 9; item++) {
             taptest::addFrames(texture, {"item_" + std::to_string(item) + ".png"}, 40, 40);
         }
+    }
+
+    // The catalogue's item table (no rows) and the player's, with the starter present already given.
+    void createItemTables()
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            exec("CREATE TABLE item(no integer not null primary key, name text, price integer, detail text)"));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((m_dir + "/app.db").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE user_item(no integer not null primary key,item_no integer, sum integer)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        engine::UserDefault::getInstance()->setBoolForKey("isItemPresent", true);
     }
 
     engine::Node* scene() const { return m_scene.get(); }

@@ -16,14 +16,6 @@ const char* kSlideBoard = "3  4  5  3  4  5  3\n"
                           "5  3  4  5  3  4  5\n"
                           "3  4  5  3  4  5  3\n";
 
-const char* kLineBoard = "3  4  5  3  4  5  3\n"
-                         "4  5  3  4  5  3  4\n"
-                         "5  3  4  5  3  4  5\n"
-                         "1  1  2  3  4  5  3\n"
-                         "4  5  1  4  5  3  4\n"
-                         "5  3  4  5  3  4  5\n"
-                         "3  4  5  3  4  5  3\n";
-
 } // namespace
 
 TEST_F(BoardTest, SwapWithoutALineSlidesBackAndSpendsNothing)

@@ -1,6 +1,5 @@
 // First-time lessons on the real scene: which one opens, its messages page by page, what it stores, the clock that
 // waits for it, the board it dims, and the guided first swap of the special-pig lessons.
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -23,14 +22,7 @@ public:
     {
         PlayFlowTest::SetUp();
         PuzzleScene::setTutorialsEnabled(true);
-        ASSERT_NO_FATAL_FAILURE(
-            exec("CREATE TABLE item(no integer not null primary key, name text, price integer, detail text)"));
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((m_dir + "/app.db").c_str(), &db), SQLITE_OK);
-        sqlite3_exec(db, "CREATE TABLE user_item(no integer not null primary key,item_no integer, sum integer)",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        engine::UserDefault::getInstance()->setBoolForKey("isItemPresent", true);
+        ASSERT_NO_FATAL_FAILURE(createItemTables());
     }
     void TearDown() override
     {

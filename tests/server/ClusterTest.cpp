@@ -18,26 +18,6 @@
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string output;
-};
-
-Outcome runCommand(const std::string& arguments)
-{
-    std::string command = std::string("'") + GRUMBO_SERVER_BIN + "' " + arguments + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return outcome;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        outcome.output += buffer;
-    int status = pclose(pipe);
-    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
-
 std::string post(httplib::Client& client, const std::string& path, const std::string& body)
 {
     auto reply = client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
@@ -95,7 +75,7 @@ protected:
 
     std::string command(const std::string& arguments)
     {
-        Outcome outcome = runCommand("--db '" + database_->uri() + "' " + arguments);
+        Outcome outcome = runServerCommand("--db '" + database_->uri() + "' " + arguments);
         EXPECT_EQ(outcome.code, 0) << arguments << ": " << outcome.output;
         return outcome.output;
     }

@@ -1,34 +1,7 @@
 // The operator commands, run as the real binary on the database of a running server.
-#include <cstdio>
-#include <sys/wait.h>
-
 #include "ServerFixture.h"
+#include "ServerProcess.h"
 #include "server/Store.h"
-
-namespace {
-
-struct Outcome {
-    int code = -1;
-    std::string output;
-};
-
-// Runs grumbo-server with the arguments (each already shell-quoted) and collects stdout and stderr.
-Outcome runServerCommand(const std::string& arguments)
-{
-    std::string command = std::string("'") + GRUMBO_SERVER_BIN + "' " + arguments + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return outcome;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        outcome.output += buffer;
-    int status = pclose(pipe);
-    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
-
-} // namespace
 
 class Commands : public ServerFixture {
 protected:

@@ -1,5 +1,5 @@
 // A grumbo-server process of its own on 127.0.0.1 and an ephemeral port, for tests of several processes on one
-// database; stopped by its PID when the object goes.
+// database; stopped by its PID when the object goes. And the binary run once as an operator command.
 #pragma once
 
 #include <httplib.h>
@@ -13,6 +13,28 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// What an operator command printed (stdout and stderr) and its exit code (-1 when it did not exit).
+struct Outcome {
+    int code = -1;
+    std::string output;
+};
+
+// Runs grumbo-server with the arguments (each already shell-quoted) and collects stdout and stderr.
+inline Outcome runServerCommand(const std::string& arguments)
+{
+    std::string command = std::string("'") + GRUMBO_SERVER_BIN + "' " + arguments + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return outcome;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        outcome.output += buffer;
+    int status = pclose(pipe);
+    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
 
 class ServerProcess {
 public:
