@@ -325,6 +325,10 @@ TEST_F(BlitDraw, OurBlendsAndCopiesWriteSdlsVeryPixels)
     sprite(52, 47.5f);
     sprite(30.5f, 50)->setFlipX(true);
     sprite(60, 30)->setOpacity(150);
+    // Shrunk and grown as the board's pigs are, one reaching past the target's edge.
+    sprite(44.5f, 42)->setScale(10.0f / 11);
+    sprite(70.25f, 45)->setScale(1.3f);
+    sprite(4, 60)->setScale(1.4f);
     auto strip = Layer::create();
     strip->setContentSize(Size(90, 20));
     for (int i = 0; i < 3; ++i) {
@@ -356,7 +360,7 @@ TEST_F(BlitDraw, OurBlendsAndCopiesWriteSdlsVeryPixels)
         director()->tick(0);
         EXPECT_EQ(reference->renderer()->lastOwnBlendCount(), 0);
         // The ground's copy, the straight translucent sprites and the labels, or what lies where one moved.
-        EXPECT_GE(blitted->renderer()->lastOwnBlendCount(), frame == 0 ? 6 : 1);
+        EXPECT_GE(blitted->renderer()->lastOwnBlendCount(), frame == 0 ? 8 : 1);
         if (frame > 0) {
             EXPECT_NE(blitted->renderer()->lastRedrawn().front(), (sdl::PixelRect{0, 0, kSide, kSide}));
         }

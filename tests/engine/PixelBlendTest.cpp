@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -171,6 +172,76 @@ TEST_P(PixelBlend, TintedTexelsBlendAsSdl)
         std::string first;
         ASSERT_EQ(differences(small.src, small.dst, Op::Tint, first, 1, tints[1]), 0) << "width " << width << first;
     }
+}
+
+// A picture shrunk and grown onto the target through SDL's software renderer with a clip rectangle, against ours:
+// random pictures, rectangles and clips (the clip cutting the picture anywhere, or missing it), every pixel of the
+// target compared.
+TEST_P(PixelBlend, ScaledPicturesInsideAClipBlendAsSdl)
+{
+    constexpr int kW = 120, kH = 100;
+    std::mt19937 random(5);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int changed = 0; // rounds where the blit wrote something
+    for (int round = 0; round < 1500; ++round) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, GetParam());
+        ASSERT_TRUE(target);
+        for (int i = 0; i < kW * kH; ++i)
+            static_cast<uint32_t*>(target->pixels)[i] = static_cast<uint32_t>(random());
+        std::vector<uint32_t> ours(static_cast<uint32_t*>(target->pixels),
+                                   static_cast<uint32_t*>(target->pixels) + kW * kH);
+        const std::vector<uint32_t> before = ours;
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+        int texW = 20 + below(50), texH = 20 + below(50);
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, texW, texH);
+        void* pixels = nullptr;
+        int pitch = 0;
+        ASSERT_EQ(SDL_LockTexture(texture, nullptr, &pixels, &pitch), 0);
+        for (int y = 0; y < texH; ++y)
+            for (int x = 0; x < texW; ++x) {
+                uint32_t a = below(3) == 0 ? 0u : below(2) ? 255u : random() & 0xff;
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch)[x] =
+                    a << 24 | (random() & 0xffffff);
+            }
+        std::vector<uint8_t> picture(static_cast<uint8_t*>(pixels), static_cast<uint8_t*>(pixels) + pitch * texH);
+        SDL_UnlockTexture(texture);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        BlendRect from{below(5), below(5), 0, 0};
+        from.w = 5 + below(texW - from.x - 4);
+        from.h = 5 + below(texH - from.y - 4);
+        BlendRect to{below(80), below(60), 0, 0};
+        to.w = std::min(std::max(1, int(from.w * (0.3 + below(1000) / 700.0))), kW - to.x);
+        to.h = std::min(std::max(1, int(from.h * (0.3 + below(1000) / 700.0))), kH - to.y);
+        if (to.w == from.w && to.h == from.h)
+            to.w = to.w > 1 ? to.w - 1 : 2;
+        // Mostly near the picture: cutting it on any side, holding it whole, or missing it.
+        BlendRect clip{std::max(0, to.x - 15 + below(30)), std::max(0, to.y - 15 + below(30)), 1 + below(60),
+                       1 + below(50)};
+        clip.w = std::min(clip.w, kW - clip.x);
+        clip.h = std::min(clip.h, kH - clip.y);
+        SDL_Rect sdlClip{clip.x, clip.y, clip.w, clip.h}, sdlFrom{from.x, from.y, from.w, from.h},
+            sdlTo{to.x, to.y, to.w, to.h};
+        SDL_RenderSetClipRect(renderer, &sdlClip);
+        SDL_RenderCopy(renderer, texture, &sdlFrom, &sdlTo);
+        SDL_RenderFlush(renderer);
+        blendScaledAbgr(picture.data(), pitch, texW, texH, from, reinterpret_cast<uint8_t*>(ours.data()), kW * 4, to,
+                        clip, GetParam() == SDL_PIXELFORMAT_ARGB8888);
+        long bad = 0;
+        for (int i = 0; i < kW * kH; ++i)
+            bad += ours[size_t(i)] != static_cast<uint32_t*>(target->pixels)[i];
+        changed += ours != before;
+        EXPECT_EQ(bad, 0) << "round " << round << ": " << from.w << "x" << from.h << " onto " << to.x << "," << to.y
+                          << " " << to.w << "x" << to.h << " in " << clip.x << "," << clip.y << " " << clip.w << "x"
+                          << clip.h;
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+        if (bad)
+            break;
+    }
+    EXPECT_GT(changed, 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PixelBlend, ::testing::Values(SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888),

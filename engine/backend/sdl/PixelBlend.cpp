@@ -3,6 +3,8 @@
 // processor with AVX2 takes eight texels at a time, others four (SSE2 is always there on x86-64) or one.
 #include "engine/backend/sdl/PixelBlend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -203,6 +205,74 @@ void blendTintedArgbRow(const uint32_t* src, uint32_t* dst, int count, const uin
 #endif
     for (; i < count; ++i)
         dst[i] = tintedPixel(src[i], dst[i], mod, targetHasAlpha);
+}
+
+namespace {
+
+// The texels of `from` and the pixels of `to` left inside `clip`; false when nothing is.
+bool scaledSpans(BlendRect from, BlendRect to, BlendRect clip, int texW, int texH, BlendRect& texels, BlendRect& pixels)
+{
+    // The cut moves the texel edges by the pixels cut off over the scale, in doubles, and rounds both rectangles.
+    double scaleW = double(to.w) / from.w, scaleH = double(to.h) / from.h;
+    double x0 = to.x - clip.x, y0 = to.y - clip.y, x1 = x0 + to.w, y1 = y0 + to.h;
+    double u0 = from.x, v0 = from.y, u1 = u0 + from.w, v1 = v0 + from.h;
+    if (x0 < 0) {
+        u0 -= x0 / scaleW;
+        x0 = 0;
+    }
+    if (x1 > clip.w) {
+        u1 -= (x1 - clip.w) / scaleW;
+        x1 = clip.w;
+    }
+    if (y0 < 0) {
+        v0 -= y0 / scaleH;
+        y0 = 0;
+    }
+    if (y1 > clip.h) {
+        v1 -= (y1 - clip.h) / scaleH;
+        y1 = clip.h;
+    }
+    auto round = [](double v) { return static_cast<int>(std::round(v)); };
+    auto cut = [](BlendRect r, BlendRect bounds) {
+        int left = std::max(r.x, bounds.x), top = std::max(r.y, bounds.y);
+        int right = std::min(r.x + r.w, bounds.x + bounds.w), bottom = std::min(r.y + r.h, bounds.y + bounds.h);
+        return BlendRect{left, top, right - left, bottom - top};
+    };
+    texels = cut({round(u0), round(v0), round(u1 - u0), round(v1 - v0)}, {0, 0, texW, texH});
+    pixels = cut({round(x0 + clip.x), round(y0 + clip.y), round(x1 - x0), round(y1 - y0)}, clip);
+    return pixels.w > 0 && pixels.h > 0 && texels.w > 0 && texels.h > 0;
+}
+
+// Pixel k shows texel (step / 2 + k * step) >> 16 of `row`.
+void blendScaledAbgrRow(const uint32_t* row, int step, uint32_t* dst, int count, bool targetHasAlpha)
+{
+    // Gathered in the target's byte order, then blended as a picture tinted by nothing.
+    constexpr int kChunk = 256;
+    constexpr uint8_t kWhole[4] = {255, 255, 255, 255};
+    uint32_t texels[kChunk];
+    int position = step / 2;
+    for (int done = 0; done < count; done += kChunk) {
+        int n = std::min(kChunk, count - done);
+        for (int k = 0; k < n; ++k, position += step)
+            texels[k] = swapRedBlue(row[position >> 16]);
+        blendTintedArgbRow(texels, dst + done, n, kWhole, targetHasAlpha);
+    }
+}
+
+} // namespace
+
+void blendScaledAbgr(const uint8_t* picture, int pitch, int texW, int texH, BlendRect from, uint8_t* target,
+                     int targetPitch, BlendRect to, BlendRect clip, bool targetHasAlpha)
+{
+    BlendRect texels, pixels;
+    if (!scaledSpans(from, to, clip, texW, texH, texels, pixels))
+        return;
+    int stepX = (texels.w << 16) / pixels.w, stepY = (texels.h << 16) / pixels.h;
+    for (int y = 0, v = stepY / 2; y < pixels.h; ++y, v += stepY) {
+        const auto* row = reinterpret_cast<const uint32_t*>(picture + (texels.y + (v >> 16)) * pitch) + texels.x;
+        auto* out = reinterpret_cast<uint32_t*>(target + (pixels.y + y) * targetPitch) + pixels.x;
+        blendScaledAbgrRow(row, stepX, out, pixels.w, targetHasAlpha);
+    }
 }
 
 void copyXrgbRow(const uint32_t* src, uint32_t* dst, int count, bool targetHasAlpha)

@@ -657,44 +657,57 @@ bool SdlRenderer::blendOwn(const Draw& draw, const PixelRect& clip) const
 {
     const Blit& blit = blitList_[static_cast<size_t>(draw.blit)];
     const Color4B& c = blit.color;
-    if (!ownBlends_ || draw.additive || blit.from.w != blit.to.w || blit.from.h != blit.to.h || blit.flipX ||
-        blit.flipY)
+    if (!ownBlends_ || draw.additive || blit.flipX || blit.flipY)
         return false;
     Uint32 format = 0;
-    int access = 0;
-    if (SDL_QueryTexture(draw.texture, &format, &access, nullptr, nullptr) != 0 ||
-        access != SDL_TEXTUREACCESS_STREAMING)
+    int access = 0, texW = 0, texH = 0;
+    if (SDL_QueryTexture(draw.texture, &format, &access, &texW, &texH) != 0 || access != SDL_TEXTUREACCESS_STREAMING)
         return false;
-    // The cases our loops know: a picture without alpha copied in place, one with alpha blended at full strength,
-    // a label tinted or faded.
+    // The cases our loops know: a picture without alpha copied in place, one with alpha blended at full strength
+    // (scaled or not), a label tinted or faded.
     enum class Op { Copy, Blend, Tint };
     bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    bool scaled = blit.from.w != blit.to.w || blit.from.h != blit.to.h;
     Op op = replacesBelow(draw) ? Op::Copy : plain ? Op::Blend : Op::Tint;
     Uint32 wanted = op == Op::Copy ? SDL_PIXELFORMAT_RGB888
         : op == Op::Blend          ? SDL_PIXELFORMAT_ABGR8888
                                    : SDL_PIXELFORMAT_ARGB8888;
-    if (format != wanted)
+    if (format != wanted || (scaled && op != Op::Blend))
         return false;
     SDL_Surface* target = targetSurface();
     if (!target || SDL_MUSTLOCK(target) ||
         (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888))
         return false;
-    PixelRect to = intersection(intersection(blit.to, clip), {0, 0, target->w, target->h});
-    if (to.w <= 0)
-        return true;
-    SDL_Rect from{blit.from.x + to.x - blit.to.x, blit.from.y + to.y - blit.to.y, to.w, to.h};
+    // SDL scales a picture reaching past the target's edge through a picture of its own.
+    if (scaled &&
+        (blit.to.x < 0 || blit.to.y < 0 || blit.to.x + blit.to.w > target->w || blit.to.y + blit.to.h > target->h))
+        return false;
+    bool alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    auto* pixels = static_cast<uint8_t*>(target->pixels);
     void* texels = nullptr;
     int pitch = 0;
     // What SDL has queued goes under this.
     SDL_RenderFlush(context_->renderer);
+    if (scaled) {
+        if (SDL_LockTexture(draw.texture, nullptr, &texels, &pitch) != 0)
+            return false;
+        auto rect = [](const PixelRect& r) { return BlendRect{r.x, r.y, r.w, r.h}; };
+        blendScaledAbgr(static_cast<const uint8_t*>(texels), pitch, texW, texH, rect(blit.from), pixels, target->pitch,
+                        rect(blit.to), rect(clip), alpha);
+        SDL_UnlockTexture(draw.texture);
+        ++ownBlendCount_;
+        return true;
+    }
+    PixelRect to = intersection(intersection(blit.to, clip), {0, 0, target->w, target->h});
+    if (to.w <= 0)
+        return true;
+    SDL_Rect from{blit.from.x + to.x - blit.to.x, blit.from.y + to.y - blit.to.y, to.w, to.h};
     if (SDL_LockTexture(draw.texture, &from, &texels, &pitch) != 0)
         return false;
-    bool alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
     const uint8_t tint[4] = {c.r, c.g, c.b, c.a};
     for (int y = 0; y < to.h; ++y) {
         const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(texels) + y * pitch);
-        auto* out =
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + (to.y + y) * target->pitch) + to.x;
+        auto* out = reinterpret_cast<uint32_t*>(pixels + (to.y + y) * target->pitch) + to.x;
         if (op == Op::Copy)
             copyXrgbRow(in, out, to.w, alpha);
         else if (op == Op::Blend)
