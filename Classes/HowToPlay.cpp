@@ -7,12 +7,10 @@
 
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
+#include "Classes/PopupLayout.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "Classes/Widgets.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -54,21 +52,17 @@ public:
         m_scale = scale;
         m_frame = Popup::addFrame(this, "popupD.png");
         m_frame->setTag(m_look.frameTag);
-        engine::Size size = m_frame->getContentSize();
-        engine::RefPtr<engine::Sprite> ribbon = Widgets::picture("ribbon_howto.png");
-        ribbon->setPosition(size.width / 2, size.height);
-        m_frame->addChild(ribbon.get(), 2);
+        PopupLayout layout(m_frame, m_scale);
+        engine::Sprite* ribbon =
+            layout.add(Widgets::picture("ribbon_howto.png"), engine::Point(layout.fromCentreX(), layout.fromTop(0)), 2);
         m_ribbonDrop = ribbon->getContentSize().height / 2;
-        engine::RefPtr<engine::Sprite> picture = Widgets::picture("popup_rule1.png");
-        picture->setPosition(size.width / 2, size.height / 2);
-        m_frame->addChild(picture.get(), 1, m_look.pictureTag);
-        engine::RefPtr<engine::Label> text =
-            engine::Label::create(tr(m_look.firstPage), "Helvetica-Bold", 30 * m_scale,
-                                  engine::Size(size.width - 100 * m_scale, 0), engine::TextAlignment::Center);
+        layout.add(Widgets::picture("popup_rule1.png"), layout.centre(), 1, m_look.pictureTag);
+        engine::RefPtr<engine::Label> text = engine::Label::create(
+            tr(m_look.firstPage), "Helvetica-Bold", layout.points(30),
+            engine::Size(layout.size().width - layout.points(100), 0), engine::TextAlignment::Center);
         text->setColor(kCaptionBrown);
         text->setAnchorPoint(engine::Point(0.5f, 1));
-        text->setPosition(size.width / 2, textTop());
-        m_frame->addChild(text.get(), 1, m_look.textTag);
+        layout.add(text, engine::Point(layout.fromCentreX(), textTop()), 1, m_look.textTag);
         addButton("popup_button_next.png", m_look.nextTag);
         m_page = 1;
     }
@@ -80,10 +74,8 @@ private:
     {
         engine::RefPtr<engine::MenuItemSprite> item = Popup::button(picture, tag, nullptr, nullptr);
         item->setCallback([this](engine::Ref* sender) { pressed(static_cast<engine::Node*>(sender)); });
-        engine::RefPtr<engine::Menu> menu = engine::Menu::create(item.get());
-        menu->setPosition(engine::Point(m_frame->getContentSize().width / 2, 100 * m_scale));
-        addMenu(menu.get(), m_frame);
-        m_menu = menu.get();
+        PopupLayout layout(m_frame, m_scale);
+        m_menu = layout.button(this, item, engine::Point(layout.fromCentreX(), layout.fromBottom(100)));
     }
 
     void pressed(engine::Node* button)
@@ -131,19 +123,12 @@ private:
         m_closing = true;
         m_menu->setEnabled(false);
         setTouchCB(nullptr, nullptr);
-        engine::Node* parent = getParent();
-        const engine::Size& win = engine::Director::getInstance()->getWinSize();
-        engine::Point out =
-            parent->convertToNodeSpace(engine::Point(win.width / 2, win.height + getContentSize().height));
         engine::RefPtr<HowToLayer> keep(this);
-        runAction(engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(Popup::kSlideTime, out)),
-                                           engine::CallFunc::create([keep] {
-                                               std::function<void()> onClose = std::move(keep->m_onClose);
-                                               keep->removeFromParentAndCleanup(true);
-                                               if (onClose) {
-                                                   onClose();
-                                               }
-                                           })));
+        Popup::slideOut(this, Popup::onScreenIn(getParent(), this), [keep] {
+            if (std::function<void()> onClose = std::move(keep->m_onClose)) {
+                onClose();
+            }
+        });
     }
 
     HowToPlay::Look m_look{};
@@ -172,14 +157,12 @@ engine::Node* HowToPlay::show(engine::Node* parent, std::function<void()> onClos
     if (!layer) {
         return nullptr;
     }
-    const engine::Size& win = engine::Director::getInstance()->getWinSize();
-    layer->build(win.width / 640 / 1.1f);
+    layer->build(engine::Director::getInstance()->getWinSize().width / 640 / 1.1f);
     // The parent may be a background larger than the window: positions are the window's, told in its space.
-    layer->setPosition(
-        parent->convertToNodeSpace(engine::Point(win.width / 2, win.height + layer->getContentSize().height)));
+    Popup::Path path = Popup::onScreenIn(parent, layer);
+    layer->setPosition(path.hidden);
     parent->addChild(layer.get(), look.z, look.layerTag);
-    engine::Point centre = parent->convertToNodeSpace(engine::Point(win.width / 2, win.height / 2));
-    layer->runAction(engine::EaseBackOut::create(engine::MoveTo::create(Popup::kSlideTime, centre)));
+    Popup::slideIn(layer, path);
     return layer.get();
 }
 

@@ -99,6 +99,11 @@ engine::RefPtr<engine::FiniteTimeAction> fitFirst(engine::Node* popup)
 
 Popup::Path Popup::onScreen(engine::Node* popup) { return Path{centre(), aboveScreen(popup)}; }
 
+Popup::Path Popup::onScreenIn(engine::Node* parent, engine::Node* popup)
+{
+    return Path{parent->convertToNodeSpace(centre()), parent->convertToNodeSpace(aboveScreen(popup))};
+}
+
 Popup::Path Popup::within(engine::Node* space, float height)
 {
     const engine::Size& size = space->getContentSize();

@@ -69,6 +69,8 @@ public:
     };
     // The screen's: its centre, and just above it for this popup.
     static Path onScreen(engine::Node* popup);
+    // The screen's, told in the space of parent (a background that may be larger than the window).
+    static Path onScreenIn(engine::Node* parent, engine::Node* popup);
     // Another node's (a popup on a background picture): the centre of its content, and `height` above its top.
     static Path within(engine::Node* space, float height);
     // Slides the popup to the centre with a back-out ease, then runs after (if any).

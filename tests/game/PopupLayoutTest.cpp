@@ -202,6 +202,17 @@ TEST_F(PopupLayoutTest, ScreenPathIsTheCentreAndJustAboveTheScreen)
     EXPECT_EQ(path.hidden, Point(160, 960));
 }
 
+TEST_F(PopupLayoutTest, ScreenPathInAnotherSpaceIsTheScreensPointsToldThere)
+{
+    RefPtr<Node> background = box(400, 600);
+    background->setPosition(-40, -60);
+    scene->addChild(background);
+    RefPtr<Node> popup = box(320, 480);
+    Popup::Path path = Popup::onScreenIn(background, popup);
+    EXPECT_EQ(path.shown, Point(200, 300)) << "the screen's centre, 40 and 60 in from the background's corner";
+    EXPECT_EQ(path.hidden, Point(200, 1020));
+}
+
 TEST_F(PopupLayoutTest, PathWithItsOwnTimeSlidesOutInThatTime)
 {
     RefPtr<Node> popup = box(320, 480);
