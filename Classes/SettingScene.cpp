@@ -1,6 +1,7 @@
 // Settings: nickname change, user ID shown and copied, sound on and off.
 #include "Classes/SettingScene.h"
 #include "Classes/GameColors.h"
+#include "Classes/PopupLayout.h"
 
 #include "Classes/AppPlatform.h"
 #include "Classes/ExtrasUi.h"
@@ -57,7 +58,7 @@ bool SettingScene::init()
     setTouchEnabled(true);
     const engine::Size& win = engine::Director::getInstance()->getWinSize();
     m_scale = win.width / 640 / 1.1f;
-    float s = m_scale;
+    const float s = m_scale;
 
     engine::RefPtr<engine::Sprite> background = ExtrasUi::backgroundFile("menu_background.png");
     background->setPosition(win.width / 2, win.height / 2);
@@ -70,22 +71,29 @@ bool SettingScene::init()
     // The panel fills the room the title bar leaves; its rows stand at fixed shares of its height.
     panel->setPosition(win.width / 2, (win.height - bar->getContentSize().height) / 2);
     addChild(panel.get(), 1, kTagPanel);
-    engine::Size size = panel->getContentSize();
-    auto handler = static_cast<engine::SEL_MenuHandler>(&SettingScene::menuBtnCB);
-
     // From the top: nickname heading, entry box, change button, message, ID, separator, sound, language.
-    float y = size.height * 0.92f;
+    PopupLayout layout(panel, m_scale);
+    addNicknameRows(layout);
+    addIdRows(layout);
+    addSoundRow(layout);
+    addLanguageRow(layout);
+    return true;
+}
+
+// The nickname heading with its length note, the entry box and the change button.
+void SettingScene::addNicknameRows(const PopupLayout& layout)
+{
+    const float s = m_scale;
+    const engine::Size& size = layout.size();
+    float y = layout.atHeight(0.92f);
     engine::RefPtr<engine::Label> heading = caption(tr("昵称"), "Helvetica-Bold", 40 * s);
     engine::RefPtr<engine::Label> note = caption(tr("(※10文字以内)"), "Helvetica", 30 * s);
     float headingWidth = heading->getContentSize().width + 10 * s + note->getContentSize().width;
     heading->setAnchorPoint(engine::Point(0, 0.5f));
     note->setAnchorPoint(engine::Point(0, 0.5f));
-    heading->setPosition((size.width - headingWidth) / 2, y);
-    note->setPosition(heading->getPosition().x + heading->getContentSize().width + 10 * s, y);
-    panel->addChild(heading.get());
-    panel->addChild(note.get());
+    layout.add(heading, engine::Point((size.width - headingWidth) / 2, y));
+    layout.add(note, engine::Point(heading->getPosition().x + heading->getContentSize().width + 10 * s, y));
 
-    y = size.height * 0.80f;
     engine::RefPtr<engine::Scale9Sprite> field = engine::Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
     engine::RefPtr<engine::EditBox> box = engine::EditBox::create(engine::Size(400 * s, 100 * s), field.get());
     box->setMaxLength(NicknameRules::kMaxInputLength);
@@ -96,60 +104,50 @@ bool SettingScene::init()
     box->setText(engine::UserDefault::getInstance()->getStringForKey("name"));
     box->setDelegate(this);
     // The box lives on the scene, over the panel, so it draws above everything.
-    box->setPosition(panel->convertToWorldSpace(engine::Point(size.width / 2, y)));
+    box->setPosition(layout.frame()->convertToWorldSpace(layout.at(0.80f)));
     addChild(box.get(), kEditBoxDepth, kTagEditBox);
 
-    y = size.height * 0.67f;
-    engine::RefPtr<engine::MenuItemSprite> change =
-        ExtrasUi::button("popup_button_change.png", kTagChange, this, handler, "_");
-    engine::RefPtr<engine::Menu> changeMenu = engine::Menu::create(change.get());
-    changeMenu->setPosition(engine::Point(size.width / 2, y));
-    panel->addChild(changeMenu.get());
+    auto handler = static_cast<engine::SEL_MenuHandler>(&SettingScene::menuBtnCB);
+    layout.add(engine::Menu::create(ExtrasUi::button("popup_button_change.png", kTagChange, this, handler, "_").get()),
+               layout.at(0.67f));
+}
 
-    y = size.height * 0.585f;
+// The message line, the user ID and how to copy it, and the separator under them.
+void SettingScene::addIdRows(const PopupLayout& layout)
+{
+    const float s = m_scale;
     engine::RefPtr<engine::Label> message = engine::Label::create(" ", "arial", 30 * s);
     message->setColor(engine::Color3B(255, 0, 0));
-    message->setPosition(size.width / 2, y);
-    panel->addChild(message.get(), 1, kTagMessage);
+    layout.add(message, layout.at(0.585f), 1, kTagMessage);
+    layout.add(caption("ID: " + Util::getUserID(), "Helvetica-Bold", 40 * s), layout.at(0.50f), 1, kTagUserId);
+    layout.add(caption(tr("(点击可以复制ID)"), "Helvetica", 20 * s), layout.at(0.445f));
+    layout.add(Widgets::picture("line2.png"), layout.at(0.40f));
+}
 
-    y = size.height * 0.50f;
-    engine::RefPtr<engine::Label> id = caption("ID: " + Util::getUserID(), "Helvetica-Bold", 40 * s);
-    id->setPosition(size.width / 2, y);
-    panel->addChild(id.get(), 1, kTagUserId);
-    y = size.height * 0.445f;
-    engine::RefPtr<engine::Label> copyNote = caption(tr("(点击可以复制ID)"), "Helvetica", 20 * s);
-    copyNote->setPosition(size.width / 2, y);
-    panel->addChild(copyNote.get());
-
-    y = size.height * 0.40f;
-    engine::RefPtr<engine::Sprite> line = Widgets::picture("line2.png");
-    line->setPosition(size.width / 2, y);
-    panel->addChild(line.get());
-
-    // Sound: the speaker and its heading on the left, the on and off buttons stacked on the right.
-    y = size.height * 0.27f;
-    engine::RefPtr<engine::Sprite> speaker =
-        Widgets::picture(Util::isSound() ? "speaker_on_btn.png" : "speaker_off_btn.png");
-    speaker->setPosition(size.width * 0.2f, y);
-    panel->addChild(speaker.get(), 1, kTagSpeaker);
-    engine::RefPtr<engine::Label> soundHeading = caption(tr("声音"), "Helvetica-Bold", 35 * s);
-    soundHeading->setPosition(size.width * 0.4f, y);
-    panel->addChild(soundHeading.get());
+// Sound: the speaker and its heading on the left, the on and off buttons stacked on the right.
+void SettingScene::addSoundRow(const PopupLayout& layout)
+{
+    const float y = layout.atHeight(0.27f);
+    layout.add(Widgets::picture(Util::isSound() ? "speaker_on_btn.png" : "speaker_off_btn.png"),
+               engine::Point(layout.atWidth(0.2f), y), 1, kTagSpeaker);
+    layout.add(caption(tr("声音"), "Helvetica-Bold", 35 * m_scale), engine::Point(layout.atWidth(0.4f), y));
+    auto handler = static_cast<engine::SEL_MenuHandler>(&SettingScene::menuBtnCB);
     engine::RefPtr<engine::MenuItemSprite> on =
         ExtrasUi::button("popup_button_on.png", kTagSoundOn, this, handler, "_");
     engine::RefPtr<engine::MenuItemSprite> off =
         ExtrasUi::button("popup_button_off.png", kTagSoundOff, this, handler, "_");
     engine::RefPtr<engine::Menu> sound = engine::Menu::create(on.get(), off.get());
     sound->alignItemsVerticallyWithPadding(7);
-    sound->setPosition(engine::Point(size.width * 0.72f, y));
-    panel->addChild(sound.get(), 1, kTagSoundMenu);
+    layout.add(sound, engine::Point(layout.atWidth(0.72f), y), 1, kTagSoundMenu);
     showSoundState(Util::isSound());
+}
 
-    // Language: its heading on the left, the two languages side by side, each named in itself.
-    y = size.height * 0.085f;
-    engine::RefPtr<engine::Label> languageHeading = caption(tr("语言"), "Helvetica-Bold", 35 * s);
-    languageHeading->setPosition(size.width * 0.2f, y);
-    panel->addChild(languageHeading.get());
+// Language: its heading on the left, the two languages side by side, each named in itself.
+void SettingScene::addLanguageRow(const PopupLayout& layout)
+{
+    const float y = layout.atHeight(0.085f);
+    layout.add(caption(tr("语言"), "Helvetica-Bold", 35 * m_scale), engine::Point(layout.atWidth(0.2f), y));
+    auto handler = static_cast<engine::SEL_MenuHandler>(&SettingScene::menuBtnCB);
     engine::RefPtr<engine::MenuItemSprite> zh =
         ExtrasUi::button("popup_button_lang_zh.png", kTagLanguageZh, this, handler, "_");
     engine::RefPtr<engine::MenuItemSprite> en =
@@ -157,11 +155,9 @@ bool SettingScene::init()
     zh->setScale(0.8f);
     en->setScale(0.8f);
     engine::RefPtr<engine::Menu> languages = engine::Menu::create(zh.get(), en.get());
-    languages->alignItemsHorizontallyWithPadding(10 * s);
-    languages->setPosition(engine::Point(size.width * 0.64f, y));
-    panel->addChild(languages.get(), 1, kTagLanguageMenu);
+    languages->alignItemsHorizontallyWithPadding(10 * m_scale);
+    layout.add(languages, engine::Point(layout.atWidth(0.64f), y), 1, kTagLanguageMenu);
     showLanguageChoice();
-    return true;
 }
 
 void SettingScene::showLanguageChoice()

@@ -15,6 +15,7 @@ class Node;
 class Scene;
 class Sprite;
 } // namespace engine
+class PopupLayout;
 
 class SettingScene : public engine::Layer, public engine::EditBoxDelegate {
 public:
@@ -67,6 +68,11 @@ public:
     const std::string& getPendingName() const { return m_pendingName; }
 
 private:
+    // The panel's rows, top to bottom.
+    void addNicknameRows(const PopupLayout& layout);
+    void addIdRows(const PopupLayout& layout);
+    void addSoundRow(const PopupLayout& layout);
+    void addLanguageRow(const PopupLayout& layout);
     void showSoundState(bool on);
     bool touchesUserId(engine::Touch* touch) const;
     void setMessage(const std::string& text);
