@@ -54,69 +54,60 @@ PuzzleLesson::kLesson PuzzleLesson::dueAt(const StageInfo* stage, bool endless, 
     return kLessonNone;
 }
 
+namespace {
+
+// Each lesson's messages in order; the step after the last closes the box.
+const struct {
+    PuzzleLesson::kLesson lesson;
+    std::vector<const char*> messages;
+} kLessonTexts[] = {
+    {PuzzleLesson::kLessonStage1,
+     {trMark("说明一下这个游戏的玩法"), trMark("凑齐3个同种类的猪就可以消去。\n横着竖着都可以。"),
+      trMark("移动回数(MOVE)变0前通过目标分数吧。\n那么，开始！！")}},
+    {PuzzleLesson::kLessonBoar,
+     {trMark("说明一下特别的猪"), trMark("凑齐4个同种类的猪消去后。\n会出现野猪哦。"),
+      trMark("野猪竖着移动的话就将竖1列，横着移动的话就将横1列的猪一气消除！！")}},
+    {PuzzleLesson::kLessonBomb,
+     {trMark("说明一下新的特别的猪"), trMark("消去L字或T字型的同种类的猪后。\n会出现大黑哦。"),
+      trMark("移动大黑的话，可以一气消除周围的猪！！")}},
+    {PuzzleLesson::kLessonPot,
+     {trMark("说明一下新的特别的猪"), trMark("凑齐5个同种类的猪消去后。\n会出现金罐哦。"),
+      trMark("移动金罐的话，可以将交换对象的同种猪一气消灭！！")}},
+    {PuzzleLesson::kLessonOri,
+     {trMark("这个关卡会出现关在笼子里的猪哦。"), trMark("笼子里的猪和同种类的猪凑在一起后能够从笼子里出来哦。"),
+      trMark("将关在笼子里的猪都放出来就算通过。"), trMark("将关在笼子里的猪放出来吧！")}},
+    {PuzzleLesson::kLessonUnchi,
+     {trMark("这个关卡会出现粪。"), trMark("凑齐3个粪后也不会消除。"), trMark("粪在旁边的猪消除后会一起消除。"),
+      trMark("加油不要输给粪！")}},
+    {PuzzleLesson::kLessonInfl,
+     {trMark("这个关卡会出现流感猪哦。"), trMark("流感猪凑齐3个后也不会消除。"),
+      trMark("而且，流感猪有个1匹的话，会不断地增长……。"), trMark("流感猪在旁边的猪消除后会一起消除。")}},
+    {PuzzleLesson::kLessonDelpig,
+     {trMark("这个关卡要消除指定的猪。"), trMark("画面的下方应该表示着消除的猪与数量才对。"),
+      trMark("将指定的猪消除指定的数量便算通过。")}},
+    {PuzzleLesson::kLessonFence,
+     {trMark("这个关卡会出现栅栏哦。"), trMark("在栅栏后猪消除了的话，栅栏也会一起消除。"),
+      trMark("消除全部的栅栏便算通过。")}},
+    {PuzzleLesson::kLessonOldpig,
+     {trMark("这个关卡会出现带有数字的猪哦。"), trMark("数字到0后那个猪会变成老猪"),
+      trMark("老猪凑齐3个后，旁边的猪消失后，也不会消失。"), trMark("只能通过野猪和大黑来消除……"),
+      trMark("在数字到达0之前，快点消除吧！")}},
+    {PuzzleLesson::kLessonItems,
+     {trMark("从这个关卡起可以使用道具哦。"), trMark("右上方应该表示着可以使用的道具。"),
+      trMark("使用道具的话可以让过关变得轻松些。"), trMark("这次特别送你了各1个道具。"), trMark("点击试试看吧！")}},
+};
+
+} // namespace
+
 const std::vector<const char*>& PuzzleLesson::messages(kLesson lesson)
 {
     static const std::vector<const char*> none;
-    static const std::vector<const char*> stage1 = {trMark("说明一下这个游戏的玩法"),
-                                                    trMark("凑齐3个同种类的猪就可以消去。\n横着竖着都可以。"),
-                                                    trMark("移动回数(MOVE)变0前通过目标分数吧。\n那么，开始！！")};
-    static const std::vector<const char*> boar = {
-        trMark("说明一下特别的猪"), trMark("凑齐4个同种类的猪消去后。\n会出现野猪哦。"),
-        trMark("野猪竖着移动的话就将竖1列，横着移动的话就将横1列的猪一气消除！！")};
-    static const std::vector<const char*> bomb = {trMark("说明一下新的特别的猪"),
-                                                  trMark("消去L字或T字型的同种类的猪后。\n会出现大黑哦。"),
-                                                  trMark("移动大黑的话，可以一气消除周围的猪！！")};
-    static const std::vector<const char*> pot = {trMark("说明一下新的特别的猪"),
-                                                 trMark("凑齐5个同种类的猪消去后。\n会出现金罐哦。"),
-                                                 trMark("移动金罐的话，可以将交换对象的同种猪一气消灭！！")};
-    static const std::vector<const char*> ori = {
-        trMark("这个关卡会出现关在笼子里的猪哦。"), trMark("笼子里的猪和同种类的猪凑在一起后能够从笼子里出来哦。"),
-        trMark("将关在笼子里的猪都放出来就算通过。"), trMark("将关在笼子里的猪放出来吧！")};
-    static const std::vector<const char*> unchi = {trMark("这个关卡会出现粪。"), trMark("凑齐3个粪后也不会消除。"),
-                                                   trMark("粪在旁边的猪消除后会一起消除。"),
-                                                   trMark("加油不要输给粪！")};
-    static const std::vector<const char*> infl = {
-        trMark("这个关卡会出现流感猪哦。"), trMark("流感猪凑齐3个后也不会消除。"),
-        trMark("而且，流感猪有个1匹的话，会不断地增长……。"), trMark("流感猪在旁边的猪消除后会一起消除。")};
-    static const std::vector<const char*> delpig = {trMark("这个关卡要消除指定的猪。"),
-                                                    trMark("画面的下方应该表示着消除的猪与数量才对。"),
-                                                    trMark("将指定的猪消除指定的数量便算通过。")};
-    static const std::vector<const char*> fence = {trMark("这个关卡会出现栅栏哦。"),
-                                                   trMark("在栅栏后猪消除了的话，栅栏也会一起消除。"),
-                                                   trMark("消除全部的栅栏便算通过。")};
-    static const std::vector<const char*> oldpig = {
-        trMark("这个关卡会出现带有数字的猪哦。"), trMark("数字到0后那个猪会变成老猪"),
-        trMark("老猪凑齐3个后，旁边的猪消失后，也不会消失。"), trMark("只能通过野猪和大黑来消除……"),
-        trMark("在数字到达0之前，快点消除吧！")};
-    static const std::vector<const char*> items = {
-        trMark("从这个关卡起可以使用道具哦。"), trMark("右上方应该表示着可以使用的道具。"),
-        trMark("使用道具的话可以让过关变得轻松些。"), trMark("这次特别送你了各1个道具。"), trMark("点击试试看吧！")};
-    switch (lesson) {
-    case kLessonStage1:
-        return stage1;
-    case kLessonBoar:
-        return boar;
-    case kLessonBomb:
-        return bomb;
-    case kLessonPot:
-        return pot;
-    case kLessonOri:
-        return ori;
-    case kLessonUnchi:
-        return unchi;
-    case kLessonInfl:
-        return infl;
-    case kLessonDelpig:
-        return delpig;
-    case kLessonFence:
-        return fence;
-    case kLessonOldpig:
-        return oldpig;
-    case kLessonItems:
-        return items;
-    default:
-        return none;
+    for (const auto& text : kLessonTexts) {
+        if (text.lesson == lesson) {
+            return text.messages;
+        }
     }
+    return none;
 }
 
 bool PuzzleLesson::highlightOf(kLesson lesson, Highlight& highlight)
