@@ -74,6 +74,27 @@ int PuzzleItemBar::priceOf(int itemNo)
     return price;
 }
 
+std::string PuzzleItemBar::refusalText(const std::string& refusal)
+{
+    static const std::pair<const char*, const char*> texts[] = {
+        {"the stage has ended", trMark("关卡已经结束了。")},
+        {"a tutorial is open", trMark("看完说明后再使用道具吧。")},
+        {"play has not started", trMark("开始后才能使用道具哦。")},
+        {"another item is in use", trMark("别的道具正在使用中。")},
+        {"item 5 waits for its tap", trMark("先点击要消除的猪吧。")},
+        {"the board is busy", trMark("猪停下来后再使用道具吧。")},
+        {"a popup is open", trMark("先关闭窗口吧。")},
+        {"no poop to collect", trMark("没有可以收集的粪。")},
+        {"no pig to change", trMark("没有可以变化的猪。")},
+    };
+    for (const auto& [key, text] : texts) {
+        if (refusal == key) {
+            return tr(text);
+        }
+    }
+    return tr("现在不能使用道具。");
+}
+
 void PuzzleItemBar::attach(engine::Node* background, float uiScale)
 {
     m_background = background;

@@ -43,6 +43,8 @@ public:
     static int itemOfButton(int tag);
     // The item's price in points, as the catalogue has it.
     static int priceOf(int itemNo);
+    // The player's line for a reason the scene refused an item ("the board is busy").
+    static std::string refusalText(const std::string& refusal);
 
     // Puts the bar's nodes on the background, drawn at this scale; the notice works from here on.
     void attach(engine::Node* background, float uiScale);

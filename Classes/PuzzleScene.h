@@ -315,8 +315,6 @@ public:
     bool canPayForSelectedItem(engine::Node* popup);
     // Why the item cannot be used now ("" when it can): busy board, ended stage, no target.
     std::string itemRefusal(int itemNo);
-    // The player's line for a refusal of itemRefusal.
-    static std::string itemRefusalText(const std::string& refusal);
     // Is the item lesson showing its last message, the one that asks for a tap on an item?
     bool isItemLessonAwaitingTap() const;
     // The item under the confirmation or the offer, 0 for none.

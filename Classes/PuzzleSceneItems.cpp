@@ -91,27 +91,6 @@ std::string PuzzleScene::itemRefusal(int itemNo)
     return "";
 }
 
-std::string PuzzleScene::itemRefusalText(const std::string& refusal)
-{
-    static const std::pair<const char*, const char*> texts[] = {
-        {"the stage has ended", trMark("关卡已经结束了。")},
-        {"a tutorial is open", trMark("看完说明后再使用道具吧。")},
-        {"play has not started", trMark("开始后才能使用道具哦。")},
-        {"another item is in use", trMark("别的道具正在使用中。")},
-        {"item 5 waits for its tap", trMark("先点击要消除的猪吧。")},
-        {"the board is busy", trMark("猪停下来后再使用道具吧。")},
-        {"a popup is open", trMark("先关闭窗口吧。")},
-        {"no poop to collect", trMark("没有可以收集的粪。")},
-        {"no pig to change", trMark("没有可以变化的猪。")},
-    };
-    for (const auto& [key, text] : texts) {
-        if (refusal == key) {
-            return tr(text);
-        }
-    }
-    return tr("现在不能使用道具。");
-}
-
 bool PuzzleScene::itemButtonPressed(engine::Node* button)
 {
     switch (button->getTag()) {
@@ -144,7 +123,7 @@ void PuzzleScene::showUseItemConfirmPopup(int itemNo)
     std::string refusal = itemRefusal(itemNo);
     if (!refusal.empty()) {
         engine::log("item %d refused: %s", itemNo, refusal.c_str());
-        m_itemBar.showNotice(itemRefusalText(refusal));
+        m_itemBar.showNotice(PuzzleItemBar::refusalText(refusal));
         return;
     }
     m_itemBar.hideNotice();
