@@ -26,13 +26,26 @@ void PuzzleHud::build(engine::Node* background, float uiScale, const Start& star
 {
     m_background = background;
     m_uiScale = uiScale;
+    engine::Node* target = addTarget(start);
+    engine::Node* bar = addStatusBar(target, start);
+    addClock(target, start.timed);
+    auto line = engine::Scale9Sprite::createWithSpriteFrameName("scorebar.png");
+    if (line) {
+        engine::Size barSize = bar->getContentSize();
+        line->setAnchorPoint(engine::Point(0, 0));
+        line->setPosition(engine::Point(barSize.width / 2 - 20 * m_uiScale, barSize.height / 2 - 25 * m_uiScale));
+        bar->addChild(line, 1, kTagScoreLine);
+    }
+}
+
+engine::Node* PuzzleHud::addTarget(const Start& start)
+{
     engine::Size win = engine::Director::getInstance()->getWinSize();
     engine::Size bg = m_background->getContentSize();
     float top = (bg.height + win.height) / 2;
     float leftEdge = (bg.width - win.width) / 2;
     // The stop button takes the top left corner; the target bar stands under it.
     float stopButtonSpace = 70 * m_uiScale;
-
     auto target = Widgets::picture("mokuhyoscore_bar.png");
     engine::Size targetSize = target->getContentSize();
     target->setPosition(
@@ -44,46 +57,45 @@ void PuzzleHud::build(engine::Node* background, float uiScale, const Start& star
     target->addChild(minScore);
     target->setVisible(!start.endless);
     m_background->addChild(target, 12);
+    return target.get();
+}
 
+engine::Node* PuzzleHud::addStatusBar(engine::Node* target, const Start& start)
+{
     auto bar = Widgets::picture("statusbar.png");
     engine::Size barSize = bar->getContentSize();
-    float targetBottom = target->getPosition().y - targetSize.height / 2;
-    bar->setPosition(engine::Point(bg.width / 2, targetBottom - barSize.height / 2));
+    float targetBottom = target->getPosition().y - target->getContentSize().height / 2;
+    bar->setPosition(engine::Point(m_background->getContentSize().width / 2, targetBottom - barSize.height / 2));
     m_background->addChild(bar, 8, kTagStatusBar);
     float left = bar->getPosition().x - barSize.width / 2;
     float middle = bar->getPosition().y - 15 * m_uiScale;
-
     auto moveLabel = engine::Label::create(start.moves, "Helvetica", 40 * m_uiScale);
     moveLabel->setAnchorPoint(engine::Point(0, 0.5f));
     moveLabel->setColor(kNumberRed);
     moveLabel->setPosition(engine::Point(left + 70 * m_uiScale, middle));
     m_background->addChild(moveLabel, 14, kTagMoveLabel);
-
     // The score stands beside its caption, above the score line: on the line's row a long number would cover it.
     auto scoreLabel = engine::Label::create(std::to_string(start.score), "Helvetica", 34 * m_uiScale);
     scoreLabel->setAnchorPoint(engine::Point(1, 0.5f));
     scoreLabel->setColor(kNumberRed);
     scoreLabel->setPosition(engine::Point(left + kScoreRight * m_uiScale, middle + 38 * m_uiScale));
     m_background->addChild(scoreLabel, 15, kTagScoreLabel);
+    return bar.get();
+}
 
+void PuzzleHud::addClock(engine::Node* target, bool timed)
+{
     auto clock = Widgets::picture("time.png");
     engine::Size clockSize = clock->getContentSize();
-    clock->setPosition(
-        engine::Point(target->getPosition().x + targetSize.width / 2 + clockSize.width / 2, target->getPosition().y));
+    clock->setPosition(engine::Point(target->getPosition().x + target->getContentSize().width / 2 + clockSize.width / 2,
+                                     target->getPosition().y));
     auto clockLabel = engine::Label::create("", "Helvetica", 30 * m_uiScale);
     clockLabel->setColor(kNumberRed);
     // The clock face fills a square at the picture's left; the time is centred in the rest.
     clockLabel->setPosition(engine::Point((clockSize.height + clockSize.width) / 2, clockSize.height / 2));
     clock->addChild(clockLabel, 16, kTagClockLabel);
-    clock->setVisible(start.timed);
+    clock->setVisible(timed);
     m_background->addChild(clock, 12, kTagClock);
-
-    auto line = engine::Scale9Sprite::createWithSpriteFrameName("scorebar.png");
-    if (line) {
-        line->setAnchorPoint(engine::Point(0, 0));
-        line->setPosition(engine::Point(barSize.width / 2 - 20 * m_uiScale, barSize.height / 2 - 25 * m_uiScale));
-        bar->addChild(line, 1, kTagScoreLine);
-    }
 }
 
 void PuzzleHud::showMoves(const std::string& text)

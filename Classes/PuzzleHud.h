@@ -41,6 +41,11 @@ public:
     void showScoreLine(int units);
 
 private:
+    // The target bar under the stop button's corner, the status bar under it, the clock beside the target.
+    engine::Node* addTarget(const Start& start);
+    engine::Node* addStatusBar(engine::Node* target, const Start& start);
+    void addClock(engine::Node* target, bool timed);
+
     engine::Node* m_background = nullptr;
     float m_uiScale = 1;
 };

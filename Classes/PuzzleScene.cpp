@@ -167,6 +167,29 @@ namespace {
 const engine::Color3B& kCaptionBrown = GameColors::kCaption;
 const engine::Color3B& kTargetRed = GameColors::kWarning;
 
+// Under the title card's line: the flag, then the caption with the target under it, the pair centred on the frame.
+void addTargetScore(engine::Node* frame, engine::Node* line, float lineY, int minScore, float s)
+{
+    engine::Size size = frame->getContentSize();
+    auto flag = Widgets::picture("flag_green.png");
+    auto caption = engine::Label::create(tr("目标分数"), "Helvetica", 40 * s);
+    caption->setColor(kCaptionBrown);
+    auto target = engine::Label::create(std::to_string(minScore), "Helvetica-Bold", 40 * s);
+    target->setColor(kTargetRed);
+    float textWidth = std::max(caption->getContentSize().width, target->getContentSize().width);
+    float rowWidth = flag->getContentSize().width + 30 * s + textWidth;
+    float left = (size.width - rowWidth) / 2;
+    float captionY = lineY - line->getContentSize().height / 2 - 10 * s - caption->getContentSize().height / 2;
+    float targetY = captionY - caption->getContentSize().height / 2 - target->getContentSize().height / 2;
+    flag->setPosition(engine::Point(left + flag->getContentSize().width / 2, (captionY + targetY) / 2));
+    float textX = left + flag->getContentSize().width + 30 * s + textWidth / 2;
+    caption->setPosition(engine::Point(textX, captionY));
+    target->setPosition(engine::Point(textX, targetY));
+    frame->addChild(flag.get());
+    frame->addChild(caption.get());
+    frame->addChild(target.get());
+}
+
 } // namespace
 
 void PuzzleScene::showStageTitle(float)
@@ -189,24 +212,7 @@ void PuzzleScene::showStageTitle(float)
     line->setPosition(engine::Point(size.width / 2, lineY));
     frame->addChild(line.get());
 
-    // Under the line: the flag, then the caption with the target under it, the pair centred on the frame.
-    auto flag = Widgets::picture("flag_green.png");
-    auto caption = engine::Label::create(tr("目标分数"), "Helvetica", 40 * s);
-    caption->setColor(kCaptionBrown);
-    auto target = engine::Label::create(std::to_string(m_stageInfo->getMinScore()), "Helvetica-Bold", 40 * s);
-    target->setColor(kTargetRed);
-    float textWidth = std::max(caption->getContentSize().width, target->getContentSize().width);
-    float rowWidth = flag->getContentSize().width + 30 * s + textWidth;
-    float left = (size.width - rowWidth) / 2;
-    float captionY = lineY - line->getContentSize().height / 2 - 10 * s - caption->getContentSize().height / 2;
-    float targetY = captionY - caption->getContentSize().height / 2 - target->getContentSize().height / 2;
-    flag->setPosition(engine::Point(left + flag->getContentSize().width / 2, (captionY + targetY) / 2));
-    float textX = left + flag->getContentSize().width + 30 * s + textWidth / 2;
-    caption->setPosition(engine::Point(textX, captionY));
-    target->setPosition(engine::Point(textX, targetY));
-    frame->addChild(flag.get());
-    frame->addChild(caption.get());
-    frame->addChild(target.get());
+    addTargetScore(frame, line.get(), lineY, m_stageInfo->getMinScore(), s);
 
     card->setPosition(m_background->convertToNodeSpace(engine::Point(m_winWidth + size.width, m_winHeight / 2)));
     card->setTouchCB(this, &PuzzleScene::stageTitleGone);
