@@ -180,7 +180,7 @@ void PuzzleGameOverPopups::addOfferQuestion(engine::Node* frame, float y, const 
 void PuzzleGameOverPopups::showGameOver(int reason)
 {
     engine::Sprite* frame = nullptr;
-    auto popup = m_host.createPopup("popupD.png", frame, PuzzleScene::kTagResultFrame);
+    auto popup = m_host.createPopup("popupD.png", frame, kTagResultFrame);
     PopupLayout layout(frame, m_host.popupScale());
     float s = layout.scale();
     auto ribbon = Widgets::picture("ribbon_gameover.png");
@@ -197,10 +197,10 @@ void PuzzleGameOverPopups::showGameOver(int reason)
     m_host.playSound("buzzer.mp3");
     auto* reached = layout.label(trf("分数：%d", m_host.playedTurn().score()), "Helvetica-Bold", 34, kBrown,
                                  engine::Point(layout.fromCentreX(), 205 * s), {0.5f, 0.5f}, 1);
-    reached->setTag(PuzzleScene::kTagGameOverScore);
+    reached->setTag(kTagGameOverScore);
     layout.label(tr("要重试吗？"), "arial", 40, kBrown, engine::Point(layout.fromCentreX(), 150 * s), {0.5f, 0.5f}, 1);
-    auto yes = m_host.stageEndButton("popup_button_yes.png", PuzzleScene::kTagRetryYes, "_");
-    auto no = m_host.stageEndButton("popup_button_no.png", PuzzleScene::kTagRetryNo, "_");
+    auto yes = m_host.stageEndButton("popup_button_yes.png", kTagRetryYes, "_");
+    auto no = m_host.stageEndButton("popup_button_no.png", kTagRetryNo, "_");
     layout.buttons(popup.get(), {yes.get(), no.get()}, engine::Point(layout.fromCentreX(), 77 * s), Popup::kButtonGap);
     m_host.showPopup(popup.get(), PuzzleScene::kTagPopup, PuzzleScene::kZPopup, {});
 }

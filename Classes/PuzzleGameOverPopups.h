@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "Classes/PuzzleStageEndHost.h"
 #include "engine/Ref.h"
 
 namespace engine {
 class Node;
 }
-class PuzzleStageEndHost;
 
-class PuzzleGameOverPopups : public engine::Ref {
+class PuzzleGameOverPopups : public engine::Ref, public PuzzleStageEndTags {
 public:
     explicit PuzzleGameOverPopups(PuzzleStageEndHost& host) : m_host(host) { }
 

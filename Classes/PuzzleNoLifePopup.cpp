@@ -46,7 +46,7 @@ void PuzzleNoLifePopup::show()
     int price = 0;
     Util::getItemInfo(1, &name, &price, &detail);
     engine::Sprite* frame = nullptr;
-    auto popup = m_host.createPopup("popupD.png", frame, PuzzleScene::kTagNoLifeFrame);
+    auto popup = m_host.createPopup("popupD.png", frame, kTagNoLifeFrame);
     PopupLayout layout(frame, m_host.popupScale());
     float s = layout.scale();
     layout.label(tr("生命没有了哦。"), "Helvetica-Bold", 33, kBrown,
@@ -65,12 +65,12 @@ void PuzzleNoLifePopup::show()
                  engine::Point(layout.fromCentreX(), y), kCentred, 1);
     addBalance(frame, y - 42 * s, price);
 
-    auto yes = m_host.stageEndButton("popup_button_yes.png", PuzzleScene::kTagLifeRefill, "_");
-    auto no = m_host.stageEndButton("popup_button_no.png", PuzzleScene::kTagLifeGiveUp, "_");
+    auto yes = m_host.stageEndButton("popup_button_yes.png", kTagLifeRefill, "_");
+    auto no = m_host.stageEndButton("popup_button_no.png", kTagLifeGiveUp, "_");
     layout.buttons(popup.get(), {yes.get(), no.get()}, engine::Point(layout.fromCentreX(), 40 * s + 30 * s),
                    Popup::kButtonGap);
     m_host.runLifeTimer(true);
-    m_host.showPopup(popup.get(), PuzzleScene::kTagNoLifePopup, PuzzleScene::kZPopup, {});
+    m_host.showPopup(popup.get(), kTagNoLifePopup, PuzzleScene::kZPopup, {});
 }
 
 float PuzzleNoLifePopup::addCountdown(engine::Node* frame)
@@ -85,7 +85,7 @@ float PuzzleNoLifePopup::addCountdown(engine::Node* frame)
     layout.add(bar, engine::Point(200 * s, barY), 1);
     auto* countdown = layout.label(LifeClock::formatRemain(std::max(Util::getRemainTime(), 0)), "Helvetica", 25, kBrown,
                                    engine::Point(200 * s + 20 * s, barY), kCentred, 2);
-    countdown->setTag(PuzzleScene::kTagLifeCountdown);
+    countdown->setTag(kTagLifeCountdown);
     auto noLife = Widgets::picture("nolife.png");
     layout.add(noLife, engine::Point(layout.fromRight(60) - noLife->getContentSize().width / 2, barY), 1);
     return barY - std::max(bar->getContentSize().height, noLife->getContentSize().height) / 2 - 15 * s;
@@ -114,11 +114,10 @@ void PuzzleNoLifePopup::close()
 void PuzzleNoLifePopup::tick()
 {
     LifeClock::PopupTick tick = LifeClock::runPopupTick();
-    engine::Node* popup = m_host.popupParent()->getChildByTag(PuzzleScene::kTagNoLifePopup);
+    engine::Node* popup = m_host.popupParent()->getChildByTag(kTagNoLifePopup);
     if (tick.step == LifeClock::PopupTick::Step::Countdown) {
-        engine::Node* frame = popup ? popup->getChildByTag(PuzzleScene::kTagNoLifeFrame) : nullptr;
-        auto* label =
-            frame ? dynamic_cast<engine::Label*>(frame->getChildByTag(PuzzleScene::kTagLifeCountdown)) : nullptr;
+        engine::Node* frame = popup ? popup->getChildByTag(kTagNoLifeFrame) : nullptr;
+        auto* label = frame ? dynamic_cast<engine::Label*>(frame->getChildByTag(kTagLifeCountdown)) : nullptr;
         if (label) {
             label->setString(tick.timerText);
         }
@@ -133,11 +132,11 @@ void PuzzleNoLifePopup::tick()
 
 void PuzzleNoLifePopup::buttonPressed(int tag)
 {
-    engine::Node* popup = m_host.popupParent()->getChildByTag(PuzzleScene::kTagNoLifePopup);
+    engine::Node* popup = m_host.popupParent()->getChildByTag(kTagNoLifePopup);
     if (!popup) {
         return;
     }
-    if (tag == PuzzleScene::kTagLifeGiveUp) {
+    if (tag == kTagLifeGiveUp) {
         close();
         m_host.slidePopupAway(popup, [this](engine::Node* node) {
             node->removeFromParentAndCleanup(true);
@@ -181,8 +180,7 @@ void PuzzleNoLifePopup::showBought()
     text->setPosition(engine::Point(left + item->getContentSize().width + 20 * s, layout.size().height / 2));
     frame->addChild(item.get(), 1);
     frame->addChild(text.get(), 1);
-    m_host.showPopup(notice.get(), PuzzleScene::kTagBuyLifeNotice, kZNotice,
-                     [this](engine::Node* node) { boughtShown(node); });
+    m_host.showPopup(notice.get(), kTagBuyLifeNotice, kZNotice, [this](engine::Node* node) { boughtShown(node); });
 }
 
 void PuzzleNoLifePopup::boughtShown(engine::Node* notice)

@@ -2,14 +2,14 @@
 // notice of the bought lives before the stage starts again.
 #pragma once
 
+#include "Classes/PuzzleStageEndHost.h"
 #include "engine/Ref.h"
 
 namespace engine {
 class Node;
 }
-class PuzzleStageEndHost;
 
-class PuzzleNoLifePopup : public engine::Ref {
+class PuzzleNoLifePopup : public engine::Ref, public PuzzleStageEndTags {
 public:
     // Draw order of the bought-lives notice: over the board, as the stage's title card.
     static constexpr int kZNotice = 21;

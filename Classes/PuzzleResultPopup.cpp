@@ -38,15 +38,15 @@ const engine::Point kRight(1, 0.5f);
 
 engine::Label* scoreValue(engine::Node* popup)
 {
-    engine::Node* frame = popup ? popup->getChildByTag(PuzzleScene::kTagResultFrame) : nullptr;
-    return frame ? dynamic_cast<engine::Label*>(frame->getChildByTag(PuzzleScene::kTagResultScore)) : nullptr;
+    engine::Node* frame = popup ? popup->getChildByTag(PuzzleStageEndTags::kTagResultFrame) : nullptr;
+    return frame ? dynamic_cast<engine::Label*>(frame->getChildByTag(PuzzleStageEndTags::kTagResultScore)) : nullptr;
 }
 } // namespace
 
 engine::Node* PuzzleResultPopup::popup() const
 {
     engine::Node* popup = m_host.popupParent()->getChildByTag(PuzzleScene::kTagPopup);
-    return popup && popup->getChildByTag(PuzzleScene::kTagResultFrame) ? popup : nullptr;
+    return popup && popup->getChildByTag(kTagResultFrame) ? popup : nullptr;
 }
 
 void PuzzleResultPopup::show(bool animate)
@@ -59,7 +59,7 @@ void PuzzleResultPopup::show(bool animate)
 engine::RefPtr<ModalLayer> PuzzleResultPopup::build(bool animate)
 {
     engine::Sprite* frame = nullptr;
-    auto popup = m_host.createPopup("popupD.png", frame, PuzzleScene::kTagResultFrame);
+    auto popup = m_host.createPopup("popupD.png", frame, kTagResultFrame);
     PopupLayout layout(frame, m_host.popupScale());
     float s = layout.scale();
     layout.add(Widgets::picture("ribbon_stageclear.png"), engine::Point(layout.fromCentreX(), layout.size().height), 2);
@@ -72,7 +72,7 @@ engine::RefPtr<ModalLayer> PuzzleResultPopup::build(bool animate)
     float flagTop = nameY - name->getContentSize().height / 2 - 15 * s;
     float flagHeight = addFlags(layout, flagTop, animate);
     addScoreLine(layout, popup.get(), flagTop - flagHeight - 40 * s);
-    auto ok = m_host.stageEndButton("popup_button_ok.png", PuzzleScene::kTagResultOk, "_");
+    auto ok = m_host.stageEndButton("popup_button_ok.png", kTagResultOk, "_");
     layout.buttons(popup.get(), {ok.get()}, engine::Point(layout.fromCentreX(), layout.fromBottom(80)),
                    Popup::kButtonGap);
     return popup;
@@ -93,9 +93,9 @@ float PuzzleResultPopup::addRankPicture(const PopupLayout& layout, ModalLayer* p
     }
 
     // The share buttons stand in a column beside the picture.
-    auto twitter = m_host.stageEndButton("twitter_btn.png", PuzzleScene::kTagShareTwitter, "_select");
-    auto facebook = m_host.stageEndButton("facebook_btn.png", PuzzleScene::kTagShareFacebook, "_select");
-    auto line = m_host.stageEndButton("line_btn.png", PuzzleScene::kTagShareLine, "_select");
+    auto twitter = m_host.stageEndButton("twitter_btn.png", kTagShareTwitter, "_select");
+    auto facebook = m_host.stageEndButton("facebook_btn.png", kTagShareFacebook, "_select");
+    auto line = m_host.stageEndButton("line_btn.png", kTagShareLine, "_select");
     float sharesX =
         layout.fromCentreX() + picture->getContentSize().width / 2 + 20 * s + twitter->getContentSize().width / 2;
     layout.buttonColumn(popup, {twitter.get(), facebook.get(), line.get()}, engine::Point(sharesX, pictureY), 8 * s);
@@ -106,7 +106,7 @@ float PuzzleResultPopup::addFlags(const PopupLayout& layout, float top, bool ani
 {
     float s = layout.scale();
     const StageInfo& stage = m_host.playedStage();
-    const int tags[3] = {PuzzleScene::kTagFlagGreen, PuzzleScene::kTagFlagYellow, PuzzleScene::kTagFlagRed};
+    const int tags[3] = {kTagFlagGreen, kTagFlagYellow, kTagFlagRed};
     const char* pictures[3] = {"result_flag_green.png", "result_flag_yellow.png", "result_flag_red.png"};
     const int thresholds[3] = {stage.getMinScore(), stage.getMiddleScore(), stage.getMaxScore()};
     float height = 0;
@@ -120,7 +120,7 @@ float PuzzleResultPopup::addFlags(const PopupLayout& layout, float top, bool ani
         // What each flag asks for, so a dim one says how far the score fell short.
         auto need = Widgets::label(std::to_string(thresholds[i]), "Helvetica-Bold", 18 * s, kBrown);
         layout.add(need, engine::Point(flag->getPosition().x, top - flag->getContentSize().height - 12 * s), 1,
-                   PuzzleScene::kTagFlagScore + i);
+                   kTagFlagScore + i);
     }
     return height + 24 * s;
 }
@@ -129,7 +129,7 @@ void PuzzleResultPopup::addScoreLine(const PopupLayout& layout, ModalLayer* popu
 {
     // The caption at the left, the ranking button at the right end, the number right-aligned before it.
     float s = layout.scale();
-    auto ranking = m_host.stageEndButton("ranking_button.png", PuzzleScene::kTagResultRanking, "_select");
+    auto ranking = m_host.stageEndButton("ranking_button.png", kTagResultRanking, "_select");
     float rankingX = layout.fromRight(40) - ranking->getContentSize().width / 2;
     auto rankingMenu = engine::Menu::create(ranking.get());
     rankingMenu->setPosition(engine::Point(rankingX, y));
@@ -140,7 +140,7 @@ void PuzzleResultPopup::addScoreLine(const PopupLayout& layout, ModalLayer* popu
     value->setAnchorPoint(kRight);
     float valueRight = std::max(layout.fromLeft(50) + caption->getContentSize().width + 150 * s,
                                 rankingX - ranking->getContentSize().width / 2 - 15 * s);
-    layout.add(value, engine::Point(valueRight, y), 1, PuzzleScene::kTagResultScore);
+    layout.add(value, engine::Point(valueRight, y), 1, kTagResultScore);
 }
 
 void PuzzleResultPopup::arrived(engine::Node* popup, bool animate)
@@ -153,7 +153,7 @@ void PuzzleResultPopup::arrived(engine::Node* popup, bool animate)
             value->setString(std::to_string(m_host.playedTurn().score()));
             // Rebuilt after the ranking, the popup still says the score was a new best.
             if (end.isHighScore()) {
-                addHighScoreBadge(popup->getChildByTag(PuzzleScene::kTagResultFrame), value, false);
+                addHighScoreBadge(popup->getChildByTag(kTagResultFrame), value, false);
             }
         }
         return;
@@ -189,7 +189,7 @@ void PuzzleResultPopup::countUpStep()
     }
     lightFlags(1);
     if (end.isHighScore()) {
-        addHighScoreBadge(shown->getChildByTag(PuzzleScene::kTagResultFrame), value, true);
+        addHighScoreBadge(shown->getChildByTag(kTagResultFrame), value, true);
     }
 }
 
@@ -213,7 +213,7 @@ void PuzzleResultPopup::addHighScoreBadge(engine::Node* frame, engine::Node* val
     badge->setPosition(engine::Point(value->getPosition().x - badge->getContentSize().width / 2,
                                      value->getPosition().y - value->getContentSize().height / 2 -
                                          badge->getContentSize().height / 2));
-    frame->addChild(badge.get(), 3, PuzzleScene::kTagHighScoreBadge);
+    frame->addChild(badge.get(), 3, kTagHighScoreBadge);
     if (!animate) {
         return;
     }
@@ -230,18 +230,18 @@ void PuzzleResultPopup::lightFlags(int step)
     const StageInfo& stage = m_host.playedStage();
     const PuzzleTurn& turn = m_host.playedTurn();
     if (step == 1 && turn.isTargetReached()) {
-        lightFlag(PuzzleScene::kTagFlagGreen, 0.05f, 2);
+        lightFlag(kTagFlagGreen, 0.05f, 2);
     } else if (step == 2 && turn.score() >= stage.getMiddleScore()) {
-        lightFlag(PuzzleScene::kTagFlagYellow, 0.3f, 3);
+        lightFlag(kTagFlagYellow, 0.3f, 3);
     } else if (step == 3 && turn.score() >= stage.getMaxScore()) {
-        lightFlag(PuzzleScene::kTagFlagRed, 0.3f, 0);
+        lightFlag(kTagFlagRed, 0.3f, 0);
     }
 }
 
 void PuzzleResultPopup::lightFlag(int tag, float delay, int nextStep)
 {
     engine::Node* shown = popup();
-    engine::Node* flag = shown ? shown->getChildByTag(PuzzleScene::kTagResultFrame)->getChildByTag(tag) : nullptr;
+    engine::Node* flag = shown ? shown->getChildByTag(kTagResultFrame)->getChildByTag(tag) : nullptr;
     if (!flag) {
         return;
     }
@@ -287,7 +287,7 @@ void PuzzleResultPopup::openRanking()
 void PuzzleResultPopup::showReward()
 {
     engine::Sprite* frame = nullptr;
-    auto popup = m_host.createPopup("popupA.png", frame, PuzzleScene::kTagResultFrame);
+    auto popup = m_host.createPopup("popupA.png", frame, kTagResultFrame);
     PopupLayout layout(frame, m_host.popupScale());
     layout.add(Widgets::picture("ribbon_getclearitem.png"), engine::Point(layout.fromCentreX(), layout.size().height),
                2);
@@ -339,7 +339,7 @@ void PuzzleResultPopup::addRewardPoints(const PopupLayout& layout, float y)
 void PuzzleResultPopup::rewardTapped(engine::Node* popup)
 {
     PuzzleScene::disablePopup(popup);
-    engine::Node* frame = popup->getChildByTag(PuzzleScene::kTagResultFrame);
+    engine::Node* frame = popup->getChildByTag(kTagResultFrame);
     float height = frame ? frame->getContentSize().height : 0;
     const engine::Size& win = engine::Director::getInstance()->getWinSize();
     engine::Point out = m_host.popupParent()->convertToNodeSpace(

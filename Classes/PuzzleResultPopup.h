@@ -2,6 +2,7 @@
 // another, the new-best badge; OK leads to the reward (or away), Ranking rebuilds the result when it closes.
 #pragma once
 
+#include "Classes/PuzzleStageEndHost.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -9,9 +10,8 @@ class Node;
 }
 class ModalLayer;
 class PopupLayout;
-class PuzzleStageEndHost;
 
-class PuzzleResultPopup : public engine::Ref {
+class PuzzleResultPopup : public engine::Ref, public PuzzleStageEndTags {
 public:
     // Draw order of the result's effects on the scene layer.
     static constexpr int kZResultEffect = 20;

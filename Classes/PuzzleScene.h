@@ -49,6 +49,7 @@ class PuzzleScene : public engine::Layer,
                     public PuzzleLessonTags,
                     public PuzzleMenuTags,
                     public PuzzleHudTags,
+                    public PuzzleStageEndTags,
                     private PuzzleStageEndHost {
 public:
     // Why a stage was lost.
@@ -349,19 +350,6 @@ public:
     bool isPlaying() const { return m_isPlaying; }
 
     // ---- Clear and results (PuzzleSceneResults.cpp)
-    static constexpr int kTagResultFrame = 19; // the result's and the reward's frame
-    static constexpr int kTagFlagGreen = 20;   // the result's flags: green, yellow, red
-    static constexpr int kTagFlagYellow = 21;
-    static constexpr int kTagFlagRed = 22;
-    static constexpr int kTagResultScore = 23; // the counted score
-    static constexpr int kTagResultOk = 24;
-    static constexpr int kTagHighScoreBadge = 25; // beside the counted score
-    static constexpr int kTagGameOverScore = 89;  // the score reached, on the game-over frame
-    static constexpr int kTagFlagScore = 90;      // + flag 0 to 2: the score a result flag needs, under it
-    static constexpr int kTagResultRanking = 69;
-    static constexpr int kTagShareTwitter = 79; // share: 79 Twitter, 80 Facebook, 81 LINE
-    static constexpr int kTagShareFacebook = 80;
-    static constexpr int kTagShareLine = 81;
     // The result popup has arrived: the count-up starts (animated) or the score shows at once.
     void showClearPopupAfter(engine::Node* node, void* animate) { m_result->arrived(node, animate != nullptr); }
     // One step of the count-up, every 0.005 s.
@@ -401,8 +389,6 @@ public:
     int getDisplayScore() const { return m_end.displayScore(); }
 
     // ---- Game over and continue (PuzzleSceneResults.cpp)
-    static constexpr int kTagRetryYes = 39;
-    static constexpr int kTagRetryNo = 40;
     // The banner has arrived; it stays two seconds.
     void overLabelShowAfter(engine::Node* node);
     // The banner leaves upwards.
@@ -417,12 +403,6 @@ public:
     kGameOver getGameOverReason() const { return static_cast<kGameOver>(m_end.lossReason()); }
 
     // ---- Lives in the puzzle (PuzzleSceneLives.cpp)
-    static constexpr int kTagNoLifePopup = 41;
-    static constexpr int kTagNoLifeFrame = 42;
-    static constexpr int kTagLifeCountdown = 43; // child of the frame
-    static constexpr int kTagLifeRefill = 44;
-    static constexpr int kTagLifeGiveUp = 45;
-    static constexpr int kTagBuyLifeNotice = 13;
     // Seconds the retry waits for the server's time before it gives up on it.
     static constexpr float kTimeCheckLimit = 10.0f;
     // A retry without lives: asks the server's time before the out-of-lives popup; the scene is held meanwhile.

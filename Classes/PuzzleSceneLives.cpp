@@ -1,5 +1,5 @@
-// Lives in the puzzle: a retry without lives checks the clock with the server, then the out-of-lives popup counts
-// down to the next life and offers the refill for points.
+// Lives in the puzzle: a retry without lives checks the clock with the server before the out-of-lives popup, and
+// holds the scene while it asks.
 #include <string>
 
 #include "Classes/AppPlatform.h"

@@ -1,5 +1,5 @@
-// Stage end: the clear with its rewards, banner, bonus matches, result and reward; the loss with its banner, continue
-// offer and game-over popup; leaving for the map, the story or the stage again.
+// Stage end in the scene: the clear with its banner, bonus matches and the result stored once; the loss with its
+// banner; what the stage-end popups ask of the scene; leaving for the map, the story or the stage again.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

@@ -1,5 +1,5 @@
-// What the stage-end popups ask of the puzzle scene they stand on: the stage and how it went, the puzzle's popup
-// conventions and buttons, its timers, and the ways out of the stage.
+// What the stage-end popups ask of the puzzle scene they stand on, and the tags of their nodes: the stage and how it
+// went, the puzzle's popup conventions and buttons, its timers, and the ways out of the stage.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,31 @@ class ModalLayer;
 class PuzzleStageEnd;
 class PuzzleTurn;
 class StageInfo;
+
+// The tags of the stage-end popups' nodes and buttons, which the scene's one dispatcher and the tests read too.
+struct PuzzleStageEndTags {
+    static constexpr int kTagResultFrame = 19; // the result's, the reward's and the game-over popup's frame
+    static constexpr int kTagFlagGreen = 20;   // the result's flags: green, yellow, red
+    static constexpr int kTagFlagYellow = 21;
+    static constexpr int kTagFlagRed = 22;
+    static constexpr int kTagResultScore = 23; // the counted score
+    static constexpr int kTagResultOk = 24;
+    static constexpr int kTagHighScoreBadge = 25; // beside the counted score
+    static constexpr int kTagGameOverScore = 89;  // the score reached, on the game-over frame
+    static constexpr int kTagFlagScore = 90;      // + flag 0 to 2: the score a result flag needs, under it
+    static constexpr int kTagResultRanking = 69;
+    static constexpr int kTagShareTwitter = 79; // share: 79 Twitter, 80 Facebook, 81 LINE
+    static constexpr int kTagShareFacebook = 80;
+    static constexpr int kTagShareLine = 81;
+    static constexpr int kTagRetryYes = 39; // the game-over popup
+    static constexpr int kTagRetryNo = 40;
+    static constexpr int kTagNoLifePopup = 41; // the out-of-lives popup
+    static constexpr int kTagNoLifeFrame = 42;
+    static constexpr int kTagLifeCountdown = 43; // child of the frame
+    static constexpr int kTagLifeRefill = 44;
+    static constexpr int kTagLifeGiveUp = 45;
+    static constexpr int kTagBuyLifeNotice = 13; // the bought lives' notice
+};
 
 class PuzzleStageEndHost {
 public:
