@@ -30,6 +30,7 @@ struct State {
     std::map<std::string, std::unique_ptr<Catalogue>> catalogues;
     const Catalogue* current = nullptr;
     bool contentLoaded = false;
+    std::string contentDatabase; // "" = the packaged one
     std::unordered_map<std::string, std::string> content;
 };
 
@@ -144,7 +145,8 @@ void loadContent()
     State& s = state();
     s.contentLoaded = true;
     s.content.clear();
-    std::string path = engine::FileUtils::getInstance()->fullPathForFilename("data.db");
+    std::string path = s.contentDatabase.empty() ? engine::FileUtils::getInstance()->fullPathForFilename("data.db")
+                                                 : s.contentDatabase;
     sqlite3* db = nullptr;
     if (path.empty() || sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         engine::log("translation: cannot open %s", path.c_str());
@@ -239,6 +241,13 @@ void Translation::setStoredLanguage(const std::string& language)
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setStringForKey(kLanguageKey, language);
     store->flush();
+}
+
+void Translation::setContentDatabase(const std::string& path)
+{
+    State& s = state();
+    s.contentDatabase = path;
+    s.contentLoaded = false;
 }
 
 void Translation::setLocaleDir(const std::string& dir)

@@ -42,6 +42,9 @@ public:
     static const char* text(const char* context, const char* msgid);
     // A text with a count: the plural form the current language takes for n.
     static const char* plural(const char* msgid, const char* msgidPlural, long n);
+    // Reads the content's translations from that game database from now on ("" = the packaged one): the stage
+    // editor's tries show the English as edited.
+    static void setContentDatabase(const std::string& path);
     // A text of the game database (a name, a story line, a crawl line) in the current language.
     static std::string content(const std::string& chinese);
 

@@ -10,8 +10,23 @@
 #include <sstream>
 
 #include "tools/dbcheck/Checks.h"
+#include "tools/dbgen/TranslationText.h"
 
 namespace {
+
+// A content file's text: the one given in `texts`, else DIR's file.
+bool contentText(const std::string& dir, const ContentDatabase::Texts& texts, const std::string& file, std::string& out,
+                 std::string& error)
+{
+    if (auto given = texts.find(file); given != texts.end()) {
+        out = given->second;
+        return true;
+    }
+    if (readWholeFile(dir + "/" + file, out))
+        return true;
+    error = "cannot read " + dir + "/" + file;
+    return false;
+}
 
 bool exec(sqlite3* db, const std::string& sql, const std::string& what, std::string& error)
 {
@@ -38,14 +53,16 @@ bool ContentDatabase::fill(sqlite3* db, const std::string& dir, const Texts& tex
         return false;
     for (const std::string& file : sqlFiles()) {
         std::string sql;
-        if (auto given = texts.find(file); given != texts.end())
-            sql = given->second;
-        else if (!readWholeFile(dir + "/" + file, sql)) {
-            error = "cannot read " + dir + "/" + file;
+        if (!contentText(dir, texts, file, sql, error) || !exec(db, sql, file, error))
             return false;
-        }
-        if (!exec(db, sql, file, error))
-            return false;
+    }
+    std::string source;
+    TranslationTexts english;
+    if (!contentText(dir, texts, kEnglishFile, source, error))
+        return false;
+    if (!parseTranslations(source, english, error) || !writeTranslationRows(db, "en", english, error)) {
+        error = std::string(kEnglishFile) + ": " + error;
+        return false;
     }
     return exec(db, "COMMIT", "commit", error);
 }
@@ -69,7 +86,7 @@ bool ContentDatabase::write(const std::string& path, const std::string& dir, con
     return ok;
 }
 
-ContentDatabase::Findings ContentDatabase::check(const std::string& dir, const Texts& texts)
+ContentDatabase::Findings ContentDatabase::check(const std::string& dir, const Texts& texts, bool translations)
 {
     sqlite3* db = nullptr;
     std::string error;
@@ -83,6 +100,15 @@ ContentDatabase::Findings ContentDatabase::check(const std::string& dir, const T
     checkWithSql(db, report);
     checkBoards(db, report);
     checkStories(db, report);
+    if (translations) {
+        std::string source;
+        MovieTexts movies;
+        bool moviesRead =
+            contentText(dir, texts, kMoviesFile, source, error) && parseMovieSource(source, movies, error);
+        if (!moviesRead)
+            report.add("movies: " + error);
+        checkTranslations(db, moviesRead ? &movies : nullptr, report);
+    }
     sqlite3_close(db);
     findings.pacing = report.pacing;
     for (const std::string& line : report.violations)

@@ -3,8 +3,12 @@
 #include "host/StageContent.h"
 #include "tools/dbcheck/Checks.h"
 
+#include "tools/dbgen/TranslationText.h"
+
+#include <array>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -25,6 +29,14 @@ std::vector<std::string> splitLines(const std::string& text, bool& endsWithNewli
     }
     endsWithNewline = true;
     return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines, bool endWithNewline)
+{
+    std::string out;
+    for (size_t i = 0; i < lines.size(); i++)
+        out += lines[i] + (i + 1 < lines.size() || endWithNewline ? "\n" : "");
+    return out;
 }
 
 // One value of a tuple: a number or a quoted text.
@@ -353,14 +365,19 @@ bool StageLayout::hasHole() const
 
 std::optional<StageContent> StageContent::load(const std::string& dir, std::string& error)
 {
-    std::string texts[3];
-    const char* const names[] = {"stages.sql", "layouts.sql", "items.sql"};
-    for (int i = 0; i < 3; i++)
+    std::string texts[4];
+    const char* const names[] = {"stages.sql", "layouts.sql", "items.sql", "en.txt"};
+    for (int i = 0; i < 4; i++)
         if (!readWholeFile(dir + "/" + names[i], texts[i])) {
             error = "cannot read " + dir + "/" + names[i];
             return std::nullopt;
         }
-    return parse(texts[0], texts[1], texts[2], error);
+    std::optional<StageContent> content = parse(texts[0], texts[1], texts[2], error);
+    if (content && !content->setTranslations(texts[3], error)) {
+        error = "en.txt: " + error;
+        return std::nullopt;
+    }
+    return content;
 }
 
 std::optional<StageContent> StageContent::parse(const std::string& stagesSql, const std::string& layoutsSql,
@@ -499,6 +516,129 @@ bool StageContent::parseItems(const std::string& itemsSql, std::string& error)
     return true;
 }
 
+namespace {
+
+// One of a stage's texts that en.txt translates, with the section of en.txt its line belongs in.
+struct TranslatedText {
+    const char* section;
+    std::string chinese;
+    std::string english;
+};
+
+std::array<TranslatedText, 4> translatedTexts(const EditedStage& s)
+{
+    const char* const stages = "# Stage names";
+    const char* const items = "# Clear items";
+    return {{{stages, s.record.name, s.english.name},
+             {stages, s.record.nameKana, s.english.reading},
+             {items, s.clearItem ? s.clearItem->name : "", s.english.itemName},
+             {items, s.clearItem ? s.clearItem->detail : "", s.english.itemDetail}}};
+}
+
+// The Chinese a line of en.txt translates; "" for a comment or a blank line.
+std::string chineseOfLine(const std::string& line)
+{
+    if (line.empty() || line[0] == '#')
+        return "";
+    return line.substr(0, line.find('\t'));
+}
+
+} // namespace
+
+bool StageContent::setTranslations(const std::string& enTxt, std::string& error)
+{
+    TranslationTexts english;
+    if (!parseTranslations(enTxt, english, error))
+        return false;
+    english_ = english;
+    englishLines_ = splitLines(enTxt, englishEndsWithNewline_);
+    auto of = [&](const std::string& chinese) {
+        auto found = english_.find(chinese);
+        return chinese.empty() || found == english_.end() ? std::string() : found->second;
+    };
+    for (StageEntry& e : stages_) {
+        EditedStage& s = e.stage;
+        s.english = {of(s.record.name), of(s.record.nameKana), of(s.clearItem ? s.clearItem->name : ""),
+                     of(s.clearItem ? s.clearItem->detail : "")};
+        e.asRead = s;
+    }
+    return true;
+}
+
+std::string StageContent::englishOf(const std::string& chinese) const
+{
+    if (chinese.empty())
+        return "";
+    for (const StageEntry& e : stages_)
+        for (const TranslatedText& t : translatedTexts(e.stage))
+            if (t.chinese == chinese && !t.english.empty())
+                return t.english;
+    auto found = english_.find(chinese);
+    return found == english_.end() ? "" : found->second;
+}
+
+std::string StageContent::translationsText() const
+{
+    std::vector<std::optional<std::string>> lines(englishLines_.begin(), englishLines_.end()); // nothing: dropped
+    auto lineOf = [&](const std::string& chinese) -> std::optional<size_t> {
+        for (size_t i = 0; !chinese.empty() && i < lines.size(); i++)
+            if (lines[i] && chineseOfLine(*lines[i]) == chinese)
+                return i;
+        return std::nullopt;
+    };
+    // Past the last line of a section, or the end of the file when it has no such heading.
+    auto sectionEnd = [&](const std::string& heading) {
+        size_t i = 0;
+        while (i < lines.size() && lines[i] != heading)
+            i++;
+        if (i == lines.size())
+            return lines.size();
+        size_t end = ++i;
+        for (; i < lines.size() && !(lines[i] && !lines[i]->empty() && (*lines[i])[0] == '#'); i++)
+            if (lines[i] && !lines[i]->empty())
+                end = i + 1;
+        return end;
+    };
+    std::multiset<std::string> readNow;
+    for (const StageEntry& e : stages_)
+        for (const TranslatedText& t : translatedTexts(e.stage))
+            readNow.insert(t.chinese);
+    for (const StageEntry& e : stages_) {
+        if (!e.changed)
+            continue;
+        std::array<TranslatedText, 4> before = translatedTexts(e.asRead), now = translatedTexts(e.stage);
+        for (size_t k = 0; k < now.size(); k++) {
+            const TranslatedText &was = before[k], &is = now[k];
+            if (was.chinese == is.chinese && was.english == is.english)
+                continue;
+            std::optional<size_t> old = lineOf(was.chinese), same = lineOf(is.chinese);
+            // Another text may still read the old Chinese: its line stays for it.
+            bool oldGoes = old && was.chinese != is.chinese && !readNow.count(was.chinese);
+            if (is.chinese.empty() || is.english.empty()) {
+                if (oldGoes || (old && was.chinese == is.chinese))
+                    lines[*old].reset();
+                continue;
+            }
+            std::string line = is.chinese + "\t" + is.english;
+            if (same) {
+                lines[*same] = line;
+                if (oldGoes)
+                    lines[*old].reset();
+            } else if (oldGoes) {
+                lines[*old] = line;
+            } else {
+                size_t at = old ? *old + 1 : sectionEnd(is.section);
+                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+            }
+        }
+    }
+    std::vector<std::string> kept;
+    for (const auto& line : lines)
+        if (line)
+            kept.push_back(*line);
+    return joinLines(kept, englishEndsWithNewline_);
+}
+
 std::vector<int> StageContent::stageNumbers() const
 {
     std::vector<int> out;
@@ -597,18 +737,6 @@ std::string StageContent::formatLayoutBlock(const StageRecord& r, const StageLay
     }
     return out;
 }
-
-namespace {
-
-std::string joinLines(const std::vector<std::string>& lines, bool endWithNewline)
-{
-    std::string out;
-    for (size_t i = 0; i < lines.size(); i++)
-        out += lines[i] + (i + 1 < lines.size() || endWithNewline ? "\n" : "");
-    return out;
-}
-
-} // namespace
 
 std::string StageContent::stagesText(bool rewriteAll) const
 {

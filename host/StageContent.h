@@ -1,6 +1,6 @@
-// The stages as the content files hold them (content/stages.sql, content/layouts.sql and the clear items of
-// content/items.sql): read, changed one stage at a time, and written back in the committed format so that only the
-// changed stages' lines differ.
+// The stages as the content files hold them (content/stages.sql, content/layouts.sql, the clear items of
+// content/items.sql and the English of their texts in content/en.txt): read, changed one stage at a time, and
+// written back in the committed format so that only the changed stages' lines differ.
 #pragma once
 
 #include <map>
@@ -83,24 +83,39 @@ struct ClearItemRecord {
     bool operator==(const ClearItemRecord&) const = default;
 };
 
+// The English of a stage's texts and its clear item's, as en.txt holds it beside their Chinese ("" for none).
+struct StageEnglish {
+    std::string name;
+    std::string reading;
+    std::string itemName;
+    std::string itemDetail;
+    bool operator==(const StageEnglish&) const = default;
+};
+
 // A stage as the editor changes it.
 struct EditedStage {
     StageRecord record;
     StageLayout layout;
     std::optional<ClearItemRecord> clearItem;
+    StageEnglish english;
     bool operator==(const EditedStage&) const = default;
 };
 
 class StageContent {
 public:
-    // Reads DIR/stages.sql, DIR/layouts.sql and DIR/items.sql; nothing (and `error` says why) when one cannot be
-    // read or parsed.
+    // Reads DIR/stages.sql, DIR/layouts.sql, DIR/items.sql and DIR/en.txt; nothing (and `error` says why) when one
+    // cannot be read or parsed.
     static std::optional<StageContent> load(const std::string& dir, std::string& error);
     // Parses the files' texts; without an items text no stage has a clear item.
     static std::optional<StageContent> parse(const std::string& stagesSql, const std::string& layoutsSql,
                                              std::string& error);
     static std::optional<StageContent> parse(const std::string& stagesSql, const std::string& layoutsSql,
                                              const std::string& itemsSql, std::string& error);
+
+    // Takes the English of the texts from en.txt's text; false (and `error`) when it is not in its format.
+    bool setTranslations(const std::string& enTxt, std::string& error);
+    // The English en.txt holds now (with this object's changes) for a Chinese text; "" when it holds none.
+    std::string englishOf(const std::string& chinese) const;
 
     // The stage numbers in file order.
     std::vector<int> stageNumbers() const;
@@ -114,6 +129,9 @@ public:
     std::string stagesSql() const;
     std::string layoutsSql() const;
     std::string itemsSql() const;
+    // en.txt: a changed text's line is replaced in place (kept when another text still reads the same), a new text
+    // goes at the end of its section, a text without English has no line; every other line is the one read.
+    std::string translationsText() const;
     // The same with every stage written out afresh from its values (what a change of every stage would write).
     std::string stagesSqlRewritten() const;
     std::string layoutsSqlRewritten() const;
@@ -141,6 +159,7 @@ private:
         std::string headingNote; // what a maker wrote after the heading's stage position
         size_t itemLine = 0;     // its clear item's row in items.sql, when it has one
         std::string originalItemRow;
+        EditedStage asRead; // its texts and their English as the files held them
         bool changed = false;
     };
 
@@ -156,5 +175,8 @@ private:
     std::string layoutsPreamble_;        // what precedes the first stage's block, the blank line after it included
     std::vector<std::string> itemLines_; // items.sql split into lines
     bool itemsEndWithNewline_ = true;
+    std::vector<std::string> englishLines_; // en.txt split into lines
+    bool englishEndsWithNewline_ = true;
+    std::map<std::string, std::string> english_; // en.txt as read, by the Chinese
     std::vector<StageEntry> stages_;
 };

@@ -4,6 +4,7 @@
 
 #include "Classes/ModalLayer.h"
 #include "Classes/PuzzleScene.h"
+#include "Classes/Translation.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
@@ -61,12 +62,24 @@ const FieldInfo kFields[StageEditorScene::kGoalField] = {
     {"item kind", nullptr},
     {"item name", nullptr},
     {"item detail", nullptr},
+    {"name in English", nullptr},
+    {"reading in English", nullptr},
+    {"item name in English", nullptr},
+    {"item detail in English", nullptr},
 };
 
 bool isItemField(int field)
 {
-    return field == StageEditorScene::kItemKind || field == StageEditorScene::kItemName ||
-        field == StageEditorScene::kItemDetail;
+    using F = StageEditorScene;
+    return field == F::kItemKind || field == F::kItemName || field == F::kItemDetail || field == F::kItemNameEnglish ||
+        field == F::kItemDetailEnglish;
+}
+
+bool isTextField(int field)
+{
+    using F = StageEditorScene;
+    return field == F::kName || field == F::kReading || field == F::kItemName || field == F::kItemDetail ||
+        (field >= F::kNameEnglish && field <= F::kItemDetailEnglish);
 }
 
 // Fields whose bounds reach past the row: the stage's place among the others and its clear item.
@@ -77,13 +90,22 @@ bool isCheckedWithTheContent(int field)
 
 ContentDatabase::Texts textsOf(const StageContent& content)
 {
-    return {
-        {"stages.sql", content.stagesSql()}, {"layouts.sql", content.layoutsSql()}, {"items.sql", content.itemsSql()}};
+    return {{"stages.sql", content.stagesSql()},
+            {"layouts.sql", content.layoutsSql()},
+            {"items.sql", content.itemsSql()},
+            {ContentDatabase::kEnglishFile, content.translationsText()}};
 }
 
 const char* const kClearNames[] = {"", "score", "free cages", "remove pigs", "break fences"};
 
 StageEditorScene* g_running = nullptr;
+
+// How wide a caption of the record's boxes is drawn.
+float captionWidth(const std::string& caption, float unit)
+{
+    RefPtr<Label> label = Label::create(caption, "Helvetica", 9 * unit);
+    return label->getContentSize().width;
+}
 
 bool hits(Node* node, const Point& world)
 {
@@ -198,6 +220,7 @@ StageEditorScene::~StageEditorScene()
 {
     if (g_running == this)
         g_running = nullptr;
+    Translation::setContentDatabase(""); // its tries' database goes with it
 }
 
 bool StageEditorScene::initWithOptions(const Options& options, std::string& error)
@@ -212,6 +235,7 @@ bool StageEditorScene::initWithOptions(const Options& options, std::string& erro
     savedStages_ = content_.stagesSql();
     savedLayouts_ = content_.layoutsSql();
     savedItems_ = content_.itemsSql();
+    savedEnglish_ = content_.translationsText();
     Size win = Director::getInstance()->getWinSize();
     unit_ = win.width / 320;
     pitch_ = 20 * unit_;
@@ -246,24 +270,45 @@ Node* StageEditorScene::addButton(const std::string& text, int tag, float x, flo
     return button.get();
 }
 
-void StageEditorScene::addField(int field, const std::string& caption, float x, float y, float width)
+void StageEditorScene::addField(int field, const std::string& caption, float x, float y, float captionWidth,
+                                float width)
 {
-    RefPtr<Label> label = Label::create(caption, "Helvetica", 9 * unit_);
+    float u = unit_;
+    RefPtr<Label> label = Label::create(caption, "Helvetica", 9 * u);
     label->setColor(kText);
     label->setAnchorPoint({1, 0.5f});
-    label->setPosition(x + 44 * unit_, y);
+    label->setPosition(x + captionWidth, y);
     addChild(label.get(), 1);
-    RefPtr<EditBox> box = EditBox::create(Size(width, 16 * unit_));
-    RefPtr<LayerColor> back = LayerColor::create(Color4B(250, 250, 250, 255), width, 16 * unit_);
+    RefPtr<EditBox> box = EditBox::create(Size(width, 15 * u));
+    RefPtr<LayerColor> back = LayerColor::create(Color4B(250, 250, 250, 255), width, 15 * u);
     box->addChild(back.get(), -2);
-    box->setFont("Helvetica", 9 * unit_);
+    box->setFont("Helvetica", 9 * u);
     box->setFontColor(Color3B(20, 20, 20));
-    box->setPosition(x + 48 * unit_ + width / 2, y);
+    box->setPosition(x + captionWidth + 3 * u + width / 2, y);
     box->setTouchPriority(-1);
     box->setDelegate(this);
     box->setReturnType(EditBox::ReturnType::Done);
     addChild(box.get(), 1, kTagField + field);
     boxes_[static_cast<size_t>(field)] = box;
+}
+
+void StageEditorScene::addGoalBox(int kind, Node* toolCell)
+{
+    // Beside the kind's tool in the palette: how many of that kind the stage asks to remove.
+    float u = unit_;
+    const Size& cell = toolCell->getContentSize();
+    RefPtr<EditBox> box = EditBox::create(Size(24 * u, 15 * u));
+    box->addChild(LayerColor::create(Color4B(250, 250, 250, 255), 24 * u, 15 * u).get(), -2);
+    box->setFont("Helvetica", 9 * u);
+    box->setFontColor(Color3B(20, 20, 20));
+    box->setPosition(toolCell->getPosition() + Point(cell.width + 42 * u, cell.height / 2));
+    box->setTouchPriority(-1);
+    box->setDelegate(this);
+    box->setMaxLength(3);
+    box->setPlaceHolder("0");
+    box->setPlaceholderFontColor(Color3B(150, 150, 150));
+    addChild(box.get(), 1, kTagField + kGoalField + kind - 1);
+    boxes_[static_cast<size_t>(kGoalField + kind - 1)] = box;
 }
 
 void StageEditorScene::buildControls()
@@ -342,43 +387,62 @@ void StageEditorScene::buildControls()
         cell->addChild(name.get());
         addChild(cell.get(), 1, kTagTool + static_cast<int>(t));
         buttons_.push_back({cell.get(), kTagTool + static_cast<int>(t)});
+        if (i >= 7)
+            addGoalBox(i - 6, cell.get());
     }
 
-    // Pigs to remove under the board, then the record's boxes in three columns.
-    goals_ = Node::create();
-    goals_->setPosition(6 * u, boardOrigin_.y - 22 * u);
-    addChild(goals_.get(), 1);
-    for (int kind = 1; kind <= 7; kind++) {
-        float x = 6 * u + (kind - 1) * 44 * u;
-        if (RefPtr<Sprite> pig = picture("pig" + std::to_string(kind) + ".png", 16 * u)) {
-            pig->setPosition(x - 6 * u + 8 * u, 9 * u);
-            goals_->addChild(pig.get(), 0, kind);
-        }
-        RefPtr<EditBox> box = EditBox::create(Size(24 * u, 16 * u));
-        box->addChild(LayerColor::create(Color4B(250, 250, 250, 255), 24 * u, 16 * u).get(), -2);
-        box->setFont("Helvetica", 9 * u);
-        box->setFontColor(Color3B(20, 20, 20));
-        box->setPosition(x + 16 * u + 12 * u, boardOrigin_.y - 22 * u + 9 * u);
-        box->setTouchPriority(-1);
-        box->setDelegate(this);
-        box->setMaxLength(3);
-        box->setPlaceHolder("0");
-        box->setPlaceholderFontColor(Color3B(150, 150, 150));
-        addChild(box.get(), 1, kTagField + kGoalField + kind - 1);
-        boxes_[static_cast<size_t>(kGoalField + kind - 1)] = box;
+    // The numbers in four columns (the record, the countdown and the item, the map node, the scores and the map
+    // position), each column's captions as wide as its widest and the big numbers' boxes wider; then the texts,
+    // each Chinese beside its English, the clear item's detail (a sentence) and its English on rows of their own.
+    const float rowPitch = 16 * u, gap = 3 * u, right = 316 * u, bigger = 14 * u;
+    float fy = boardOrigin_.y - 12 * u;
+    const int columns[4][5] = {{kSize, kClear, kKinds, kMoves, kTime},
+                               {kBonus, kCountdown, kFallLimit, kItemKind, -1},
+                               {kNodeKind, kWorld, kArea, kStageNumber, -1},
+                               {kMin, kMiddle, kMax, kMapX, kMapY}};
+    float captions[4] = {}, captionsTotal = 0;
+    for (int c = 0; c < 4; c++) {
+        for (int f : columns[c])
+            if (f >= 0)
+                captions[c] = std::max(captions[c], captionWidth(kFields[f].caption, u));
+        captionsTotal += captions[c];
     }
-    // Three to a row; the clear item's detail, a sentence, takes the rest of its row.
-    float fy = boardOrigin_.y - 34 * u;
-    const float rowPitch = 17 * u;
-    for (int f = 0; f < kGoalField; f++) {
-        float width = f == kItemDetail ? 52 * u + (2 - f % 3) * 104 * u : 52 * u;
-        addField(f, kFields[f].caption, 2 * u + (f % 3) * 104 * u, fy - (f / 3) * rowPitch, width);
+    const float small = (right - 4 * u - captionsTotal - bigger - 7 * gap) / 4;
+    float x = 4 * u;
+    for (int c = 0; c < 4; c++) {
+        float width = c == 3 ? small + bigger : small;
+        for (int row = 0; row < 5; row++)
+            if (columns[c][row] >= 0)
+                addField(columns[c][row], kFields[columns[c][row]].caption, x, fy - row * rowPitch, captions[c], width);
+        x += captions[c] + width + 2 * gap;
+    }
+    fy -= 5 * rowPitch;
+    const char* const englishCaption = "in English";
+    float textCaption = captionWidth(englishCaption, u);
+    for (int f : {kName, kReading, kItemName, kItemDetail})
+        textCaption = std::max(textCaption, captionWidth(kFields[f].caption, u));
+    const float chineseWidth = 100 * u, enCaption = captionWidth("en", u);
+    const std::pair<int, int> pairs[] = {
+        {kName, kNameEnglish}, {kReading, kReadingEnglish}, {kItemName, kItemNameEnglish}};
+    for (const auto& [chinese, english] : pairs) {
+        addField(chinese, kFields[chinese].caption, 4 * u, fy, textCaption, chineseWidth);
+        float x = 4 * u + textCaption + gap + chineseWidth + gap;
+        addField(english, "en", x, fy, enCaption, right - x - enCaption - gap);
+        fy -= rowPitch;
+    }
+    const float wide = right - 4 * u - textCaption - gap;
+    addField(kItemDetail, kFields[kItemDetail].caption, 4 * u, fy, textCaption, wide);
+    fy -= rowPitch;
+    addField(kItemDetailEnglish, englishCaption, 4 * u, fy, textCaption, wide);
+    for (int f = kNameEnglish; f <= kItemDetailEnglish; f++) {
+        boxes_[static_cast<size_t>(f)]->setPlaceHolder("English");
+        boxes_[static_cast<size_t>(f)]->setPlaceholderFontColor(Color3B(150, 150, 150));
     }
 
     // Long findings wrap; what does not fit above the difficulty panel is counted instead.
     message_ = Label::create("", "Helvetica", 9 * u, Size(308 * u, 0), TextAlignment::Left);
     message_->setAnchorPoint({0, 1});
-    message_->setPosition(6 * u, fy - (kItemDetail / 3) * rowPitch - 10 * u);
+    message_->setPosition(6 * u, fy - 10 * u);
     addChild(message_.get(), 1);
     panel_ = Node::create();
     panel_->setPosition(6 * u, 4 * u);
@@ -544,6 +608,13 @@ std::string StageEditorScene::fieldText(int field) const
         return r.name;
     if (field == kReading)
         return r.nameKana;
+    const StageEnglish& english = stage_.english;
+    if (field == kNameEnglish)
+        return english.name;
+    if (field == kReadingEnglish)
+        return english.reading;
+    if (field == kItemNameEnglish || field == kItemDetailEnglish)
+        return !stage_.clearItem ? "" : field == kItemNameEnglish ? english.itemName : english.itemDetail;
     if (isItemField(field)) {
         if (!stage_.clearItem)
             return "";
@@ -574,14 +645,35 @@ bool StageEditorScene::enterField(int field, const std::string& text)
     if (isItemField(field) && !next.clearItem)
         return refuse("stage " + std::to_string(r.no) + " hands out no clear item");
     int value = 0;
-    if (field == kName || field == kReading || field == kItemName || field == kItemDetail) {
+    if (isTextField(field)) {
         if (text.find('\n') != std::string::npos)
             return refuse("one line only");
-        std::string& target = field == kName ? r.name
-            : field == kReading              ? r.nameKana
-            : field == kItemName             ? next.clearItem->name
-                                             : next.clearItem->detail;
-        target = text;
+        // A tab would split the text's line of en.txt.
+        if (text.find('\t') != std::string::npos)
+            return refuse("no tabs");
+        StageEnglish& english = next.english;
+        struct Text {
+            std::string* chinese;
+            std::string* english;
+        };
+        const std::map<int, Text> texts = {
+            {kName, {&r.name, &english.name}},
+            {kReading, {&r.nameKana, &english.reading}},
+            {kItemName, {next.clearItem ? &next.clearItem->name : nullptr, &english.itemName}},
+            {kItemDetail, {next.clearItem ? &next.clearItem->detail : nullptr, &english.itemDetail}},
+            {kNameEnglish, {nullptr, &english.name}},
+            {kReadingEnglish, {nullptr, &english.reading}},
+            {kItemNameEnglish, {nullptr, &english.itemName}},
+            {kItemDetailEnglish, {nullptr, &english.itemDetail}},
+        };
+        const Text& target = texts.at(field);
+        if (!target.chinese) {
+            *target.english = text;
+        } else if (*target.chinese != text) {
+            // A new Chinese text needs its own English: the old one's is not carried over to it.
+            *target.chinese = text;
+            *target.english = content_.englishOf(text);
+        }
     } else if (!parseWhole(text, value) && !(field >= kGoalField && text.empty())) {
         return refuse("'" + text + "' is not a whole number");
     } else if (field >= kGoalField) {
@@ -625,8 +717,8 @@ std::optional<std::string> StageEditorScene::newContentFault(const EditedStage& 
     StageContent then = now;
     if (!then.setStage(next))
         return "cannot be written back";
-    std::vector<std::string> before = ContentDatabase::check(options_.contentDir, textsOf(now)).blocking;
-    for (const std::string& fault : ContentDatabase::check(options_.contentDir, textsOf(then)).blocking)
+    std::vector<std::string> before = ContentDatabase::check(options_.contentDir, textsOf(now), false).blocking;
+    for (const std::string& fault : ContentDatabase::check(options_.contentDir, textsOf(then), false).blocking)
         if (std::find(before.begin(), before.end(), fault) == before.end())
             return fault;
     return std::nullopt;
@@ -636,7 +728,8 @@ bool StageEditorScene::hasUnsavedEdits() const
 {
     StageContent now = content_;
     now.setStage(stage_);
-    return now.stagesSql() != savedStages_ || now.layoutsSql() != savedLayouts_ || now.itemsSql() != savedItems_;
+    return now.stagesSql() != savedStages_ || now.layoutsSql() != savedLayouts_ || now.itemsSql() != savedItems_ ||
+        now.translationsText() != savedEnglish_;
 }
 
 bool StageEditorScene::save()
@@ -644,7 +737,8 @@ bool StageEditorScene::save()
     content_.setStage(stage_);
     savePacingOnly_ = false;
     refusal_.clear(); // what the save found is the news now
-    std::string stages = content_.stagesSql(), layouts = content_.layoutsSql(), items = content_.itemsSql();
+    std::string stages = content_.stagesSql(), layouts = content_.layoutsSql(), items = content_.itemsSql(),
+                english = content_.translationsText();
     ContentDatabase::Findings findings = ContentDatabase::check(options_.contentDir, textsOf(content_));
     saveMessages_ = findings.blocking;
     status_.clear();
@@ -653,8 +747,8 @@ bool StageEditorScene::save()
         return false;
     }
     // Pacing is the maker's call: the first save shows it, a second save of the same content goes ahead.
-    if (!findings.pacing.empty() && pacingShownFor_ != stages + layouts + items) {
-        pacingShownFor_ = stages + layouts + items;
+    if (!findings.pacing.empty() && pacingShownFor_ != stages + layouts + items + english) {
+        pacingShownFor_ = stages + layouts + items + english;
         saveMessages_ = findings.pacing;
         savePacingOnly_ = true;
         refresh();
@@ -666,7 +760,8 @@ bool StageEditorScene::save()
         return FileUtils::getInstance()->writeFileAtomically(options_.contentDir + "/" + name, text);
     };
     if (!writeIfChanged("stages.sql", stages, savedStages_) || !writeIfChanged("layouts.sql", layouts, savedLayouts_) ||
-        !writeIfChanged("items.sql", items, savedItems_)) {
+        !writeIfChanged("items.sql", items, savedItems_) ||
+        !writeIfChanged(ContentDatabase::kEnglishFile, english, savedEnglish_)) {
         saveMessages_ = {"cannot write the content files in " + options_.contentDir};
         refresh();
         return false;
@@ -674,6 +769,7 @@ bool StageEditorScene::save()
     savedStages_ = stages;
     savedLayouts_ = layouts;
     savedItems_ = items;
+    savedEnglish_ = english;
     status_ = "saved to " + options_.contentDir;
     if (!findings.pacing.empty())
         status_ += "\n`ctest -R dbcheck` will still report: " + findings.pacing.front() +
@@ -694,6 +790,7 @@ bool StageEditorScene::writeTryDatabase()
         refresh();
         return false;
     }
+    Translation::setContentDatabase(path);
     return true;
 }
 
@@ -720,7 +817,9 @@ bool StageEditorScene::startDifficulty()
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const ContentDatabase::Texts edited = textsOf(content_);
-    for (const std::string& file : ContentDatabase::sqlFiles()) {
+    std::vector<std::string> files = ContentDatabase::sqlFiles();
+    files.push_back(ContentDatabase::kEnglishFile);
+    for (const std::string& file : files) {
         auto given = edited.find(file);
         std::string text = given != edited.end()
             ? given->second
@@ -1030,12 +1129,8 @@ void StageEditorScene::refreshFields()
             continue;
         if (!box->isEditing())
             box->setText(fieldText(f));
-        if (f >= kGoalField) {
-            bool dealt = f - kGoalField + 1 <= stage_.record.blockKind;
-            box->setVisible(dealt);
-            if (Node* pig = goals_->getChildByTag(f - kGoalField + 1))
-                pig->setVisible(dealt);
-        }
+        if (f >= kGoalField)
+            box->setVisible(f - kGoalField + 1 <= stage_.record.blockKind);
     }
     if (EditBox* jump = boxes_[kFieldCount].get(); jump && !jump->isEditing())
         jump->setText(std::to_string(stage_.record.no));
@@ -1207,7 +1302,11 @@ std::string StageEditorScene::dumpFields() const
             << ", \"detail\": " << SceneProbe::jsonString(item->detail) << "}";
     else
         out << "null";
-    out << "}, ";
+    const StageEnglish& english = stage_.english;
+    out << ", \"english\": {\"name\": " << SceneProbe::jsonString(english.name)
+        << ", \"reading\": " << SceneProbe::jsonString(english.reading)
+        << ", \"item_name\": " << SceneProbe::jsonString(english.itemName)
+        << ", \"item_detail\": " << SceneProbe::jsonString(english.itemDetail) << "}}, ";
     auto cells = [&](auto keep) {
         std::string list = "[";
         for (const auto& [at, cell] : stage_.layout.cells)

@@ -60,6 +60,10 @@ public:
         kItemKind, // the clear item's
         kItemName,
         kItemDetail,
+        kNameEnglish, // the English of the texts above, as en.txt holds it
+        kReadingEnglish,
+        kItemNameEnglish,
+        kItemDetailEnglish,
         kGoalField,
         kFieldCount = kGoalField + 7
     };
@@ -147,7 +151,8 @@ private:
     bool initWithOptions(const Options& options, std::string& error);
     void buildControls();
     engine::Node* addButton(const std::string& text, int tag, float x, float y, float width);
-    void addField(int field, const std::string& caption, float x, float y, float width);
+    void addField(int field, const std::string& caption, float x, float y, float captionWidth, float width);
+    void addGoalBox(int kind, engine::Node* toolCell);
     void refresh();
     void refreshBoard();
     void refreshFields();
@@ -165,7 +170,7 @@ private:
 
     Options options_;
     StageContent content_;
-    std::string savedStages_, savedLayouts_, savedItems_;
+    std::string savedStages_, savedLayouts_, savedItems_, savedEnglish_;
     EditedStage stage_;
     std::map<int, std::vector<EditedStage>> undo_, redo_; // by stage
     Tool tool_ = Tool::Poop;
@@ -185,7 +190,6 @@ private:
     float pitch_ = 24;
     engine::Point boardOrigin_; // bottom left of cell (0, 0)
     engine::RefPtr<engine::Node> board_;
-    engine::RefPtr<engine::Node> goals_;
     engine::RefPtr<engine::Node> panel_;
     engine::RefPtr<engine::Label> title_;
     engine::RefPtr<engine::Label> message_;

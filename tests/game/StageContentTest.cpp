@@ -47,6 +47,10 @@ TEST(StageContent, ReadsAndWritesEveryCommittedStageByteForByte)
     EXPECT_EQ(content.stagesSql(), stages);
     EXPECT_EQ(content.layoutsSql(), layouts);
     EXPECT_EQ(content.itemsSql(), items);
+    EXPECT_EQ(content.translationsText(), committedFile("en.txt"));
+    EXPECT_EQ(content.stage(8)->english,
+              (StageEnglish{"Matsushima Bay", "", "Matsushima Scallop",
+                            "A big scallop from the bay./Grilled, it smells great."}));
     // Every row, block and clear item written afresh from its values comes out as committed.
     EXPECT_EQ(content.stagesSqlRewritten(), stages);
     EXPECT_EQ(content.layoutsSqlRewritten(), layouts);
@@ -61,6 +65,93 @@ TEST(StageContent, ReadsAndWritesEveryCommittedStageByteForByte)
     EXPECT_EQ(content.stagesSql(), stages);
     EXPECT_EQ(content.layoutsSql(), layouts);
     EXPECT_EQ(content.itemsSql(), items);
+    EXPECT_EQ(content.translationsText(), committedFile("en.txt"));
+}
+
+// Two stages, the first with a clear item, and the English of their texts.
+struct TinyContent {
+    static constexpr const char* kEnglish = "# Stage names\n甲\tAlpha\n乙\tBeta\n\n# Clear items\n物\tThing\n"
+                                            "物/品\tThing/Stuff\n";
+    StageContent content;
+    TinyContent()
+    {
+        const std::string stages =
+            "  (  1, '甲', '', 1, 1, 1, 2, 7, 1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 20, 50, 1, 2, 3, 0, 0, 0),\n"
+            "  (  2, '乙', '', 1, 1, 2, 1, 7, 1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 20, 50, 1, 2, 3, 0, 0, 0);\n";
+        const std::string items = "INSERT INTO clear_item(no, world_no, area_no, stage_no, kind, name, detail) "
+                                  "VALUES\n( 1, 1, 1, 1, 1, '物', '物/品');\n";
+        std::string error;
+        std::optional<StageContent> parsed = StageContent::parse(stages, "", items, error);
+        EXPECT_TRUE(parsed) << error;
+        if (parsed)
+            content = *parsed;
+        EXPECT_TRUE(content.setTranslations(kEnglish, error)) << error;
+    }
+    void rename(int no, const std::string& chinese, const std::string& english)
+    {
+        EditedStage s = *content.stage(no);
+        s.record.name = chinese;
+        s.english.name = english;
+        ASSERT_TRUE(content.setStage(s));
+    }
+};
+
+TEST(StageContent, AChangedTextReplacesItsEnglishLineInPlace)
+{
+    using Edit = void (*)(TinyContent&);
+    struct Case {
+        const char* id;
+        Edit edit;
+        const char* english; // en.txt after it
+    };
+    const Case cases[] = {
+        {"renamed with English", [](TinyContent& t) { t.rename(1, "丙", "Gamma"); },
+         "# Stage names\n丙\tGamma\n乙\tBeta\n\n# Clear items\n物\tThing\n物/品\tThing/Stuff\n"},
+        {"renamed without English", [](TinyContent& t) { t.rename(1, "丙", ""); },
+         "# Stage names\n乙\tBeta\n\n# Clear items\n物\tThing\n物/品\tThing/Stuff\n"},
+        {"English changed", [](TinyContent& t) { t.rename(1, "甲", "A1"); },
+         "# Stage names\n甲\tA1\n乙\tBeta\n\n# Clear items\n物\tThing\n物/品\tThing/Stuff\n"},
+        {"a new text at its section's end",
+         [](TinyContent& t) {
+             EditedStage s = *t.content.stage(1);
+             s.record.nameKana = "じ";
+             s.english.reading = "Ji";
+             t.content.setStage(s);
+         },
+         "# Stage names\n甲\tAlpha\n乙\tBeta\nじ\tJi\n\n# Clear items\n物\tThing\n物/品\tThing/Stuff\n"},
+        {"renamed to a text that has its English", [](TinyContent& t) { t.rename(2, "甲", "Alpha"); },
+         "# Stage names\n甲\tAlpha\n\n# Clear items\n物\tThing\n物/品\tThing/Stuff\n"},
+        {"the old text still read by another stage",
+         [](TinyContent& t) {
+             t.rename(2, "甲", "Alpha");
+             t.rename(1, "丙", "Gamma");
+         },
+         "# Stage names\n甲\tAlpha\n丙\tGamma\n\n# Clear items\n物\tThing\n物/品\tThing/Stuff\n"},
+        {"the item's detail",
+         [](TinyContent& t) {
+             EditedStage s = *t.content.stage(1);
+             s.clearItem->detail = "品/物";
+             s.english.itemDetail = "Stuff/Thing";
+             t.content.setStage(s);
+         },
+         "# Stage names\n甲\tAlpha\n乙\tBeta\n\n# Clear items\n物\tThing\n品/物\tStuff/Thing\n"},
+    };
+    for (const Case& c : cases) {
+        TinyContent tiny;
+        ASSERT_EQ(tiny.content.translationsText(), TinyContent::kEnglish) << c.id;
+        c.edit(tiny);
+        EXPECT_EQ(tiny.content.translationsText(), c.english) << c.id;
+    }
+    // A stage's English follows en.txt, and a text another stage reads now is found with its English.
+    TinyContent tiny;
+    EXPECT_EQ(tiny.content.stage(1)->english, (StageEnglish{"Alpha", "", "Thing", "Thing/Stuff"}));
+    tiny.rename(2, "丁", "Delta");
+    EXPECT_EQ(tiny.content.englishOf("丁"), "Delta");
+    EXPECT_EQ(tiny.content.englishOf("乙"), "Beta");
+    EXPECT_EQ(tiny.content.englishOf("戊"), "");
+    std::string error;
+    EXPECT_FALSE(tiny.content.setTranslations("甲 Alpha\n", error));
+    EXPECT_EQ(error, "line 1: needs the Chinese, one tab and the translation");
 }
 
 TEST(StageContent, AnEditedClearItemRewritesOnlyItsOwnRow)

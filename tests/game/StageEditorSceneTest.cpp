@@ -5,6 +5,7 @@
 #include "Classes/GameApplication.h"
 #include "Classes/LoadingScene.h"
 #include "Classes/PuzzleScene.h"
+#include "Classes/Translation.h"
 #include "engine/BackKey.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <numeric>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -53,7 +55,7 @@ protected:
         std::filesystem::create_directories(dir + "/content");
         std::filesystem::create_directories(dir + "/data");
         for (const auto& file : std::filesystem::directory_iterator(GRUMBO_CONTENT_DIR))
-            if (file.path().extension() == ".sql")
+            if (file.path().extension() == ".sql" || file.path().extension() == ".txt")
                 std::filesystem::copy_file(file.path(), dir + "/content/" + file.path().filename().string());
         Director* director = Director::getInstance();
         director->reset();
@@ -224,12 +226,14 @@ TEST_F(StageEditorTest, SavingWithoutEditsChangesNoByte)
 {
     StageEditorScene* editor = start();
     ASSERT_TRUE(editor);
-    const std::string stages = content("stages.sql"), layouts = content("layouts.sql"), items = content("items.sql");
+    const std::string stages = content("stages.sql"), layouts = content("layouts.sql"), items = content("items.sql"),
+                      english = content("en.txt");
     EXPECT_FALSE(editor->hasUnsavedEdits());
     EXPECT_TRUE(editor->save()) << (editor->saveMessages().empty() ? "" : editor->saveMessages().front());
     EXPECT_TRUE(content("stages.sql") == stages);
     EXPECT_TRUE(content("layouts.sql") == layouts);
     EXPECT_TRUE(content("items.sql") == items);
+    EXPECT_TRUE(content("en.txt") == english);
     // Undone edits are no edits either.
     paint(*editor, Tool::Flu, {{3, 3}});
     EXPECT_TRUE(editor->hasUnsavedEdits());
@@ -309,7 +313,8 @@ TEST_F(StageEditorTest, TheClearItemIsHeldToTheChecksBoundsAndSavedAsItsOwnRow)
 {
     StageEditorScene* editor = start();
     ASSERT_TRUE(editor);
-    const std::string stages = content("stages.sql"), layouts = content("layouts.sql"), items = content("items.sql");
+    const std::string stages = content("stages.sql"), layouts = content("layouts.sql"), items = content("items.sql"),
+                      english = content("en.txt");
     using F = StageEditorScene;
     struct Case {
         const char* id;
@@ -325,6 +330,9 @@ TEST_F(StageEditorTest, TheClearItemIsHeldToTheChecksBoundsAndSavedAsItsOwnRow)
         {"5", F::kItemName, "扇贝小猪", ""},
         {"6", F::kItemKind, "2", ""},
         {"7", F::kItemDetail, "一/二", ""},
+        {"8", F::kItemNameEnglish, "Scallop\tPig", "item name in English: no tabs"},
+        {"9", F::kItemNameEnglish, "Scallop Pig", ""},
+        {"10", F::kItemDetailEnglish, "One/Two", ""},
     };
     for (const Case& c : cases) {
         EditedStage before = editor->stage();
@@ -336,6 +344,7 @@ TEST_F(StageEditorTest, TheClearItemIsHeldToTheChecksBoundsAndSavedAsItsOwnRow)
         }
     }
     EXPECT_EQ(editor->stage().clearItem, (ClearItemRecord{3, 2, "扇贝小猪", "一/二"}));
+    EXPECT_EQ(editor->stage().english.itemName, "Scallop Pig");
     ASSERT_TRUE(editor->save()) << editor->saveMessages().front();
     // items.sql changes in stage 8's item row only; the stage files keep every byte.
     const std::string oldRow = "( 3, 1, 2, 2, 1, '松岛扇贝',     '海湾里捞上来的大扇贝。/烤一烤香喷喷。'),";
@@ -345,10 +354,19 @@ TEST_F(StageEditorTest, TheClearItemIsHeldToTheChecksBoundsAndSavedAsItsOwnRow)
     EXPECT_EQ(content("items.sql"), expected);
     EXPECT_TRUE(content("stages.sql") == stages);
     EXPECT_TRUE(content("layouts.sql") == layouts);
+    // en.txt changes in the item's two lines, where they stood.
+    std::string expectedEnglish = english;
+    for (auto [was, is] :
+         {std::pair<std::string, std::string>{"松岛扇贝\tMatsushima Scallop\n", "扇贝小猪\tScallop Pig\n"},
+          {"海湾里捞上来的大扇贝。/烤一烤香喷喷。\tA big scallop from the bay./Grilled, it smells great.\n",
+           "一/二\tOne/Two\n"}}) {
+        ASSERT_NE(expectedEnglish.find(was), std::string::npos) << was;
+        expectedEnglish.replace(expectedEnglish.find(was), was.size(), is);
+    }
+    EXPECT_EQ(content("en.txt"), expectedEnglish);
     // The item edits undo like the others.
-    editor->undo();
-    editor->undo();
-    editor->undo();
+    for (int i = 0; i < 5; i++)
+        editor->undo();
     EXPECT_EQ(editor->stage().clearItem->name, "松岛扇贝");
     EXPECT_TRUE(editor->hasUnsavedEdits());
     // A stage without a clear item does not get one by typing.
@@ -423,6 +441,109 @@ TEST_F(StageEditorTest, ASaveTheCheckRefusesWritesNothingAndSaysWhy)
     EXPECT_EQ(editor->saveMessages()[0], "stage 8 (1-2-2): breaks fences but has none");
     EXPECT_TRUE(content("stages.sql") == stages);
     EXPECT_TRUE(editor->hasUnsavedEdits());
+}
+
+// The content tools the build and `ctest -R dbcheck` run, on the content files in `dir`: dbcheck's exit status, its
+// output in `out`.
+int buildAndCheck(const std::string& dir, const std::string& work, std::string& out)
+{
+#if defined(GRUMBO_DBGEN) && defined(GRUMBO_DBCHECK)
+    std::string sql;
+    for (const char* file : {"schema.sql", "stages.sql", "layouts.sql", "items.sql", "stories.sql"})
+        sql += " " + dir + "/" + file;
+    std::string build = std::string(GRUMBO_DBGEN) + " " + work + "/data.db" + sql + " --translation en " + dir +
+        "/en.txt --movies " + dir + "/movies.txt " + work + "/movies.txt";
+    if (std::system(build.c_str()) != 0)
+        return -1;
+    std::string check = std::string(GRUMBO_DBCHECK) + " " + work + "/data.db --movies " + work + "/movies.txt" +
+        " --gallery " + std::getenv("GRUMBO_ASSETS") + "/gallery.txt > " + work + "/dbcheck.txt";
+    int status = std::system(check.c_str());
+    out = readFile(work + "/dbcheck.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#else
+    (void)dir, (void)work, (void)out;
+    return -2;
+#endif
+}
+
+TEST_F(StageEditorTest, ARenameIsSavedWithItsEnglishOnlyAndTheContentToolsPassOnTheResult)
+{
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    const std::string stages = content("stages.sql"), english = content("en.txt");
+    using F = StageEditorScene;
+    // A new name does not keep the old one's English.
+    ASSERT_TRUE(editor->enterField(F::kName, "松岛海湾之夜"));
+    EXPECT_EQ(editor->stage().english.name, "");
+    struct Case {
+        const char* id;
+        const char* english; // typed first; null: none
+        const char* finding;
+    };
+    const Case refused[] = {
+        {"none", nullptr, "translation en: stage 8 name '松岛海湾之夜' has none"},
+        {"still Chinese", "松岛之夜", "translation en: '松岛海湾之夜' is still Chinese: '松岛之夜'"},
+    };
+    for (const Case& c : refused) {
+        if (c.english) {
+            ASSERT_TRUE(editor->enterField(F::kNameEnglish, c.english)) << c.id;
+        }
+        EXPECT_FALSE(editor->save()) << c.id;
+        EXPECT_EQ(editor->saveMessages(), std::vector<std::string>{c.finding}) << c.id;
+        EXPECT_TRUE(content("stages.sql") == stages) << c.id;
+        EXPECT_TRUE(content("en.txt") == english) << c.id;
+    }
+    ASSERT_TRUE(editor->enterField(F::kNameEnglish, "Matsushima by Night"));
+    ASSERT_TRUE(editor->save()) << editor->saveMessages().front();
+    // en.txt differs in the one line, where it stood.
+    std::string expected = english;
+    const std::string line = "松岛海湾\tMatsushima Bay\n";
+    ASSERT_NE(english.find(line), std::string::npos);
+    expected.replace(english.find(line), line.size(), "松岛海湾之夜\tMatsushima by Night\n");
+    EXPECT_EQ(content("en.txt"), expected);
+    EXPECT_FALSE(editor->hasUnsavedEdits());
+
+    // The build's own tools take the saved files; with the committed en.txt beside them, they refuse the rename.
+    std::string work = dir + "/check";
+    std::filesystem::create_directories(work);
+    std::string report;
+    int status = buildAndCheck(options.contentDir, work, report);
+    if (status == -2)
+        GTEST_SKIP() << "no content tools in this build";
+    EXPECT_EQ(status, 0) << report;
+    std::ofstream(options.contentDir + "/en.txt", std::ios::binary) << english;
+    EXPECT_EQ(buildAndCheck(options.contentDir, work, report), 1);
+    EXPECT_NE(report.find("translation en: stage 8 name '松岛海湾之夜' has none\n"), std::string::npos) << report;
+}
+
+TEST_F(StageEditorTest, ALeftOverEnglishLineRefusesASave)
+{
+    // A line for a text the content no longer has, as a hand edit of the files could leave.
+    std::ofstream(dir + "/content/en.txt", std::ios::binary | std::ios::app) << "不存在\tNothing\n";
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    paint(*editor, Tool::Cage, {{3, 3}});
+    EXPECT_FALSE(editor->save());
+    EXPECT_EQ(editor->saveMessages(),
+              std::vector<std::string>{"translation en: '不存在' translates no text of the content"});
+}
+
+TEST_F(StageEditorTest, TryShowsTheEditedEnglish)
+{
+    StageEditorScene* editor = start();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->enterField(StageEditorScene::kName, "松岛海湾之夜"));
+    ASSERT_TRUE(editor->enterField(StageEditorScene::kNameEnglish, "Matsushima by Night"));
+    Translation::setLocaleDir(GRUMBO_LOCALE_DIR);
+    ASSERT_TRUE(Translation::setLanguage("en"));
+    EXPECT_EQ(Translation::content("松岛海湾"), "Matsushima Bay"); // the database the editor started on
+    ASSERT_TRUE(editor->tryStage());
+    Director::getInstance()->tick(1.0 / 60);
+    EXPECT_EQ(Translation::content("松岛海湾之夜"), "Matsushima by Night");
+    EXPECT_TRUE(engine::BackKey::press());
+    Director::getInstance()->tick(1.0 / 60);
+    Translation::setLocaleDir("");
+    EXPECT_EQ(StageEditorScene::running(), editor);
 }
 
 TEST_F(StageEditorTest, PageKeysAndTheJumpBoxChangeStageAndKeepItsEdits)

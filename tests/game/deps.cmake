@@ -15,3 +15,9 @@ if(TARGET grumbo)
   add_dependencies(game_tests grumbo)
   target_compile_definitions(game_tests PRIVATE GRUMBO_BINARY="$<TARGET_FILE:grumbo>")
 endif()
+# A saved edit is built and checked by the content tools themselves, as the build and `ctest -R dbcheck` do.
+if(TARGET dbgen AND TARGET dbcheck)
+  add_dependencies(game_tests dbgen dbcheck)
+  target_compile_definitions(game_tests PRIVATE GRUMBO_DBGEN="$<TARGET_FILE:dbgen>"
+                                                GRUMBO_DBCHECK="$<TARGET_FILE:dbcheck>")
+endif()

@@ -74,23 +74,11 @@ bool addTranslations(sqlite3* db, const TranslationFile& file)
         std::fprintf(stderr, "dbgen: %s: %s\n", file.path.c_str(), error.c_str());
         return false;
     }
-    const char* create = "CREATE TABLE IF NOT EXISTS translation(lang text not null, zh text not null, "
-                         "text text not null, PRIMARY KEY(lang, zh))";
-    sqlite3_stmt* insert = nullptr;
-    bool ok = sqlite3_exec(db, create, nullptr, nullptr, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "INSERT INTO translation(lang, zh, text) VALUES(?, ?, ?)", -1, &insert, nullptr) ==
-            SQLITE_OK;
-    for (auto it = texts.begin(); ok && it != texts.end(); ++it) {
-        sqlite3_bind_text(insert, 1, file.language.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, it->first.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, it->second.c_str(), -1, SQLITE_TRANSIENT);
-        ok = sqlite3_step(insert) == SQLITE_DONE;
-        sqlite3_reset(insert);
+    if (!writeTranslationRows(db, file.language, texts, error)) {
+        std::fprintf(stderr, "dbgen: %s: %s\n", file.path.c_str(), error.c_str());
+        return false;
     }
-    if (!ok)
-        std::fprintf(stderr, "dbgen: %s: %s\n", file.path.c_str(), sqlite3_errmsg(db));
-    sqlite3_finalize(insert);
-    return ok;
+    return true;
 }
 
 bool buildDatabase(const std::string& out, const std::vector<std::string>& sqlFiles,
