@@ -106,6 +106,8 @@ public:
     std::unique_ptr<sdl::Offscreen> blitted, drawn;
 };
 
+namespace {
+
 struct RectCase {
     int id;
     const char* what;
@@ -180,6 +182,8 @@ const RectCase kRectCases[] = {
 
 class BlitDrawRect : public BlitDraw, public ::testing::WithParamInterface<RectCase> { };
 
+} // namespace
+
 TEST_P(BlitDrawRect, StraightRectanglesAreBlittedAndLookAsDrawn)
 {
     const RectCase& c = GetParam();
@@ -196,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlitDrawRect, ::testing::ValuesIn(kRectCases),
                              return "case" + std::to_string(info.param.id);
                          });
 
+namespace {
+
 // Sprite centres and the output pixel of the picture's top-left texel: the first pixel whose centre it covers.
 struct TexelCase {
     int id;
@@ -209,6 +215,8 @@ const TexelCase kTexelCases[] = {
 };
 
 class BlitDrawTexel : public BlitDraw, public ::testing::WithParamInterface<TexelCase> { };
+
+} // namespace
 
 TEST_P(BlitDrawTexel, ABlitShowsEachTexelOnceOnThePixelsTheSpriteCovers)
 {

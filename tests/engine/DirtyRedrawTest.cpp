@@ -124,6 +124,8 @@ public:
     RefPtr<ScrollView> view;
 };
 
+namespace {
+
 struct RedrawCase {
     int id;
     const char* change;
@@ -184,6 +186,8 @@ const RedrawCase kRedrawCases[] = {
 };
 
 class DirtyRedrawChange : public DirtyRedraw, public ::testing::WithParamInterface<RedrawCase> { };
+
+} // namespace
 
 TEST_P(DirtyRedrawChange, AFrameRedrawsOnlyWhatChangedAndMatchesAFullRedraw)
 {

@@ -56,44 +56,49 @@ public:
 
 } // namespace
 
-TEST_F(IntroductionTest, CardStatesTheGoalOfEachClearMethodWithAndWithoutATimeLimit)
+namespace {
+
+struct CardCase {
+    int id;
+    int clearMethod;
+    int time;
+    const char* sentence;
+};
+
+const CardCase kCardCases[] = {{1, 1, 0, "通过目标分数吧"},
+                               {2, 1, 60, "时间内通过目标分数吧"},
+                               {3, 2, 0, "放出笼子里的猪\n通过目标分数吧"},
+                               {4, 2, 60, "时间内放出笼子里的猪\n时间内通过目标分数吧"},
+                               {5, 3, 0, "消除指定数量的猪吧\n通过目标分数吧"},
+                               {6, 3, 60, "时间内消除指定数量的猪吧\n时间内通过目标分数吧"},
+                               {7, 4, 0, "消除全部的栅栏吧\n通过目标分数吧"},
+                               {8, 4, 60, "时间内消除全部的栅栏吧\n时间内通过目标分数吧"}};
+
+class IntroductionCard : public IntroductionTest, public ::testing::WithParamInterface<CardCase> { };
+
+} // namespace
+
+TEST_P(IntroductionCard, CardStatesTheGoalOfEachClearMethodWithAndWithoutATimeLimit)
 {
-    struct Case {
-        int id;
-        int clearMethod;
-        int time;
-        const char* sentence;
-    };
-    const Case cases[] = {
-        {1, 1, 0, "通过目标分数吧"},
-        {2, 1, 60, "时间内通过目标分数吧"},
-        {3, 2, 0, "放出笼子里的猪\n通过目标分数吧"},
-        {4, 2, 60, "时间内放出笼子里的猪\n时间内通过目标分数吧"},
-        {5, 3, 0, "消除指定数量的猪吧\n通过目标分数吧"},
-        {6, 3, 60, "时间内消除指定数量的猪吧\n时间内通过目标分数吧"},
-        {7, 4, 0, "消除全部的栅栏吧\n通过目标分数吧"},
-        {8, 4, 60, "时间内消除全部的栅栏吧\n时间内通过目标分数吧"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        StageRow row;
-        row.clearMethod = c.clearMethod;
-        row.time = c.time;
-        ASSERT_NO_FATAL_FAILURE(begin(row, kPlayable));
-        run(0.4);
-        EXPECT_EQ(card(), nullptr) << "the card waits half a second";
-        run(0.7);
-        ASSERT_NE(card(), nullptr);
-        EXPECT_TRUE(showsText(c.sentence));
-        EXPECT_TRUE(showsText("目标分数"));
-        const engine::Label* target = labelWithText("1000");
-        ASSERT_NE(target, nullptr) << "the target score";
-        EXPECT_EQ(target->getColor().r, 255);
-        EXPECT_EQ(target->getColor().g, 0);
-        tearDown();
-        ASSERT_TRUE(setUp());
-    }
+    const CardCase& c = GetParam();
+    SCOPED_TRACE(c.id);
+    StageRow row;
+    row.clearMethod = c.clearMethod;
+    row.time = c.time;
+    ASSERT_NO_FATAL_FAILURE(begin(row, kPlayable));
+    run(0.4);
+    EXPECT_EQ(card(), nullptr) << "the card waits half a second";
+    run(0.7);
+    ASSERT_NE(card(), nullptr);
+    EXPECT_TRUE(showsText(c.sentence));
+    EXPECT_TRUE(showsText("目标分数"));
+    const engine::Label* target = labelWithText("1000");
+    ASSERT_NE(target, nullptr) << "the target score";
+    EXPECT_EQ(target->getColor().r, 255);
+    EXPECT_EQ(target->getColor().g, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Methods, IntroductionCard, ::testing::ValuesIn(kCardCases));
 
 TEST_F(IntroductionTest, EndlessCardCallsForPlayWhateverTheRecord)
 {
@@ -188,30 +193,38 @@ TEST_F(IntroductionTest, ClockOfATimedStageStartsWithPlay)
     EXPECT_EQ(m_puzzle->getRemainTime(), 29);
 }
 
-TEST_F(IntroductionTest, BoardEndsEightyPointsLowerOnAWindowNoTallerThan960)
+namespace {
+
+struct WindowCase {
+    float width, height;
+    float offset; // design points, times the scale
+};
+
+const WindowCase kWindowCases[] = {{320, 480, 80}, {640, 1136, 0}};
+
+class IntroductionWindow : public IntroductionTest, public ::testing::WithParamInterface<WindowCase> { };
+
+} // namespace
+
+TEST_P(IntroductionWindow, BoardEndsEightyPointsLowerOnAWindowNoTallerThan960)
 {
-    struct Case {
-        float width, height;
-        float offset; // design points, times the scale
-    };
-    for (const Case& c : {Case{320, 480, 80}, Case{640, 1136, 0}}) {
-        SCOPED_TRACE(c.height);
-        engine::Director::getInstance()->setDesignResolutionSize(c.width, c.height, engine::ResolutionPolicy::ShowAll);
-        ASSERT_NO_FATAL_FAILURE(begin(StageRow{}, kPlayable));
-        engine::Node* view = background()->getChildByTag(PuzzleScene::kTagBoardView);
-        float startY = view->getPosition().y;
-        run(0.6);
-        EXPECT_EQ(view->getPosition().y, startY) << "the board waits above the screen";
-        tapScreen();
-        ASSERT_TRUE(runUntilPlaying(2));
-        float scale = c.width / 640 / 1.1f;
-        float expected = background()->getContentSize().height / 2 -
-            m_puzzle->getBoardLayer()->getContentSize().height / 2 - c.offset * scale;
-        EXPECT_NEAR(view->getPosition().y, expected, 0.01);
-        tearDown();
-        ASSERT_TRUE(setUp());
-    }
+    const WindowCase& c = GetParam();
+    SCOPED_TRACE(c.height);
+    engine::Director::getInstance()->setDesignResolutionSize(c.width, c.height, engine::ResolutionPolicy::ShowAll);
+    ASSERT_NO_FATAL_FAILURE(begin(StageRow{}, kPlayable));
+    engine::Node* view = background()->getChildByTag(PuzzleScene::kTagBoardView);
+    float startY = view->getPosition().y;
+    run(0.6);
+    EXPECT_EQ(view->getPosition().y, startY) << "the board waits above the screen";
+    tapScreen();
+    ASSERT_TRUE(runUntilPlaying(2));
+    float scale = c.width / 640 / 1.1f;
+    float expected = background()->getContentSize().height / 2 -
+        m_puzzle->getBoardLayer()->getContentSize().height / 2 - c.offset * scale;
+    EXPECT_NEAR(view->getPosition().y, expected, 0.01);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, IntroductionWindow, ::testing::ValuesIn(kWindowCases));
 
 TEST_F(IntroductionTest, CagesDropOntoTheirPigsAsTheBoardArrives)
 {

@@ -23,37 +23,44 @@ int countKind(const BoardWorld& w, kBlock kind)
 
 } // namespace
 
-TEST_F(BoardTest, FluSpreadsToOneInfectableNeighbourAndNeverPastPoopCagesOrFlu)
+namespace {
+
+struct FluCase {
+    const char* name;
+    const char* aboveCorner; // (1, 1), the only cell that could catch it
+    bool spreads;
+};
+
+const FluCase kFluCases[] = {{"one pig beside the flu", "4", true}, {"fully enclosed", "U", false}};
+
+class BoardFlu : public BoardTest, public ::testing::WithParamInterface<FluCase> { };
+
+} // namespace
+
+TEST_P(BoardFlu, FluSpreadsToOneInfectableNeighbourAndNeverPastPoopCagesOrFlu)
 {
-    struct Case {
-        const char* name;
-        const char* aboveCorner; // (1, 1), the only cell that could catch it
-        bool spreads;
-    };
-    for (const Case& c : {Case{"one pig beside the flu", "4", true}, Case{"fully enclosed", "U", false}}) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(
-            startStage(StageRow{},
-                       with(kDiagonals, {{0, 0, "F"}, {1, 0, "F"}, {0, 1, "U"}, {2, 0, "3c"}, {1, 1, c.aboveCorner}})));
-        std::vector<kBlock> before;
-        for (int x = 0; x < PuzzleBoard::kSize; x++) {
-            for (int y = 0; y < PuzzleBoard::kSize; y++)
-                before.push_back(kindAt(x, y));
-        }
-        m_puzzle->checkInfl();
-        EXPECT_EQ(countKind(*this, kBlockInfl), c.spreads ? 3 : 2);
-        EXPECT_EQ(kindAt(1, 1), c.spreads ? kBlockInfl : kBlockUnchi);
-        EXPECT_FALSE(block(2, 0)->getBlockType() == kBlockInfl) << "a caged pig never catches the flu";
-        int changed = 0;
-        for (int x = 0; x < PuzzleBoard::kSize; x++) {
-            for (int y = 0; y < PuzzleBoard::kSize; y++)
-                changed += kindAt(x, y) != before[x * 7 + y];
-        }
-        EXPECT_EQ(changed, c.spreads ? 1 : 0);
-        tearDown();
-        ASSERT_TRUE(setUp());
+    const FluCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(startStage(
+        StageRow{}, with(kDiagonals, {{0, 0, "F"}, {1, 0, "F"}, {0, 1, "U"}, {2, 0, "3c"}, {1, 1, c.aboveCorner}})));
+    std::vector<kBlock> before;
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++)
+            before.push_back(kindAt(x, y));
     }
+    m_puzzle->checkInfl();
+    EXPECT_EQ(countKind(*this, kBlockInfl), c.spreads ? 3 : 2);
+    EXPECT_EQ(kindAt(1, 1), c.spreads ? kBlockInfl : kBlockUnchi);
+    EXPECT_FALSE(block(2, 0)->getBlockType() == kBlockInfl) << "a caged pig never catches the flu";
+    int changed = 0;
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++)
+            changed += kindAt(x, y) != before[x * 7 + y];
+    }
+    EXPECT_EQ(changed, c.spreads ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Neighbours, BoardFlu, ::testing::ValuesIn(kFluCases));
 
 TEST_F(BoardTest, FluSpreadsAtTheTurnEndAfterASpentMove)
 {

@@ -407,12 +407,16 @@ TEST_F(ResultTest, ClearThatCannotBeStoredShowsNoBadgePaysNothingAndUploadsNothi
     ServerRequest::setBaseUrl(ServerRequest::kDefaultBaseUrl);
 }
 
+namespace {
+
 struct UploadCase {
     int storedBefore;
     int uploads;
 };
 
 class ResultUpload : public ResultTest, public ::testing::WithParamInterface<UploadCase> { };
+
+} // namespace
 
 TEST_P(ResultUpload, NewBestIsUploadedOnceAndALowerReplayIsNot)
 {

@@ -168,24 +168,31 @@ TEST_F(BoardTest, PossibleMoveHintBlinksTheTwoPigsOfTheMove)
     EXPECT_EQ(block(2, 1)->getActionByTag(PuzzleScene::kActionTagBlink), nullptr);
 }
 
-TEST_F(BoardTest, ClockOfATimedStageStandsStillWhileTheShuffleMessageShows)
+namespace {
+
+struct ShuffleClockCase {
+    bool shuffling;
+    int left;
+};
+
+const ShuffleClockCase kShuffleClockCases[] = {{false, 19}, {true, 20}};
+
+class BoardShuffleClock : public BoardTest, public ::testing::WithParamInterface<ShuffleClockCase> { };
+
+} // namespace
+
+TEST_P(BoardShuffleClock, ClockOfATimedStageStandsStillWhileTheShuffleMessageShows)
 {
-    struct Case {
-        bool shuffling;
-        int left;
-    };
-    for (const Case& c : {Case{false, 19}, Case{true, 20}}) {
-        SCOPED_TRACE(c.shuffling);
-        StageRow row;
-        row.time = 20;
-        // A stuck board is shuffled as play starts; one with a move is left alone.
-        ASSERT_NO_FATAL_FAILURE(startStage(row,
-                                           c.shuffling ? stuckBoard("1 1 3 O O O O")
-                                                       : with(kDiagonals, {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}})));
-        run(1.9);
-        EXPECT_EQ(m_puzzle->isShuffling(), c.shuffling);
-        EXPECT_EQ(m_puzzle->getRemainTime(), c.left);
-        tearDown();
-        ASSERT_TRUE(setUp());
-    }
+    const ShuffleClockCase& c = GetParam();
+    SCOPED_TRACE(c.shuffling);
+    StageRow row;
+    row.time = 20;
+    // A stuck board is shuffled as play starts; one with a move is left alone.
+    ASSERT_NO_FATAL_FAILURE(startStage(
+        row, c.shuffling ? stuckBoard("1 1 3 O O O O") : with(kDiagonals, {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}})));
+    run(1.9);
+    EXPECT_EQ(m_puzzle->isShuffling(), c.shuffling);
+    EXPECT_EQ(m_puzzle->getRemainTime(), c.left);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, BoardShuffleClock, ::testing::ValuesIn(kShuffleClockCases));

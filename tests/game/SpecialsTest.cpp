@@ -341,33 +341,41 @@ TEST_F(BoardTest, PotWithoutPartnerAndNoPigOfTheDrawnKindRemovesOnlyThePot)
     expectBoardConsistent();
 }
 
-TEST_F(BoardTest, BoarRunnerEntersFromTheSideOfItsPartner)
+namespace {
+
+struct RunnerCase {
+    int x2;
+    bool fromRight;
+};
+
+const RunnerCase kRunnerCases[] = {{4, false}, {2, true}};
+
+class BoardRunner : public BoardTest, public ::testing::WithParamInterface<RunnerCase> { };
+
+} // namespace
+
+TEST_P(BoardRunner, BoarRunnerEntersFromTheSideOfItsPartner)
 {
-    struct Case {
-        int x2;
-        bool fromRight;
-    };
     // Dragged right, the boar leaves its partner on its left.
-    for (const Case& c : {Case{4, false}, Case{2, true}}) {
-        SCOPED_TRACE(c.x2);
-        ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, {{3, 3, "B"}})));
-        drag(3, 3, c.x2, 3);
-        run(0.3);
-        engine::Sprite* runner = nullptr;
-        for (const auto& child : m_puzzle->getChildren()) {
-            if (child->getTag() != PuzzleScene::kTagBackground)
-                runner = dynamic_cast<engine::Sprite*>(child.get());
-        }
-        ASSERT_NE(runner, nullptr);
-        float before = runner->getPosition().x;
-        run(0.2);
-        float after = runner->getPosition().x;
-        EXPECT_EQ(after < before, c.fromRight) << "runs away from the side it came from";
-        EXPECT_EQ(runner->isFlipX(), !c.fromRight) << "the left-facing frames are mirrored to run right";
-        tearDown();
-        ASSERT_TRUE(setUp());
+    const RunnerCase& c = GetParam();
+    SCOPED_TRACE(c.x2);
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, {{3, 3, "B"}})));
+    drag(3, 3, c.x2, 3);
+    run(0.3);
+    engine::Sprite* runner = nullptr;
+    for (const auto& child : m_puzzle->getChildren()) {
+        if (child->getTag() != PuzzleScene::kTagBackground)
+            runner = dynamic_cast<engine::Sprite*>(child.get());
     }
+    ASSERT_NE(runner, nullptr);
+    float before = runner->getPosition().x;
+    run(0.2);
+    float after = runner->getPosition().x;
+    EXPECT_EQ(after < before, c.fromRight) << "runs away from the side it came from";
+    EXPECT_EQ(runner->isFlipX(), !c.fromRight) << "the left-facing frames are mirrored to run right";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, BoardRunner, ::testing::ValuesIn(kRunnerCases));
 
 TEST_F(BoardTest, BigBlackPigSwapThatAlsoMakesALineLeavesTheNextCascadeLineAtTheSecondChainStep)
 {

@@ -298,6 +298,8 @@ TEST_F(StorySceneTest, ScriptsAreReadInTableOrderWithEveryColumnAndRowsNumberedZ
     EXPECT_TRUE(log.contains("area=>4 stage=>6 isStart=>0 file=>chara05_2.png, tag=>5, 黑豆[fukidashi02.png]"));
 }
 
+namespace {
+
 struct SkipCase {
     int id;
     int world, area, stage;
@@ -311,6 +313,8 @@ const SkipCase kSkipCases[] = {{1, 1, 1, 1, true, "PuzzleScene"},
                                {4, 2, 5, 9, false, "MovieScene"}};
 
 class StorySkip : public StorySceneTest, public ::testing::WithParamInterface<SkipCase> { };
+
+} // namespace
 
 // The three ways through one story are compared with each other, so each starts from the same fresh world: the
 // fixture is set up again before each.

@@ -61,30 +61,38 @@ TEST_F(TurnTest, ScoreStageIsJudgedOnlyWhenItsLastMoveHasPlayedOut)
     expectBoardConsistent();
 }
 
-TEST_F(TurnTest, CageStageClearsWhenTheCascadeThatFreesTheLastCageHasEnded)
+namespace {
+
+struct CageCase {
+    int minScore;
+    bool cleared;
+};
+
+const CageCase kCageCases[] = {{100, true}, {100000, false}};
+
+class TurnCage : public TurnTest, public ::testing::WithParamInterface<CageCase> { };
+
+} // namespace
+
+TEST_P(TurnCage, CageStageClearsWhenTheCascadeThatFreesTheLastCageHasEnded)
 {
-    struct Case {
-        int minScore;
-        bool cleared;
-    };
-    for (const Case& c : {Case{100, true}, Case{100000, false}}) {
-        SCOPED_TRACE(c.minScore);
-        StageRow row;
-        row.clearMethod = 2;
-        ASSERT_NO_FATAL_FAILURE(
-            startWithMinScore(row, with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}}), c.minScore));
-        drag(3, 0, 2, 0);
-        run(0.3);
-        EXPECT_FALSE(m_puzzle->isOriPig()) << "the cage broke in the first removal pass";
-        EXPECT_TRUE(calls().empty()) << "nothing is decided while the cascade runs";
-        ASSERT_TRUE(settle());
-        EXPECT_EQ(m_puzzle->isCleared(), c.cleared);
-        EXPECT_EQ(!calls().empty() && calls().front() == "doClear", c.cleared);
-        expectBoardConsistent();
-        tearDown();
-        ASSERT_TRUE(setUp());
-    }
+    const CageCase& c = GetParam();
+    SCOPED_TRACE(c.minScore);
+    StageRow row;
+    row.clearMethod = 2;
+    ASSERT_NO_FATAL_FAILURE(
+        startWithMinScore(row, with(kDiagonals, {{0, 0, "1c"}, {1, 0, "1"}, {3, 0, "1"}}), c.minScore));
+    drag(3, 0, 2, 0);
+    run(0.3);
+    EXPECT_FALSE(m_puzzle->isOriPig()) << "the cage broke in the first removal pass";
+    EXPECT_TRUE(calls().empty()) << "nothing is decided while the cascade runs";
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(m_puzzle->isCleared(), c.cleared);
+    EXPECT_EQ(!calls().empty() && calls().front() == "doClear", c.cleared);
+    expectBoardConsistent();
 }
+
+INSTANTIATE_TEST_SUITE_P(Scores, TurnCage, ::testing::ValuesIn(kCageCases));
 
 TEST_F(TurnTest, LastMoveWithoutTheGoalShowsTheOutOfMovesBannerThenEndsTheStage)
 {
@@ -133,27 +141,35 @@ TEST_F(TurnTest, TimedStageThatRunsOutDuringACascadeWaitsForTheBoardToRest)
     EXPECT_EQ(calls(), (std::vector<std::string>{"showOverLabel 2", "showUseItemPopupAtGameOver 4"}));
 }
 
-TEST_F(TurnTest, ThreeTimedStagesWithholdKindsOnceLessThanHalfTheTimeIsLeft)
+namespace {
+
+struct WithholdCase {
+    int no;
+    int reduction;
+};
+
+const WithholdCase kWithholdCases[] = {{35, 1}, {57, 1}, {91, 3}, {36, 0}};
+
+class TurnWithhold : public TurnTest, public ::testing::WithParamInterface<WithholdCase> { };
+
+} // namespace
+
+TEST_P(TurnWithhold, ThreeTimedStagesWithholdKindsOnceLessThanHalfTheTimeIsLeft)
 {
-    struct Case {
-        int no;
-        int reduction;
-    };
-    for (const Case& c : {Case{35, 1}, Case{57, 1}, Case{91, 3}, Case{36, 0}}) {
-        SCOPED_TRACE(c.no);
-        StageRow row;
-        row.no = c.no;
-        row.time = 20;
-        ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, "", 100000));
-        run(10.05);
-        ASSERT_EQ(m_puzzle->getRemainTime(), 10);
-        EXPECT_EQ(m_puzzle->getKindReduction(), 0) << "exactly half the time left";
-        run(1.0);
-        EXPECT_EQ(m_puzzle->getKindReduction(), c.reduction);
-        tearDown();
-        ASSERT_TRUE(setUp());
-    }
+    const WithholdCase& c = GetParam();
+    SCOPED_TRACE(c.no);
+    StageRow row;
+    row.no = c.no;
+    row.time = 20;
+    ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, "", 100000));
+    run(10.05);
+    ASSERT_EQ(m_puzzle->getRemainTime(), 10);
+    EXPECT_EQ(m_puzzle->getKindReduction(), 0) << "exactly half the time left";
+    run(1.0);
+    EXPECT_EQ(m_puzzle->getKindReduction(), c.reduction);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, TurnWithhold, ::testing::ValuesIn(kWithholdCases));
 
 TEST_F(TurnTest, AReductionAsLargeAsTheKindsLeftStillDrawsNewPigs)
 {
@@ -244,36 +260,44 @@ TEST_F(TurnTest, FullScoreLineOfTheGameSheetFillsTheStatusBarAndStaysInside)
     EXPECT_LT(top, barSize.height);
 }
 
-TEST_F(TurnTest, HudShowsMovesOrTheClock)
+namespace {
+
+struct HudCase {
+    int moves, time;
+    const char* movesText;
+    bool clockShown;
+    const char* clockText;
+};
+
+const HudCase kHudCases[] = {{20, 0, "20", false, "00:00"}, {0, 95, "Free", true, "01:35"}};
+
+class TurnHud : public TurnTest, public ::testing::WithParamInterface<HudCase> { };
+
+} // namespace
+
+TEST_P(TurnHud, HudShowsMovesOrTheClock)
 {
-    struct Case {
-        int moves, time;
-        const char* movesText;
-        bool clockShown;
-        const char* clockText;
-    };
-    for (const Case& c : {Case{20, 0, "20", false, "00:00"}, Case{0, 95, "Free", true, "01:35"}}) {
-        SCOPED_TRACE(c.movesText);
-        StageRow row;
-        row.moves = c.moves;
-        row.time = c.time;
-        ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, "", 1000));
-        engine::Node* bg = m_puzzle->getChildByTag(PuzzleScene::kTagBackground);
-        auto* moves = dynamic_cast<engine::Label*>(bg->getChildByTag(PuzzleScene::kTagMoveLabel));
-        ASSERT_NE(moves, nullptr);
-        EXPECT_EQ(moves->getString(), c.movesText);
-        engine::Node* clock = bg->getChildByTag(PuzzleScene::kTagClock);
-        ASSERT_NE(clock, nullptr);
-        EXPECT_EQ(clock->isVisible(), c.clockShown);
-        if (c.clockShown) {
-            auto* label = dynamic_cast<engine::Label*>(clock->getChildByTag(PuzzleScene::kTagClockLabel));
-            ASSERT_NE(label, nullptr);
-            EXPECT_EQ(label->getString(), c.clockText);
-        }
-        tearDown();
-        ASSERT_TRUE(setUp());
+    const HudCase& c = GetParam();
+    SCOPED_TRACE(c.movesText);
+    StageRow row;
+    row.moves = c.moves;
+    row.time = c.time;
+    ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, "", 1000));
+    engine::Node* bg = m_puzzle->getChildByTag(PuzzleScene::kTagBackground);
+    auto* moves = dynamic_cast<engine::Label*>(bg->getChildByTag(PuzzleScene::kTagMoveLabel));
+    ASSERT_NE(moves, nullptr);
+    EXPECT_EQ(moves->getString(), c.movesText);
+    engine::Node* clock = bg->getChildByTag(PuzzleScene::kTagClock);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->isVisible(), c.clockShown);
+    if (c.clockShown) {
+        auto* label = dynamic_cast<engine::Label*>(clock->getChildByTag(PuzzleScene::kTagClockLabel));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), c.clockText);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, TurnHud, ::testing::ValuesIn(kHudCases));
 
 TEST_F(TurnTest, EndlessMovesLabelShowsZeroNeverTheNoLimitMarker)
 {
@@ -313,43 +337,47 @@ TEST_F(TurnTest, SpecialsLeftOnAClearedBoardFireOneByOneBeforeTheResult)
     expectBoardConsistent();
 }
 
-TEST_F(TurnTest, HintStopsBlinkingOnceTheStageHasEnded)
+namespace {
+
+struct HintCase {
+    const char* name;
+    int moves;
+    int time;
+    int minScore;
+    int clearMethod;
+};
+
+const HintCase kHintCases[] = {
+    {"out of moves", 1, 0, 100000, 1}, {"time up", 0, 2, 100000, 1}, {"cleared", 1, 0, 100, 1}};
+
+class TurnHint : public TurnTest, public ::testing::WithParamInterface<HintCase> { };
+
+} // namespace
+
+TEST_P(TurnHint, HintStopsBlinkingOnceTheStageHasEnded)
 {
     // Each board keeps a possible move after the end, which the idle hint would show five seconds later.
     const std::vector<Put> twoLines = {{0, 0, "1"}, {1, 0, "1"}, {3, 0, "1"}, {4, 6, "2"}, {5, 6, "2"}, {6, 5, "2"}};
-    struct Case {
-        const char* name;
-        int moves;
-        int time;
-        int minScore;
-        int clearMethod;
-    };
-    const Case cases[] = {
-        {"out of moves", 1, 0, 100000, 1},
-        {"time up", 0, 2, 100000, 1},
-        {"cleared", 1, 0, 100, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        StageRow row;
-        row.moves = c.moves;
-        row.time = c.time;
-        ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, with(kDiagonals, twoLines), c.minScore));
-        if (c.moves > 0) {
-            drag(3, 0, 2, 0);
-        }
-        ASSERT_TRUE(settle());
-        run(3);
-        ASSERT_FALSE(calls().empty()) << "the stage has ended";
-        run(12);
-        int blinking = 0;
-        for (int x = 0; x < PuzzleBoard::kSize; x++) {
-            for (int y = 0; y < PuzzleBoard::kSize; y++) {
-                blinking += block(x, y) && block(x, y)->getActionByTag(PuzzleScene::kActionTagBlink) != nullptr;
-            }
-        }
-        EXPECT_EQ(blinking, 0);
-        tearDown();
-        ASSERT_TRUE(setUp());
+    const HintCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    StageRow row;
+    row.moves = c.moves;
+    row.time = c.time;
+    ASSERT_NO_FATAL_FAILURE(startWithMinScore(row, with(kDiagonals, twoLines), c.minScore));
+    if (c.moves > 0) {
+        drag(3, 0, 2, 0);
     }
+    ASSERT_TRUE(settle());
+    run(3);
+    ASSERT_FALSE(calls().empty()) << "the stage has ended";
+    run(12);
+    int blinking = 0;
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
+            blinking += block(x, y) && block(x, y)->getActionByTag(PuzzleScene::kActionTagBlink) != nullptr;
+        }
+    }
+    EXPECT_EQ(blinking, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, TurnHint, ::testing::ValuesIn(kHintCases));
