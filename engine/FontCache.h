@@ -13,6 +13,8 @@ namespace engine {
 class FontCache {
 public:
     static FontCache* getInstance();
+    // Starts opening the font library on a thread of its own, so that the first text need not wait for it.
+    static void preload();
 
     // The font file a font name stands for: an existing file path as given, any other name the CJK font.
     static std::string fileForName(const std::string& fontName);

@@ -9,6 +9,12 @@ namespace engine {
 
 SharedLibrary::SharedLibrary(const char* soname) : soname_(soname) { }
 
+SharedLibrary::~SharedLibrary()
+{
+    if (opener_.joinable())
+        opener_.join();
+}
+
 void SharedLibrary::open()
 {
     // Local: its symbols stay out of the global scope, so nothing resolves to them by accident.
@@ -23,6 +29,11 @@ bool SharedLibrary::available()
 {
     std::call_once(opened_, [this] { open(); });
     return handle_ != nullptr;
+}
+
+void SharedLibrary::openInBackground()
+{
+    std::call_once(opening_, [this] { opener_ = std::thread([this] { available(); }); });
 }
 
 void* SharedLibrary::symbol(const char* name)

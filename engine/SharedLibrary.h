@@ -3,6 +3,7 @@
 #pragma once
 
 #include <mutex>
+#include <thread>
 
 namespace engine {
 
@@ -10,6 +11,7 @@ class SharedLibrary {
 public:
     // `soname` is the library's runtime name (libcurl.so.4); nothing is opened yet.
     explicit SharedLibrary(const char* soname);
+    ~SharedLibrary();
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
@@ -18,6 +20,8 @@ public:
     template <typename F> F* function(const char* name) { return reinterpret_cast<F*>(symbol(name)); }
     // Whether the library could be opened (opens it).
     bool available();
+    // Starts opening the library on a thread of its own (once); a use meanwhile waits for it to be open.
+    void openInBackground();
     // The runtime name it was made with.
     const char* soname() const { return soname_; }
 
@@ -28,6 +32,8 @@ private:
     const char* soname_;
     std::once_flag opened_;
     void* handle_ = nullptr;
+    std::once_flag opening_;
+    std::thread opener_;
 };
 
 } // namespace engine

@@ -19,6 +19,7 @@
 #include "engine/Director.h"
 #include "engine/EditBox.h"
 #include "engine/FileUtils.h"
+#include "engine/FontCache.h"
 #include "engine/HttpClient.h"
 #include "engine/Keyboard.h"
 #include "engine/Label.h"
@@ -407,6 +408,7 @@ int runHost(HostRunOptions o, const std::function<void()>& launch)
         code = runHeadless(o);
     } else if (QuitSignal::install(); auto window = createWindow(o)) {
         QuitSignal::listen();
+        FontCache::preload();
         AudioEngine::getInstance()->openDevice();
         launch();
         code = runWindow(o, window.get(), indicator);

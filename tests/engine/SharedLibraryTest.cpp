@@ -1,5 +1,6 @@
 // Libraries opened on first use: a present one hands out working entry points, a missing library or entry point
-// gives null with one log line, and threads racing to the first use open it once.
+// gives null with one log line, threads racing to the first use open it once, and one opened in the background
+// serves the first use.
 #include "engine/SharedLibrary.h"
 
 #include "engine/Log.h"
@@ -70,4 +71,22 @@ TEST(SharedLibrary, ThreadsRacingToTheFirstUseGetTheSameEntryPoint)
         EXPECT_NE(f, nullptr);
         EXPECT_EQ(f, found.front());
     }
+}
+
+// Opened on a thread of its own: a use right after waits for it, asking twice opens once, and a missing library
+// is still named once.
+TEST(SharedLibrary, OpenedInTheBackgroundServesTheFirstUse)
+{
+    LogCapture log;
+    SharedLibrary z("libz.so.1");
+    z.openInBackground();
+    z.openInBackground();
+    auto* version = z.function<decltype(zlibVersion)>("zlibVersion");
+    ASSERT_NE(version, nullptr);
+    EXPECT_STREQ(version(), ZLIB_VERSION);
+
+    SharedLibrary missing("libgrumbo-no-such-library.so.7");
+    missing.openInBackground();
+    EXPECT_FALSE(missing.available());
+    EXPECT_EQ(linesWith(log, "libgrumbo-no-such-library.so.7 could not be opened"), 1u);
 }
