@@ -1,4 +1,5 @@
-// The story map: building the map of a world, scrolling it, the marker and its walk, the bars and their buttons.
+// The story map: building the map of a world (tiles, title bar, stage nodes, path, marker) and scrolling and
+// zooming it; its bars, walk, popups and notices have files of their own.
 #include "Classes/StoryMapScene.h"
 #include "Classes/GameColors.h"
 
@@ -6,24 +7,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Classes/AppPlatform.h"
-#include "Classes/LifeClock.h"
-#include "Classes/MenuScene.h"
-#include "Classes/ModalLayer.h"
-#include "Classes/OptionMenuScene.h"
-#include "Classes/PigletGameScene.h"
 #include "Classes/Popup.h"
 #include "Classes/SceneChange.h"
 #include "Classes/ScoreUpload.h"
-#include "Classes/ShopScene.h"
 #include "Classes/StageInfo.h"
-#include "Classes/StoryScene.h"
 #include "Classes/Util.h"
 #include "Classes/Widgets.h"
-#include "Classes/WorldMapScene.h"
-#include "Classes/ZukanScene.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
@@ -41,17 +30,11 @@
 namespace {
 
 const engine::Color3B& kBrown = GameColors::kCaption;
-const engine::Color3B kOnHeart(255, 255, 255); // the life count stands on the bar's red heart
 const engine::Color4F kPathColour(1, 1, 1, 1);
 constexpr float kPathRadius = 2;
-constexpr float kMarkerSpeed = 50; // raw points a second
 constexpr float kFirstStageDelay = 0.5f;
-constexpr float kPorvoTurn = 0.25f;
-constexpr int kPorvoEvery = 5; // seconds between two flips
 // Served before the scroll view, so a touch on a stage node never drags the map.
 constexpr int kMapTouchPriority = -1;
-// Design units the life bar stands right of the point bar; the buttons' row starts right of both.
-constexpr float kLifeBarStep = 20;
 // Design units between the window's left edge and the return and daily game buttons.
 constexpr float kButtonMargin = 10;
 
@@ -60,13 +43,6 @@ std::string tileName(int world, int row, int column)
     char name[48];
     std::snprintf(name, sizeof name, "map_%d_%d_%d.png", world, row, column);
     return name;
-}
-
-// A stage record that names a real stage (the catalogue answers a blank record for a missing one).
-engine::RefPtr<StageInfo> stageRecord(int no)
-{
-    engine::RefPtr<StageInfo> info = Util::getStageInfo(no);
-    return info && info->getNo() != 0 ? info : nullptr;
 }
 
 } // namespace
@@ -333,97 +309,10 @@ void StoryMapScene::keepMapCoveringView(const engine::Point& offset)
         engine::Point(std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y)));
 }
 
-engine::RefPtr<engine::Layer> StoryMapScene::createBottomMenuLayer()
+engine::RefPtr<StageInfo> StoryMapScene::stageRecord(int no)
 {
-    engine::RefPtr<engine::Layer> layer = engine::Layer::create();
-    layer->ignoreAnchorPointForPosition(false);
-    layer->setAnchorPoint(engine::Point(0.5f, 0.5f));
-    float height = 100 * m_scale;
-    layer->setContentSize(engine::Size(300 * m_scale, height));
-
-    engine::RefPtr<engine::Sprite> lifeBar = Widgets::picture("lifebar.png");
-    const engine::Size& life = lifeBar->getContentSize();
-    // Stepped in from the point bar below it, but no further than the buttons beside both allow.
-    lifeBar->setPosition(life.width / 2 + kLifeBarStep * m_scale, height / 2 + life.height / 2);
-    layer->addChild(lifeBar, 0, kTagLifeBar);
-    if (Util::getLife() < 1) {
-        engine::RefPtr<engine::MenuItemSprite> plus =
-            Popup::button("plusbutton.png", kBtnLifePlus, this,
-                          static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB), "_select");
-        engine::RefPtr<engine::Menu> plusMenu = engine::Menu::create(plus.get());
-        plusMenu->setPosition(0, life.height);
-        lifeBar->addChild(plusMenu, 1, kTagLifeMenu);
-    }
-    float lifeLeft = lifeBar->getPositionX() - life.width / 2;
-    float lifeRight = lifeBar->getPositionX() + life.width / 2;
-
-    char text[32];
-    std::snprintf(text, sizeof text, "%d", Util::getLife());
-    engine::RefPtr<engine::Label> count = engine::Label::create(text, "Helvetica", 25 * m_scale);
-    count->setColor(kOnHeart);
-    count->setAnchorPoint(engine::Point(0, 0.5f));
-    count->setPosition(lifeLeft + 20 * m_scale, lifeBar->getPositionY());
-    layer->addChild(count, 1, kTagLifeCount);
-
-    std::string remain = "MAX";
-    if (Util::getLife() < LifeClock::kMaxLife) {
-        int seconds = std::max(Util::getRemainTime(), 0);
-        std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
-        remain = text;
-    }
-    engine::log("printe remain => %s", remain.c_str());
-    engine::RefPtr<engine::Label> timer = engine::Label::create(remain, "Helvetica", 25 * m_scale);
-    timer->setColor(kBrown);
-    timer->setAnchorPoint(engine::Point(1, 0.5f));
-    timer->setPosition(lifeRight - 10 * m_scale, lifeBar->getPositionY());
-    layer->addChild(timer, 1, kTagRecoveryTimer);
-
-    engine::RefPtr<engine::Sprite> pointBar = Widgets::picture("pig_titlebar.png");
-    const engine::Size& point = pointBar->getContentSize();
-    pointBar->setPosition(point.width / 2, height / 2 - point.height / 2);
-    layer->addChild(pointBar);
-    std::snprintf(text, sizeof text, "%d", Util::getPoint());
-    engine::RefPtr<engine::Label> points = engine::Label::create(text, "Helvetica", 25 * m_scale);
-    points->setColor(kBrown);
-    points->setAnchorPoint(engine::Point(1, 0.5f));
-    points->setPosition(point.width - 20 * m_scale, pointBar->getPositionY());
-    layer->addChild(points, 1, kTagPointCount);
-
-    auto handler = static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
-    engine::RefPtr<engine::MenuItemSprite> zukan =
-        Popup::button("menu_zukan_btn.png", kBtnZukan, this, handler, "_select");
-    engine::RefPtr<engine::MenuItemSprite> shop =
-        Popup::button("menu_shop_btn.png", kBtnShop, this, handler, "_select");
-    engine::RefPtr<engine::MenuItemSprite> option =
-        Popup::button("menu_option_btn.png", kBtnOption, this, handler, "_select");
-    engine::RefPtr<engine::Menu> row = engine::Menu::create(zukan.get(), shop.get(), option.get());
-    float spacing = 5 * m_scale;
-    row->alignItemsHorizontallyWithPadding(spacing);
-    float rowWidth =
-        zukan->getContentSize().width + shop->getContentSize().width + option->getContentSize().width + 2 * spacing;
-    float rowLeft = std::max(point.width, lifeRight) + 15 * m_scale;
-    row->setPosition(rowLeft + rowWidth / 2, height / 2);
-    layer->addChild(row, 1);
-
-    layer->setContentSize(engine::Size(rowLeft + rowWidth, height));
-    return layer;
-}
-
-void StoryMapScene::addPorvoButton()
-{
-    engine::Node* bar = getChildByTag(kTagBottomBar);
-    engine::RefPtr<engine::MenuItemSprite> porvo = engine::MenuItemSprite::createWithTarget(
-        Widgets::picture("porvo_button.png"), Widgets::picture("porvo_button.png"), nullptr, this,
-        static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB));
-    porvo->setTag(kBtnPorvo);
-    engine::RefPtr<engine::Menu> menu = engine::Menu::create(porvo.get());
-    const engine::Size& button = porvo->getContentSize();
-    const engine::Size& barSize = bar->getContentSize();
-    menu->setPosition(bar->getPositionX() + barSize.width / 2 - button.width / 2,
-                      bar->getPositionY() + barSize.height / 2 + button.height / 2 + 20 * m_scale);
-    addChild(menu, kZBottomBar, kTagPorvoMenu);
-    m_porvoCounter = 0;
-    schedule(&StoryMapScene::porvoTimer, 1.0f);
+    engine::RefPtr<StageInfo> info = Util::getStageInfo(no);
+    return info && info->getNo() != 0 ? info : nullptr;
 }
 
 engine::Node* StoryMapScene::getStageNode(int no) const
@@ -433,270 +322,3 @@ engine::Node* StoryMapScene::getStageNode(int no) const
 }
 
 std::string StoryMapScene::getTitle() const { return m_titleLabel ? m_titleLabel->getString() : ""; }
-
-void StoryMapScene::playClick() const
-{
-    if (Util::isSound()) {
-        engine::AudioEngine::getInstance()->playEffect("click.mp3");
-    }
-}
-
-bool StoryMapScene::prepareLeaving(bool stopMusic)
-{
-    if (getChildByTag(kTagLeaving)) {
-        return false;
-    }
-    const engine::Size& win = engine::Director::getInstance()->getWinSize();
-    engine::RefPtr<ModalLayer> blocker = ModalLayer::create();
-    blocker->setPosition(win.width / 2, win.height / 2);
-    addChild(blocker, kZPopup, kTagLeaving);
-    if (stopMusic && Util::isSound()) {
-        engine::AudioEngine::getInstance()->stopBackgroundMusic();
-    }
-    return true;
-}
-
-void StoryMapScene::menuBtnCB(engine::Ref* sender)
-{
-    playClick();
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    switch (button ? button->getTag() : 0) {
-    case kBtnReturn:
-        if (Util::getClearStageNo() < Util::getLastStageNo(1)) {
-            if (prepareLeaving(true)) {
-                replaceSceneWith<MenuScene>(SceneTransition::Fade);
-            }
-        } else if (prepareLeaving(false)) {
-            replaceSceneWith<WorldMapScene>(SceneTransition::Fade);
-        }
-        break;
-    case kBtnZukan:
-        if (prepareLeaving(true)) {
-            replaceSceneWith<ZukanScene>(SceneTransition::Fade);
-        }
-        break;
-    case kBtnShop:
-        if (prepareLeaving(true)) {
-            replaceSceneWith<ShopScene>(SceneTransition::Fade);
-        }
-        break;
-    case kBtnOption:
-        if (prepareLeaving(true)) {
-            replaceSceneWith<OptionMenuScene>(SceneTransition::Fade);
-        }
-        break;
-    case kBtnPiglet:
-        if (prepareLeaving(true)) {
-            replaceSceneWith<PigletGameScene>(SceneTransition::Fade);
-        }
-        break;
-    case kBtnPorvo:
-        AppPlatform::gotoPorvo();
-        break;
-    case kBtnStart:
-        startStage();
-        break;
-    case kBtnRanking:
-        showRankingFromPopup();
-        break;
-    case kBtnClose:
-        closeStagePopup();
-        break;
-    case kBtnLifePlus:
-        m_buyItem = 1;
-        offerLifeRefill();
-        break;
-    case kBtnBuyYes:
-        answerBuyPopup(true);
-        break;
-    case kBtnBuyNo:
-        answerBuyPopup(false);
-        break;
-    case kBtnResultOk:
-        closeResultPopup();
-        break;
-    case kBtnBuyShop:
-        goToShopFromBuyResult();
-        break;
-    case kBtnTutorialClose:
-        closeTutorial();
-        break;
-    default:
-        break;
-    }
-}
-
-int StoryMapScene::stageAt(engine::Touch* touch) const
-{
-    engine::Node* batch = m_mapLayer ? m_mapLayer->getChildByTag(kTagStageBatch) : nullptr;
-    if (!batch) {
-        return 0;
-    }
-    engine::Point at = batch->convertTouchToNodeSpace(touch);
-    for (int s = Util::getFirstStageNo(m_world); s <= Util::getLastStageNo(m_world); s++) {
-        engine::Node* node = batch->getChildByTag(kTagStageNode + s);
-        if (node && node->boundingBox().containsPoint(at)) {
-            return s;
-        }
-    }
-    return 0;
-}
-
-bool StoryMapScene::onTouchBegan(engine::Touch* touch)
-{
-    if (m_markerMoving || getChildByTag(kTagPopup)) {
-        return false;
-    }
-    int s = stageAt(touch);
-    if (s == 0) {
-        return false;
-    }
-    engine::log("touch tag : %d", kTagStageNode + s);
-    return true;
-}
-
-void StoryMapScene::onTouchEnded(engine::Touch* touch)
-{
-    engine::log("touch end");
-    if (m_markerMoving || getChildByTag(kTagPopup)) {
-        return;
-    }
-    if (int s = stageAt(touch)) {
-        showStagePopup(s);
-    }
-}
-
-void StoryMapScene::showNewStage(int no)
-{
-    engine::Node* marker = m_mapLayer ? m_mapLayer->getChildByTag(kTagMarker) : nullptr;
-    if (!marker) {
-        return;
-    }
-    int clear = Util::getClearStageNo();
-    if (clear < no) {
-        if (engine::Node* cleared = getStageNode(clear)) {
-            marker->setPosition(cleared->getPosition());
-        }
-    }
-    m_newStage = no;
-
-    // The item belongs to the area just completed, the one of stage no - 1: stage no may lie in the next world or,
-    // after the last stage, not exist at all.
-    if (int sp = Util::checkGetSPItem(no - 1); sp > 0) {
-        showSPItemMessage(Util::getStageInfo(no - 1)->getWorldNo(), sp, false);
-        return;
-    }
-    if (no <= clear) {
-        return;
-    }
-    if (engine::RefPtr<StageInfo> info = stageRecord(no); info && info->getWorldNo() == 1) {
-        engine::UserDefault* store = engine::UserDefault::getInstance();
-        if (info->getAreaNo() == 1 && info->getStageNo() == 5 && store->getIntegerForKey("tutorial1", 0) < 1) {
-            showTutorial(1);
-            return;
-        }
-        if (info->getAreaNo() == 2 && info->getStageNo() == 1 && store->getIntegerForKey("tutorial2", 0) < 1) {
-            showTutorial(2);
-            return;
-        }
-    }
-    engine::Node* node = getStageNode(no);
-    if (!node) {
-        return;
-    }
-    marker->stopAllActions();
-    m_markerMoving = true;
-    m_scrollView->setTouchEnabled(false);
-    float dx = std::trunc(std::fabs(marker->getPositionX() - node->getPositionX()));
-    float dy = std::trunc(std::fabs(marker->getPositionY() - node->getPositionY()));
-    float duration = std::min(std::sqrt(dx * dx + dy * dy) / kMarkerSpeed, kMarkerWalkLimit);
-    marker->runAction(
-        engine::Sequence::create(engine::DelayTime::create(0.5f), engine::MoveTo::create(duration, node->getPosition()),
-                                 engine::CallFunc::create([this, marker, no] { ojisanMoveAfter(marker, no); })));
-    drawPathSegment(no - 1, no);
-    centreOn(node);
-    zoomInOnWalk(marker->getPosition(), node->getPosition(), node->getContentSize());
-}
-
-void StoryMapScene::ojisanMoveAfter(engine::Node*, int stage)
-{
-    m_markerMoving = false;
-    m_scrollView->setTouchEnabled(true);
-    // The time error that came up during the walk is read first; the map's timer opens the stage after it.
-    if (getChildByTag(kTagTimeError)) {
-        m_pendingStagePopup = stage;
-        return;
-    }
-    showStagePopup(stage);
-}
-
-void StoryMapScene::startFirstStage(float)
-{
-    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", 1);
-    engine::UserDefault::getInstance()->flush();
-    // Answered, the refill brings stage 1's popup, whose start tells the story.
-    if (offerRefillWithoutLife() || !prepareLeaving(true)) {
-        return;
-    }
-    if (StoryScene* story = replaceSceneWith<StoryScene>(SceneTransition::RadialCCW)) {
-        story->startStory(1, 1, 1, true);
-    }
-}
-
-void StoryMapScene::porvoTimer(float)
-{
-    m_porvoCounter += 1;
-    if (m_porvoCounter < kPorvoEvery) {
-        return;
-    }
-    m_porvoCounter = 0;
-    engine::Node* menu = getChildByTag(kTagPorvoMenu);
-    if (!menu || getChildByTag(kTagPorvoFront)) {
-        return;
-    }
-    menu->setVisible(false);
-    engine::RefPtr<engine::Sprite> front = Widgets::picture("porvo_button.png");
-    engine::RefPtr<engine::Sprite> back = Widgets::picture("porvo_back_button.png");
-    front->setPosition(menu->getPosition());
-    back->setPosition(menu->getPosition());
-    back->setVisible(false);
-    addChild(front, kZBottomBar, kTagPorvoFront);
-    addChild(back, kZBottomBar, kTagPorvoBack);
-    front->runAction(engine::Sequence::create(engine::OrbitCamera::create(kPorvoTurn, 1, 0, 0, 90, 0, 0),
-                                              engine::Hide::create(),
-                                              engine::CallFuncN::create(this, &StoryMapScene::porvoFrontRotateAfter)));
-}
-
-void StoryMapScene::porvoFrontRotateAfter(engine::Node*)
-{
-    if (engine::Node* back = getChildByTag(kTagPorvoBack)) {
-        back->runAction(engine::Sequence::create(
-            engine::Show::create(), engine::OrbitCamera::create(kPorvoTurn, 1, 0, 270, 90, 0, 0),
-            engine::CallFuncN::create(this, &StoryMapScene::porvoBackRotateAfter)));
-    }
-}
-
-void StoryMapScene::porvoBackRotateAfter(engine::Node* back)
-{
-    back->runAction(
-        engine::Sequence::create(engine::OrbitCamera::create(kPorvoTurn, 1, 0, 0, 90, 0, 0), engine::Hide::create(),
-                                 engine::CallFuncN::create(this, &StoryMapScene::porvoBackToFrontRotateAfter)));
-}
-
-void StoryMapScene::porvoBackToFrontRotateAfter(engine::Node*)
-{
-    if (engine::Node* front = getChildByTag(kTagPorvoFront)) {
-        front->runAction(engine::Sequence::create(engine::Show::create(),
-                                                  engine::OrbitCamera::create(kPorvoTurn, 1, 0, 270, 90, 0, 0),
-                                                  engine::CallFuncN::create(this, &StoryMapScene::porvoRotateAfter)));
-    }
-}
-
-void StoryMapScene::porvoRotateAfter(engine::Node*)
-{
-    removeChildByTag(kTagPorvoFront);
-    removeChildByTag(kTagPorvoBack);
-    if (engine::Node* menu = getChildByTag(kTagPorvoMenu)) {
-        menu->setVisible(true);
-    }
-}

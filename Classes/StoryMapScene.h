@@ -18,6 +18,8 @@ class Scene;
 class Sprite;
 } // namespace engine
 
+class StageInfo;
+
 class StoryMapScene : public engine::Layer, public engine::ScrollViewDelegate {
 public:
     // Children of the scene.
@@ -87,7 +89,7 @@ public:
     // Shows the pending special-item notices on arrival, one area after another.
     void checkSPItem();
 
-    // ---- the map (StoryMapScene.cpp)
+    // ---- the bars, the touches and the walk (StoryMapSceneBars.cpp, StoryMapSceneWalk.cpp)
     // The bottom bar: lives, recovery timer, points and the collection book, shop and options buttons.
     engine::RefPtr<engine::Layer> createBottomMenuLayer();
     // The handler of every button of the map and of its popups, told apart by tag.
@@ -165,7 +167,6 @@ private:
     void addPath(int clear);
     void placeMarker(int clear);
     void scrollToStage(int no);
-    void addPorvoButton();
     // At zoom 1, puts a node (200, 300) raw points from the view's corner.
     void centreOn(engine::Node* node);
     // Zooms to 1.5 about the view's centre, the map still covering the whole view.
@@ -176,12 +177,19 @@ private:
     // Sets the offset, moved just enough for the map to cover the whole view.
     void keepMapCoveringView(const engine::Point& offset);
     void drawPathSegment(int from, int to);
-    // The stage under a touch, or 0.
-    int stageAt(engine::Touch* touch) const;
+    void setTitleForStage(int no);
+    // A stage record that names a real stage (the catalogue answers a blank record for a missing one), or null.
+    static engine::RefPtr<StageInfo> stageRecord(int no);
+
+    // ---- bars (StoryMapSceneBars.cpp)
+    void addPorvoButton();
     // Puts up the touch blocker, stops the music when asked, and answers whether the scene may be left.
     bool prepareLeaving(bool stopMusic);
     void playClick() const;
-    void setTitleForStage(int no);
+
+    // ---- walk (StoryMapSceneWalk.cpp)
+    // The stage under a touch, or 0.
+    int stageAt(engine::Touch* touch) const;
 
     // ---- popups (StoryMapScenePopups.cpp)
     // A new modal layer with its frame at tag 5 / 6, added to the scene above the screen; answers the frame.
