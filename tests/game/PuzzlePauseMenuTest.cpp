@@ -8,25 +8,44 @@
 #include "Classes/Popup.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+
+#include "tests/game/GameDataFixture.h"
+#include "tests/game/GeneratedAssets.h"
 
 namespace {
 
-class PuzzlePauseMenuTest : public ::testing::Test {
+class PuzzlePauseMenuTest : public GameDataFixture {
 protected:
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(GameDataFixture::SetUp());
+        std::string why;
+        std::string generated = testassets::locate("SD/parts.plist", why);
+        ASSERT_FALSE(generated.empty()) << why;
         director = engine::Director::getInstance();
         director->reset();
+        director->setContentScaleFactor(1);
         director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
+        engine::FileUtils::getInstance()->setAssetRoot(generated);
+        engine::FileUtils::getInstance()->setSearchResolutionsOrder({"SD"});
+        for (const char* sheet : {"parts.plist", "popup_parts.plist", "popup_frame.plist"}) {
+            ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) << sheet;
+        }
         scene = engine::Scene::create();
         director->runWithScene(scene);
         director->tick(0);
     }
-    void TearDown() override { director->reset(); }
+    void TearDown() override
+    {
+        director->reset();
+        GameDataFixture::TearDown();
+    }
 
     // The first node under `node` (itself included) with the tag.
     static engine::Node* find(engine::Node* node, int tag)
@@ -57,9 +76,11 @@ protected:
 
 TEST_F(PuzzlePauseMenuTest, StopButtonSitsInTheWindowsTopLeftCornerOfAnyBackground)
 {
+    // The button's picture is 40 points high: half scale caps it at 31, full scale leaves it alone.
     const struct {
         float width, height; // the background picture, centred on the 320 x 480 window
-    } cases[] = {{320, 480}, {400, 600}};
+        float uiScale, left, top, shownHeight;
+    } cases[] = {{320, 480, 0.5f, 4, 478, 31}, {400, 600, 0.5f, 4, 478, 31}, {320, 480, 1, 8, 476, 40}};
     for (const auto& c : cases) {
         auto background = engine::Node::create();
         background->setContentSize(engine::Size(c.width, c.height));
@@ -67,14 +88,15 @@ TEST_F(PuzzlePauseMenuTest, StopButtonSitsInTheWindowsTopLeftCornerOfAnyBackgrou
         background->ignoreAnchorPointForPosition(false);
         background->setPosition(engine::Point(160, 240));
         scene->addChild(background);
-        PuzzlePauseMenu::addStopButton(background.get(), 0.5f, nullptr, nullptr);
+        PuzzlePauseMenu::addStopButton(background.get(), c.uiScale, nullptr, nullptr);
         engine::Node* stop = find(background.get(), PuzzlePauseMenu::kTagStopButton);
         ASSERT_NE(stop, nullptr) << c.width;
         engine::Size size = stop->getContentSize();
+        ASSERT_EQ(size.height, 40) << "the button's picture";
         engine::Point topLeft = stop->convertToWorldSpace(engine::Point(0, size.height));
-        EXPECT_NEAR(topLeft.x, 4, 0.01f) << c.width << ": 8 points in at half scale";
-        EXPECT_NEAR(topLeft.y, 478, 0.01f) << c.width << ": 4 points down at half scale";
-        EXPECT_LE(size.height * stop->getScale(), 31.01f) << c.width << ": no taller than the corner allows";
+        EXPECT_NEAR(topLeft.x, c.left, 0.01f) << c.width << " " << c.uiScale;
+        EXPECT_NEAR(topLeft.y, c.top, 0.01f) << c.width << " " << c.uiScale;
+        EXPECT_NEAR(size.height * stop->getScale(), c.shownHeight, 0.01f) << c.width << " " << c.uiScale;
         scene->removeChild(background.get());
     }
 }
