@@ -21,6 +21,8 @@ namespace {
 
 uint32_t swapRedBlue(uint32_t p) { return (p & 0xff00ff00u) | (p >> 16 & 0xffu) | (p & 0xffu) << 16; }
 
+#ifndef __SSE2__
+// One texel at a time, where there is no SSE2.
 uint32_t blendPixel(uint32_t s, uint32_t d)
 {
     uint32_t a = s >> 24;
@@ -46,6 +48,7 @@ uint32_t tintedPixel(uint32_t s, uint32_t d, const uint8_t mod[4], bool targetHa
     uint32_t out = channel(16, mod[0]) | channel(8, mod[1]) | channel(0, mod[2]);
     return targetHasAlpha ? out | (alpha + div255((255 - alpha) * (d >> 24))) << 24 : out;
 }
+#endif
 
 #ifdef __SSE2__
 // Two pixels in 16-bit lanes (B, G, R, A each): colours s * a + d * (256 - a), the alpha lane (where s is a)
@@ -144,6 +147,28 @@ bool hasAvx2()
 
 } // namespace
 
+#ifdef __SSE2__
+namespace {
+
+// Runs `four` (which works on four texels and pixels) over the row, the last few through a padded group whose
+// extra texels are clear.
+template <typename Four> void byFours(const uint32_t* src, uint32_t* dst, int count, int i, Four four)
+{
+    for (; i + 4 <= count; i += 4)
+        four(src + i, dst + i);
+    if (i < count) {
+        uint32_t texels[4] = {0, 0, 0, 0}, pixels[4] = {0, 0, 0, 0};
+        size_t bytes = static_cast<size_t>(count - i) * sizeof(uint32_t);
+        std::memcpy(texels, src + i, bytes);
+        std::memcpy(pixels, dst + i, bytes);
+        four(texels, pixels);
+        std::memcpy(dst + i, pixels, bytes);
+    }
+}
+
+} // namespace
+#endif
+
 void blendAbgrRow(const uint32_t* src, uint32_t* dst, int count)
 {
     int i = 0;
@@ -156,55 +181,63 @@ void blendAbgrRow(const uint32_t* src, uint32_t* dst, int count)
     const __m128i greenAlpha = _mm_set1_epi32(static_cast<int>(0xff00ff00u));
     const __m128i low = _mm_set1_epi32(0xff);
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 4 <= count; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    byFours(src, dst, count, i, [&](const uint32_t* texels, uint32_t* pixels) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
         __m128i a = _mm_and_si128(s, alphaMask);
         __m128i clear = _mm_cmpeq_epi32(a, zero);
         if (lanesSet(clear) == 0xf)
-            continue;
+            return;
         __m128i swapped = _mm_or_si128(
             _mm_and_si128(s, greenAlpha),
             _mm_or_si128(_mm_and_si128(_mm_srli_epi32(s, 16), low), _mm_slli_epi32(_mm_and_si128(s, low), 16)));
         __m128i opaque = _mm_cmpeq_epi32(a, alphaMask);
-        auto* out = reinterpret_cast<__m128i*>(dst + i);
+        auto* out = reinterpret_cast<__m128i*>(pixels);
         if (lanesSet(opaque) == 0xf) {
             _mm_storeu_si128(out, swapped);
-            continue;
+            return;
         }
         __m128i d = _mm_loadu_si128(out);
         __m128i mixed = _mm_packus_epi16(blendLanes(_mm_unpacklo_epi8(swapped, zero), _mm_unpacklo_epi8(d, zero)),
                                          blendLanes(_mm_unpackhi_epi8(swapped, zero), _mm_unpackhi_epi8(d, zero)));
         _mm_storeu_si128(out, select(clear, d, select(opaque, swapped, mixed)));
-    }
-#endif
+    });
+#else
     for (; i < count; ++i)
         dst[i] = blendPixel(src[i], dst[i]);
+#endif
 }
 
 void blendTintedArgbRow(const uint32_t* src, uint32_t* dst, int count, const uint8_t mod[4], bool targetHasAlpha)
 {
-    int i = 0;
 #ifdef __SSE2__
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
     const __m128i keep = targetHasAlpha ? _mm_set1_epi32(-1) : _mm_set1_epi32(0x00ffffff);
     const __m128i zero = _mm_setzero_si128();
     const __m128i lanes = _mm_set_epi16(mod[3], mod[0], mod[1], mod[2], mod[3], mod[0], mod[1], mod[2]);
-    for (; i + 4 <= count; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        auto* out = reinterpret_cast<__m128i*>(dst + i);
-        __m128i d = _mm_loadu_si128(out);
+    // Untinted, an opaque texel is its own colour.
+    const bool whole = mod[0] == 255 && mod[1] == 255 && mod[2] == 255 && mod[3] == 255;
+    byFours(src, dst, count, 0, [&](const uint32_t* texels, uint32_t* pixels) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
+        auto* out = reinterpret_cast<__m128i*>(pixels);
+        __m128i a = _mm_and_si128(s, alphaMask);
         // Clear texels leave the colour as it was (a label is mostly clear).
-        if (lanesSet(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xf) {
-            _mm_storeu_si128(out, _mm_and_si128(d, keep));
-            continue;
+        if (lanesSet(_mm_cmpeq_epi32(a, zero)) == 0xf) {
+            _mm_storeu_si128(out, _mm_and_si128(_mm_loadu_si128(out), keep));
+            return;
         }
+        if (whole && lanesSet(_mm_cmpeq_epi32(a, alphaMask)) == 0xf) {
+            _mm_storeu_si128(out, _mm_and_si128(s, keep));
+            return;
+        }
+        __m128i d = _mm_loadu_si128(out);
         __m128i mixed = _mm_packus_epi16(tintLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), lanes),
                                          tintLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), lanes));
         _mm_storeu_si128(out, _mm_and_si128(mixed, keep));
-    }
-#endif
-    for (; i < count; ++i)
+    });
+#else
+    for (int i = 0; i < count; ++i)
         dst[i] = tintedPixel(src[i], dst[i], mod, targetHasAlpha);
+#endif
 }
 
 namespace {
