@@ -100,6 +100,22 @@ TEST_F(NoLifePopupTest, GivingUpLeavesWithoutTheStage)
     EXPECT_EQ(m_host->calls, (std::vector<std::string>{"slidePopupAway", "leaveUncleared"}));
 }
 
+TEST_F(NoLifePopupTest, ARefillThatCannotBeBoughtAfterTheSlideLeavesWithoutTheStage)
+{
+    Util::setPoint(kPrice);
+    m_popup->show();
+    engine::RefPtr<engine::Node> popup(m_host->background()->getChildByTag(PuzzleScene::kTagNoLifePopup));
+    ASSERT_NE(popup, nullptr);
+    // The points were spent while the popup slid away: the purchase is refused and nothing changes.
+    Util::setPoint(kPrice - 1);
+    m_popup->buyAfterSlide(popup.get());
+    EXPECT_EQ(frame(), nullptr);
+    EXPECT_EQ(Util::getPoint(), kPrice - 1);
+    EXPECT_EQ(Util::getLife(), 0);
+    EXPECT_EQ(m_host->background()->getChildByTag(PuzzleScene::kTagBuyLifeNotice), nullptr);
+    EXPECT_EQ(m_host->calls, std::vector<std::string>{"leaveUncleared"});
+}
+
 struct RefillCase {
     const char* name;
     int points;
