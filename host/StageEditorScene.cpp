@@ -391,11 +391,30 @@ void StageEditorScene::buildControls()
             addGoalBox(i - 6, cell.get());
     }
 
-    // The numbers in four columns (the record, the countdown and the item, the map node, the scores and the map
-    // position), each column's captions as wide as its widest and the big numbers' boxes wider; then the texts,
-    // each Chinese beside its English, the clear item's detail (a sentence) and its English on rows of their own.
-    const float rowPitch = 16 * u, gap = 3 * u, right = 316 * u, bigger = 14 * u;
-    float fy = boardOrigin_.y - 12 * u;
+    float fy = layoutTextBoxes(layoutNumberBoxes(boardOrigin_.y - 12 * u));
+
+    // Long findings wrap; what does not fit above the difficulty panel is counted instead.
+    message_ = Label::create("", "Helvetica", 9 * u, Size(308 * u, 0), TextAlignment::Left);
+    message_->setAnchorPoint({0, 1});
+    message_->setPosition(6 * u, fy + 6 * u);
+    addChild(message_.get(), 1);
+    panel_ = Node::create();
+    panel_->setPosition(6 * u, 4 * u);
+    addChild(panel_.get(), 1);
+}
+
+namespace {
+
+const float kRowPitch = 16, kGap = 3, kRight = 316; // in units of a 320-wide window
+
+} // namespace
+
+float StageEditorScene::layoutNumberBoxes(float fy)
+{
+    // Four columns: the record, the countdown and the item, the map node, the scores and the map position. Each
+    // column's captions are as wide as its widest; the big numbers' boxes are wider.
+    float u = unit_;
+    const float bigger = 14 * u;
     const int columns[4][5] = {{kSize, kClear, kKinds, kMoves, kTime},
                                {kBonus, kCountdown, kFallLimit, kItemKind, -1},
                                {kNodeKind, kWorld, kArea, kStageNumber, -1},
@@ -407,46 +426,46 @@ void StageEditorScene::buildControls()
                 captions[c] = std::max(captions[c], captionWidth(kFields[f].caption, u));
         captionsTotal += captions[c];
     }
-    const float small = (right - 4 * u - captionsTotal - bigger - 7 * gap) / 4;
+    const float small = (kRight * u - 4 * u - captionsTotal - bigger - 7 * kGap * u) / 4;
     float x = 4 * u;
     for (int c = 0; c < 4; c++) {
         float width = c == 3 ? small + bigger : small;
         for (int row = 0; row < 5; row++)
             if (columns[c][row] >= 0)
-                addField(columns[c][row], kFields[columns[c][row]].caption, x, fy - row * rowPitch, captions[c], width);
-        x += captions[c] + width + 2 * gap;
+                addField(columns[c][row], kFields[columns[c][row]].caption, x, fy - row * kRowPitch * u, captions[c],
+                         width);
+        x += captions[c] + width + 2 * kGap * u;
     }
-    fy -= 5 * rowPitch;
+    return fy - 5 * kRowPitch * u;
+}
+
+float StageEditorScene::layoutTextBoxes(float fy)
+{
+    // Each Chinese text beside its English; the clear item's detail, a sentence, and its English on rows of their own.
+    float u = unit_;
+    const float gap = kGap * u, right = kRight * u, rowPitch = kRowPitch * u;
     const char* const englishCaption = "in English";
-    float textCaption = captionWidth(englishCaption, u);
+    float caption = captionWidth(englishCaption, u);
     for (int f : {kName, kReading, kItemName, kItemDetail})
-        textCaption = std::max(textCaption, captionWidth(kFields[f].caption, u));
+        caption = std::max(caption, captionWidth(kFields[f].caption, u));
     const float chineseWidth = 100 * u, enCaption = captionWidth("en", u);
     const std::pair<int, int> pairs[] = {
         {kName, kNameEnglish}, {kReading, kReadingEnglish}, {kItemName, kItemNameEnglish}};
     for (const auto& [chinese, english] : pairs) {
-        addField(chinese, kFields[chinese].caption, 4 * u, fy, textCaption, chineseWidth);
-        float x = 4 * u + textCaption + gap + chineseWidth + gap;
+        addField(chinese, kFields[chinese].caption, 4 * u, fy, caption, chineseWidth);
+        float x = 4 * u + caption + gap + chineseWidth + gap;
         addField(english, "en", x, fy, enCaption, right - x - enCaption - gap);
         fy -= rowPitch;
     }
-    const float wide = right - 4 * u - textCaption - gap;
-    addField(kItemDetail, kFields[kItemDetail].caption, 4 * u, fy, textCaption, wide);
+    const float wide = right - 4 * u - caption - gap;
+    addField(kItemDetail, kFields[kItemDetail].caption, 4 * u, fy, caption, wide);
     fy -= rowPitch;
-    addField(kItemDetailEnglish, englishCaption, 4 * u, fy, textCaption, wide);
+    addField(kItemDetailEnglish, englishCaption, 4 * u, fy, caption, wide);
     for (int f = kNameEnglish; f <= kItemDetailEnglish; f++) {
         boxes_[static_cast<size_t>(f)]->setPlaceHolder("English");
         boxes_[static_cast<size_t>(f)]->setPlaceholderFontColor(Color3B(150, 150, 150));
     }
-
-    // Long findings wrap; what does not fit above the difficulty panel is counted instead.
-    message_ = Label::create("", "Helvetica", 9 * u, Size(308 * u, 0), TextAlignment::Left);
-    message_->setAnchorPoint({0, 1});
-    message_->setPosition(6 * u, fy - 10 * u);
-    addChild(message_.get(), 1);
-    panel_ = Node::create();
-    panel_->setPosition(6 * u, 4 * u);
-    addChild(panel_.get(), 1);
+    return fy - rowPitch;
 }
 
 bool StageEditorScene::openStage(int no)

@@ -153,6 +153,9 @@ private:
     engine::Node* addButton(const std::string& text, int tag, float x, float y, float width);
     void addField(int field, const std::string& caption, float x, float y, float captionWidth, float width);
     void addGoalBox(int kind, engine::Node* toolCell);
+    // The record's boxes from the row at `y` down; both answer the row after theirs.
+    float layoutNumberBoxes(float y);
+    float layoutTextBoxes(float y);
     void refresh();
     void refreshBoard();
     void refreshFields();
