@@ -108,35 +108,42 @@ TEST_F(IntroductionTest, EndlessCardCallsForPlayWhateverTheRecord)
     EXPECT_TRUE(showsText("全猪玩个爽吧！"));
 }
 
-TEST_F(IntroductionTest, CardStaysThreeSecondsOrLeavesAtATouchAndPlayStartsAfterTheBoardHasArrived)
+namespace {
+
+struct TouchCase {
+    const char* name;
+    double tapAt;   // seconds after the start; 0 for no tap
+    double playsAt; // when play starts
+};
+
+// Card 0.5 s wait + 0.5 s slide-in; 3 s on screen; 0.5 s out; 0.5 s for the board.
+const TouchCase kTouchCases[] = {
+    {"untouched", 0, 5.0}, {"tapped once it arrived", 1.2, 2.2}, {"tapped as it comes", 0.7, 1.7}};
+
+class IntroductionTouch : public IntroductionTest, public ::testing::WithParamInterface<TouchCase> { };
+
+} // namespace
+
+TEST_P(IntroductionTouch, CardStaysThreeSecondsOrLeavesAtATouchAndPlayStartsAfterTheBoardHasArrived)
 {
-    struct Case {
-        const char* name;
-        double tapAt;   // seconds after the start; 0 for no tap
-        double playsAt; // when play starts
-    };
-    // Card 0.5 s wait + 0.5 s slide-in; 3 s on screen; 0.5 s out; 0.5 s for the board.
-    const Case cases[] = {
-        {"untouched", 0, 5.0}, {"tapped once it arrived", 1.2, 2.2}, {"tapped as it comes", 0.7, 1.7}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(begin(StageRow{}, kPlayable));
-        double elapsed = 0;
-        if (c.tapAt > 0) {
-            run(c.tapAt);
-            elapsed = c.tapAt;
-            tapScreen();
-        }
-        const double waitFrom = gameTime();
-        ASSERT_TRUE(runUntilPlaying(8));
-        elapsed += gameTime() - waitFrom;
-        ASSERT_TRUE(m_puzzle->isPlaying());
-        EXPECT_NEAR(elapsed, c.playsAt, 0.05);
-        EXPECT_EQ(card(), nullptr);
-        tearDown();
-        ASSERT_TRUE(setUp());
+    const TouchCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(begin(StageRow{}, kPlayable));
+    double elapsed = 0;
+    if (c.tapAt > 0) {
+        run(c.tapAt);
+        elapsed = c.tapAt;
+        tapScreen();
     }
+    const double waitFrom = gameTime();
+    ASSERT_TRUE(runUntilPlaying(8));
+    elapsed += gameTime() - waitFrom;
+    ASSERT_TRUE(m_puzzle->isPlaying());
+    EXPECT_NEAR(elapsed, c.playsAt, 0.05);
+    EXPECT_EQ(card(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Touches, IntroductionTouch, ::testing::ValuesIn(kTouchCases));
 
 TEST_F(IntroductionTest, CardLeavesOnceHoweverOftenItIsTouched)
 {

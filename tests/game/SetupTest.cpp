@@ -3,6 +3,7 @@
 
 #include <array>
 #include <set>
+#include <tuple>
 
 #include "tests/game/BoardFixture.h"
 
@@ -123,91 +124,85 @@ std::string firstLine(const BoardWorld& world)
     return "";
 }
 
-TEST_F(BoardTest, FixedKindsLaidOverTheDealNeverOpenWithALine)
+namespace {
+
+struct FixedKindsCase {
+    int stage;
+    bool lesson;                           // the cells are the stage's lesson, else written as fixed kinds
+    std::vector<std::array<int, 3>> cells; // x, y, kind
+};
+
+const FixedKindsCase kFixedKindsCases[] = {
+    {3,
+     true,
+     {{3, 2, 0}, {2, 3, 0}, {3, 4, 0}, {3, 5, 0}, {3, 3, 1}, {3, 1, 3}, {2, 2, 2}, {2, 4, 4}, {4, 4, 2}, {4, 2, 2}}},
+    {4,
+     true,
+     {{3, 2, 0},
+      {3, 3, 0},
+      {3, 5, 0},
+      {2, 4, 0},
+      {4, 4, 0},
+      {3, 4, 1},
+      {3, 1, 2},
+      {2, 5, 2},
+      {4, 5, 3},
+      {2, 3, 1},
+      {4, 3, 1},
+      {2, 2, 4},
+      {4, 2, 1}}},
+    {5,
+     true,
+     {{3, 1, 0},
+      {3, 2, 0},
+      {2, 3, 0},
+      {3, 4, 0},
+      {3, 5, 0},
+      {3, 3, 1},
+      {2, 1, 2},
+      {2, 2, 1},
+      {2, 4, 2},
+      {2, 5, 3},
+      {4, 1, 1},
+      {4, 2, 3},
+      {4, 3, 1},
+      {4, 4, 1},
+      {4, 5, 4}}},
+    // Two pairs with a dealt cell between them, and a pair under a dealt cell.
+    {10, false, {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}, {6, 4, 2}, {6, 5, 2}}},
+};
+
+// A case of fixed cells, and one of forty clocks the deal is made under.
+class BoardFixedKinds : public BoardTest, public ::testing::WithParamInterface<std::tuple<FixedKindsCase, int>> { };
+
+} // namespace
+
+TEST_P(BoardFixedKinds, FixedKindsLaidOverTheDealNeverOpenWithALine)
 {
-    struct Case {
-        int stage;
-        bool lesson;                           // the cells are the stage's lesson, else written as fixed kinds
-        std::vector<std::array<int, 3>> cells; // x, y, kind
-    };
-    const Case cases[] = {
-        {3,
-         true,
-         {{3, 2, 0},
-          {2, 3, 0},
-          {3, 4, 0},
-          {3, 5, 0},
-          {3, 3, 1},
-          {3, 1, 3},
-          {2, 2, 2},
-          {2, 4, 4},
-          {4, 4, 2},
-          {4, 2, 2}}},
-        {4,
-         true,
-         {{3, 2, 0},
-          {3, 3, 0},
-          {3, 5, 0},
-          {2, 4, 0},
-          {4, 4, 0},
-          {3, 4, 1},
-          {3, 1, 2},
-          {2, 5, 2},
-          {4, 5, 3},
-          {2, 3, 1},
-          {4, 3, 1},
-          {2, 2, 4},
-          {4, 2, 1}}},
-        {5,
-         true,
-         {{3, 1, 0},
-          {3, 2, 0},
-          {2, 3, 0},
-          {3, 4, 0},
-          {3, 5, 0},
-          {3, 3, 1},
-          {2, 1, 2},
-          {2, 2, 1},
-          {2, 4, 2},
-          {2, 5, 3},
-          {4, 1, 1},
-          {4, 2, 3},
-          {4, 3, 1},
-          {4, 4, 1},
-          {4, 5, 4}}},
-        // Two pairs with a dealt cell between them, and a pair under a dealt cell.
-        {10, false, {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}, {6, 4, 2}, {6, 5, 2}}},
-    };
-    for (const Case& c : cases) {
-        for (int i = 0; i < 40; i++) {
-            SCOPED_TRACE("stage " + std::to_string(c.stage) + ", clock step " + std::to_string(i));
-            tearDown();
-            ASSERT_TRUE(setUp());
-            engine::Clock::set(1700000000 + 7919 * i);
-            StageRow row;
-            row.no = c.stage;
-            ASSERT_NO_FATAL_FAILURE(writeStage(row, ""));
-            for (const auto& cell : c.cells) {
-                if (!c.lesson) {
-                    ASSERT_NO_FATAL_FAILURE(
-                        exec("INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES(1, 1, 10, " +
-                             std::to_string(cell[0]) + ", " + std::to_string(cell[1]) + ", " +
-                             std::to_string(cell[2] + 1) + ")"));
-                }
-            }
-            engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
-            ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
-            EXPECT_EQ(firstLine(*this), "") << "a line on the opening board";
-            for (const auto& cell : c.cells) {
-                EXPECT_EQ(kindAt(cell[0], cell[1]), cell[2]) << "fixed cell " << cell[0] << "," << cell[1];
-            }
-            expectBoardConsistent();
-            if (HasFailure()) {
-                break; // one board is enough to show what went wrong in this case
-            }
+    const auto& [c, i] = GetParam();
+    SCOPED_TRACE("stage " + std::to_string(c.stage) + ", clock step " + std::to_string(i));
+    engine::Clock::set(1700000000 + 7919 * i);
+    StageRow row;
+    row.no = c.stage;
+    ASSERT_NO_FATAL_FAILURE(writeStage(row, ""));
+    for (const auto& cell : c.cells) {
+        if (!c.lesson) {
+            ASSERT_NO_FATAL_FAILURE(exec(
+                "INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES(1, 1, 10, " +
+                std::to_string(cell[0]) + ", " + std::to_string(cell[1]) + ", " + std::to_string(cell[2] + 1) + ")"));
         }
     }
+    engine::UserDefault::getInstance()->setIntegerForKey("stage_no", row.no);
+    ASSERT_NO_FATAL_FAILURE(startScene(false, 0));
+    EXPECT_EQ(firstLine(*this), "") << "a line on the opening board";
+    for (const auto& cell : c.cells) {
+        EXPECT_EQ(kindAt(cell[0], cell[1]), cell[2]) << "fixed cell " << cell[0] << "," << cell[1];
+    }
+    expectBoardConsistent();
 }
+
+INSTANTIATE_TEST_SUITE_P(Clocks, BoardFixedKinds,
+                         ::testing::Combine(::testing::ValuesIn(kFixedKindsCases), ::testing::Range(0, 40)));
 
 TEST_F(BoardTest, FixedKindOnAPoopCellLeavesAPlainPig)
 {

@@ -88,67 +88,79 @@ TEST_F(BoardTest, StuckBoardBeforeTheFirstMoveShufflesWithoutEnd)
     EXPECT_TRUE(m_puzzle->getStageEndCalls().empty());
 }
 
-TEST_F(BoardTest, PossibleMoveSearchCountsSwapsThatMakeALineOrFireASpecial)
+namespace {
+
+struct MoveSearchCase {
+    const char* name;
+    std::vector<Put> puts;
+    bool possible;
+};
+
+const MoveSearchCase kMoveSearchCases[] = {
+    {"no swap makes a line", {}, false},
+    {"a pig moved one cell completes a row", {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}}, true},
+    {"only a diagonal move would complete the row", {{0, 0, "1"}, {1, 0, "1"}, {3, 1, "1"}}, false},
+    {"pot beside poop and a cage only", {{0, 0, "K"}, {1, 0, "U"}, {0, 1, "5c"}}, false},
+    {"pot beside a plain pig", {{0, 0, "K"}, {1, 0, "U"}}, true},
+    // Flu and old pigs give a pot no kind to take: that swap fires nothing.
+    {"pot beside a flu pig and an old pig", {{0, 0, "K"}, {1, 0, "F"}, {0, 1, "O"}}, false},
+    {"pot beside a flu pig and a boar", {{0, 0, "K"}, {1, 0, "F"}, {0, 1, "B"}}, true},
+    {"boar beside a flu pig and an old pig", {{0, 0, "B"}, {1, 0, "F"}, {0, 1, "O"}}, true},
+    {"boar beside poop and a cage only", {{0, 0, "B"}, {1, 0, "U"}, {0, 1, "5c"}}, false}};
+
+class BoardMoveSearch : public BoardTest, public ::testing::WithParamInterface<MoveSearchCase> { };
+
+} // namespace
+
+TEST_P(BoardMoveSearch, PossibleMoveSearchCountsSwapsThatMakeALineOrFireASpecial)
 {
-    struct Case {
-        const char* name;
-        std::vector<Put> puts;
-        bool possible;
-    };
-    const std::vector<Case> cases = {
-        {"no swap makes a line", {}, false},
-        {"a pig moved one cell completes a row", {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}}, true},
-        {"only a diagonal move would complete the row", {{0, 0, "1"}, {1, 0, "1"}, {3, 1, "1"}}, false},
-        {"pot beside poop and a cage only", {{0, 0, "K"}, {1, 0, "U"}, {0, 1, "5c"}}, false},
-        {"pot beside a plain pig", {{0, 0, "K"}, {1, 0, "U"}}, true},
-        // Flu and old pigs give a pot no kind to take: that swap fires nothing.
-        {"pot beside a flu pig and an old pig", {{0, 0, "K"}, {1, 0, "F"}, {0, 1, "O"}}, false},
-        {"pot beside a flu pig and a boar", {{0, 0, "K"}, {1, 0, "F"}, {0, 1, "B"}}, true},
-        {"boar beside a flu pig and an old pig", {{0, 0, "B"}, {1, 0, "F"}, {0, 1, "O"}}, true},
-        {"boar beside poop and a cage only", {{0, 0, "B"}, {1, 0, "U"}, {0, 1, "5c"}}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, c.puts)));
-        EXPECT_EQ(m_puzzle->scanSameTypeBlockNext(false), c.possible);
-        tearDown();
-        ASSERT_TRUE(setUp());
-    }
+    const MoveSearchCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, c.puts)));
+    EXPECT_EQ(m_puzzle->scanSameTypeBlockNext(false), c.possible);
 }
 
-TEST_F(BoardTest, DealWithoutAPossibleMoveIsShuffledAsPlayStarts)
+INSTANTIATE_TEST_SUITE_P(Boards, BoardMoveSearch, ::testing::ValuesIn(kMoveSearchCases));
+
+namespace {
+
+struct StuckDealCase {
+    const char* name;
+    std::vector<Put> puts;
+    bool shuffled;
+};
+
+const StuckDealCase kStuckDealCases[] = {
+    {"no swap makes a line", {}, true},
+    {"only a pot beside flu and old pigs", {{0, 0, "K"}, {1, 0, "F"}, {0, 1, "O"}}, true},
+    {"a swap completes a row", {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}}, false}};
+
+class BoardStuckDeal : public BoardTest, public ::testing::WithParamInterface<StuckDealCase> { };
+
+} // namespace
+
+TEST_P(BoardStuckDeal, DealWithoutAPossibleMoveIsShuffledAsPlayStarts)
 {
-    struct Case {
-        const char* name;
-        std::vector<Put> puts;
-        bool shuffled;
+    const StuckDealCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, c.puts)));
+    EXPECT_EQ(m_puzzle->isShuffling(), c.shuffled) << "the message shows as play starts";
+    auto kinds = [this] {
+        std::vector<int> all;
+        for (int x = 0; x < PuzzleBoard::kSize; x++) {
+            for (int y = 0; y < PuzzleBoard::kSize; y++)
+                all.push_back(kindAt(x, y));
+        }
+        return all;
     };
-    const std::vector<Case> cases = {
-        {"no swap makes a line", {}, true},
-        {"only a pot beside flu and old pigs", {{0, 0, "K"}, {1, 0, "F"}, {0, 1, "O"}}, true},
-        {"a swap completes a row", {{0, 0, "1"}, {1, 0, "1"}, {2, 1, "1"}}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, c.puts)));
-        EXPECT_EQ(m_puzzle->isShuffling(), c.shuffled) << "the message shows as play starts";
-        auto kinds = [this] {
-            std::vector<int> all;
-            for (int x = 0; x < PuzzleBoard::kSize; x++) {
-                for (int y = 0; y < PuzzleBoard::kSize; y++)
-                    all.push_back(kindAt(x, y));
-            }
-            return all;
-        };
-        std::vector<int> dealt = kinds();
-        run(2.5);
-        EXPECT_EQ(kinds() != dealt, c.shuffled) << "the pigs have changed places";
-        ASSERT_TRUE(settle());
-        expectBoardConsistent();
-        tearDown();
-        ASSERT_TRUE(setUp());
-    }
+    std::vector<int> dealt = kinds();
+    run(2.5);
+    EXPECT_EQ(kinds() != dealt, c.shuffled) << "the pigs have changed places";
+    ASSERT_TRUE(settle());
+    expectBoardConsistent();
 }
+
+INSTANTIATE_TEST_SUITE_P(Deals, BoardStuckDeal, ::testing::ValuesIn(kStuckDealCases));
 
 TEST_F(BoardTest, PossibleMoveHintBlinksTheTwoPigsOfTheMove)
 {

@@ -2,6 +2,8 @@
 // how reserved and converted specials fire later.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/FrameWait.h"
@@ -406,24 +408,29 @@ TEST_F(BoardTest, BigBlackPigSwapThatAlsoMakesALineLeavesTheNextCascadeLineAtThe
     expectBoardConsistent();
 }
 
-TEST_F(BoardTest, PotWithABoarOrABombWhoseDrawnKindIsNotOnTheBoardStillTakesThePotAndFreesTheBoard)
+namespace {
+
+// The pot's partner (a boar or a big black pig) and the clock's seed.
+class BoardPotPartner : public BoardTest, public ::testing::WithParamInterface<std::tuple<const char*, int>> { };
+
+} // namespace
+
+// The diagonals hold kinds 2 to 4 of five: a pot paired with a special draws one of five, so on about two draws in
+// five no pig turns and nothing fires. The pot must still go and the board come to rest.
+TEST_P(BoardPotPartner, PotWithABoarOrABombWhoseDrawnKindIsNotOnTheBoardStillTakesThePotAndFreesTheBoard)
 {
-    // The diagonals hold kinds 2 to 4 of five: a pot paired with a special draws one of five, so on about two
-    // draws in five no pig turns and nothing fires. The pot must still go and the board come to rest.
-    for (const char* partner : {"B", "X"}) {
-        for (int seed = 0; seed < 8; seed++) {
-            SCOPED_TRACE(std::string(partner) + " seed " + std::to_string(seed));
-            engine::Clock::set(1700000000 + seed);
-            ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kPlayable, {{3, 3, "K"}, {4, 3, partner}})));
-            drag(3, 3, 4, 3);
-            ASSERT_TRUE(settle()) << "the board never came to rest";
-            EXPECT_NE(kindAt(3, 3), kBlockKinchoki);
-            EXPECT_EQ(m_puzzle->getRemainMove(), 19);
-            EXPECT_TRUE(touchBegin(6, 0) || m_puzzle->isShuffling()) << "the board takes touches again";
-            touchEnd();
-            expectBoardConsistent();
-            tearDown();
-            ASSERT_TRUE(setUp());
-        }
-    }
+    const auto& [partner, seed] = GetParam();
+    SCOPED_TRACE(std::string(partner) + " seed " + std::to_string(seed));
+    engine::Clock::set(1700000000 + seed);
+    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kPlayable, {{3, 3, "K"}, {4, 3, partner}})));
+    drag(3, 3, 4, 3);
+    ASSERT_TRUE(settle()) << "the board never came to rest";
+    EXPECT_NE(kindAt(3, 3), kBlockKinchoki);
+    EXPECT_EQ(m_puzzle->getRemainMove(), 19);
+    EXPECT_TRUE(touchBegin(6, 0) || m_puzzle->isShuffling()) << "the board takes touches again";
+    touchEnd();
+    expectBoardConsistent();
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BoardPotPartner,
+                         ::testing::Combine(::testing::Values("B", "X"), ::testing::Range(0, 8)));
