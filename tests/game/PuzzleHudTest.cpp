@@ -4,45 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Label.h"
-#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 
-#include "tests/game/GameDataFixture.h"
-#include "tests/game/GeneratedAssets.h"
+#include "tests/game/PartFixture.h"
 
 namespace {
 
-class PuzzleHudTest : public GameDataFixture {
+class PuzzleHudTest : public PartFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(GameDataFixture::SetUp());
-        std::string why;
-        std::string generated = testassets::locate("SD/parts.plist", why);
-        ASSERT_FALSE(generated.empty()) << why;
-        director = engine::Director::getInstance();
-        director->reset();
-        director->setContentScaleFactor(1);
-        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-        engine::FileUtils::getInstance()->setAssetRoot(generated);
-        engine::FileUtils::getInstance()->setSearchResolutionsOrder({"SD"});
-        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("parts.plist"));
-        scene = engine::Scene::create();
-        director->runWithScene(scene);
-        director->tick(0);
+        ASSERT_NO_FATAL_FAILURE(startWith({"parts.plist"}));
         background = engine::Node::create();
         background->setContentSize(engine::Size(320, 480));
         scene->addChild(background);
-    }
-    void TearDown() override
-    {
-        director->reset();
-        GameDataFixture::TearDown();
     }
 
     engine::Label* label(int tag) const { return dynamic_cast<engine::Label*>(background->getChildByTag(tag)); }
@@ -58,8 +36,6 @@ protected:
         return score->getPositionX() + (1 - score->getAnchorPoint().x) * score->getContentSize().width;
     }
 
-    engine::Director* director = nullptr;
-    engine::RefPtr<engine::Scene> scene;
     engine::RefPtr<engine::Node> background;
     PuzzleHud hud;
 };

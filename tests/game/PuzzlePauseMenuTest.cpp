@@ -7,44 +7,20 @@
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
 #include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
-#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 
-#include "tests/game/GameDataFixture.h"
-#include "tests/game/GeneratedAssets.h"
+#include "tests/game/PartFixture.h"
 
 namespace {
 
-class PuzzlePauseMenuTest : public GameDataFixture {
+class PuzzlePauseMenuTest : public PartFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(GameDataFixture::SetUp());
-        std::string why;
-        std::string generated = testassets::locate("SD/parts.plist", why);
-        ASSERT_FALSE(generated.empty()) << why;
-        director = engine::Director::getInstance();
-        director->reset();
-        director->setContentScaleFactor(1);
-        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-        engine::FileUtils::getInstance()->setAssetRoot(generated);
-        engine::FileUtils::getInstance()->setSearchResolutionsOrder({"SD"});
-        for (const char* sheet : {"parts.plist", "popup_parts.plist", "popup_frame.plist"}) {
-            ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) << sheet;
-        }
-        scene = engine::Scene::create();
-        director->runWithScene(scene);
-        director->tick(0);
-    }
-    void TearDown() override
-    {
-        director->reset();
-        GameDataFixture::TearDown();
+        ASSERT_NO_FATAL_FAILURE(startWith({"parts.plist", "popup_parts.plist", "popup_frame.plist"}));
     }
 
     // The first node under `node` (itself included) with the tag.
@@ -69,9 +45,6 @@ protected:
         }
         return "";
     }
-
-    engine::Director* director = nullptr;
-    engine::RefPtr<engine::Scene> scene;
 };
 
 TEST_F(PuzzlePauseMenuTest, StopButtonSitsInTheWindowsTopLeftCornerOfAnyBackground)
