@@ -13,15 +13,13 @@
 #include "tests/game/PlayFlowFixture.h"
 #include "tests/game/StageEndHostFake.h"
 
-using stageendtest::FakeHost;
-
 namespace {
 
-class GameOverPopupsTest : public boardtest::PlayFlowTest {
+class GameOverPopupsTest : public stageendtest::PopupOnFakeHost<PuzzleGameOverPopups> {
 public:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(PlayFlowTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(PopupOnFakeHost::SetUp());
         ASSERT_NO_FATAL_FAILURE(
             exec("CREATE TABLE item(no integer primary key, name text, price integer, detail text)"));
         ASSERT_NO_FATAL_FAILURE(exec("INSERT INTO item VALUES(3, 'Moves', 80, 'five more moves')"));
@@ -35,20 +33,8 @@ public:
         sqlite3_close(db);
         auto texture = engine::Texture::createWithFile(m_dir + "/sheet.png");
         taptest::addFrames(texture, {"marubatu01.png", "marubatu02.png"}, 20, 20);
-        m_host = std::make_unique<FakeHost>();
-        m_host->stage().setName("Farm");
-        m_host->stage().setMinScore(1000);
-        m_popups = new PuzzleGameOverPopups(*m_host);
     }
 
-    void TearDown() override
-    {
-        m_popups = nullptr;
-        m_host.reset();
-        PlayFlowTest::TearDown();
-    }
-
-    bool shows(const std::string& text) const { return taptest::showsText(m_host->scene(), text); }
     // The goal marks on a frame, in drawing order: 'o' done, 'x' not.
     std::string marks(int frameTag) const
     {
@@ -63,9 +49,6 @@ public:
         }
         return found;
     }
-
-    std::unique_ptr<FakeHost> m_host;
-    engine::RefPtr<PuzzleGameOverPopups> m_popups;
 };
 
 struct OfferCase {
@@ -97,7 +80,7 @@ TEST_P(ContinueOffer, ShowsTheGoalTheItemAndWhatItCosts)
     m_host->stage().setClearMethod(kClearMethodFence);
     m_host->taskDone = true;
     m_host->score(9);
-    m_popups->showContinueOffer(c.item);
+    m_popup->showContinueOffer(c.item);
     ASSERT_NE(m_host->frame(PuzzleScene::kTagItemFrame), nullptr);
     for (const std::string& text : c.shown) {
         EXPECT_TRUE(shows(text)) << text;
@@ -140,7 +123,7 @@ TEST_P(GameOverPopup, SaysWhyTheGoalAndTheScoreAndAsksForARetry)
     const LossCase& c = GetParam();
     m_host->stage().setClearMethod(c.method);
     m_host->score(12);
-    m_popups->showGameOver(c.reason);
+    m_popup->showGameOver(c.reason);
     ASSERT_NE(m_host->frame(PuzzleScene::kTagResultFrame), nullptr);
     EXPECT_TRUE(shows(c.text));
     EXPECT_TRUE(shows("Farm"));

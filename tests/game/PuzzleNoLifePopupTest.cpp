@@ -15,18 +15,16 @@
 #include "tests/game/PlayFlowFixture.h"
 #include "tests/game/StageEndHostFake.h"
 
-using stageendtest::FakeHost;
-
 namespace {
 
 constexpr int kPrice = 150;
 constexpr int64_t kNow = 1700000000;
 
-class NoLifePopupTest : public boardtest::PlayFlowTest {
+class NoLifePopupTest : public stageendtest::PopupOnFakeHost<PuzzleNoLifePopup> {
 public:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(PlayFlowTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(PopupOnFakeHost::SetUp());
         ASSERT_NO_FATAL_FAILURE(
             exec("CREATE TABLE item(no integer primary key, name text, price integer, detail text)"));
         ASSERT_NO_FATAL_FAILURE(
@@ -35,15 +33,6 @@ public:
         // Out of lives, the next one 90 seconds away.
         Util::setLife(0);
         Util::setLastUpdateTime(static_cast<int>(kNow - LifeClock::kLifeAddTime + 90));
-        m_host = std::make_unique<FakeHost>();
-        m_popup = new PuzzleNoLifePopup(*m_host);
-    }
-
-    void TearDown() override
-    {
-        m_popup = nullptr;
-        m_host.reset();
-        PlayFlowTest::TearDown();
     }
 
     engine::Node* frame() const { return m_host->frame(PuzzleScene::kTagNoLifeFrame, PuzzleScene::kTagNoLifePopup); }
@@ -52,10 +41,6 @@ public:
         auto* label = dynamic_cast<engine::Label*>(frame()->getChildByTag(PuzzleScene::kTagLifeCountdown));
         return label ? label->getString() : "?";
     }
-    bool shows(const std::string& text) const { return taptest::showsText(m_host->scene(), text); }
-
-    std::unique_ptr<FakeHost> m_host;
-    engine::RefPtr<PuzzleNoLifePopup> m_popup;
 };
 
 TEST_F(NoLifePopupTest, ShowsTheTimeToTheNextLifeTheRefillAndTheBalance)

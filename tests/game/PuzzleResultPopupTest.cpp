@@ -12,15 +12,13 @@
 #include "tests/game/PlayFlowFixture.h"
 #include "tests/game/StageEndHostFake.h"
 
-using stageendtest::FakeHost;
-
 namespace {
 
-class ResultPopupTest : public boardtest::PlayFlowTest {
+class ResultPopupTest : public stageendtest::PopupOnFakeHost<PuzzleResultPopup> {
 public:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(PlayFlowTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(PopupOnFakeHost::SetUp());
         auto texture = engine::Texture::createWithFile(m_dir + "/sheet.png");
         std::vector<std::string> buttons;
         for (const char* name : {"ranking_button", "twitter_btn", "facebook_btn", "line_btn"}) {
@@ -29,20 +27,9 @@ public:
         }
         taptest::addFrames(texture, buttons, 40, 30);
         taptest::addFrames(texture, {"result_flag_green.png", "result_flag_yellow.png", "result_flag_red.png"}, 20, 20);
-        m_host = std::make_unique<FakeHost>();
-        m_host->stage().setName("Farm");
-        m_host->stage().setMinScore(1000);
         m_host->stage().setMiddleScore(2000);
         m_host->stage().setMaxScore(3000);
         m_host->stage().setBonusPoint(150);
-        m_popup = new PuzzleResultPopup(*m_host);
-    }
-
-    void TearDown() override
-    {
-        m_popup = nullptr;
-        m_host.reset();
-        PlayFlowTest::TearDown();
     }
 
     engine::Node* frame() const { return m_host->frame(PuzzleScene::kTagResultFrame); }
@@ -62,10 +49,6 @@ public:
         return lit;
     }
     bool hasBadge() const { return frame()->getChildByTag(PuzzleScene::kTagHighScoreBadge) != nullptr; }
-    bool shows(const std::string& text) const { return taptest::showsText(m_host->scene(), text); }
-
-    std::unique_ptr<FakeHost> m_host;
-    engine::RefPtr<PuzzleResultPopup> m_popup;
 };
 
 struct ShownCase {

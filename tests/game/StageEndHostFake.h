@@ -1,8 +1,10 @@
 // A stand-in for the puzzle scene under the stage-end popups: a scene of its own, the stage and turn it is told,
-// buttons that note their tags, slides that finish at once, and every way out noted instead of taken.
+// buttons that note their tags, slides that finish at once, and every way out noted instead of taken; and a fixture
+// that stands a popup class on it.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+
+#include "tests/game/PlayFlowFixture.h"
 
 namespace stageendtest {
 
@@ -122,6 +126,32 @@ private:
     engine::RefPtr<engine::Scene> m_scene;
     engine::RefPtr<engine::Layer> m_layer;
     engine::RefPtr<engine::Node> m_background;
+};
+
+// A popup class of the stage's end on a stand-in scene, over the play-flow pictures and a stage "Farm" with the
+// target 1000.
+template <class P> class PopupOnFakeHost : public boardtest::PlayFlowTest {
+public:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PlayFlowTest::SetUp());
+        m_host = std::make_unique<FakeHost>();
+        m_host->stage().setName("Farm");
+        m_host->stage().setMinScore(1000);
+        m_popup = new P(*m_host);
+    }
+
+    void TearDown() override
+    {
+        m_popup = nullptr;
+        m_host.reset();
+        PlayFlowTest::TearDown();
+    }
+
+    bool shows(const std::string& text) const { return taptest::showsText(m_host->scene(), text); }
+
+    std::unique_ptr<FakeHost> m_host;
+    engine::RefPtr<P> m_popup;
 };
 
 } // namespace stageendtest
