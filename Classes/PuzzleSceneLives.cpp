@@ -3,38 +3,21 @@
 #include <string>
 
 #include "Classes/AppPlatform.h"
-#include "Classes/GameColors.h"
-#include "Classes/LifeClock.h"
 #include "Classes/ModalLayer.h"
-#include "Classes/Popup.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/SceneChange.h"
 #include "Classes/ServerRequest.h"
 #include "Classes/StageInfo.h"
 #include "Classes/StoryMapScene.h"
 #include "Classes/TimeChecker.h"
-#include "Classes/Translation.h"
 #include "Classes/Util.h"
-#include "Classes/Wallet.h"
-#include "Classes/Widgets.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
 #include "engine/AudioEngine.h"
 #include "engine/HttpResponse.h"
-#include "engine/Label.h"
 #include "engine/Log.h"
-#include "engine/Menu.h"
-#include "engine/MenuItem.h"
-#include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 
 namespace {
-const engine::Color3B& kBrown = GameColors::kCaption;
-const engine::Color3B& kRed = GameColors::kWarning;
 // The layer that holds the scene while the time check is out.
 const int kTagTimeCheckBlocker = 92;
-
 } // namespace
 
 void PuzzleScene::checkServerTime()

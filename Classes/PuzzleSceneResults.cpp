@@ -1,20 +1,14 @@
 // Stage end in the scene: the clear with its banner, bonus matches and the result stored once; the loss with its
 // banner; what the stage-end popups ask of the scene; leaving for the map, the story or the stage again.
-#include <algorithm>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "Classes/AppPlatform.h"
 #include "Classes/ClearItem.h"
 #include "Classes/GameColors.h"
-#include "Classes/LifeClock.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
 #include "Classes/PuzzleScene.h"
-#include "Classes/RankingPopup.h"
 #include "Classes/SceneChange.h"
 #include "Classes/ScoreUpload.h"
 #include "Classes/StageClearRecord.h"
@@ -25,25 +19,19 @@
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
 #include "Classes/Widgets.h"
-#include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Animation.h"
 #include "engine/AudioEngine.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
-#include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 
 namespace {
 const engine::Color3B& kBannerRed = GameColors::kWarning;
-const engine::Color3B& kBrown = GameColors::kCaption;
-const engine::Color3B kDim{82, 82, 82};
-const engine::Color3B kWhite{255, 255, 255};
-
 } // namespace
+
 void PuzzleScene::recordStageEnd(const std::string& call)
 {
     engine::log("stage end: %s", call.c_str());
