@@ -1,13 +1,7 @@
-// The first scene: data migration, sheets, registration or gifts, then the opening movie. Every wait on the server
-// ends: a failed registration offers a retry and a way on to the game, and a gift chain ends on the first failure
-// or on a gift whose acknowledgement did not take.
+// The first scene: data migration, sheets, registration (or the gifts, beside it), then the opening movie. Every
+// wait on the server ends: a failed registration offers a retry and a way on to the game.
 #include "Classes/LoadingScene.h"
 #include "Classes/GameColors.h"
-
-#include <algorithm>
-#include <climits>
-#include <sstream>
-#include <vector>
 
 #include "Classes/AppPlatform.h"
 #include "Classes/ModalLayer.h"
@@ -22,7 +16,6 @@
 #include "Classes/TimeChecker.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
-#include "Classes/Wallet.h"
 #include "Classes/Widgets.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -44,66 +37,13 @@ const engine::Color3B& kBrown = GameColors::kCaption;
 const engine::Color3B kOnDarkPanel(255, 255, 255);
 const engine::Color3B& kRed = GameColors::kWarning;
 const char* const kSheets[] = {"items.plist", "clear_items.plist", "sp_items.plist", "charas.plist", "pigfront.plist"};
-// Most credited gift numbers remembered per kind; the server never sends an acknowledged gift again.
-constexpr size_t kMaxCredited = 200;
-
 engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
-
-int storedUno() { return store()->getIntegerForKey("uno", 0); }
-
-std::vector<int> creditedGifts(const char* key)
-{
-    std::vector<int> numbers;
-    std::stringstream list(store()->getStringForKey(key, ""));
-    for (std::string item; std::getline(list, item, ',');) {
-        int number = std::atoi(item.c_str());
-        if (number > 0)
-            numbers.push_back(number);
-    }
-    return numbers;
-}
-
-bool isCredited(const char* key, int number)
-{
-    std::vector<int> numbers = creditedGifts(key);
-    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
-}
-
-// The height of a popup's frame (the layer's first child).
-float frameHeight(engine::Node* modal)
-{
-    return modal->getChildren().empty() ? 0 : modal->getChildren().front()->getContentSize().height;
-}
-
-// A gift's text wrapped inside the frame's margins, `gap` points under the previous text (or the frame's top).
-engine::Label* addOwabiText(const PopupLayout& layout, const char* text, engine::TextAlignment align,
-                            engine::VerticalTextAlignment valign, engine::Label* previous, float gap)
-{
-    const float wrap = layout.size().width - layout.points(100);
-    engine::RefPtr<engine::Label> label =
-        engine::Label::create(text, "Helvetica-Bold", layout.points(25), engine::Size(wrap, 0), align, valign);
-    label->setColor(kBrown);
-    const float height = label->getContentSize().height;
-    const float y = previous ? layout.below(previous, height, gap) : layout.belowTop(height, gap);
-    return layout.add(label, engine::Point(layout.fromCentreX(), y));
-}
 
 } // namespace
 
-// Pays a gift: the new balance and the gift's number reach the store in one change, before anything is sent.
-bool LoadingScene::creditGift(const char* key, int number, int points)
-{
-    std::vector<int> numbers = creditedGifts(key);
-    numbers.push_back(number);
-    if (numbers.size() > kMaxCredited)
-        numbers.erase(numbers.begin(), numbers.end() - kMaxCredited);
-    std::string list;
-    for (int n : numbers)
-        list += (list.empty() ? "" : ",") + std::to_string(n);
-    return Wallet::creditGift(key, list, points);
-}
-
 bool LoadingScene::storeUserNumber(int uno) { return Progress().setInt("uno", uno).commit(); }
+
+int LoadingScene::storedUno() { return store()->getIntegerForKey("uno", 0); }
 
 engine::RefPtr<engine::Scene> LoadingScene::scene() { return sceneWithLayer<LoadingScene>(); }
 
@@ -365,128 +305,4 @@ void LoadingScene::showGoOn()
         Popup::button("popup_button_start.png", kTagGoOn, this, &LoadingScene::menuBtnCB);
     menu->addChild(goOn);
     menu->alignItemsHorizontallyWithPadding(Popup::kButtonGap);
-}
-
-void LoadingScene::checkOwabi()
-{
-    m_owabiBusy = true;
-    if (storedUno() <= 0) {
-        m_owabiBusy = false;
-        return;
-    }
-    engine::RefPtr<LoadingScene> keep(this);
-    ServerRequest::send(
-        ServerRequest::kGetOwabi, ServerRequest::owabi(storedUno()), ServerRequest::kTagGetOwabi, this,
-        [keep](engine::HttpClient* client, engine::HttpResponse* response) { keep->checkOwabiCB(client, response); });
-}
-
-void LoadingScene::checkOwabiCB(engine::HttpClient*, engine::HttpResponse* response) { takeOwabi(false, response); }
-
-void LoadingScene::checkAllOwabi()
-{
-    if (storedUno() <= 0) {
-        m_owabiBusy = false;
-        return;
-    }
-    engine::RefPtr<LoadingScene> keep(this);
-    ServerRequest::send(ServerRequest::kGetAllOwabi, ServerRequest::owabi(storedUno()), ServerRequest::kTagGetAllOwabi,
-                        this, [keep](engine::HttpClient* client, engine::HttpResponse* response) {
-                            keep->checkAllOwabiCB(client, response);
-                        });
-}
-
-void LoadingScene::checkAllOwabiCB(engine::HttpClient*, engine::HttpResponse* response) { takeOwabi(true, response); }
-
-void LoadingScene::takeOwabi(bool toAll, engine::HttpResponse* response)
-{
-    std::string body = ServerRequest::logResponse(response);
-    if (!ServerRequest::succeeded(response)) {
-        m_owabiBusy = false;
-        return;
-    }
-    if (ServerReply::isMaintenance(body)) {
-        engine::log("now maintenance");
-        m_owabiBusy = false;
-        return;
-    }
-    std::optional<ServerReply::Gift> gift = ServerReply::parseGift(body);
-    if (!gift) {
-        engine::log("no owabi");
-        if (toAll) {
-            m_owabiBusy = false;
-        } else {
-            checkAllOwabi();
-        }
-        return;
-    }
-    // A gift without a number can be neither acknowledged nor remembered: it would come back for ever.
-    if (gift->number <= 0) {
-        engine::log("owabi without a number");
-        m_owabiBusy = false;
-        return;
-    }
-    std::set<int>& seen = toAll ? m_seenAll : m_seenOwn;
-    if (!seen.insert(gift->number).second) {
-        // Back again in the same chain: its acknowledgement did not take. Try once more and go on to the game.
-        sendOwabiAck(toAll, gift->number);
-        m_owabiBusy = false;
-        return;
-    }
-    const char* key = toAll ? kCreditedAllKey : kCreditedOwnKey;
-    if (isCredited(key, gift->number)) {
-        // Paid at an earlier start whose acknowledgement was lost: acknowledged again, never paid twice.
-        engine::log("owabi %d already credited", gift->number);
-        sendOwabiAck(toAll, gift->number);
-        checkOwabi();
-        return;
-    }
-    if (!creditGift(key, gift->number, gift->points)) {
-        // Not acknowledged either: the server keeps the gift for a start that can store it.
-        m_owabiBusy = false;
-        return;
-    }
-    showOwabiPopup(gift->title.c_str(), gift->message.c_str());
-    sendOwabiAck(toAll, gift->number);
-}
-
-void LoadingScene::sendOwabiAck(bool toAll, int number)
-{
-    engine::RefPtr<LoadingScene> keep(this);
-    ServerRequest::send(
-        toAll ? ServerRequest::kRetAllOwabi : ServerRequest::kRetOwabi, ServerRequest::retOwabi(storedUno(), number),
-        ServerRequest::kTagRetOwabi, this,
-        [keep](engine::HttpClient* client, engine::HttpResponse* response) { keep->sendOwabiCB(client, response); });
-}
-
-void LoadingScene::sendOwabiCB(engine::HttpClient*, engine::HttpResponse* response)
-{
-    ServerRequest::logResponse(response);
-}
-
-void LoadingScene::showOwabiPopup(const char* title, const char* message)
-{
-    engine::RefPtr<ModalLayer> modal = ModalLayer::create();
-    PopupLayout layout(Popup::addFrame(modal, "popupD.png"), m_scale);
-    engine::Label* titleLabel =
-        addOwabiText(layout, title, engine::TextAlignment::Center, engine::VerticalTextAlignment::Top, nullptr, 50);
-    addOwabiText(layout, message, engine::TextAlignment::Left, engine::VerticalTextAlignment::Center, titleLabel, 30);
-    Popup::addTapHint(layout.frame(), m_scale);
-
-    modal->setTouchCB(this, &LoadingScene::owabiPopupGone);
-    Popup::Path path = Popup::within(m_background, layout.size().height);
-    modal->setPosition(path.hidden);
-    m_background->addChild(modal, 3, kTagOwabiModal);
-    Popup::slideIn(modal, path);
-}
-
-void LoadingScene::owabiPopupGone(engine::Node* node)
-{
-    auto* modal = dynamic_cast<ModalLayer*>(node);
-    if (!modal)
-        return;
-    modal->setTouchCB(nullptr, nullptr); // one dismissal per popup
-    engine::RefPtr<LoadingScene> keep(this);
-    // A tap while it still arrives sends it back at once.
-    modal->stopAllActions();
-    Popup::slideOut(modal, Popup::within(m_background, frameHeight(modal)), [keep] { keep->checkOwabi(); });
 }

@@ -41,6 +41,8 @@ public:
     static void loadSheets();
     // Stores the user number the server issued; the registration counts only when this answers true.
     static bool storeUserNumber(int uno);
+    // The stored user number, 0 before a registration took.
+    static int storedUno();
     // Pays a gift and remembers its number under key in one change; false when it could not be stored.
     static bool creditGift(const char* key, int number, int points);
     // Background, loading popup, the registration or the gift check, and the timers of the load and the hand-over.
@@ -68,6 +70,7 @@ public:
     // Removes the nickname popup's modal layer.
     void removeModal(engine::Node* node);
 
+    // ---- gifts (LoadingSceneGifts.cpp)
     // Asks for the player's own gifts.
     void checkOwabi();
     void checkOwabiCB(engine::HttpClient* client, engine::HttpResponse* response);
