@@ -12,8 +12,9 @@ namespace {
 
 engine::SharedLibrary& curl()
 {
-    static engine::SharedLibrary library(GRUMBO_CURL_SONAME);
-    return library;
+    // Never destroyed: the singletons' destructors still call in at exit.
+    static engine::SharedLibrary* library = new engine::SharedLibrary(GRUMBO_CURL_SONAME);
+    return *library;
 }
 
 } // namespace

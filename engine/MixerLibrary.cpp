@@ -9,8 +9,9 @@ namespace {
 
 engine::SharedLibrary& mixer()
 {
-    static engine::SharedLibrary library(GRUMBO_SDL_MIXER_SONAME);
-    return library;
+    // Never destroyed: the singletons' destructors still call in at exit.
+    static engine::SharedLibrary* library = new engine::SharedLibrary(GRUMBO_SDL_MIXER_SONAME);
+    return *library;
 }
 
 } // namespace

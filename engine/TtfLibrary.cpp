@@ -10,8 +10,9 @@ namespace {
 
 engine::SharedLibrary& ttf()
 {
-    static engine::SharedLibrary library(GRUMBO_SDL_TTF_SONAME);
-    return library;
+    // Never destroyed: the singletons' destructors still call in at exit.
+    static engine::SharedLibrary* library = new engine::SharedLibrary(GRUMBO_SDL_TTF_SONAME);
+    return *library;
 }
 
 } // namespace

@@ -8,8 +8,9 @@ namespace {
 
 engine::SharedLibrary& image()
 {
-    static engine::SharedLibrary library(GRUMBO_SDL_IMAGE_SONAME);
-    return library;
+    // Never destroyed: the singletons' destructors still call in at exit.
+    static engine::SharedLibrary* library = new engine::SharedLibrary(GRUMBO_SDL_IMAGE_SONAME);
+    return *library;
 }
 
 } // namespace
