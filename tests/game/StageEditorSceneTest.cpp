@@ -16,6 +16,7 @@
 #include "host/AutoPlay.h"
 #include "host/SceneProbe.h"
 #include "host/StageContent.h"
+#include "tests/FrameWait.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,6 @@
 #include <numeric>
 #include <sstream>
 #include <sys/wait.h>
-#include <thread>
 
 namespace {
 
@@ -650,16 +650,13 @@ TEST_F(StageEditorTest, DifficultyFiguresAreTheSimulatorsForTheSameSeeds)
     ASSERT_TRUE(editor->startDifficulty());
     EXPECT_TRUE(editor->saveMessages().empty());
     // The summary carries the tag a script waits on only once every play is in.
-    using Clock = std::chrono::steady_clock;
     const auto done = [] {
-        return SceneProbe::topmostWithTag(SceneProbe::currentScene(), StageEditorScene::kTagDifficultyDone);
+        return SceneProbe::topmostWithTag(SceneProbe::currentScene(), StageEditorScene::kTagDifficultyDone) != nullptr;
     };
     EXPECT_FALSE(done());
-    for (auto giveUp = Clock::now() + std::chrono::minutes(2); !done() && Clock::now() < giveUp;) {
-        Director::getInstance()->tick(0.1f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(done());
+    // The plays run as processes of their own: 24000 looks 5 ms apart leave them at least two minutes.
+    EXPECT_TRUE(framewait::runUntil("every play of the difficulty run", 2400, done,
+                                    {.step = 0.1, .pause = std::chrono::milliseconds(5)}));
     editor->difficulty().wait();
     ASSERT_EQ(editor->difficulty().failure(), "");
     ASSERT_EQ(editor->difficulty().playsDone(), plays);
