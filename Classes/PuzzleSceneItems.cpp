@@ -7,6 +7,7 @@
 #include "Classes/GameColors.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
+#include "Classes/PopupLayout.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/SpecialLook.h"
 #include "Classes/StageInfo.h"
@@ -38,6 +39,23 @@ engine::RefPtr<engine::Label> brownLabel(const std::string& text, const char* fo
     label->setColor(kCaptionBrown);
     label->setHorizontalAlignment(engine::TextAlignment::Center);
     return label;
+}
+
+// The item's picture at the top (item 5's raised for its longer text) and, under it, that it is used.
+void addAnnouncement(const PopupLayout& layout, int item)
+{
+    std::string name, detail;
+    int price = 0;
+    Util::getItemInfo(item, &name, &price, &detail);
+    auto picture = Widgets::picture(itemPicture(item));
+    float pictureHeight = picture->getContentSize().height;
+    float pictureY = layout.fromTop(20) - pictureHeight / 2 + (item == 5 ? layout.points(30) : 0);
+    layout.add(picture, engine::Point(layout.fromCentreX(), pictureY));
+    std::string text =
+        item == 5 ? trf("%s使用了！\n可以消除点击的\n猪哦。", name.c_str()) : trf("%s\n使用了！", name.c_str());
+    auto label = brownLabel(text, "Helvetica", layout.points(30));
+    label->setAnchorPoint(engine::Point(0.5f, 1));
+    layout.add(label, engine::Point(layout.fromCentreX(), pictureY - pictureHeight / 2 - layout.points(20)));
 }
 
 } // namespace
@@ -194,28 +212,14 @@ void PuzzleScene::showUseItemPopup(bool withButton)
     }
     m_isItemInUse = true;
     m_background->removeChildByTag(kTagPopup);
-    int item = m_items.front();
-    std::string name, detail;
-    int price = 0;
-    Util::getItemInfo(item, &name, &price, &detail);
-
     engine::Sprite* frame = nullptr;
     auto popup = createPopup("popupA.png", frame);
-    engine::Size size = frame->getContentSize();
-    float s = m_uiScale;
-    auto picture = Widgets::picture(itemPicture(item));
-    float pictureY = size.height - 20 * s - picture->getContentSize().height / 2 + (item == 5 ? 30 * s : 0);
-    picture->setPosition(engine::Point(size.width / 2, pictureY));
-    frame->addChild(picture.get());
-    std::string text =
-        item == 5 ? trf("%s使用了！\n可以消除点击的\n猪哦。", name.c_str()) : trf("%s\n使用了！", name.c_str());
-    auto label = brownLabel(text, "Helvetica", 30 * s);
-    label->setAnchorPoint(engine::Point(0.5f, 1));
-    label->setPosition(engine::Point(size.width / 2, pictureY - picture->getContentSize().height / 2 - 20 * s));
-    frame->addChild(label.get());
+    PopupLayout layout(frame, m_uiScale);
+    addAnnouncement(layout, m_items.front());
     if (withButton) {
         auto yes = Popup::button("popup_button_yes.png", kTagItem5Yes, this, &PuzzleScene::menuBtnCB);
-        Popup::addButtons(popup.get(), frame, {yes.get()}, engine::Point(size.width / 2, 35 * s));
+        layout.buttons(popup.get(), {yes.get()}, engine::Point(layout.fromCentreX(), layout.fromBottom(35)),
+                       Popup::kButtonGap);
     }
     showPopup(popup.get());
     if (!withButton) {
