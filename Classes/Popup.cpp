@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Classes/ModalLayer.h"
+#include "Classes/PopupLayout.h"
 #include "Classes/Widgets.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -193,11 +194,7 @@ engine::RefPtr<engine::MenuItemSprite> Popup::button(const std::string& picture,
 engine::Menu* Popup::addButtons(ModalLayer* layer, engine::Node* frame, const std::vector<engine::MenuItem*>& items,
                                 const engine::Point& at)
 {
-    engine::RefPtr<engine::Menu> menu = engine::Menu::createWithArray(items);
-    menu->alignItemsHorizontallyWithPadding(kButtonGap);
-    menu->setPosition(at);
-    layer->addMenu(menu, frame);
-    return menu.get();
+    return PopupLayout(frame, 1).buttons(layer, items, at, kButtonGap);
 }
 
 void Popup::addTapHint(engine::Node* frame, float scale)
