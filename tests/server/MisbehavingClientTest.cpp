@@ -34,7 +34,9 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr long kMemoryBoundKb = 64 * 1024; // resident memory of the server process under any case here
-constexpr double kAnswerMs = 100.0;
+// A player's answer during an attack: well under the idle limit, so a loop held by an attacker until it times out
+// fails, with room for a loaded test machine.
+constexpr double kAnswerMs = 500.0;
 constexpr int kIdleMs = 1000;
 constexpr int kDeadlineMs = 2000;
 constexpr int kPerPeer = 64;
