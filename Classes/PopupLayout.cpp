@@ -52,12 +52,17 @@ engine::Label* PopupLayout::label(const std::string& text, const char* font, flo
     return add(made, at, z);
 }
 
-engine::Menu* PopupLayout::button(ModalLayer* layer, engine::MenuItem* item, const engine::Point& at) const
+engine::Menu* PopupLayout::serve(ModalLayer* layer, const engine::RefPtr<engine::Menu>& menu,
+                                 const engine::Point& at) const
 {
-    engine::RefPtr<engine::Menu> menu = engine::Menu::create(item);
     menu->setPosition(at);
     layer->addMenu(menu, m_frame);
     return menu.get();
+}
+
+engine::Menu* PopupLayout::button(ModalLayer* layer, engine::MenuItem* item, const engine::Point& at) const
+{
+    return serve(layer, engine::Menu::create(item), at);
 }
 
 engine::Menu* PopupLayout::buttons(ModalLayer* layer, const std::vector<engine::MenuItem*>& items,
@@ -65,9 +70,7 @@ engine::Menu* PopupLayout::buttons(ModalLayer* layer, const std::vector<engine::
 {
     engine::RefPtr<engine::Menu> menu = engine::Menu::createWithArray(items);
     menu->alignItemsHorizontallyWithPadding(gap);
-    menu->setPosition(at);
-    layer->addMenu(menu, m_frame);
-    return menu.get();
+    return serve(layer, menu, at);
 }
 
 engine::Menu* PopupLayout::buttonColumn(ModalLayer* layer, const std::vector<engine::MenuItem*>& items,
@@ -75,9 +78,7 @@ engine::Menu* PopupLayout::buttonColumn(ModalLayer* layer, const std::vector<eng
 {
     engine::RefPtr<engine::Menu> menu = engine::Menu::createWithArray(items);
     menu->alignItemsVerticallyWithPadding(gap);
-    menu->setPosition(at);
-    layer->addMenu(menu, m_frame);
-    return menu.get();
+    return serve(layer, menu, at);
 }
 
 PopupColumn::PopupColumn(const PopupLayout& layout, float top) : m_layout(layout), m_cursor(top) { }

@@ -74,6 +74,8 @@ public:
 
 private:
     void addAt(engine::Node* child, const engine::Point& at, int z, int tag) const;
+    // Puts the menu at `at` on the frame, served before the layer.
+    engine::Menu* serve(ModalLayer* layer, const engine::RefPtr<engine::Menu>& menu, const engine::Point& at) const;
 
     engine::Node* m_frame;
     float m_scale;
