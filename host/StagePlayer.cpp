@@ -25,7 +25,7 @@ struct CellView {
 };
 
 struct BoardView {
-    CellView cell[7][7];
+    CellView cell[PuzzleBoard::kSize][PuzzleBoard::kSize];
     int xStart, xEnd, yStart, yEnd;
 
     bool inside(int x, int y) const { return x >= xStart && x < xEnd && y >= yStart && y < yEnd; }
@@ -40,8 +40,8 @@ BoardView viewOf(PuzzleScene& puzzle)
     v.yStart = puzzle.getYStart();
     v.yEnd = puzzle.getYEnd();
     const std::vector<int>& fences = puzzle.getFenceTags();
-    for (int x = 0; x < 7; x++) {
-        for (int y = 0; y < 7; y++) {
+    for (int x = 0; x < PuzzleBoard::kSize; x++) {
+        for (int y = 0; y < PuzzleBoard::kSize; y++) {
             bool present = v.inside(x, y) && puzzle.getBoardEntry(x, y) != -1;
             BlockSprite* block = present ? puzzle.getBlock(puzzle.getTag(x, y)) : nullptr;
             CellView& c = v.cell[x][y];
