@@ -17,10 +17,10 @@ public:
         double time = 0;
         Kind kind = Kind::Down;
         engine::Point at;
-        std::string file;     // screenshot and dump; the typed text of a text step; the scene of waitscene
-        int tag = 0;          // tap, waitfor; the moves of play (0: to the stage's end)
-        double timeout = 0;   // waitfor: game seconds it may hold the script; sleep: real seconds
-        engine::KeyPress key; // key
+        std::string file;       // screenshot and dump; the typed text of a text step; the scene of waitscene
+        int tag = 0;            // tap, waitfor; the moves of play (0: to the stage's end)
+        double timeout = 0;     // waitfor: game seconds it may hold the script; sleep: real seconds
+        engine::KeyPress key{}; // key
     };
 
     // Reads a script: "1.5 touch 160 240", "2.0 drag 100 100 140 100 0.2", "3.0 key escape" (any key name of
