@@ -51,7 +51,7 @@ bool RankingScene::init()
         return false;
     Util::setShowStoryMap(false);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const float s = m_scale = win.width / 640.0f;
+    m_scale = win.width / 640.0f;
     if (smallScreen())
         AppPlatform::hideAdView();
 
@@ -60,7 +60,20 @@ bool RankingScene::init()
         background = engine::Sprite::create();
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background, 0);
+    const float barHeight = addTitleBar(win);
+    const float panelTop = win.height - barHeight - 10 * m_scale;
+    const float listTop = panelTop - addOwnPanel(win, panelTop) - 5 * m_scale;
+    addListFrame(win, listTop);
 
+    m_clearStage = Util::getClearStageNo();
+    setTouchEnabled(true);
+    createWorldLayer();
+    return true;
+}
+
+float RankingScene::addTitleBar(const engine::Size& win)
+{
+    const float s = m_scale;
     engine::RefPtr<engine::Sprite> bar = Widgets::picture("menu_titlebar.png");
     const engine::Size barSize = bar->getContentSize();
     bar->setPosition(win.width / 2, win.height - barSize.height / 2);
@@ -77,10 +90,14 @@ bool RankingScene::init()
     engine::RefPtr<engine::Menu> barMenu = engine::Menu::createWithArray({back.get()});
     barMenu->setPosition(0, 0);
     bar->addChild(barMenu, 2);
+    return barSize.height;
+}
 
+float RankingScene::addOwnPanel(const engine::Size& win, float panelTop)
+{
+    const float s = m_scale;
     engine::RefPtr<engine::Sprite> panel = Widgets::picture("popupZ.png");
     const engine::Size panelSize = panel->getContentSize();
-    const float panelTop = win.height - barSize.height - 10 * s;
     panel->setPosition(win.width / 2, panelTop - panelSize.height / 2);
     panel->setVisible(false);
     addChild(panel, 1, kTagOwnPanel);
@@ -94,11 +111,15 @@ bool RankingScene::init()
     own->setPosition(panelSize.width / 2, panelSize.height * 0.35f);
     panel->addChild(own, 1, kTagOwnEntry);
     m_ownEntry = own.get();
+    return panelSize.height;
+}
 
+void RankingScene::addListFrame(const engine::Size& win, float listTop)
+{
+    const float s = m_scale;
     // The frame's own picture is taller than the room left under the own-entry panel on a 2:3 screen: it is
     // stretched to that room instead of running under the panel, leaving space below for the toggle button.
     const engine::Size picture = Widgets::picture("popupD.png")->getContentSize();
-    const float listTop = panelTop - panelSize.height - 5 * s;
     const float listBottom = 40 * s;
     const engine::Size frameSize(picture.width, std::min(picture.height, listTop - listBottom));
     engine::RefPtr<engine::Node> frame = engine::Scale9Sprite::createWithSpriteFrameName("popupD.png");
@@ -117,11 +138,6 @@ bool RankingScene::init()
     view->setDelegate(this);
     frame->addChild(view, 1, kTagScroll);
     m_scroll = view.get();
-
-    m_clearStage = Util::getClearStageNo();
-    setTouchEnabled(true);
-    createWorldLayer();
-    return true;
 }
 
 engine::Node* RankingScene::newListContent(float rowCount, float rowHeight)

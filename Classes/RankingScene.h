@@ -68,6 +68,12 @@ public:
     Level getLevel() const { return m_level; }
 
 private:
+    // The title bar with the back button; answers its height.
+    float addTitleBar(const engine::Size& win);
+    // The player's own entry under the bar, hidden until a ranking has one; answers its height.
+    float addOwnPanel(const engine::Size& win, float panelTop);
+    // The list's frame and its scroll view, from listTop down to the toggle's band.
+    void addListFrame(const engine::Size& win, float listTop);
     // An empty list frame's scroll content, ready for rows.
     engine::Node* newListContent(float rowCount, float rowHeight);
     // One row of a list: its text, and an arrow that calls the handler with `tag` when the row is open.

@@ -159,6 +159,10 @@ public:
     std::string getTitle() const;
 
 private:
+    // The bottom bar's parts: each answers its right edge (the row: its width) for the next to stand beside.
+    float addLifeBar(engine::Layer* layer, float height);
+    float addPointBar(engine::Layer* layer, float height);
+    float addMenuRow(engine::Layer* layer, float height, float rowLeft);
     // ---- building (StoryMapScene.cpp)
     void addMapTiles(int world);
     void addScrollView();

@@ -49,7 +49,15 @@ engine::RefPtr<engine::Layer> StoryMapScene::createBottomMenuLayer()
     layer->setAnchorPoint(engine::Point(0.5f, 0.5f));
     float height = 100 * m_scale;
     layer->setContentSize(engine::Size(300 * m_scale, height));
+    const float lifeRight = addLifeBar(layer, height);
+    const float pointRight = addPointBar(layer, height);
+    const float rowLeft = std::max(pointRight, lifeRight) + 15 * m_scale;
+    layer->setContentSize(engine::Size(rowLeft + addMenuRow(layer, height, rowLeft), height));
+    return layer;
+}
 
+float StoryMapScene::addLifeBar(engine::Layer* layer, float height)
+{
     engine::RefPtr<engine::Sprite> lifeBar = Widgets::picture("lifebar.png");
     const engine::Size& life = lifeBar->getContentSize();
     // Stepped in from the point bar below it, but no further than the buttons beside both allow.
@@ -86,18 +94,27 @@ engine::RefPtr<engine::Layer> StoryMapScene::createBottomMenuLayer()
     timer->setAnchorPoint(engine::Point(1, 0.5f));
     timer->setPosition(lifeRight - 10 * m_scale, lifeBar->getPositionY());
     layer->addChild(timer, 1, kTagRecoveryTimer);
+    return lifeRight;
+}
 
+float StoryMapScene::addPointBar(engine::Layer* layer, float height)
+{
     engine::RefPtr<engine::Sprite> pointBar = Widgets::picture("pig_titlebar.png");
     const engine::Size& point = pointBar->getContentSize();
     pointBar->setPosition(point.width / 2, height / 2 - point.height / 2);
     layer->addChild(pointBar);
+    char text[32];
     std::snprintf(text, sizeof text, "%d", Util::getPoint());
     engine::RefPtr<engine::Label> points = engine::Label::create(text, "Helvetica", 25 * m_scale);
     points->setColor(kBrown);
     points->setAnchorPoint(engine::Point(1, 0.5f));
     points->setPosition(point.width - 20 * m_scale, pointBar->getPositionY());
     layer->addChild(points, 1, kTagPointCount);
+    return point.width;
+}
 
+float StoryMapScene::addMenuRow(engine::Layer* layer, float height, float rowLeft)
+{
     auto handler = static_cast<engine::SEL_MenuHandler>(&StoryMapScene::menuBtnCB);
     engine::RefPtr<engine::MenuItemSprite> zukan =
         Popup::button("menu_zukan_btn.png", kBtnZukan, this, handler, "_select");
@@ -110,12 +127,9 @@ engine::RefPtr<engine::Layer> StoryMapScene::createBottomMenuLayer()
     row->alignItemsHorizontallyWithPadding(spacing);
     float rowWidth =
         zukan->getContentSize().width + shop->getContentSize().width + option->getContentSize().width + 2 * spacing;
-    float rowLeft = std::max(point.width, lifeRight) + 15 * m_scale;
     row->setPosition(rowLeft + rowWidth / 2, height / 2);
     layer->addChild(row, 1);
-
-    layer->setContentSize(engine::Size(rowLeft + rowWidth, height));
-    return layer;
+    return rowWidth;
 }
 
 void StoryMapScene::addPorvoButton()

@@ -48,6 +48,26 @@ bool WorldMapScene::init()
     setTouchPriority(-1);
     setTouchEnabled(true);
 
+    engine::RefPtr<engine::LayerColor> map = createMapLayer(win);
+    engine::RefPtr<engine::ScrollView> view = engine::ScrollView::create(win, map.get());
+    view->setPosition(0, 0);
+    view->setDelegate(this);
+    view->setContentOffset(engine::Point(-500, -150));
+    view->setMinScale(0.65f);
+    view->setMaxScale(1.5f);
+    view->setZoomScale(0.7f);
+    addChild(view, 1, kTagScrollView);
+    m_scrollView = view.get();
+
+    addTitleBar(win);
+
+    if (Util::isSound())
+        engine::AudioEngine::getInstance()->playBackgroundMusic("map2.mp3", true);
+    return true;
+}
+
+engine::RefPtr<engine::LayerColor> WorldMapScene::createMapLayer(const engine::Size& win)
+{
     engine::RefPtr<engine::Sprite> first = engine::Sprite::create("map_world_1_1.png");
     engine::Size tile = first ? first->getContentSize() : engine::Size(win.width, win.width);
     engine::RefPtr<engine::LayerColor> map =
@@ -72,17 +92,11 @@ bool WorldMapScene::init()
         icon->setPosition(kIconAt[world - 1].x * m_scale, kIconAt[world - 1].y * m_scale);
         m_mapLayer->addChild(icon, 3, kTagWorldIcon + world);
     }
+    return map;
+}
 
-    engine::RefPtr<engine::ScrollView> view = engine::ScrollView::create(win, m_mapLayer);
-    view->setPosition(0, 0);
-    view->setDelegate(this);
-    view->setContentOffset(engine::Point(-500, -150));
-    view->setMinScale(0.65f);
-    view->setMaxScale(1.5f);
-    view->setZoomScale(0.7f);
-    addChild(view, 1, kTagScrollView);
-    m_scrollView = view.get();
-
+void WorldMapScene::addTitleBar(const engine::Size& win)
+{
     engine::RefPtr<engine::Sprite> bar = Widgets::picture("menu_titlebar.png");
     const engine::Size& barSize = bar->getContentSize();
     bar->setPosition(win.width / 2, win.height - barSize.height);
@@ -99,10 +113,6 @@ bool WorldMapScene::init()
     // Wholly on screen, the same margin from the edge as on the other title bars.
     menu->setPosition(back->getContentSize().width / 2 + 10 * m_scale, barSize.height / 2);
     bar->addChild(menu, 2);
-
-    if (Util::isSound())
-        engine::AudioEngine::getInstance()->playBackgroundMusic("map2.mp3", true);
-    return true;
 }
 
 void WorldMapScene::scrollViewDidZoom(engine::ScrollView*) { engine::log("zoom!"); }

@@ -38,6 +38,10 @@ public:
     engine::LayerColor* getMapLayer() const { return m_mapLayer; }
 
 private:
+    // The map's eight tiles and the world icons on them, on the layer the scroll view moves.
+    engine::RefPtr<engine::LayerColor> createMapLayer(const engine::Size& win);
+    // The title bar with the back button.
+    void addTitleBar(const engine::Size& win);
     // The world whose icon holds the point of the touch (map-layer space), or 0.
     int worldAt(engine::Touch* touch) const;
     void blockTouches(int z);
