@@ -76,6 +76,7 @@ bool PuzzleScene::init()
     m_result = new PuzzleResultPopup(*this);
     m_gameOver = new PuzzleGameOverPopups(*this);
     m_noLife = new PuzzleNoLifePopup(*this);
+    m_shuffle = new PuzzleShuffle(*this, m_board, m_turn);
     AppPlatform::hideAdView();
     return true;
 }

@@ -21,6 +21,7 @@
 #include "Classes/PuzzleNoLifePopup.h"
 #include "Classes/PuzzlePauseMenu.h"
 #include "Classes/PuzzleResultPopup.h"
+#include "Classes/PuzzleShuffle.h"
 #include "Classes/PuzzleStageEnd.h"
 #include "Classes/PuzzleStageEndHost.h"
 #include "Classes/PuzzleTurn.h"
@@ -50,7 +51,8 @@ class PuzzleScene : public engine::Layer,
                     public PuzzleMenuTags,
                     public PuzzleHudTags,
                     public PuzzleStageEndTags,
-                    private PuzzleStageEndHost {
+                    private PuzzleStageEndHost,
+                    private PuzzleShuffleHost {
 public:
     // Why a stage was lost.
     enum kGameOver {
@@ -74,7 +76,7 @@ public:
     static constexpr int kTagGoalLabel = 200;     // + kind, child of its box
     static constexpr int kTagCountdownBadge = 86; // child of a countdown pig
     static constexpr int kActionTagBlink = 16;
-    static constexpr int kTagShuffleMessage = 13;
+    static constexpr int kTagShuffleMessage = PuzzleShuffle::kTagShuffleMessage;
     static constexpr int kTagFunba = 33; // the poop collector
 
     // Draw order on the board layer.
@@ -254,18 +256,14 @@ public:
     void drawScoreLine();
     // The score line's width in units of its picture for a score.
     int scoreLineUnits(int score) const;
-    // Tells the player the board is stuck, then shuffles it.
-    void showShuffleMessage();
-    // The shuffle message has arrived; it stays a second.
-    void shuffleMessageShowAfter(engine::Node* node);
-    // The shuffle message leaves.
-    void shuffleMessageGone(engine::Node* node);
-    // The shuffle message is gone: shuffle.
-    void shuffleMessageGoneAfter(engine::Node* node);
-    // Deals the movable pigs at random over their cells.
-    void shuffle();
-    // After the shuffle's moves: scan and run the cascade.
-    void shuffleMoveAfter(float dt = 0);
+
+    // ---- The shuffle of a stuck board (each step said in PuzzleShuffle.h)
+    void showShuffleMessage() { m_shuffle->showShuffleMessage(); }
+    void shuffleMessageShowAfter(engine::Node* node) { m_shuffle->shuffleMessageShowAfter(node); }
+    void shuffleMessageGone(engine::Node* node) { m_shuffle->shuffleMessageGone(node); }
+    void shuffleMessageGoneAfter(engine::Node* node) { m_shuffle->shuffleMessageGoneAfter(node); }
+    void shuffle() { m_shuffle->shuffle(); }
+    void shuffleMoveAfter(float dt = 0) { m_shuffle->shuffleMoveAfter(dt); }
 
     // The goal is reached: input stops, the board speeds up, the rewards are booked and the banner shows.
     void doClear();
@@ -515,7 +513,7 @@ public:
     // Shuffles since the last line or possible move.
     int getShuffleCount() const { return m_turn.shuffleCount(); }
     // Is a shuffle message or shuffle under way?
-    bool isShuffling() const { return m_isShuffling; }
+    bool isShuffling() const override { return m_isShuffling; }
     // Was the goal reached?
     bool isCleared() const { return m_end.isCleared(); }
     // Did the clear earn a reward: a clear item newly owned or first-clear points?
@@ -569,9 +567,8 @@ private:
     bool isGoalReached();
     void continuePlay();
     void updateClockLabel();
-    void showShuffleMessageLater(float dt);
-    bool isShuffled(BlockSprite* block) const;
-    engine::RefPtr<ModalLayer> createModalLayer();
+    engine::RefPtr<ModalLayer> createModalLayer() override;
+    void setShuffling(bool shuffling) override { m_isShuffling = shuffling; }
     // A stage banner (cleared, out of moves, time up) on a layer of its own, waiting above the screen.
     engine::Node* addStageBanner(const char* text);
     // Where a banner rests and where it leaves to, in the background's space.
@@ -676,6 +673,7 @@ private:
     std::map<kBlock, int> m_delPigCount;
     std::vector<BlockSprite*> m_newBlocks;
     PuzzleStageEnd m_end;
+    engine::RefPtr<PuzzleShuffle> m_shuffle;
 
     // ---- Items in play (PuzzleSceneItems.cpp)
     // The item bar's and the item popups' buttons; false for any other.

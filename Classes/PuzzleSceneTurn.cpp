@@ -1,4 +1,4 @@
-// The turn cycle: the decision each time the board rests, the clock, the score line, and the shuffle of a stuck board.
+// The turn cycle: the decision each time the board rests, the clock, the score line, the modal layer of the banners.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,10 +19,6 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
-
-namespace {
-constexpr int kZShuffleMessage = 21; // on the background
-} // namespace
 
 void PuzzleScene::turnEnd()
 {
@@ -137,43 +133,6 @@ int PuzzleScene::scoreLineUnits(int score) const { return m_turn.scoreLineUnits(
 
 void PuzzleScene::drawScoreLine() { m_hud.showScoreLine(scoreLineUnits(m_turn.score())); }
 
-void PuzzleScene::showShuffleMessage()
-{
-    if (isBlockMoving()) {
-        scheduleOnce(&PuzzleScene::showShuffleMessageLater, 0.05f);
-        return;
-    }
-    if (isRemoveBlocks()) {
-        removeBlock();
-        return;
-    }
-    if (m_isShuffling) {
-        return;
-    }
-    m_isShuffling = true;
-    m_turn.countShuffle();
-    auto message = createModalLayer();
-    auto frame = engine::Sprite::createWithSpriteFrameName("popupF.png");
-    if (!frame) {
-        frame = engine::Sprite::create();
-    }
-    message->addChild(frame);
-    auto text = engine::Label::create(tr("没有可以移动的猪了\n要洗牌了哦！"), "Helvetica-Bold", 25 * m_uiScale);
-    text->setHorizontalAlignment(engine::TextAlignment::Center);
-    // Brown like every caption: white would vanish on the cream frame.
-    text->setColor(GameColors::kCaption);
-    text->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
-    frame->addChild(text);
-    Popup::fitFrame(frame.get());
-    engine::Point centre = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2));
-    engine::Point right =
-        m_background->convertToNodeSpace(engine::Point(m_winWidth + frame->getContentSize().width, m_winHeight / 2));
-    frame->setPosition(engine::Point(right.x, centre.y));
-    m_background->addChild(message, kZShuffleMessage, kTagShuffleMessage);
-    frame->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(0.5f, centre)),
-                                              engine::CallFuncN::create(this, &PuzzleScene::shuffleMessageShowAfter)));
-}
-
 engine::RefPtr<ModalLayer> PuzzleScene::createModalLayer()
 {
     // Placed so that its children stand in the background's own coordinates.
@@ -181,69 +140,4 @@ engine::RefPtr<ModalLayer> PuzzleScene::createModalLayer()
     layer->setAnchorPoint(engine::Point(0, 0));
     layer->setPosition(engine::Point(0, 0));
     return layer;
-}
-
-void PuzzleScene::showShuffleMessageLater(float) { showShuffleMessage(); }
-
-void PuzzleScene::shuffleMessageShowAfter(engine::Node* node)
-{
-    node->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                             engine::CallFuncN::create(this, &PuzzleScene::shuffleMessageGone)));
-}
-
-void PuzzleScene::shuffleMessageGone(engine::Node* node)
-{
-    engine::Point left =
-        m_background->convertToNodeSpace(engine::Point(-node->getContentSize().width, m_winHeight / 2));
-    left.y = node->getPosition().y;
-    node->runAction(engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(0.5f, left)),
-                                             engine::CallFuncN::create(this, &PuzzleScene::shuffleMessageGoneAfter)));
-}
-
-void PuzzleScene::shuffleMessageGoneAfter(engine::Node*)
-{
-    m_background->removeChildByTag(kTagShuffleMessage);
-    shuffle();
-}
-
-bool PuzzleScene::isShuffled(BlockSprite* block) const
-{
-    // Obstacles, caged and countdown pigs and pots keep their cells.
-    return block && block->getBlockType() < kBlockKinchoki && !block->getOri() && !block->getOldpig();
-}
-
-void PuzzleScene::shuffle()
-{
-    std::vector<int> tags;
-    std::vector<BlockSprite*> blocks;
-    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
-        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
-            BlockSprite* block = blockAt(x, y);
-            if (isShuffled(block)) {
-                tags.push_back(block->getTag());
-                blocks.push_back(block);
-            }
-        }
-    }
-    for (BlockSprite* block : blocks) {
-        size_t r = static_cast<size_t>(lrand48()) % tags.size();
-        block->setTag(tags[r]);
-        tags.erase(tags.begin() + static_cast<long>(r));
-        PositionIndex p = getPositionIndex(block->getTag());
-        block->runAction(engine::MoveTo::create(0.5f, getPosition(p.x, p.y)));
-    }
-    scheduleStep(engine::schedule_selector(&PuzzleScene::shuffleMoveAfter));
-}
-
-void PuzzleScene::shuffleMoveAfter(float)
-{
-    if (isBlockMoving()) {
-        return;
-    }
-    unscheduleStep(engine::schedule_selector(&PuzzleScene::shuffleMoveAfter));
-    m_isShuffling = false;
-    if (scanSameTypeBlock()) {
-        m_turn.resetShuffles();
-    }
-    removeBlock();
 }
