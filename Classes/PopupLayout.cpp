@@ -1,4 +1,4 @@
-// Popup layout: positions on a frame from its edges, centre, a column's cursor or a row of buttons.
+// Popup layout: positions on a frame from its edges, centre, a column's cursor, a row of children or of buttons.
 #include "Classes/PopupLayout.h"
 
 #include "Classes/ModalLayer.h"
@@ -29,18 +29,57 @@ void PopupLayout::addAt(engine::Node* child, const engine::Point& at, int z, int
         m_frame->addChild(child, z, tag);
 }
 
-void PopupLayout::row(const std::vector<engine::Node*>& children, float gap, float y) const
+std::vector<float> PopupLayout::rowFrom(const std::vector<const engine::Node*>& children, float gap,
+                                        bool byAnchor) const
 {
     const float space = points(gap);
     float width = 0;
     for (size_t i = 0; i < children.size(); ++i)
         width = i == 0 ? children[i]->getContentSize().width : width + space + children[i]->getContentSize().width;
+    // Summed left to right from the group's edge: another order can move a child by a rounding step.
+    std::vector<float> anchors;
     float x = (m_size.width - width) / 2;
-    for (engine::Node* child : children) {
+    for (const engine::Node* child : children) {
         const float childWidth = child->getContentSize().width;
-        addAt(child, engine::Point(x + childWidth / 2, y), 0, -1);
+        anchors.push_back(x + childWidth * (byAnchor ? child->getAnchorPoint().x : 0.5f));
         x = x + childWidth + space;
     }
+    return anchors;
+}
+
+std::vector<float> PopupLayout::rowCentred(const std::vector<const engine::Node*>& children, float gap) const
+{
+    return rowFrom(children, gap, true);
+}
+
+std::vector<float> PopupLayout::rowEndingAt(const std::vector<const engine::Node*>& children, float gap,
+                                            float right) const
+{
+    // Walked from the right end, each child's left edge measured back from its anchor.
+    std::vector<float> anchors(children.size());
+    float edge = right;
+    for (size_t i = children.size(); i-- > 0;) {
+        const engine::Node* child = children[i];
+        const float childWidth = child->getContentSize().width;
+        const float anchor = child->getAnchorPoint().x;
+        anchors[i] = edge - childWidth * (1 - anchor);
+        edge = anchors[i] - childWidth * anchor - points(gap);
+    }
+    return anchors;
+}
+
+void PopupLayout::row(const std::vector<engine::Node*>& children, float gap, float y) const
+{
+    std::vector<float> anchors = rowFrom({children.begin(), children.end()}, gap, false);
+    for (size_t i = 0; i < children.size(); ++i)
+        addAt(children[i], engine::Point(anchors[i], y), 0, -1);
+}
+
+void PopupLayout::mixedRow(const std::vector<engine::Node*>& children, float gap, float y, int z) const
+{
+    std::vector<float> anchors = rowCentred({children.begin(), children.end()}, gap);
+    for (size_t i = 0; i < children.size(); ++i)
+        addAt(children[i], engine::Point(anchors[i], y), z, -1);
 }
 
 engine::Label* PopupLayout::label(const std::string& text, const char* font, float design,

@@ -58,6 +58,12 @@ public:
     }
     // Children side by side, `gap` design points apart, centred as one group across the frame at height y.
     void row(const std::vector<engine::Node*>& children, float gap, float y) const;
+    // Children of any kind (a mark then its text) side by side, `gap` design points apart, each standing by its own
+    // anchor, centred as one group across the frame at height y; added at z.
+    void mixedRow(const std::vector<engine::Node*>& children, float gap, float y, int z = 0) const;
+    // Where each child's anchor stands in such a row centred across the frame, or ending at x = `right`.
+    std::vector<float> rowCentred(const std::vector<const engine::Node*>& children, float gap) const;
+    std::vector<float> rowEndingAt(const std::vector<const engine::Node*>& children, float gap, float right) const;
     // A one-line label of `design` points (times the scale), its anchor at `at`.
     engine::Label* label(const std::string& text, const char* font, float design, const engine::Color3B& colour,
                          const engine::Point& at, const engine::Point& anchor = engine::Point(0.5f, 0.5f),
@@ -74,6 +80,8 @@ public:
 
 private:
     void addAt(engine::Node* child, const engine::Point& at, int z, int tag) const;
+    // The anchors' x from the row's left edge on: at each child's own anchor, or at its centre.
+    std::vector<float> rowFrom(const std::vector<const engine::Node*>& children, float gap, bool byAnchor) const;
     // Puts the menu at `at` on the frame, served before the layer.
     engine::Menu* serve(ModalLayer* layer, const engine::RefPtr<engine::Menu>& menu, const engine::Point& at) const;
 

@@ -48,8 +48,8 @@ const char* reasonText(int reason)
 
 float PuzzleGameOverPopups::addGoalSummary(engine::Node* frame, float top)
 {
-    float s = m_host.popupScale();
-    float width = frame->getContentSize().width;
+    PopupLayout layout(frame, m_host.popupScale());
+    float s = layout.scale();
     struct Line {
         std::string text;
         bool done;
@@ -68,14 +68,9 @@ float PuzzleGameOverPopups::addGoalSummary(engine::Node* frame, float top)
         auto mark = Widgets::picture(line.done ? "marubatu01.png" : "marubatu02.png");
         auto text = Widgets::label(line.text, "Helvetica-Bold", 30 * s, kBrown);
         float rowHeight = std::max(mark->getContentSize().height, text->getContentSize().height);
-        float rowWidth = mark->getContentSize().width + 10 * s + text->getContentSize().width;
-        float left = (width - rowWidth) / 2;
         y -= rowHeight / 2;
-        mark->setPosition(engine::Point(left + mark->getContentSize().width / 2, y));
         text->setAnchorPoint(kLeft);
-        text->setPosition(engine::Point(left + mark->getContentSize().width + 10 * s, y));
-        frame->addChild(mark.get(), 1);
-        frame->addChild(text.get(), 1);
+        layout.mixedRow({mark.get(), text.get()}, 10, y, 1);
         y -= rowHeight / 2 + 8 * s;
     }
     return y;

@@ -170,16 +170,10 @@ void PuzzleNoLifePopup::showBought()
     engine::Sprite* frame = nullptr;
     auto notice = m_host.createPopup("popupF.png", frame, -1);
     PopupLayout layout(frame, m_host.popupScale());
-    float s = layout.scale();
     auto item = Widgets::picture("item_1.png");
-    auto text = Widgets::label(tr("生命\n购入了"), "Helvetica-Bold", 34 * s, kBrown);
-    float rowWidth = item->getContentSize().width + 20 * s + text->getContentSize().width;
-    float left = (layout.size().width - rowWidth) / 2;
-    item->setPosition(engine::Point(left + item->getContentSize().width / 2, layout.size().height / 2));
+    auto text = Widgets::label(tr("生命\n购入了"), "Helvetica-Bold", layout.points(34), kBrown);
     text->setAnchorPoint(kLeft);
-    text->setPosition(engine::Point(left + item->getContentSize().width + 20 * s, layout.size().height / 2));
-    frame->addChild(item.get(), 1);
-    frame->addChild(text.get(), 1);
+    layout.mixedRow({item.get(), text.get()}, 20, layout.size().height / 2, 1);
     m_host.showPopup(notice.get(), kTagBuyLifeNotice, kZNotice, [this](engine::Node* node) { boughtShown(node); });
 }
 

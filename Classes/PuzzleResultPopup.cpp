@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Classes/ClearItem.h"
 #include "Classes/GameColors.h"
@@ -23,7 +24,6 @@
 #include "engine/Animation.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
-#include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 
@@ -128,18 +128,15 @@ float PuzzleResultPopup::addFlags(const PopupLayout& layout, float top, bool ani
 void PuzzleResultPopup::addScoreLine(const PopupLayout& layout, ModalLayer* popup, float y)
 {
     // The caption at the left, the ranking button at the right end, the number right-aligned before it.
-    float s = layout.scale();
     auto ranking = m_host.stageEndButton("ranking_button.png", kTagResultRanking, "_select");
-    float rankingX = layout.fromRight(40) - ranking->getContentSize().width / 2;
-    auto rankingMenu = engine::Menu::create(ranking.get());
-    rankingMenu->setPosition(engine::Point(rankingX, y));
-    popup->addMenu(rankingMenu.get(), layout.frame());
+    auto value = Widgets::label("0", "Helvetica-Bold", layout.points(40), kRed);
+    value->setAnchorPoint(kRight);
+    std::vector<float> x = layout.rowEndingAt({value.get(), ranking.get()}, 15, layout.fromRight(40));
+    layout.button(popup, ranking.get(), engine::Point(x[1], y));
     auto* caption =
         layout.label(tr("分数："), "Helvetica", 40, kBrown, engine::Point(layout.fromLeft(50), y), kLeft, 1);
-    auto value = Widgets::label("0", "Helvetica-Bold", 40 * s, kRed);
-    value->setAnchorPoint(kRight);
-    float valueRight = std::max(layout.fromLeft(50) + caption->getContentSize().width + 150 * s,
-                                rankingX - ranking->getContentSize().width / 2 - 15 * s);
+    // The number keeps clear of the caption, however long its translation.
+    float valueRight = std::max(layout.fromLeft(50) + caption->getContentSize().width + layout.points(150), x[0]);
     layout.add(value, engine::Point(valueRight, y), 1, kTagResultScore);
 }
 

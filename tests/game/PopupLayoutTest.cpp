@@ -1,6 +1,8 @@
-// Popup layout: a small frame at half scale, children placed from its edges, its centre, down a column and in a
-// row of buttons; and a popup sliding in and out of another node's space.
+// Popup layout: a small frame at half scale, children placed from its edges, its centre, down a column, in a row of
+// mixed children and in a row of buttons; and a popup sliding in and out of another node's space.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
@@ -127,6 +129,56 @@ TEST_F(PopupLayoutTest, RowCentresItsChildrenAsOneGroup)
     EXPECT_EQ(text->getParent(), frame.get());
     layout.row({alone.get()}, 20, 30);
     EXPECT_EQ(alone->getPosition(), Point(150, 30));
+}
+
+TEST_F(PopupLayoutTest, MixedRowStandsEachChildByItsOwnAnchor)
+{
+    PopupLayout layout(frame, 0.5f);
+    RefPtr<Node> mark = box(60, 40), text = box(40, 20), value = box(50, 20);
+    mark->setAnchorPoint(Point(0.5f, 0.5f));
+    text->setAnchorPoint(Point(0, 0.5f));
+    value->setAnchorPoint(Point(1, 0.5f));
+    layout.mixedRow({mark.get(), text.get(), value.get()}, 20, 70, 1); // 60 + 10 + 40 + 10 + 50 = 170 wide
+    EXPECT_EQ(mark->getPosition(), Point(95, 70));
+    EXPECT_EQ(text->getPosition(), Point(135, 70)) << "a left-anchored text starts after the gap";
+    EXPECT_EQ(value->getPosition(), Point(235, 70)) << "a right-anchored number ends the group";
+    ASSERT_EQ(frame->getChildrenCount(), 3u);
+    EXPECT_EQ(frame->getChildren()[0], mark);
+    EXPECT_EQ(frame->getChildren()[1], text);
+    EXPECT_EQ(text->getZOrder(), 1);
+
+    // A number right-anchored before its button, the pair ending 20 points in from the right edge.
+    RefPtr<Node> button = box(40, 30);
+    button->setAnchorPoint(Point(0.5f, 0.5f));
+    std::vector<float> x = layout.rowEndingAt({value.get(), button.get()}, 20, layout.fromRight(20));
+    EXPECT_EQ(x, (std::vector<float>{240, 270}));
+}
+
+// The rows the goal summary, the bought-lives notice and the result's score line summed by hand.
+TEST_F(PopupLayoutTest, MixedRowsAreTheFloatsOfTheHandWrittenSums)
+{
+    const float s = 0.37f;
+    RefPtr<Node> odd = Node::create();
+    odd->setContentSize(Size(611, 739));
+    PopupLayout layout(odd, s);
+    RefPtr<Node> mark = box(47.3f, 40), text = box(213.7f, 30);
+    mark->setAnchorPoint(Point(0.5f, 0.5f));
+    text->setAnchorPoint(Point(0, 0.5f));
+    const float markWidth = mark->getContentSize().width, textWidth = text->getContentSize().width;
+    layout.mixedRow({mark.get(), text.get()}, 10, 321.7f, 1);
+    const float rowWidth = markWidth + 10 * s + textWidth;
+    const float left = (odd->getContentSize().width - rowWidth) / 2;
+    EXPECT_EQ(mark->getPositionX(), left + markWidth / 2);
+    EXPECT_EQ(text->getPositionX(), left + markWidth + 10 * s);
+
+    RefPtr<Node> value = box(88.1f, 30), ranking = box(120.3f, 50);
+    value->setAnchorPoint(Point(1, 0.5f));
+    ranking->setAnchorPoint(Point(0.5f, 0.5f));
+    std::vector<float> x = layout.rowEndingAt({value.get(), ranking.get()}, 15, layout.fromRight(40));
+    const float rankingX = odd->getContentSize().width - 40 * s - ranking->getContentSize().width / 2;
+    ASSERT_EQ(x.size(), 2u);
+    EXPECT_EQ(x[1], rankingX);
+    EXPECT_EQ(x[0], rankingX - ranking->getContentSize().width / 2 - 15 * s);
 }
 
 TEST_F(PopupLayoutTest, ColumnCursorMovesPastEachChildInDesignPoints)
