@@ -1,37 +1,22 @@
-// The puzzle scene: creation, stage start, the heads-up pieces the board writes to and the state dump.
-#include <algorithm>
-#include <cstdio>
+// The puzzle scene: creation, stage start and play start, the heads-up pieces the board writes to and the state dump.
 #include <cstdlib>
 #include <fstream>
 
 #include "Classes/AppPlatform.h"
 #include "Classes/BlockSprite.h"
-#include "Classes/GameColors.h"
 #include "Classes/LifeClock.h"
-#include "Classes/ModalLayer.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/SceneChange.h"
 #include "Classes/StageInfo.h"
-#include "Classes/Translation.h"
 #include "Classes/Util.h"
-#include "Classes/Widgets.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
-#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
-#include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
-
-namespace {
-constexpr int kZStageTitle = 21;
-} // namespace
 
 engine::RefPtr<engine::Scene> PuzzleScene::scene() { return sceneWithLayer<PuzzleScene>(); }
 
@@ -77,6 +62,7 @@ bool PuzzleScene::init()
     m_gameOver = new PuzzleGameOverPopups(*this);
     m_noLife = new PuzzleNoLifePopup(*this);
     m_shuffle = new PuzzleShuffle(*this, m_board, m_turn);
+    m_intro = new PuzzleStageIntro(*this, m_board);
     AppPlatform::hideAdView();
     return true;
 }
@@ -146,159 +132,6 @@ void PuzzleScene::placeBoardAboveScreen()
     view->setPosition(engine::Point((bg.width - size.width) / 2, (bg.height + m_winHeight) / 2));
     m_background->addChild(view, 2, kTagBoardView);
 }
-
-std::string PuzzleScene::goalSentence(int clearMethod, bool timed, bool endless)
-{
-    if (endless) {
-        return tr("全猪玩个爽吧！");
-    }
-    switch (clearMethod) {
-    case kClearMethodDelPig:
-        return timed ? tr("时间内消除指定数量的猪吧\n时间内通过目标分数吧") : tr("消除指定数量的猪吧\n通过目标分数吧");
-    case kClearMethodFence:
-        return timed ? tr("时间内消除全部的栅栏吧\n时间内通过目标分数吧") : tr("消除全部的栅栏吧\n通过目标分数吧");
-    case kClearMethodOri:
-        return timed ? tr("时间内放出笼子里的猪\n时间内通过目标分数吧") : tr("放出笼子里的猪\n通过目标分数吧");
-    default:
-        return timed ? tr("时间内通过目标分数吧") : tr("通过目标分数吧");
-    }
-}
-
-namespace {
-const engine::Color3B& kCaptionBrown = GameColors::kCaption;
-const engine::Color3B& kTargetRed = GameColors::kWarning;
-
-// Under the title card's line: the flag, then the caption with the target under it, the pair centred on the frame.
-void addTargetScore(engine::Node* frame, engine::Node* line, float lineY, int minScore, float s)
-{
-    engine::Size size = frame->getContentSize();
-    auto flag = Widgets::picture("flag_green.png");
-    auto caption = engine::Label::create(tr("目标分数"), "Helvetica", 40 * s);
-    caption->setColor(kCaptionBrown);
-    auto target = engine::Label::create(std::to_string(minScore), "Helvetica-Bold", 40 * s);
-    target->setColor(kTargetRed);
-    float textWidth = std::max(caption->getContentSize().width, target->getContentSize().width);
-    float rowWidth = flag->getContentSize().width + 30 * s + textWidth;
-    float left = (size.width - rowWidth) / 2;
-    float captionY = lineY - line->getContentSize().height / 2 - 10 * s - caption->getContentSize().height / 2;
-    float targetY = captionY - caption->getContentSize().height / 2 - target->getContentSize().height / 2;
-    flag->setPosition(engine::Point(left + flag->getContentSize().width / 2, (captionY + targetY) / 2));
-    float textX = left + flag->getContentSize().width + 30 * s + textWidth / 2;
-    caption->setPosition(engine::Point(textX, captionY));
-    target->setPosition(engine::Point(textX, targetY));
-    frame->addChild(flag.get());
-    frame->addChild(caption.get());
-    frame->addChild(target.get());
-}
-
-} // namespace
-
-void PuzzleScene::showStageTitle(float)
-{
-    m_isMoving = true;
-    engine::Sprite* frame = nullptr;
-    auto card = createPopup("popupB.png", frame);
-    engine::Size size = frame->getContentSize();
-    float s = m_uiScale;
-
-    auto goal = engine::Label::create(
-        goalSentence(m_stageInfo->getClearMethod(), m_stageInfo->getTime() > 0, m_isEndless), "Helvetica-Bold", 25 * s);
-    goal->setHorizontalAlignment(engine::TextAlignment::Center);
-    goal->setColor(kCaptionBrown);
-    goal->setPosition(engine::Point(size.width / 2, size.height - 90 * s - 50 * s));
-    frame->addChild(goal.get());
-
-    auto line = Widgets::picture("line2.png");
-    float lineY = 150 * s;
-    line->setPosition(engine::Point(size.width / 2, lineY));
-    frame->addChild(line.get());
-
-    addTargetScore(frame, line.get(), lineY, m_stageInfo->getMinScore(), s);
-
-    card->setPosition(m_background->convertToNodeSpace(engine::Point(m_winWidth + size.width, m_winHeight / 2)));
-    card->setTouchCB(this, &PuzzleScene::stageTitleGone);
-    m_background->addChild(card.get(), kZStageTitle, kTagStageTitle);
-    engine::Point centre = m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2));
-    card->runAction(engine::Sequence::create(engine::EaseBackOut::create(engine::MoveTo::create(0.5f, centre)),
-                                             engine::CallFuncN::create(this, &PuzzleScene::stageTitleShowAfter)));
-}
-
-void PuzzleScene::stageTitleShowAfter(engine::Node* node)
-{
-    node->runAction(engine::Sequence::create(engine::DelayTime::create(3.0f),
-                                             engine::CallFuncN::create(this, &PuzzleScene::stageTitleGone)));
-}
-
-void PuzzleScene::stageTitleGone(engine::Node* node)
-{
-    // The wait and a touch both end here, and touches may come again while the card leaves.
-    if (m_isTitleGone) {
-        return;
-    }
-    m_isTitleGone = true;
-    disablePopup(node);
-    node->stopAllActions();
-    float width = 0;
-    for (const auto& child : node->getChildren()) {
-        width = std::max(width, child->getContentSize().width);
-    }
-    engine::Point out = m_background->convertToNodeSpace(engine::Point(-width, m_winHeight / 2));
-    node->runAction(engine::Sequence::create(engine::EaseBackIn::create(engine::MoveTo::create(0.5f, out)),
-                                             engine::CallFuncN::create(this, &PuzzleScene::stageTitleGoneAfter)));
-}
-
-void PuzzleScene::stageTitleGoneAfter(engine::Node*)
-{
-    while (engine::Node* card = m_background->getChildByTag(kTagStageTitle)) {
-        card->removeFromParentAndCleanup(true);
-    }
-    engine::Node* view = m_background->getChildByTag(kTagBoardView);
-    float offset = m_winHeight <= 960 ? 80 * m_uiScale : 0;
-    float y = m_background->getContentSize().height / 2 - m_boardLayer->getContentSize().height / 2 - offset;
-    view->runAction(engine::Sequence::create(
-        engine::EaseBackOut::create(engine::MoveTo::create(0.5f, engine::Point(view->getPosition().x, y))),
-        engine::CallFuncN::create(this, &PuzzleScene::puzzleLayerShowAfter)));
-}
-
-void PuzzleScene::puzzleLayerShowAfter(engine::Node*)
-{
-    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
-        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
-            BlockSprite* block = blockAt(x, y);
-            if (block && block->getOri()) {
-                dropCage(block);
-            }
-        }
-    }
-    for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
-        for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
-            if (BlockSprite* block = blockAt(x, y)) {
-                block->setVisible(true);
-            }
-        }
-    }
-    m_isMoving = false;
-    if (isTutorialDue()) {
-        showTutorialMessageBox(); // play starts when it closes
-        return;
-    }
-    startPlay();
-}
-
-void PuzzleScene::dropCage(BlockSprite* block)
-{
-    auto cage = engine::Sprite::createWithSpriteFrameName("ori.png");
-    if (!cage) {
-        return;
-    }
-    engine::Point centre(block->getContentSize().width / 2, block->getContentSize().height / 2);
-    cage->setPosition(engine::Point(centre.x, centre.y + cage->getContentSize().height / 2));
-    block->addChild(cage.get(), kZEffect);
-    cage->runAction(engine::Sequence::create(engine::MoveTo::create(0.2f, centre),
-                                             engine::CallFuncN::create(this, &PuzzleScene::oriClosed)));
-}
-
-void PuzzleScene::oriClosed(engine::Node*) { playSound("jail-door-close.mp3"); }
 
 void PuzzleScene::startPlay()
 {

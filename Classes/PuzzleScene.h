@@ -24,6 +24,7 @@
 #include "Classes/PuzzleShuffle.h"
 #include "Classes/PuzzleStageEnd.h"
 #include "Classes/PuzzleStageEndHost.h"
+#include "Classes/PuzzleStageIntro.h"
 #include "Classes/PuzzleTurn.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
@@ -52,7 +53,8 @@ class PuzzleScene : public engine::Layer,
                     public PuzzleHudTags,
                     public PuzzleStageEndTags,
                     private PuzzleStageEndHost,
-                    private PuzzleShuffleHost {
+                    private PuzzleShuffleHost,
+                    private PuzzleStageIntroHost {
 public:
     // Why a stage was lost.
     enum kGameOver {
@@ -325,25 +327,21 @@ public:
     // Were the starter items given at this start?
     bool isItemPresentGiven() const { return m_items.isPresentGiven(); }
 
-    // ---- Stage introduction (PuzzleScene.cpp)
-    static constexpr int kTagStageTitle = 13; // the title card
-    // What the title card asks of the player: by clear method and time limit, or the endless mode's call.
-    static std::string goalSentence(int clearMethod, bool timed, bool endless);
-    // The title card with the goal and the target score slides in from the right (0.5 s after the start).
-    void showStageTitle(float dt = 0);
-    // The card has arrived: it leaves after three seconds unless touched first.
-    void stageTitleShowAfter(engine::Node* node);
-    // The card leaves to the left; later calls (a touch, the timer) do nothing.
-    void stageTitleGone(engine::Node* node);
-    // The card has gone: the board slides down into view.
-    void stageTitleGoneAfter(engine::Node* node);
-    // The board has arrived: the cages drop, then a due tutorial opens or play starts.
-    void puzzleLayerShowAfter(engine::Node* node);
-    // A cage has dropped onto its pig.
-    void oriClosed(engine::Node* node);
+    // ---- Stage introduction (each step said in PuzzleStageIntro.h)
+    static constexpr int kTagStageTitle = PuzzleStageIntro::kTagStageTitle;
+    static std::string goalSentence(int clearMethod, bool timed, bool endless)
+    {
+        return PuzzleStageIntro::goalSentence(clearMethod, timed, endless);
+    }
+    void showStageTitle(float dt = 0) { m_intro->showStageTitle(dt); }
+    void stageTitleShowAfter(engine::Node* node) { m_intro->stageTitleShowAfter(node); }
+    void stageTitleGone(engine::Node* node) { m_intro->stageTitleGone(node); }
+    void stageTitleGoneAfter(engine::Node* node) { m_intro->stageTitleGoneAfter(node); }
+    void puzzleLayerShowAfter(engine::Node* node) { m_intro->puzzleLayerShowAfter(node); }
+    void oriClosed(engine::Node* node) { m_intro->oriClosed(node); }
     // Play starts: the hint timer, the possible-move check with its shuffle, and on a timed stage the clock; items
     // confirmed before are announced first.
-    void startPlay();
+    void startPlay() override;
     // Has play started (the introduction, and any tutorial, are over)?
     bool isPlaying() const { return m_isPlaying; }
 
@@ -459,7 +457,7 @@ public:
     // The lesson due at this start, the same one the box teaches; kLessonNone when none is.
     kLesson tutorialLesson() const;
     // Is a first-time lesson due (play then starts when its box closes)?
-    bool isTutorialDue() const { return tutorialLesson() != kLessonNone; }
+    bool isTutorialDue() const override { return tutorialLesson() != kLessonNone; }
     // Opens the tutorial box with the due lesson.
     void showTutorialMessageBox();
     // The box has risen: its text, narrator and next arrow, then the first message.
@@ -600,7 +598,6 @@ private:
     void placeBoardAboveScreen();
     void setLimits();
     void createHud();
-    void dropCage(BlockSprite* block);
     void forgetTouch();
     void swapTags(BlockSprite* a, BlockSprite* b);
     void startBlink(BlockSprite* block);
@@ -687,7 +684,9 @@ private:
     PuzzleItemBar m_itemBar{m_items};
 
     // ---- Stage introduction (PuzzleScene.cpp)
-    bool m_isTitleGone = false;
+    bool isEndless() const override { return m_isEndless; }
+    void setBoardMoving(bool moving) override { m_isMoving = moving; }
+    engine::RefPtr<PuzzleStageIntro> m_intro;
     bool m_isPlaying = false;
 
     // ---- Clear and results (PuzzleSceneResults.cpp)
