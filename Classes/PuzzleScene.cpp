@@ -63,6 +63,8 @@ bool PuzzleScene::init()
     m_noLife = new PuzzleNoLifePopup(*this);
     m_shuffle = new PuzzleShuffle(*this, m_board, m_turn);
     m_intro = new PuzzleStageIntro(*this, m_board);
+    m_banner = new PuzzleStageBanner(*this);
+    m_clearBonus = new PuzzleClearBonus(*this, m_board, m_turn);
     AppPlatform::hideAdView();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "Classes/BoardKeys.h"
 #include "Classes/Popup.h"
 #include "Classes/PuzzleBoard.h"
+#include "Classes/PuzzleClearBonus.h"
 #include "Classes/PuzzleGameOverPopups.h"
 #include "Classes/PuzzleHud.h"
 #include "Classes/PuzzleItemBar.h"
@@ -22,6 +23,7 @@
 #include "Classes/PuzzlePauseMenu.h"
 #include "Classes/PuzzleResultPopup.h"
 #include "Classes/PuzzleShuffle.h"
+#include "Classes/PuzzleStageBanner.h"
 #include "Classes/PuzzleStageEnd.h"
 #include "Classes/PuzzleStageEndHost.h"
 #include "Classes/PuzzleStageIntro.h"
@@ -54,7 +56,9 @@ class PuzzleScene : public engine::Layer,
                     public PuzzleStageEndTags,
                     private PuzzleStageEndHost,
                     private PuzzleShuffleHost,
-                    private PuzzleStageIntroHost {
+                    private PuzzleStageIntroHost,
+                    private PuzzleStageBannerHost,
+                    private PuzzleClearBonusHost {
 public:
     // Why a stage was lost.
     enum kGameOver {
@@ -269,29 +273,29 @@ public:
 
     // The goal is reached: input stops, the board speeds up, the rewards are booked and the banner shows.
     void doClear();
-    // Refunds the start's life and slides the stage-cleared banner in.
-    void showClearLabel();
-    // The banner has arrived; it stays two seconds.
-    void clearLabelShowAfter(engine::Node* node);
-    // The banner leaves upwards.
-    void clearLabelGone(engine::Node* node);
-    // The banner is gone: its layer goes and the bonus phase starts.
-    void clearLabelGoneAfter(engine::Node* layer);
-    // One bonus match: a random pig gives its kind to two neighbours in its row.
-    void doClearBonus();
-    // The partners show their new kind: remove the match, or choose again.
-    void doClearBounsChangeAfter(engine::Node* node);
     // The result of a cleared stage: stores the score (once), then the popup slides in; animated from the bonus
     // phase, at once when rebuilt after the ranking.
     void showClearPopup(bool animate) override;
-    // The out-of-moves or time-up banner.
-    void showOverLabel(kGameOver reason);
     // The game-over popup: every timer of the scene stops; retry or leave.
     void showGameOver(kGameOver reason, bool unused);
     // The offer to continue with an item (3 more moves, 4 more time).
     void showUseItemPopupAtGameOver(int itemNo);
     // Every stage-end call made so far, with its argument ("showOverLabel 1").
     const std::vector<std::string>& getStageEndCalls() const { return m_end.calls(); }
+
+    // ---- The stage's banners: cleared, out of moves, time up (each step said in PuzzleStageBanner.h)
+    void showClearLabel() { m_banner->showClearLabel(); }
+    void clearLabelShowAfter(engine::Node* node) { m_banner->clearLabelShowAfter(node); }
+    void clearLabelGone(engine::Node* node) { m_banner->clearLabelGone(node); }
+    void clearLabelGoneAfter(engine::Node* layer) { m_banner->clearLabelGoneAfter(layer); }
+    void showOverLabel(kGameOver reason) { m_banner->showOverLabel(reason); }
+    void overLabelShowAfter(engine::Node* node) { m_banner->overLabelShowAfter(node); }
+    void overLabelGone(engine::Node* node) { m_banner->overLabelGone(node); }
+    void overLabelGoneAfter(engine::Node* layer) { m_banner->overLabelGoneAfter(layer); }
+
+    // ---- The clear bonus (each step said in PuzzleClearBonus.h)
+    void doClearBonus() { m_clearBonus->doClearBonus(); }
+    void doClearBounsChangeAfter(engine::Node* node) { m_clearBonus->doClearBounsChangeAfter(node); }
 
     // ---- Items in play (PuzzleSceneItems.cpp)
     // Builds the item bar, after giving the starter items once (normal stages outside world 1 area 1).
@@ -385,12 +389,6 @@ public:
     int getDisplayScore() const { return m_end.displayScore(); }
 
     // ---- Game over and continue (PuzzleSceneResults.cpp)
-    // The banner has arrived; it stays two seconds.
-    void overLabelShowAfter(engine::Node* node);
-    // The banner leaves upwards.
-    void overLabelGone(engine::Node* node);
-    // The banner is gone: its layer goes; leftover specials fire, else the continue offer opens.
-    void overLabelGoneAfter(engine::Node* layer);
     // Yes on the game-over popup has slid it away: the stage starts again (through the lives check).
     void retryYesAfter(engine::Node* node);
     // No on the game-over popup has slid it away: back to the map, or to the title menu from the endless mode.
@@ -537,9 +535,6 @@ private:
     bool markGuidedSwap();
     // The item lesson asked for a tap on an item and got its answer: the lesson closes.
     void finishItemLesson();
-    static constexpr int kZClearLabel = 23;
-    // Random cells tried for one bonus match before the board is taken to have none.
-    static constexpr int kMaxClearBonusDraws = 10000;
 
     void hitBlock(BlockSprite* block, kRemove reason);
     bool hasUntakenRemoval();
@@ -555,25 +550,16 @@ private:
     bool isInfectable(BlockSprite* block) const;
     std::vector<int> infectableAround(int tag);
     BlockSprite* firstUnflaggedPoop();
-    void runClearBonusStep();
     void speedUpForBonus();
-    void startClearBonusPhase();
-    bool chooseClearBonus(BlockSprite*& chosen, BlockSprite*& first, BlockSprite*& second);
-    void changeToBonusKind(BlockSprite* partner, kBlock kind, bool reportWhenDone);
-    void endClearBonus();
+    void startClearBonusPhase() override { m_clearBonus->startClearBonusPhase(); }
+    int blockKindCount() const override { return m_blockKindCount; }
     bool isTimed() const;
     bool isGoalReached();
     void continuePlay();
     void updateClockLabel();
     engine::RefPtr<ModalLayer> createModalLayer() override;
     void setShuffling(bool shuffling) override { m_isShuffling = shuffling; }
-    // A stage banner (cleared, out of moves, time up) on a layer of its own, waiting above the screen.
-    engine::Node* addStageBanner(const char* text);
-    // Where a banner rests and where it leaves to, in the background's space.
-    Popup::Path bannerPath() const;
-    // Slides the banner up and out of its layer, then hands the layer on.
-    void slideBannerAway(engine::Node* banner, void (PuzzleScene::*after)(engine::Node*));
-    void recordStageEnd(const std::string& call);
+    void recordStageEnd(const std::string& call) override;
 
     bool isBlankCell(int x, int y) const;
     bool isInside(int x, int y) const;
@@ -660,7 +646,6 @@ private:
     bool m_isTapRemoveMode = false;
     bool m_isFirstPlay = false;
     bool m_hasClearReward = false;
-    int m_clearBonusDraws = 0;
 
     bool m_canInoshishi = false, m_canBomb = false, m_canKinchoki = false;
     bool m_seenInoshishi = false, m_seenBomb = false, m_seenKinchoki = false;
@@ -671,6 +656,8 @@ private:
     std::vector<BlockSprite*> m_newBlocks;
     PuzzleStageEnd m_end;
     engine::RefPtr<PuzzleShuffle> m_shuffle;
+    engine::RefPtr<PuzzleStageBanner> m_banner;
+    engine::RefPtr<PuzzleClearBonus> m_clearBonus;
 
     // ---- Items in play (PuzzleSceneItems.cpp)
     // The item bar's and the item popups' buttons; false for any other.

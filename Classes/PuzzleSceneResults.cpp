@@ -1,11 +1,9 @@
-// Stage end in the scene: the clear with its banner, bonus matches and the result stored once; the loss with its
-// banner; what the stage-end popups ask of the scene; leaving for the map, the story or the stage again.
-#include <cstdlib>
+// Stage end in the scene: the clear booked and the result stored once; the loss; what the stage-end popups ask of
+// the scene; leaving for the map, the story or the stage again.
 #include <string>
 
 #include "Classes/AppPlatform.h"
 #include "Classes/ClearItem.h"
-#include "Classes/GameColors.h"
 #include "Classes/ModalLayer.h"
 #include "Classes/Popup.h"
 #include "Classes/PuzzleScene.h"
@@ -18,19 +16,9 @@
 #include "Classes/StoryScene.h"
 #include "Classes/Translation.h"
 #include "Classes/Util.h"
-#include "Classes/Widgets.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/Animation.h"
 #include "engine/AudioEngine.h"
-#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
-#include "engine/Sprite.h"
-
-namespace {
-const engine::Color3B& kBannerRed = GameColors::kWarning;
-} // namespace
 
 void PuzzleScene::recordStageEnd(const std::string& call)
 {
@@ -59,152 +47,6 @@ void PuzzleScene::speedUpForBonus()
     // The moves left are played out for the player; nobody wants to watch them at play speed.
     m_removeDuration *= 0.25f;
     m_fallSpeed *= 4;
-}
-
-void PuzzleScene::showClearLabel()
-{
-    engine::Node* banner = addStageBanner(tr("关卡通过！！"));
-    Popup::slideIn(banner, bannerPath(), [this, banner] { clearLabelShowAfter(banner); });
-}
-
-engine::Node* PuzzleScene::addStageBanner(const char* text)
-{
-    auto layer = createModalLayer();
-    auto frame = Widgets::picture("popupF.png");
-    layer->addChild(frame.get());
-    auto label = Widgets::label(text, "Helvetica-Bold", 40 * m_uiScale, kBannerRed);
-    label->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
-    frame->addChild(label.get());
-    Popup::fitFrame(frame.get());
-    frame->setPosition(
-        m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight + frame->getContentSize().height)));
-    m_background->addChild(layer.get(), kZClearLabel);
-    return frame.get();
-}
-
-Popup::Path PuzzleScene::bannerPath() const
-{
-    return Popup::Path{m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight / 2)),
-                       m_background->convertToNodeSpace(engine::Point(m_winWidth / 2, m_winHeight + 100 * m_uiScale))};
-}
-
-void PuzzleScene::slideBannerAway(engine::Node* banner, void (PuzzleScene::*after)(engine::Node*))
-{
-    // The banner leaves its layer; the layer, still holding the screen, goes in the step after.
-    engine::RefPtr<engine::Node> layer(banner->getParent());
-    Popup::slideOut(banner, bannerPath(), [this, layer, after] { (this->*after)(layer.get()); });
-}
-
-void PuzzleScene::clearLabelShowAfter(engine::Node* node)
-{
-    node->runAction(engine::Sequence::create(engine::DelayTime::create(2.0f),
-                                             engine::CallFuncN::create(this, &PuzzleScene::clearLabelGone)));
-}
-
-void PuzzleScene::clearLabelGone(engine::Node* node) { slideBannerAway(node, &PuzzleScene::clearLabelGoneAfter); }
-
-void PuzzleScene::clearLabelGoneAfter(engine::Node* layer)
-{
-    if (layer) {
-        layer->removeFromParentAndCleanup(true);
-    }
-    startClearBonusPhase();
-}
-
-void PuzzleScene::startClearBonusPhase()
-{
-    // This first match spends no move, so N moves left make N + 1 matches.
-    if (m_turn.remainMove() > 0) {
-        doClearBonus();
-    } else if (!doClearBonusSP()) {
-        showClearPopup(true);
-    }
-}
-
-void PuzzleScene::doClearBonus()
-{
-    recordStageEnd("doClearBonus");
-    BlockSprite *chosen = nullptr, *first = nullptr, *second = nullptr;
-    if (!chooseClearBonus(chosen, first, second)) {
-        endClearBonus();
-        return;
-    }
-    kBlock kind = chosen->getBlockType();
-    changeToBonusKind(second, kind, false);
-    changeToBonusKind(first, kind, true);
-}
-
-bool PuzzleScene::chooseClearBonus(BlockSprite*& chosen, BlockSprite*& first, BlockSprite*& second)
-{
-    auto present = [this](int x, int y) { return isInside(x, y) ? blockAt(x, y) : nullptr; };
-    while (m_clearBonusDraws < kMaxClearBonusDraws) {
-        m_clearBonusDraws++;
-        int x = static_cast<int>(lrand48() % m_board.xEnd());
-        int y = static_cast<int>(lrand48() % m_board.yEnd());
-        chosen = present(x, y);
-        if (!chosen || static_cast<int>(chosen->getBlockType()) >= m_blockKindCount) {
-            continue;
-        }
-        // The two to the right where they fit, else one on each side, else the two to the left.
-        int a = x + 1, b = x + 2;
-        if (x + 2 >= m_board.xEnd()) {
-            a = x + 1 < m_board.xEnd() ? x + 1 : x - 1;
-            b = x + 1 < m_board.xEnd() ? x - 1 : x - 2;
-        }
-        first = present(a, y);
-        second = present(b, y);
-        if (first && second) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void PuzzleScene::changeToBonusKind(BlockSprite* partner, kBlock kind, bool reportWhenDone)
-{
-    std::string from = BlockSprite::getBlockImageFileName(partner->getBlockType());
-    std::string to = BlockSprite::getBlockImageFileName(kind);
-    partner->setBlockType(kind);
-    partner->setNextBlockType(kind);
-    auto change = animationOf({from, to}, 0, 1);
-    if (!change) {
-        partner->setDisplayFrameName(to);
-    }
-    if (!reportWhenDone) {
-        if (change) {
-            partner->runAction(change);
-        }
-        return;
-    }
-    auto after = engine::CallFuncN::create(this, &PuzzleScene::doClearBounsChangeAfter);
-    if (change) {
-        partner->runAction(engine::Sequence::create(change, after));
-    } else {
-        partner->runAction(after);
-    }
-}
-
-void PuzzleScene::doClearBounsChangeAfter(engine::Node*)
-{
-    if (scanSameTypeBlock()) {
-        m_clearBonusDraws = 0;
-        removeBlock();
-    } else {
-        doClearBonus();
-    }
-}
-
-void PuzzleScene::endClearBonus()
-{
-    // No pig here has two blocks beside it in its row: the moves left cannot become matches, so they lapse.
-    engine::log("no bonus match on this board");
-    m_turn.endMoves();
-    if (auto* label = dynamic_cast<engine::Label*>(m_background->getChildByTag(kTagMoveLabel))) {
-        label->setString("0");
-    }
-    if (!doClearBonusSP()) {
-        showClearPopup(true);
-    }
 }
 
 void PuzzleScene::storeResult()
@@ -325,34 +167,6 @@ void PuzzleScene::stageEndButtonPressed(engine::Node* button)
     default:
         engine::log("button %d does nothing here", button->getTag());
         break;
-    }
-}
-
-void PuzzleScene::showOverLabel(kGameOver reason)
-{
-    recordStageEnd("showOverLabel " + std::to_string(reason));
-    stopHint();
-    m_end.announceLoss(reason);
-    engine::Node* banner = addStageBanner(reason == kGameOverTimeUp ? tr("时间到！！") : tr("没有移动回数了！"));
-    Popup::slideIn(banner, bannerPath(), [this, banner] { overLabelShowAfter(banner); });
-}
-
-void PuzzleScene::overLabelShowAfter(engine::Node* node)
-{
-    node->runAction(engine::Sequence::create(engine::DelayTime::create(2.0f),
-                                             engine::CallFuncN::create(this, &PuzzleScene::overLabelGone)));
-}
-
-void PuzzleScene::overLabelGone(engine::Node* node) { slideBannerAway(node, &PuzzleScene::overLabelGoneAfter); }
-
-void PuzzleScene::overLabelGoneAfter(engine::Node* layer)
-{
-    if (layer) {
-        layer->removeFromParentAndCleanup(true);
-    }
-    // Leftover specials fire first; their cascade comes back through the turn end.
-    if (!doClearBonusSP()) {
-        showUseItemPopupAtGameOver(static_cast<kGameOver>(m_end.lossReason()) == kGameOverTimeUp ? 4 : 3);
     }
 }
 

@@ -1,29 +1,13 @@
 // The turn cycle: the decision each time the board rests, the clock, the score line, the modal layer of the banners.
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
-
-#include "Classes/BlockSprite.h"
-#include "Classes/GameColors.h"
 #include "Classes/ModalLayer.h"
-#include "Classes/Popup.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
-#include "Classes/Translation.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/Label.h"
 #include "engine/Log.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
 
 void PuzzleScene::turnEnd()
 {
     if (m_end.isCleared()) {
-        runClearBonusStep();
+        m_clearBonus->runClearBonusStep();
         return;
     }
     if (isGoalReached()) {
@@ -42,20 +26,6 @@ void PuzzleScene::turnEnd()
         showOverLabel(kGameOverNoMove);
     } else if (!doClearBonusSP()) {
         showUseItemPopupAtGameOver(3);
-    }
-}
-
-void PuzzleScene::runClearBonusStep()
-{
-    // Leftover specials fire first; each one's cascade comes back here.
-    if (doClearBonusSP()) {
-        return;
-    }
-    if (m_turn.remainMove() > 0) {
-        spendMove();
-        doClearBonus();
-    } else {
-        showClearPopup(true);
     }
 }
 
