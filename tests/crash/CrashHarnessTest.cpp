@@ -28,6 +28,7 @@
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "tests/crash/FaultInjection.h"
+#include "tests/game/StageRow.h"
 
 namespace fs = std::filesystem;
 
@@ -42,15 +43,7 @@ struct Action {
     std::function<bool()> run;
 };
 
-engine::RefPtr<StageInfo> stageTwo()
-{
-    engine::RefPtr<StageInfo> info = StageInfo::create();
-    info->setWorldNo(1);
-    info->setAreaNo(1);
-    info->setStageNo(2);
-    info->setBonusPoint(40);
-    return info;
-}
+engine::RefPtr<StageInfo> stageTwo() { return heldStage(1, 1, 2, 40); }
 
 const std::vector<Action>& actions()
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Director.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,13 @@ protected:
     void TearDown() override { director()->reset(); }
 
     static engine::Director* director() { return engine::Director::getInstance(); }
+    // A plain node of this size, on no parent.
+    static engine::RefPtr<engine::Node> box(float width, float height)
+    {
+        engine::RefPtr<engine::Node> node = engine::Node::create();
+        node->setContentSize(engine::Size(width, height));
+        return node;
+    }
     // Advances whole frames of 1/60 s.
     static void frames(int n)
     {

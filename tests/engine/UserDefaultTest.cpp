@@ -4,11 +4,11 @@
 #include "TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "tests/KilledWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -206,34 +206,23 @@ TEST_F(UserDefaultTest, SetThatReturnedSurvivesSigkill)
 {
     const int killAfter[] = {1, 17, 60, 150};
     for (int acks : killAfter) {
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            engine::UserDefault::setPath(path);
-            engine::UserDefault* childStore = engine::UserDefault::getInstance();
-            for (int i = 1;; ++i) {
+        killedwriter::Kill kill;
+        ASSERT_NO_FATAL_FAILURE(killedwriter::killAfter(
+            acks,
+            [&](int i) {
+                if (i == 1)
+                    engine::UserDefault::setPath(path);
+                engine::UserDefault* childStore = engine::UserDefault::getInstance();
                 childStore->setIntegerForKey("counter", i);
                 childStore->setStringForKey("padding", std::string(static_cast<size_t>(i % 97) * 40, 'p'));
-                if (::write(pipeFds[1], &i, sizeof i) != sizeof i)
-                    ::_exit(1);
-            }
-        }
-        ::close(pipeFds[1]);
-        int last = 0;
-        for (int n = 0; n < acks; ++n)
-            ASSERT_EQ(::read(pipeFds[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(pipeFds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
+                return true;
+            },
+            kill));
+        ASSERT_TRUE(WIFSIGNALED(kill.status));
 
         engine::LogCapture capture;
         store = reload();
-        EXPECT_GE(store->getIntegerForKey("counter", -1), last) << "killed after " << acks;
+        EXPECT_GE(store->getIntegerForKey("counter", -1), kill.last) << "killed after " << acks;
         EXPECT_FALSE(capture.contains("damaged")) << "killed after " << acks;
     }
 }
@@ -244,33 +233,22 @@ TEST_F(UserDefaultTest, ValuesSetTogetherSurviveSigkillTogether)
     const int killAfter[] = {1, 23, 90};
     for (int acks : killAfter) {
         store->setIntegersForKeys({{"point", 1000}, {"stock", 0}, {"pending", 1}});
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            engine::UserDefault::setPath(path);
-            engine::UserDefault* childStore = engine::UserDefault::getInstance();
-            for (int i = 1;; ++i) {
-                childStore->setIntegersForKeys({{"point", 1000 - i}, {"stock", i}},
-                                               i % 2 ? std::vector<std::string>{"pending"}
-                                                     : std::vector<std::string>{});
-                if (::write(pipeFds[1], &i, sizeof i) != sizeof i)
-                    ::_exit(1);
-            }
-        }
-        ::close(pipeFds[1]);
-        int last = 0;
-        for (int n = 0; n < acks; ++n)
-            ASSERT_EQ(::read(pipeFds[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        ::close(pipeFds[0]);
+        killedwriter::Kill kill;
+        ASSERT_NO_FATAL_FAILURE(killedwriter::killAfter(
+            acks,
+            [&](int i) {
+                if (i == 1)
+                    engine::UserDefault::setPath(path);
+                engine::UserDefault::getInstance()->setIntegersForKeys({{"point", 1000 - i}, {"stock", i}},
+                                                                       i % 2 ? std::vector<std::string>{"pending"}
+                                                                             : std::vector<std::string>{});
+                return true;
+            },
+            kill));
 
         store = reload();
         int stock = store->getIntegerForKey("stock", -1);
-        EXPECT_GE(stock, last) << "killed after " << acks;
+        EXPECT_GE(stock, kill.last) << "killed after " << acks;
         EXPECT_EQ(store->getIntegerForKey("point", -1) + stock, 1000) << "killed after " << acks;
         EXPECT_FALSE(store->hasKey("pending")) << "killed after " << acks;
     }

@@ -26,16 +26,8 @@ protected:
     void SetUp() override
     {
         GameDataFixture::SetUp();
-        std::string why;
-        std::string generated = testassets::locate("SD/popup_frame.plist", why);
-        ASSERT_FALSE(generated.empty()) << why;
-        engine::Director::getInstance()->reset();
+        ASSERT_TRUE(testassets::startGenerated("SD/popup_frame.plist", 320, 480, 1, "SD"));
         engine::TouchDispatcher::getInstance()->removeAllDelegates();
-        engine::Director::getInstance()->setContentScaleFactor(1);
-        engine::Director::getInstance()->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setAssetRoot(generated);
-        files->setSearchResolutionsOrder({"SD"});
         for (const char* sheet : {"popup_frame.plist", "popup_parts.plist", "parts.plist", "parts2.plist",
                                   "items.plist", "clear_items.plist", "sp_items.plist", "pigfront.plist"}) {
             ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) << sheet;
@@ -155,4 +147,17 @@ protected:
     }
 
     static constexpr int64_t kNow = 1709251198; // 2024-02-29 23:59:58 UTC
+};
+
+// The extra screens with the shop's catalogue on sale.
+class CatalogueTest : public ExtrasTest {
+protected:
+    void SetUp() override
+    {
+        ExtrasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(addItems());
+    }
 };

@@ -19,21 +19,8 @@ using engine::Director;
 
 class GalleryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Director::getInstance()->reset();
-        Director::getInstance()->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-        Director::getInstance()->setContentScaleFactor(2);
-        engine::FileUtils::getInstance()->setSearchResolutionsOrder({"HD"});
-    }
-    void TearDown() override
-    {
-        Director::getInstance()->reset();
-        Director::getInstance()->setContentScaleFactor(1);
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::FileUtils::getInstance()->setAssetRoot("");
-        engine::FileUtils::getInstance()->setSearchResolutionsOrder({});
-    }
+    void SetUp() override { testassets::startDesign(320, 480, 2, "HD"); }
+    void TearDown() override { testassets::forgetPictures(); }
 };
 
 TEST_F(GalleryTest, ListingKeepsWellFormedLinesInOrder)

@@ -25,15 +25,7 @@ protected:
     void SetUp() override
     {
         GameDataFixture::SetUp();
-        std::string why;
-        std::string generated = testassets::locate("SD/popup_frame.plist", why);
-        ASSERT_FALSE(generated.empty()) << why;
-        engine::FileUtils::getInstance()->setAssetRoot(generated);
-        engine::FileUtils::getInstance()->setSearchResolutionsOrder({"SD"});
-        engine::Director* director = engine::Director::getInstance();
-        director->reset();
-        director->setContentScaleFactor(1);
-        director->setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
+        ASSERT_TRUE(testassets::startGenerated("SD/popup_frame.plist", 640, 960, 1, "SD"));
         for (const char* sheet : GameApplication::kSpriteSheets) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }

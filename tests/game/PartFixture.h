@@ -21,15 +21,8 @@ protected:
     void startWith(std::initializer_list<const char*> sheets)
     {
         ASSERT_NO_FATAL_FAILURE(GameDataFixture::SetUp());
-        std::string why;
-        std::string generated = testassets::locate("SD/parts.plist", why);
-        ASSERT_FALSE(generated.empty()) << why;
+        ASSERT_TRUE(testassets::startGenerated("SD/parts.plist", 320, 480, 1, "SD"));
         director = engine::Director::getInstance();
-        director->reset();
-        director->setContentScaleFactor(1);
-        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-        engine::FileUtils::getInstance()->setAssetRoot(generated);
-        engine::FileUtils::getInstance()->setSearchResolutionsOrder({"SD"});
         for (const char* sheet : sheets) {
             ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) << sheet;
         }

@@ -23,15 +23,14 @@ const char* const kNoTime = "通信失败。\n请在信号良好的地方试试"
 const char* const kClock = "手机的时间设定很奇怪哦。\n请正确设置手机的时间。";
 const char* const kEnd = "想获得道具？\n明天再来吧！";
 
-class PigletGameSceneTest : public ExtrasTest {
+class PigletGameSceneTest : public CatalogueTest {
 protected:
     void SetUp() override
     {
-        ExtrasTest::SetUp();
+        CatalogueTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        ASSERT_NO_FATAL_FAILURE(addItems());
         Util::setLife(5);
         Util::setPoint(100);
     }
@@ -43,7 +42,7 @@ protected:
             unsetenv("TZ");
             tzset();
         }
-        ExtrasTest::TearDown();
+        CatalogueTest::TearDown();
     }
 
     // Opens the game and waits for the server's answer and the popup it brings.

@@ -14,33 +14,20 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "tests/engine/EngineFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class PopupLayoutTest : public ::testing::Test {
+class PopupLayoutTest : public EngineTest {
 protected:
     void SetUp() override
     {
-        director = Director::getInstance();
-        director->reset();
-        director->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->tick(0);
+        EngineTest::SetUp();
         // 300 x 200 at half scale: 100 design points are 50 on screen.
-        frame = Node::create();
-        frame->setContentSize(Size(300, 200));
+        frame = box(300, 200);
         scene->addChild(frame);
-    }
-    void TearDown() override { director->reset(); }
-
-    static RefPtr<Node> box(float width, float height)
-    {
-        RefPtr<Node> node = Node::create();
-        node->setContentSize(Size(width, height));
-        return node;
     }
 
     static RefPtr<MenuItemSprite> button(float width)
@@ -52,8 +39,6 @@ protected:
         return MenuItemSprite::create(picture, pressed, [](Ref*) {});
     }
 
-    Director* director = nullptr;
-    RefPtr<Scene> scene;
     RefPtr<Node> frame;
 };
 
@@ -232,16 +217,16 @@ TEST_F(PopupLayoutTest, PopupSlidesInAndOutOfAnotherNodesSpace)
     popup->setPosition(path.hidden);
     int arrived = 0;
     Popup::slideIn(popup, path, [&] { ++arrived; });
-    director->runFor(0.6);
+    director()->runFor(0.6);
     EXPECT_EQ(arrived, 1);
     EXPECT_NEAR(popup->getPositionY(), 300.0f, 0.01f);
 
     bool removedFirst = false;
     Popup::slideOut(popup, path, [&] { removedFirst = popup->getParent() == nullptr; });
-    director->runFor(0.45);
+    director()->runFor(0.45);
     EXPECT_GT(popup->getPositionY(), 300.0f);
     EXPECT_EQ(popup->getParent(), background.get());
-    director->runFor(0.1);
+    director()->runFor(0.1);
     EXPECT_TRUE(removedFirst);
 }
 
@@ -274,10 +259,10 @@ TEST_F(PopupLayoutTest, PathWithItsOwnTimeSlidesOutInThatTime)
     path.time = 0.3f;
     int continued = 0;
     Popup::slideOut(popup, path, [&] { ++continued; });
-    director->runFor(0.25);
+    director()->runFor(0.25);
     EXPECT_EQ(continued, 0);
     EXPECT_EQ(popup->getParent(), scene.get());
-    director->runFor(0.1);
+    director()->runFor(0.1);
     EXPECT_EQ(continued, 1) << "gone at 0.3 s, not at the usual half second";
     EXPECT_EQ(popup->getParent(), nullptr);
 }

@@ -7,32 +7,23 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "tests/engine/EngineFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class PopupSlides : public ::testing::Test {
+class PopupSlides : public EngineTest {
 protected:
     void SetUp() override
     {
-        director = Director::getInstance();
-        director->reset();
-        director->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->tick(0);
-        popup = Node::create();
-        popup->setContentSize(Size(320, 480));
+        EngineTest::SetUp();
+        popup = box(320, 480);
         popup->setAnchorPoint(Point(0.5f, 0.5f));
         popup->ignoreAnchorPointForPosition(false);
         popup->setPosition(Popup::aboveScreen(popup));
         scene->addChild(popup);
     }
-    void TearDown() override { director->reset(); }
-
-    Director* director = nullptr;
-    RefPtr<Scene> scene;
     RefPtr<Node> popup;
 };
 
@@ -48,16 +39,16 @@ TEST_F(PopupSlides, SlideInOvershootsThenRestsAtTheCentreAndContinuesOnce)
     Popup::slideIn(popup, [&] { ++continued; });
     float lowest = popup->getPositionY();
     for (int frame = 0; frame < 29; ++frame) {
-        director->tick(1.0 / 60);
+        director()->tick(1.0 / 60);
         lowest = std::min(lowest, popup->getPositionY());
     }
     EXPECT_EQ(continued, 0) << "not before the half second";
     EXPECT_LT(lowest, 240.0f) << "a back-out ease passes the centre before settling";
-    director->runFor(0.1);
+    director()->runFor(0.1);
     EXPECT_EQ(continued, 1);
     EXPECT_NEAR(popup->getPositionX(), 160.0f, 0.01f);
     EXPECT_NEAR(popup->getPositionY(), 240.0f, 0.01f);
-    director->runFor(1.0);
+    director()->runFor(1.0);
     EXPECT_EQ(continued, 1);
 }
 
@@ -70,10 +61,10 @@ TEST_F(PopupSlides, SlideOutRemovesThePopupBeforeContinuing)
         removedFirst = popup->getParent() == nullptr;
         ++continued;
     });
-    director->runFor(0.45);
+    director()->runFor(0.45);
     EXPECT_EQ(popup->getParent(), scene.get());
     EXPECT_GT(popup->getPositionY(), 0.0f);
-    director->runFor(0.1);
+    director()->runFor(0.1);
     EXPECT_EQ(continued, 1);
     EXPECT_TRUE(removedFirst);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
@@ -83,10 +74,10 @@ TEST_F(PopupSlides, BannerStaysThenLeaves)
 {
     int continued = 0;
     Popup::showBanner(popup, 2.0f, [&] { ++continued; });
-    director->runFor(2.4);
+    director()->runFor(2.4);
     EXPECT_NEAR(popup->getPositionY(), 240.0f, 0.01f);
     EXPECT_EQ(popup->getParent(), scene.get());
-    director->runFor(0.7);
+    director()->runFor(0.7);
     EXPECT_EQ(continued, 1);
     EXPECT_EQ(popup->getParent(), nullptr);
 }
@@ -94,7 +85,7 @@ TEST_F(PopupSlides, BannerStaysThenLeaves)
 TEST_F(PopupSlides, SlideWithoutContinuationStillRemoves)
 {
     Popup::slideOut(popup);
-    director->runFor(0.6);
+    director()->runFor(0.6);
     EXPECT_EQ(popup->getParent(), nullptr);
 }
 
@@ -130,7 +121,7 @@ TEST_F(PopupSlides, LabelsTooWideForTheirFrameShrinkWhenItSlidesIn)
     frame->addChild(boxed);
 
     Popup::slideIn(popup);
-    director->runFor(0.1);
+    director()->runFor(0.1);
     for (size_t i = 0; i < labels.size(); ++i) {
         const Label& l = *labels[i];
         float left = l.getPositionX() - l.getAnchorPoint().x * l.getContentSize().width;

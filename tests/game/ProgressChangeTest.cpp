@@ -10,6 +10,7 @@
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "tests/game/GameDataFixture.h"
+#include "tests/game/StageRow.h"
 
 namespace {
 
@@ -157,15 +158,7 @@ TEST_F(ProgressChange, BestScoreIsNeverLowered)
 
 class StageClear : public ProgressChange {
 protected:
-    engine::RefPtr<StageInfo> stageTwo()
-    {
-        engine::RefPtr<StageInfo> info = StageInfo::create();
-        info->setWorldNo(1);
-        info->setAreaNo(1);
-        info->setStageNo(2);
-        info->setBonusPoint(40);
-        return info;
-    }
+    static engine::RefPtr<StageInfo> stageTwo() { return heldStage(1, 1, 2, 40); }
 };
 
 TEST_F(StageClear, FirstClearBooksScorePointsMarkAndLifeTogether)

@@ -12,17 +12,8 @@
 
 namespace {
 
-class ShopSceneTest : public ExtrasTest {
+class ShopSceneTest : public CatalogueTest {
 protected:
-    void SetUp() override
-    {
-        ExtrasTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        ASSERT_NO_FATAL_FAILURE(addItems());
-    }
-
     std::string pointLabel() const
     {
         auto* label = dynamic_cast<engine::Label*>(visible(ShopScene::kTagPointLabel));

@@ -17,6 +17,7 @@
 #include "host/SceneProbe.h"
 #include "host/StageContent.h"
 #include "tests/FrameWait.h"
+#include "tests/game/GeneratedAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +58,7 @@ protected:
         for (const auto& file : std::filesystem::directory_iterator(GRUMBO_CONTENT_DIR))
             if (file.path().extension() == ".sql" || file.path().extension() == ".txt")
                 std::filesystem::copy_file(file.path(), dir + "/content/" + file.path().filename().string());
-        Director* director = Director::getInstance();
-        director->reset();
-        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-        director->setContentScaleFactor(2);
-        engine::FileUtils::getInstance()->setSearchResolutionsOrder({"HD"});
+        testassets::startDesign(320, 480, 2, "HD");
         engine::FileUtils::getInstance()->setAssetRoot(assets);
         engine::FileUtils::getInstance()->setWritablePath(dir + "/data");
         engine::UserDefault::setPath(dir + "/data/UserDefault.xml");
@@ -76,11 +73,7 @@ protected:
     }
     void TearDown() override
     {
-        Director::getInstance()->reset();
-        Director::getInstance()->setContentScaleFactor(1);
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::FileUtils::getInstance()->setAssetRoot("");
-        engine::FileUtils::getInstance()->setSearchResolutionsOrder({});
+        testassets::forgetPictures();
         if (!dir.empty())
             std::filesystem::remove_all(dir);
     }

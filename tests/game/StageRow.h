@@ -1,7 +1,11 @@
-// One row of a test's "stage" table, as the board scenarios and the catalogue tests write it.
+// One row of a test's "stage" table, as the board scenarios and the catalogue tests write it, and a stage as the
+// game holds it once read.
 #pragma once
 
 #include <string>
+
+#include "Classes/StageInfo.h"
+#include "engine/Ref.h"
 
 // The fields a test leaves alone hold a plain 7 x 7 stage of five kinds and twenty moves.
 struct StageRow {
@@ -32,4 +36,15 @@ inline std::string stageInsertSql(const StageRow& r)
         "1, " + n(r.size) + n(r.clearMethod) + n(r.kinds) + n(r.fence) + n(r.unchi) + n(r.ori) + n(r.hardBlock) +
         n(r.infl) + n(r.blankCell) + n(r.oldpigCount) + n(r.oldpigFallLimit) + n(r.moves) + n(r.bonusPoint) +
         "1000, 2000, " + n(r.maxScore) + n(r.time) + n(r.posX) + std::to_string(r.posY) + ")";
+}
+
+// A stage as the game holds it: its place in the world and area, and the points its first clear pays.
+inline engine::RefPtr<StageInfo> heldStage(int world, int area, int stage, int bonusPoint)
+{
+    engine::RefPtr<StageInfo> info = StageInfo::create();
+    info->setWorldNo(world);
+    info->setAreaNo(area);
+    info->setStageNo(stage);
+    info->setBonusPoint(bonusPoint);
+    return info;
 }

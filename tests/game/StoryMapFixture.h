@@ -45,15 +45,7 @@ protected:
     void SetUp() override
     {
         GameDataFixture::SetUp();
-        std::string why;
-        std::string generated = testassets::locate("HD/parts2.plist", why);
-        ASSERT_FALSE(generated.empty()) << why;
-        engine::FileUtils::getInstance()->setAssetRoot(generated);
-        engine::FileUtils::getInstance()->setSearchResolutionsOrder({"HD"});
-        engine::Director* director = engine::Director::getInstance();
-        director->reset();
-        director->setContentScaleFactor(2);
-        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
+        ASSERT_TRUE(testassets::startGenerated("HD/parts2.plist", 320, 480, 2, "HD"));
         for (const char* sheet : GameApplication::kSpriteSheets) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }

@@ -1,15 +1,13 @@
 // Money moving between the store and the player database: a purchase stopped at any moment keeps the points and
 // the stock they paid for together, and a pending stock change is settled exactly once.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 
 #include "Classes/Util.h"
 #include "Classes/Wallet.h"
 #include "engine/UserDefault.h"
+#include "tests/KilledWriter.h"
 #include "tests/game/GameDataFixture.h"
 
 namespace {
@@ -37,31 +35,14 @@ TEST_F(WalletTest, PurchaseKilledAnywhereKeepsPointsAndStockTogether)
     for (int acks : killAfter) {
         ASSERT_NO_FATAL_FAILURE(execUser("DELETE FROM user_item"));
         Util::setPoint(100000);
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            for (int i = 1;; ++i) {
-                if (Wallet::buy(3, 10) != Wallet::Purchase::Bought || ::write(pipeFds[1], &i, sizeof i) != sizeof i) {
-                    ::_exit(1);
-                }
-            }
-        }
-        ::close(pipeFds[1]);
-        int last = 0;
-        for (int n = 0; n < acks; ++n) {
-            ASSERT_EQ(::read(pipeFds[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
-        }
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        ::close(pipeFds[0]);
+        killedwriter::Kill kill;
+        ASSERT_NO_FATAL_FAILURE(killedwriter::killAfter(
+            acks, [](int) { return Wallet::buy(3, 10) == Wallet::Purchase::Bought; }, kill));
 
         reload();
         Wallet::settle();
         int stock = Util::getUserItemSum(3);
-        EXPECT_GE(stock, last) << "killed after " << acks;
+        EXPECT_GE(stock, kill.last) << "killed after " << acks;
         EXPECT_EQ(Util::getPoint() + 10 * stock, 100000) << "killed after " << acks;
     }
 }

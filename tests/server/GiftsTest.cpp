@@ -1,7 +1,4 @@
 // Gifts: who receives which, acknowledgement, and the maintenance switch.
-#include <libpq-fe.h>
-#include <sqlite3.h>
-
 #include "ServerFixture.h"
 #include "server/Store.h"
 
@@ -10,22 +7,6 @@ protected:
     int64_t addGift(int64_t to, const std::string& title, int64_t points)
     {
         return openStore()->addGift(to, title, "message of " + title, points);
-    }
-    // Runs SQL on the server's database past the storage's own code, as a restore or a merge would.
-    void rawSql(const std::string& sql)
-    {
-        if (database_->postgres()) {
-            PGconn* conn = PQconnectdb(dbUri_.c_str());
-            PGresult* result = PQexec(conn, sql.c_str());
-            EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQresultErrorMessage(result);
-            PQclear(result);
-            PQfinish(conn);
-            return;
-        }
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(dbUri_.c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
     }
     std::string own(int uno) { return post("/api/getowabi.php", "uno=" + std::to_string(uno)).body; }
     std::string toAll(int uno) { return post("/api/get_all_owabi.php", "uno=" + std::to_string(uno)).body; }
@@ -78,7 +59,7 @@ TEST_F(Gifts, GiftToAllSkipsLaterPlayersWhateverTheirNumbers)
 {
     int alice = registerPlayer("da", "alice");
     ASSERT_NO_FATAL_FAILURE(
-        rawSql("INSERT INTO players(uno, device, name, created) VALUES(1000, 'merged-device', 'merged', 0)"));
+        database_->exec("INSERT INTO players(uno, device, name, created) VALUES(1000, 'merged-device', 'merged', 0)"));
     int64_t gift = addGift(0, "sorry", 50);
     int bob = registerPlayer("db", "bob"); // on PostgreSQL below 1000: its identity does not move for a merged row
     EXPECT_NE(toAll(alice).find("\"sorry\""), std::string::npos);

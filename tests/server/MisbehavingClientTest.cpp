@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "ServerProcess.h"
 #include "TestDatabase.h"
 
 namespace {
@@ -158,15 +157,8 @@ protected:
         std::filesystem::create_directories(dir_);
         database_ = std::make_unique<TestDatabase>(dir_);
         REQUIRE_TEST_DATABASE(*database_);
-        std::vector<std::string> words = {GRUMBO_SERVER_BIN,
-                                          "--listen",
-                                          "127.0.0.1:0",
-                                          "--db",
-                                          database_->uri(),
-                                          "--threads",
+        std::vector<std::string> words = {"--threads",
                                           "4",
-                                          "--access-log",
-                                          "none",
                                           "--idle-timeout-ms",
                                           std::to_string(kIdleMs),
                                           "--request-timeout-ms",
@@ -175,36 +167,10 @@ protected:
                                           std::to_string(kPerPeer)};
         for (const std::string& word : extraArguments())
             words.push_back(word);
-        std::string errors = (dir_ / "server.err").string();
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        pid_ = fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            ::close(out[0]);
-            int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(err, 2);
-            if (descriptorLimit() > 0) {
-                rlimit limit{rlim_t(descriptorLimit()), rlim_t(descriptorLimit())};
-                setrlimit(RLIMIT_NOFILE, &limit);
-            }
-            std::vector<char*> argv;
-            for (std::string& word : words)
-                argv.push_back(word.data());
-            argv.push_back(nullptr);
-            execv(GRUMBO_SERVER_BIN, argv.data());
-            _exit(127);
-        }
-        ::close(out[1]);
-        FILE* lines = fdopen(out[0], "r");
-        char line[256] = {};
-        ASSERT_NE(fgets(line, sizeof line, lines), nullptr);
-        fclose(lines);
-        const char* colon = std::strrchr(line, ':');
-        ASSERT_NE(colon, nullptr) << line;
-        port_ = std::atoi(colon + 1);
-        ASSERT_GT(port_, 0) << line;
+        server_ = std::make_unique<ServerProcess>(database_->uri(), words,
+                                                  Launch{(dir_ / "server.err").string(), descriptorLimit()});
+        port_ = server_->port();
+        ASSERT_GT(port_, 0) << errorOutput();
     }
 
     // Settings beyond the suite's own, for the cases that need them.
@@ -222,19 +188,16 @@ protected:
 
     void TearDown() override
     {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        server_.reset();
         database_.reset();
         std::filesystem::remove_all(dir_);
     }
 
-    bool serverUp() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    bool serverUp() { return server_ && server_->running(); }
 
     long residentKb()
     {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::ifstream status("/proc/" + std::to_string(server_->pid()) + "/status");
         std::string word;
         while (status >> word) {
             if (word == "VmRSS:") {
@@ -287,7 +250,7 @@ protected:
 
     std::filesystem::path dir_;
     std::unique_ptr<TestDatabase> database_;
-    pid_t pid_ = -1;
+    std::unique_ptr<ServerProcess> server_;
     int port_ = 0;
 };
 

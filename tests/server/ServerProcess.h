@@ -2,8 +2,10 @@
 // database; stopped by its PID when the object goes. And the binary run once as an operator command.
 #pragma once
 
+#include <fcntl.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,10 +38,16 @@ inline Outcome runServerCommand(const std::string& arguments)
     return outcome;
 }
 
+// How a server process starts beyond its arguments.
+struct Launch {
+    std::string errors;      // the file that takes its standard error; empty: the test's own
+    int descriptorLimit = 0; // its open-file limit, soft and hard; 0: the one it inherits
+};
+
 class ServerProcess {
 public:
     // Starts the binary with --listen 127.0.0.1:0 --db `db` and the extra arguments; port() is 0 when it failed.
-    ServerProcess(const std::string& db, const std::vector<std::string>& extra)
+    ServerProcess(const std::string& db, const std::vector<std::string>& extra, const Launch& launch = {})
     {
         std::vector<std::string> words = {GRUMBO_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db,
                                           "--access-log",    "none"};
@@ -51,6 +59,12 @@ public:
         if (pid_ == 0) {
             dup2(out[1], 1);
             ::close(out[0]);
+            if (!launch.errors.empty())
+                dup2(::open(launch.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            if (launch.descriptorLimit > 0) {
+                rlimit limit{rlim_t(launch.descriptorLimit), rlim_t(launch.descriptorLimit)};
+                setrlimit(RLIMIT_NOFILE, &limit);
+            }
             std::vector<char*> argv;
             for (std::string& word : words)
                 argv.push_back(word.data());
@@ -91,6 +105,10 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
+
+    // Whether the process is still running (not exited, not killed).
+    bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
 
     // The port of GET /metrics, 0 unless --metrics-listen was given.
     int metricsPort() const { return metricsPort_; }

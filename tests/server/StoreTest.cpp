@@ -188,23 +188,6 @@ TEST(Store, AStageLoadAfterALostConnectionReconnects)
 
 namespace {
 
-// Runs SQL on the test's database past the storage's own code.
-void rawSql(const TestDatabase& database, const std::string& sql)
-{
-    if (database.postgres()) {
-        PGconn* conn = PQconnectdb(database.uri().c_str());
-        PGresult* result = PQexec(conn, sql.c_str());
-        EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQresultErrorMessage(result);
-        PQclear(result);
-        PQfinish(conn);
-        return;
-    }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(database.uri().c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
 std::vector<int64_t> giftNumbers(const std::vector<server::Gift>& gifts)
 {
     std::vector<int64_t> numbers;
@@ -234,14 +217,13 @@ TEST(Store, GiftsToAllKeepTheirPlayersAcrossTheUpgrade)
         }
         if (database.postgres()) {
             ASSERT_NO_FATAL_FAILURE(
-                rawSql(database,
-                       std::string(kBackToSchema6) +
-                           "ALTER TABLE players DROP COLUMN joined; ALTER TABLE gifts DROP COLUMN last_joined; "
-                           "DROP SEQUENCE grumbo_joined; UPDATE grumbo_schema SET version = 3"));
+                database.exec(std::string(kBackToSchema6) +
+                              "ALTER TABLE players DROP COLUMN joined; ALTER TABLE gifts DROP COLUMN last_joined; "
+                              "DROP SEQUENCE grumbo_joined; UPDATE grumbo_schema SET version = 3"));
         } else {
-            ASSERT_NO_FATAL_FAILURE(rawSql(database,
-                                           "DROP INDEX players_joined; ALTER TABLE players DROP COLUMN joined; "
-                                           "ALTER TABLE gifts DROP COLUMN last_joined; PRAGMA user_version = 2"));
+            ASSERT_NO_FATAL_FAILURE(
+                database.exec("DROP INDEX players_joined; ALTER TABLE players DROP COLUMN joined; "
+                              "ALTER TABLE gifts DROP COLUMN last_joined; PRAGMA user_version = 2"));
         }
         auto store = server::openStore(database.uri());
         int64_t carol = store->registerDevice("dc", "carol");
@@ -307,7 +289,7 @@ TEST(Store, AStagesChangeLogIsKeptAcrossTheUpgradeToLanes)
             for (auto [uno, score] : {std::pair{ann, 10}, {bob, 5}, {ann, 20}})
                 ASSERT_EQ(store->submitScore(uno, one, score), server::Upload::Stored);
         }
-        ASSERT_NO_FATAL_FAILURE(rawSql(database, std::string(kBackToSchema6) + "UPDATE grumbo_schema SET version = 6"));
+        ASSERT_NO_FATAL_FAILURE(database.exec(std::string(kBackToSchema6) + "UPDATE grumbo_schema SET version = 6"));
         auto store = server::openStore(database.uri());
         EXPECT_EQ(readOne(database, "SELECT version FROM grumbo_schema"), "7");
         EXPECT_EQ(store->stageRows(one).versions, (server::LaneVersions{{0, 3}}));

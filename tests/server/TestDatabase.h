@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -61,6 +62,23 @@ public:
     {
         return base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema +
             "&application_name=" + schema;
+    }
+
+    // Runs SQL on the database past the storage's own code, as a restore or a merge would; a failure fails the test.
+    void exec(const std::string& sql) const
+    {
+        if (postgres()) {
+            PGconn* conn = PQconnectdb(uri_.c_str());
+            PGresult* result = PQexec(conn, sql.c_str());
+            EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQresultErrorMessage(result);
+            PQclear(result);
+            PQfinish(conn);
+            return;
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(uri_.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
     }
 
     // Ends every connection to this test's schema, as a restart of the database would.
