@@ -20,6 +20,7 @@
 #include "Classes/PuzzleItemQueue.h"
 #include "Classes/PuzzleLesson.h"
 #include "Classes/PuzzleNoLifePopup.h"
+#include "Classes/PuzzleObstacles.h"
 #include "Classes/PuzzlePauseMenu.h"
 #include "Classes/PuzzleResultPopup.h"
 #include "Classes/PuzzleShuffle.h"
@@ -54,11 +55,13 @@ class PuzzleScene : public engine::Layer,
                     public PuzzleMenuTags,
                     public PuzzleHudTags,
                     public PuzzleStageEndTags,
+                    public PuzzleObstacleTags,
                     private PuzzleStageEndHost,
                     private PuzzleShuffleHost,
                     private PuzzleStageIntroHost,
                     private PuzzleStageBannerHost,
-                    private PuzzleClearBonusHost {
+                    private PuzzleClearBonusHost,
+                    private PuzzleObstaclesHost {
 public:
     // Why a stage was lost.
     enum kGameOver {
@@ -78,12 +81,8 @@ public:
     static constexpr int kTagBackground = 1;
     static constexpr int kTagPopup = 18;
     static constexpr int kTagBoardView = 31;
-    static constexpr int kTagGoalBox = 100;       // + kind
-    static constexpr int kTagGoalLabel = 200;     // + kind, child of its box
-    static constexpr int kTagCountdownBadge = 86; // child of a countdown pig
     static constexpr int kActionTagBlink = 16;
     static constexpr int kTagShuffleMessage = PuzzleShuffle::kTagShuffleMessage;
-    static constexpr int kTagFunba = 33; // the poop collector
 
     // Draw order on the board layer.
     static constexpr int kZCell = 4;
@@ -111,7 +110,7 @@ public:
     int getTag(int x, int y) const;
     using engine::Layer::getPosition;
     // The centre of a cell on the board layer.
-    engine::Point getPosition(int x, int y) const;
+    engine::Point getPosition(int x, int y) const override;
     // The cell of a block tag.
     PositionIndex getPositionIndex(int tag) const;
     // The cell of a fence tag.
@@ -156,14 +155,14 @@ public:
     // Flags the line and the poop and flu pigs beside it.
     void setRemoveFlag(std::list<int> line);
     // The present, unflagged neighbours of a cell: above, below, left, right.
-    std::vector<int> getAroundBlockTags(int tag);
+    std::vector<int> getAroundBlockTags(int tag) override;
     // Is a swap possible? With blink the two pigs of the first one found blink.
     bool scanSameTypeBlockNext(bool blink);
     // Would swapping these two blocks make a line?
     bool scanSameTypeBlockNextCheck(int tag, int otherTag, bool blink);
 
     // Starts a removal pass, or waits while one is finishing.
-    void removeBlock(float dt = 0);
+    void removeBlock(float dt = 0) override;
     // One removal pass: frees cages, breaks fences, shrinks flagged blocks, turns reserved specials.
     void removeBlockExec();
     // A shrunk block is scored and deleted.
@@ -195,34 +194,23 @@ public:
     // Deletes a floating score label.
     void removeScoreLabel(engine::Node* node);
 
-    // Counts one removed block of a kind towards the stage's goal.
-    void delPigCounUp(kBlock kind);
-    // Is a caged pig still on the board?
-    bool isOriPig();
-    // Is a fence still standing?
-    bool isFence();
-    // Is some kind still short of its removal target?
-    bool isDelPig();
-    // One flu infection: a random flu pig passes it to a random infectable neighbour.
-    void checkInfl();
-    // One countdown step: every countdown pig counts down, and at 0 turns into an old pig.
-    void checkOldpig();
-    // The poop collector flies to the next poop, or off the screen when none is left.
-    void moveFunba(engine::Node* node);
-    // The collector has reached a poop: it is marked and carried away.
-    void moveFunbaAfter(engine::Node* node);
-    // A carried poop has left the screen.
-    void unchiMoveAfter(engine::Node* node);
-    // Sends the truck to take the pig at tag away.
-    void doTrack(int tag);
-    // The truck stands beside the pig.
-    void arriveTrack(engine::Node* node, int tag);
-    // The pig rides off on the truck.
-    void ridePigOnTrack(engine::Node* node, int tag);
-    // The truck has left: the pig goes through the normal removal.
-    void goTrackAfter(engine::Node* node, int tag);
+    // ---- Obstacles and goal pigs: goal counts, flu, countdowns, collector, truck (each step said in
+    // PuzzleObstacles.h)
+    void delPigCounUp(kBlock kind) { m_obstacles->delPigCounUp(kind); }
+    bool isOriPig() { return m_obstacles->isOriPig(); }
+    bool isFence() { return m_obstacles->isFence(); }
+    bool isDelPig() { return m_obstacles->isDelPig(); }
+    void checkInfl() { m_obstacles->checkInfl(); }
+    void checkOldpig() { m_obstacles->checkOldpig(); }
+    void moveFunba(engine::Node* node) { m_obstacles->moveFunba(node); }
+    void moveFunbaAfter(engine::Node* node) { m_obstacles->moveFunbaAfter(node); }
+    void unchiMoveAfter(engine::Node* node) { m_obstacles->unchiMoveAfter(node); }
+    void doTrack(int tag) { m_obstacles->doTrack(tag); }
+    void arriveTrack(engine::Node* node, int tag) { m_obstacles->arriveTrack(node, tag); }
+    void ridePigOnTrack(engine::Node* node, int tag) { m_obstacles->ridePigOnTrack(node, tag); }
+    void goTrackAfter(engine::Node* node, int tag) { m_obstacles->goTrackAfter(node, tag); }
     // An item's effect has ended: free the board, and remove or shuffle as needed.
-    void useItemAnimationEnd();
+    void useItemAnimationEnd() override;
 
     // Fires the boar at tag along dir; otherTag is the swap partner or 0.
     void doInoshishi(int tag, int otherTag, kDirection dir);
@@ -492,7 +480,7 @@ public:
     // The block in a cell's tag, or null.
     BlockSprite* getBlock(int tag) const;
     // The board layer.
-    engine::Layer* getBoardLayer() const { return m_boardLayer; }
+    engine::Layer* getBoardLayer() const override { return m_boardLayer; }
     // Writes stage, score, moves left and the kinds of the board as JSON, after leadingFields (members of the same
     // object, each followed by ", "); false when the file cannot be written.
     bool dumpState(const std::string& path, const std::string& leadingFields = {}) const;
@@ -526,7 +514,7 @@ public:
     // Cell pitch in points.
     float getCellSize() const { return m_cellSize; }
     // Tags of the fences still standing.
-    const std::vector<int>& getFenceTags() const { return m_fenceTags; }
+    const std::vector<int>& getFenceTags() const { return m_obstacles->fenceTags(); }
     // Tags of the holes in the board.
     const std::vector<int>& getBlankCellTags() const { return m_board.blankCellTags(); }
 
@@ -540,16 +528,12 @@ private:
     bool hasUntakenRemoval();
     void removeBlockAfter(float delay);
     engine::Point screenPositionOf(engine::Node* block) const;
-    engine::Point backgroundPositionOf(engine::Node* block) const;
     kDirection randomDirection();
     void runBoar(BlockSprite* boar, kDirection dir, PositionIndex target, bool wide);
     std::vector<BlockSprite*> pendingSpecials();
     // The pot's partners take their special kind, each dressed by dress, which answers the delay before start fires it.
     void turnPendingSpecials(engine::SEL_CallFuncN start, const std::function<float(BlockSprite*)>& dress);
     void fireSpecial(BlockSprite* block, kDirection boarDir);
-    bool isInfectable(BlockSprite* block) const;
-    std::vector<int> infectableAround(int tag);
-    BlockSprite* firstUnflaggedPoop();
     void speedUpForBonus();
     void startClearBonusPhase() override { m_clearBonus->startClearBonusPhase(); }
     int blockKindCount() const override { return m_blockKindCount; }
@@ -565,17 +549,11 @@ private:
     bool isInside(int x, int y) const;
     BlockSprite* blockAt(int x, int y) const;
     void dealBlock(int x, int y, kBlock kind);
-    void changeBlockKind(BlockSprite* block, kBlock kind, const char* frame);
+    void changeBlockKind(BlockSprite* block, kBlock kind, const char* frame) override;
     void dressAsSpecial(BlockSprite* block, kBlock kind);
     void addLookEffects(BlockSprite* block, const SpecialLook& look, int z);
     // Each returns the tags of the cells it gave a fixed kind.
     std::vector<int> applyTutorialLayout();
-    void applyCages();
-    void applyPoop();
-    void applyFlu();
-    void applyCountdownPigs();
-    void showGoalBoxes();
-    void placeFences();
     std::vector<int> applyFixedKinds();
     void breakReadyLines(const std::vector<int>& fixedTags);
     bool isInReadyLine(int x, int y) const;
@@ -597,16 +575,12 @@ private:
     bool hasReservedSpecial(const std::list<int>& line) const;
     bool isKindAt(int x, int y, kBlock kind) const;
     void freeCage(BlockSprite* block);
-    void breakFence(int x, int y);
     void shrinkBlock(BlockSprite* block, bool& soundPlayed);
     bool isShadowed(int x, int y) const;
     bool canSlideDiagonally(int x, int y) const;
     void addNewBlock(int x, int y);
-    void maybeMakeCountdownPig(BlockSprite* block);
     void turnIntoSpecial(BlockSprite* block);
     void fallTo(BlockSprite* block, int x, int y, float rate);
-    void makeCountdownPig(BlockSprite* block, int countdown, int badge);
-    int countCountdownPigs();
     void showScoreGain(engine::Node* node, int gain);
     void updateScoreLabel();
     void playSound(const char* name) const override;
@@ -650,14 +624,20 @@ private:
     bool m_canInoshishi = false, m_canBomb = false, m_canKinchoki = false;
     bool m_seenInoshishi = false, m_seenBomb = false, m_seenKinchoki = false;
 
-    std::vector<int> m_fenceTags;
-    std::map<kBlock, int> m_delPigTarget;
-    std::map<kBlock, int> m_delPigCount;
     std::vector<BlockSprite*> m_newBlocks;
     PuzzleStageEnd m_end;
     engine::RefPtr<PuzzleShuffle> m_shuffle;
     engine::RefPtr<PuzzleStageBanner> m_banner;
     engine::RefPtr<PuzzleClearBonus> m_clearBonus;
+
+    // ---- The obstacles: what the cascade and the items reach, and what the obstacles ask of the scene
+    BlockSprite* firstUnflaggedPoop() { return m_obstacles->firstUnflaggedPoop(); }
+    void breakFence(int x, int y) { m_obstacles->breakFence(x, y); }
+    void maybeMakeCountdownPig(BlockSprite* block) { m_obstacles->maybeMakeCountdownPig(block); }
+    engine::Node* boardBackground() const override { return m_background; }
+    float uiScale() const override { return m_uiScale; }
+    engine::Size windowSize() const override { return engine::Size(m_winWidth, m_winHeight); }
+    engine::RefPtr<PuzzleObstacles> m_obstacles{new PuzzleObstacles(m_board, *this)};
 
     // ---- Items in play (PuzzleSceneItems.cpp)
     // The item bar's and the item popups' buttons; false for any other.

@@ -74,10 +74,7 @@ void PuzzleScene::initForValues()
     m_fallSpeed = 500;
     m_current_touched_block_tag = 0;
     m_touchedBlock = nullptr;
-    m_delPigCount.clear();
-    for (int kind = kBlockPig1; kind <= kBlockPig5; kind++) {
-        m_delPigCount[static_cast<kBlock>(kind)] = 0;
-    }
+    m_obstacles->resetCounts();
     m_isMoving = m_isRemoveExec = m_isShuffling = false;
     m_end.reset();
     m_isBoardLocked = false;
@@ -206,12 +203,7 @@ void PuzzleScene::changeBlockKind(BlockSprite* block, kBlock kind, const char* f
 void PuzzleScene::setStageInit()
 {
     std::vector<int> fixedTags = applyTutorialLayout();
-    applyCages();
-    applyPoop();
-    applyFlu();
-    applyCountdownPigs();
-    showGoalBoxes();
-    placeFences();
+    m_obstacles->place();
     std::vector<int> fixedKinds = applyFixedKinds();
     fixedTags.insert(fixedTags.end(), fixedKinds.begin(), fixedKinds.end());
     breakReadyLines(fixedTags);
@@ -294,114 +286,6 @@ int PuzzleScene::runLength(int x, int y, int dx, int dy) const
         n++;
     }
     return n;
-}
-
-void PuzzleScene::applyCages()
-{
-    if (!m_stageInfo->getOri()) {
-        return;
-    }
-    for (int tag :
-         Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "ori")) {
-        if (BlockSprite* block = getBlock(tag)) {
-            block->setOri(true);
-        }
-    }
-}
-
-void PuzzleScene::applyPoop()
-{
-    if (!m_stageInfo->getUnchi()) {
-        return;
-    }
-    for (int tag :
-         Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "unchi")) {
-        if (BlockSprite* block = getBlock(tag)) {
-            changeBlockKind(block, kBlockUnchi, "unchi.png");
-        }
-    }
-}
-
-void PuzzleScene::applyFlu()
-{
-    if (!m_stageInfo->getInfl()) {
-        return;
-    }
-    for (int tag :
-         Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "infl")) {
-        if (BlockSprite* block = getBlock(tag)) {
-            changeBlockKind(block, kBlockInfl, "infl.png");
-            engine::Point centre(block->getContentSize().width / 2, block->getContentSize().height / 2);
-            addEffect(block, "Inful.plist", centre, kZEffect);
-            addEffect(block, "Inful_Def.plist", centre, kZEffect);
-        }
-    }
-}
-
-void PuzzleScene::applyCountdownPigs()
-{
-    int count = m_stageInfo->getOldpigCount();
-    if (count <= 0) {
-        return;
-    }
-    for (int tag :
-         Util::getEnemyTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo(), "oldpig")) {
-        BlockSprite* block = getBlock(tag);
-        if (block && !block->getOldpig()) {
-            makeCountdownPig(block, count, count);
-            engine::log("countdown start => %d", tag);
-        }
-    }
-}
-
-void PuzzleScene::showGoalBoxes()
-{
-    if (m_stageInfo->getClearMethod() != kClearMethodDelPig) {
-        return;
-    }
-    m_delPigTarget = Util::getDelPigTag(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo());
-    int i = 1;
-    for (const auto& [kind, target] : m_delPigTarget) {
-        auto box = engine::Sprite::createWithSpriteFrameName("miniframe.png");
-        auto pig = engine::Sprite::createWithSpriteFrameName(BlockSprite::getBlockImageFileName(kind));
-        if (!box || !pig) {
-            continue;
-        }
-        engine::Size boxSize = box->getContentSize();
-        float x = i * boxSize.width + 30 * m_uiScale * (i - 1) - 20 * m_uiScale;
-        float y = pig->getContentSize().height / 2 + (m_winHeight > 480 ? 30 : 5) +
-            (m_background->getContentSize().height - m_winHeight) / 2;
-        box->setPosition(engine::Point(x, y));
-        pig->setPosition(engine::Point(0, boxSize.height / 2));
-        box->addChild(pig);
-        char text[32];
-        std::snprintf(text, sizeof text, "%2d/%2d", 0, target);
-        auto label = engine::Label::create(text, "Helvetica", 30 * m_uiScale);
-        label->setColor(engine::Color3B::RED);
-        label->setPosition(engine::Point(boxSize.width / 2 + pig->getContentSize().width / 4, boxSize.height / 2));
-        box->addChild(label, 0, kTagGoalLabel + kind);
-        m_background->addChild(box, 13, kTagGoalBox + kind);
-        i++;
-    }
-}
-
-void PuzzleScene::placeFences()
-{
-    if (!m_stageInfo->getFence()) {
-        return;
-    }
-    m_fenceTags = Util::getFenceInfo(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo());
-    for (int tag : m_fenceTags) {
-        if (m_boardLayer->getChildByTag(tag)) {
-            continue;
-        }
-        auto fence = engine::Sprite::createWithSpriteFrameName("wood_fence.png");
-        if (fence) {
-            PositionIndex p = getFencePositionIndex(tag);
-            fence->setPosition(getPosition(p.x, p.y));
-            m_boardLayer->addChild(fence, kZFence, tag);
-        }
-    }
 }
 
 std::vector<int> PuzzleScene::applyFixedKinds()

@@ -81,20 +81,6 @@ void PuzzleScene::freeCage(BlockSprite* block)
     block->setRemoveReson(kRemoveNone);
 }
 
-void PuzzleScene::breakFence(int x, int y)
-{
-    int fenceTag = Util::getFenceTag(x, y);
-    auto it = std::find(m_fenceTags.begin(), m_fenceTags.end(), fenceTag);
-    if (it == m_fenceTags.end()) {
-        return;
-    }
-    if (engine::Node* fence = m_boardLayer->getChildByTag(fenceTag)) {
-        fence->removeFromParent();
-    }
-    playSound("fence_break.mp3");
-    m_fenceTags.erase(it);
-}
-
 void PuzzleScene::shrinkBlock(BlockSprite* block, bool& soundPlayed)
 {
     block->setMove(true);
