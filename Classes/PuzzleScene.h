@@ -19,6 +19,7 @@
 #include "Classes/PuzzleItemBar.h"
 #include "Classes/PuzzleItemQueue.h"
 #include "Classes/PuzzleLesson.h"
+#include "Classes/PuzzleLineScan.h"
 #include "Classes/PuzzleNoLifePopup.h"
 #include "Classes/PuzzleObstacles.h"
 #include "Classes/PuzzlePauseMenu.h"
@@ -61,7 +62,8 @@ class PuzzleScene : public engine::Layer,
                     private PuzzleStageIntroHost,
                     private PuzzleStageBannerHost,
                     private PuzzleClearBonusHost,
-                    private PuzzleObstaclesHost {
+                    private PuzzleObstaclesHost,
+                    private PuzzleLineScanHost {
 public:
     // Why a stage was lost.
     enum kGameOver {
@@ -146,20 +148,23 @@ public:
     // The idle hint: after five still seconds two pigs of a possible move blink.
     void scanSameTypeBlockNextTimer(float dt);
 
-    // Flags every line of three or more and reserves specials; true when a line was found.
-    bool scanSameTypeBlock();
-    // Appends the run of the kind through (x, y) along the row: the cell, then rightwards, then leftwards.
-    void getSameTypeBlockHorizontal(int x, int y, std::list<int>& line, kBlock kind);
-    // Appends the run of the kind through (x, y) along the column: the cell, then upwards, then downwards.
-    void getSameTypeBlockVertical(int x, int y, std::list<int>& line, kBlock kind);
-    // Flags the line and the poop and flu pigs beside it.
-    void setRemoveFlag(std::list<int> line);
-    // The present, unflagged neighbours of a cell: above, below, left, right.
-    std::vector<int> getAroundBlockTags(int tag) override;
-    // Is a swap possible? With blink the two pigs of the first one found blink.
-    bool scanSameTypeBlockNext(bool blink);
-    // Would swapping these two blocks make a line?
-    bool scanSameTypeBlockNextCheck(int tag, int otherTag, bool blink);
+    // ---- The line scan: runs, flags and where specials are born (each step said in PuzzleLineScan.h)
+    bool scanSameTypeBlock() { return m_scan.scanSameTypeBlock(); }
+    void getSameTypeBlockHorizontal(int x, int y, std::list<int>& line, kBlock kind)
+    {
+        m_scan.getSameTypeBlockHorizontal(x, y, line, kind);
+    }
+    void getSameTypeBlockVertical(int x, int y, std::list<int>& line, kBlock kind)
+    {
+        m_scan.getSameTypeBlockVertical(x, y, line, kind);
+    }
+    void setRemoveFlag(std::list<int> line) { m_scan.setRemoveFlag(line); }
+    std::vector<int> getAroundBlockTags(int tag) override { return m_scan.getAroundBlockTags(tag); }
+    bool scanSameTypeBlockNext(bool blink) { return m_scan.scanSameTypeBlockNext(blink); }
+    bool scanSameTypeBlockNextCheck(int tag, int otherTag, bool blink)
+    {
+        return m_scan.scanSameTypeBlockNextCheck(tag, otherTag, blink);
+    }
 
     // Starts a removal pass, or waits while one is finishing.
     void removeBlock(float dt = 0) override;
@@ -569,11 +574,7 @@ private:
     bool isTutorialSwapAccepted(const BlockSprite* a, const BlockSprite* b) const;
     bool fireSwappedSpecial(BlockSprite* a, BlockSprite* b, bool vertical);
     void spendMove();
-    void reserveSpecial(const std::list<int>& h, const std::list<int>& v, size_t minLength, kBlock special,
-                        int cellTag);
-    int findCrossing(const std::list<int>& line, bool horizontal);
-    bool hasReservedSpecial(const std::list<int>& line) const;
-    bool isKindAt(int x, int y, kBlock kind) const;
+    bool isKindAt(int x, int y, kBlock kind) const { return m_board.isKindAt(x, y, kind); }
     void freeCage(BlockSprite* block);
     void shrinkBlock(BlockSprite* block, bool& soundPlayed);
     bool isShadowed(int x, int y) const;
@@ -704,4 +705,14 @@ private:
     void showItemArrow();
     void closeTutorial();
     PuzzleLesson m_lesson;
+
+    // ---- What the line scan asks of the scene
+    bool canMakeSpecial(kBlock special) const override
+    {
+        return (special == kBlockInoshishi && m_canInoshishi) || (special == kBlockBomb && m_canBomb) ||
+            (special == kBlockKinchoki && m_canKinchoki);
+    }
+    BlockSprite* touchedBlock() const override { return m_touchedBlock.get(); }
+    bool isBoardBusy() override { return isBlockMoving() || isRemoveBlocks() || m_isRemoveExec || m_end.isCleared(); }
+    PuzzleLineScan m_scan{m_board, *this};
 };

@@ -236,6 +236,18 @@ void PuzzleScene::spendMove()
     }
 }
 
+void PuzzleScene::startBlink(BlockSprite* block)
+{
+    // The hint comes back every few idle seconds on the same pair: a second blink would count as a moving block and
+    // keep the board busy for good.
+    if (block->getActionByTag(kActionTagBlink)) {
+        return;
+    }
+    auto blink = engine::RepeatForever::create(engine::Blink::create(0.75f, 2));
+    blink->setTag(kActionTagBlink);
+    block->runAction(blink);
+}
+
 void PuzzleScene::stopBlink()
 {
     for (int x = 0; x < PuzzleBoard::kSize; x++) {
