@@ -143,6 +143,8 @@ public:
     void tearDown()
     {
         stopScene();
+        // The lessons are on in the game, and so for whatever runs next in this process.
+        PuzzleScene::setTutorialsEnabled(true);
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         if (m_db) {
             sqlite3_close(m_db);

@@ -38,12 +38,7 @@ engine::RefPtr<StageInfo> stageOf(int no, const std::string& features, int area 
 
 class PuzzleLessonTest : public GameDataFixture {
 protected:
-    // The board suites switch the lessons off and leave them so; these cases need them on.
-    void SetUp() override
-    {
-        GameDataFixture::SetUp();
-        PuzzleLesson::setEnabled(true);
-    }
+    // One case switches the lessons off; the game has them on.
     void TearDown() override
     {
         PuzzleLesson::setEnabled(true);

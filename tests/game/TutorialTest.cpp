@@ -24,11 +24,6 @@ public:
         PuzzleScene::setTutorialsEnabled(true);
         ASSERT_NO_FATAL_FAILURE(createItemTables());
     }
-    void TearDown() override
-    {
-        PuzzleScene::setTutorialsEnabled(false);
-        PlayFlowTest::TearDown();
-    }
 
     // Starts a stage (world 1, area `area`, stage number row.no) drawn from the picture, with a fresh stage table.
     void begin(const StageRow& row, const std::string& picture, int area = 1, const std::string& extra = "")
