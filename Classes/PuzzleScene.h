@@ -25,20 +25,21 @@
 #include "Classes/PuzzlePauseMenu.h"
 #include "Classes/PuzzleResultPopup.h"
 #include "Classes/PuzzleShuffle.h"
+#include "Classes/PuzzleSpecials.h"
 #include "Classes/PuzzleStageBanner.h"
 #include "Classes/PuzzleStageEnd.h"
 #include "Classes/PuzzleStageEndHost.h"
 #include "Classes/PuzzleStageIntro.h"
 #include "Classes/PuzzleTurn.h"
+#include "engine/Action.h"
+#include "engine/Animation.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "engine/Selectors.h"
 
 namespace engine {
-class Action;
 class HttpClient;
 class HttpResponse;
-class Animate;
 class Node;
 class Scene;
 class Sprite;
@@ -63,7 +64,8 @@ class PuzzleScene : public engine::Layer,
                     private PuzzleStageBannerHost,
                     private PuzzleClearBonusHost,
                     private PuzzleObstaclesHost,
-                    private PuzzleLineScanHost {
+                    private PuzzleLineScanHost,
+                    private PuzzleSpecialsHost {
 public:
     // Why a stage was lost.
     enum kGameOver {
@@ -74,10 +76,8 @@ public:
         kGameOverLifeReturned = 5,
     };
     // Which way a boar runs.
-    enum kDirection {
-        kDirectionHorizontal = 0,
-        kDirectionVertical = 1,
-    };
+    using kDirection = PuzzleSpecials::kDirection;
+    using enum PuzzleSpecials::kDirection;
 
     // Node tags on the scene layer and the background.
     static constexpr int kTagBackground = 1;
@@ -217,35 +217,25 @@ public:
     // An item's effect has ended: free the board, and remove or shuffle as needed.
     void useItemAnimationEnd() override;
 
-    // Fires the boar at tag along dir; otherTag is the swap partner or 0.
-    void doInoshishi(int tag, int otherTag, kDirection dir);
-    // Fires the boar node in a random direction.
-    void startInoshishi(engine::Node* node);
-    // Turns every pig with a pending boar into a boar, each firing 0.5 s later.
-    void changeInoshishi(engine::Node* node);
-    // Fires the big black pig at tag; otherTag is the swap partner or 0.
-    void doBomb(int tag, int otherTag);
-    // Fires the big black pig node.
-    void startBomb(engine::Node* node);
-    // The blast has grown: its cells go.
-    void doBombAfter(engine::Node* node);
-    // Turns every pig with a pending bomb into a big black pig, firing 0.35 s apart.
-    void changeBomb(engine::Node* node);
-    // Fires the golden pot at tag; otherTag is the swap partner or 0.
-    void doKinchoki(int tag, int otherTag);
-    // Two pots swapped together: the whole board, after its show.
-    void doKinchokiAndKinchoki(int tag, int otherTag);
-    // The double pot's show is over: every block is hit.
-    void doKinchokiCircleAfter(engine::Node* node);
-    // Fires the first reserved special; true when one fired.
-    bool doReserveSP();
-    // Fires the first special left on the board; true when one fired.
-    bool doClearBonusSP();
-    // The pulse of a reserved special: up to 1.2 and back, forever.
-    static engine::RefPtr<engine::Action> ScaleToRepeat();
-    // The frames played perFrame seconds each, loops times over; null when none of them exists.
+    // ---- The special pigs: boar, big black pig, golden pot (each step said in PuzzleSpecials.h)
+    void doInoshishi(int tag, int otherTag, kDirection dir) { m_specials->doInoshishi(tag, otherTag, dir); }
+    void startInoshishi(engine::Node* node) { m_specials->startInoshishi(node); }
+    void changeInoshishi(engine::Node* node) { m_specials->changeInoshishi(node); }
+    void doBomb(int tag, int otherTag) { m_specials->doBomb(tag, otherTag); }
+    void startBomb(engine::Node* node) { m_specials->startBomb(node); }
+    void doBombAfter(engine::Node* node) { m_specials->doBombAfter(node); }
+    void changeBomb(engine::Node* node) { m_specials->changeBomb(node); }
+    void doKinchoki(int tag, int otherTag) { m_specials->doKinchoki(tag, otherTag); }
+    void doKinchokiAndKinchoki(int tag, int otherTag) { m_specials->doKinchokiAndKinchoki(tag, otherTag); }
+    void doKinchokiCircleAfter(engine::Node* node) { m_specials->doKinchokiCircleAfter(node); }
+    bool doReserveSP() { return m_specials->doReserveSP(); }
+    bool doClearBonusSP() { return m_specials->doClearBonusSP(); }
+    static engine::RefPtr<engine::Action> ScaleToRepeat() { return PuzzleSpecials::ScaleToRepeat(); }
     static engine::RefPtr<engine::Animate> animationOf(const std::vector<std::string>& frames, float perFrame,
-                                                       unsigned loops);
+                                                       unsigned loops)
+    {
+        return PuzzleSpecials::animationOf(frames, perFrame, loops);
+    }
 
     // The decision taken each time the board comes to rest.
     void turnEnd();
@@ -529,16 +519,6 @@ private:
     // The item lesson asked for a tap on an item and got its answer: the lesson closes.
     void finishItemLesson();
 
-    void hitBlock(BlockSprite* block, kRemove reason);
-    bool hasUntakenRemoval();
-    void removeBlockAfter(float delay);
-    engine::Point screenPositionOf(engine::Node* block) const;
-    kDirection randomDirection();
-    void runBoar(BlockSprite* boar, kDirection dir, PositionIndex target, bool wide);
-    std::vector<BlockSprite*> pendingSpecials();
-    // The pot's partners take their special kind, each dressed by dress, which answers the delay before start fires it.
-    void turnPendingSpecials(engine::SEL_CallFuncN start, const std::function<float(BlockSprite*)>& dress);
-    void fireSpecial(BlockSprite* block, kDirection boarDir);
     void speedUpForBonus();
     void startClearBonusPhase() override { m_clearBonus->startClearBonusPhase(); }
     int blockKindCount() const override { return m_blockKindCount; }
@@ -555,7 +535,7 @@ private:
     BlockSprite* blockAt(int x, int y) const;
     void dealBlock(int x, int y, kBlock kind);
     void changeBlockKind(BlockSprite* block, kBlock kind, const char* frame) override;
-    void dressAsSpecial(BlockSprite* block, kBlock kind);
+    void dressAsSpecial(BlockSprite* block, kBlock kind) override;
     void addLookEffects(BlockSprite* block, const SpecialLook& look, int z);
     // Each returns the tags of the cells it gave a fixed kind.
     std::vector<int> applyTutorialLayout();
@@ -572,7 +552,10 @@ private:
     void startBlink(BlockSprite* block);
     void slideBack(BlockSprite* dragged, BlockSprite* other);
     bool isTutorialSwapAccepted(const BlockSprite* a, const BlockSprite* b) const;
-    bool fireSwappedSpecial(BlockSprite* a, BlockSprite* b, bool vertical);
+    bool fireSwappedSpecial(BlockSprite* a, BlockSprite* b, bool vertical)
+    {
+        return m_specials->fireSwappedSpecial(a, b, vertical);
+    }
     void spendMove();
     bool isKindAt(int x, int y, kBlock kind) const { return m_board.isKindAt(x, y, kind); }
     void freeCage(BlockSprite* block);
@@ -608,7 +591,6 @@ private:
     PuzzleTurn m_turn;
     PuzzleHud m_hud;
     float m_idleTime = 0;
-    float m_bombDelay = 0;
     float m_removeDuration = 0.5f;
     int m_fallSpeed = 500;
     int m_current_touched_block_tag = 0;
@@ -621,9 +603,6 @@ private:
     bool m_isTapRemoveMode = false;
     bool m_isFirstPlay = false;
     bool m_hasClearReward = false;
-
-    bool m_canInoshishi = false, m_canBomb = false, m_canKinchoki = false;
-    bool m_seenInoshishi = false, m_seenBomb = false, m_seenKinchoki = false;
 
     std::vector<BlockSprite*> m_newBlocks;
     PuzzleStageEnd m_end;
@@ -707,12 +686,12 @@ private:
     PuzzleLesson m_lesson;
 
     // ---- What the line scan asks of the scene
-    bool canMakeSpecial(kBlock special) const override
-    {
-        return (special == kBlockInoshishi && m_canInoshishi) || (special == kBlockBomb && m_canBomb) ||
-            (special == kBlockKinchoki && m_canKinchoki);
-    }
+    bool canMakeSpecial(kBlock special) const override { return m_specials->canMakeSpecial(special); }
     BlockSprite* touchedBlock() const override { return m_touchedBlock.get(); }
     bool isBoardBusy() override { return isBlockMoving() || isRemoveBlocks() || m_isRemoveExec || m_end.isCleared(); }
     PuzzleLineScan m_scan{m_board, *this};
+
+    // ---- What the specials ask of the scene
+    float removeDuration() const override { return m_removeDuration; }
+    engine::RefPtr<PuzzleSpecials> m_specials{new PuzzleSpecials(m_board, *this)};
 };

@@ -13,7 +13,6 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/UserDefault.h"
 
 namespace {
 
@@ -69,7 +68,6 @@ void PuzzleScene::initForValues()
     m_cellSize = frameSize("pig1.png").height;
     m_turn.reset();
     m_idleTime = 0;
-    m_bombDelay = 0;
     m_removeDuration = 0.5f;
     m_fallSpeed = 500;
     m_current_touched_block_tag = 0;
@@ -81,17 +79,7 @@ void PuzzleScene::initForValues()
     m_lesson.endGuiding();
     m_isItemInUse = m_isTapRemoveMode = false;
 
-    int no = m_stageInfo->getNo();
-    m_canInoshishi = no >= 3;
-    m_canBomb = no >= 4;
-    m_canKinchoki = no >= 5;
-    auto* store = engine::UserDefault::getInstance();
-    m_seenInoshishi = store->getBoolForKey("inoshishi", false);
-    m_seenBomb = store->getBoolForKey("bom", false);
-    m_seenKinchoki = store->getBoolForKey("kinchoki", false);
-    m_canInoshishi = m_canInoshishi || m_seenInoshishi;
-    m_canBomb = m_canBomb || m_seenBomb;
-    m_canKinchoki = m_canKinchoki || m_seenKinchoki;
+    m_specials->startStage(m_stageInfo->getNo());
     m_isFirstPlay =
         Util::getUserScore(m_stageInfo->getWorldNo(), m_stageInfo->getAreaNo(), m_stageInfo->getStageNo()) == 0;
 }
@@ -213,11 +201,11 @@ std::vector<int> PuzzleScene::applyTutorialLayout()
 {
     int no = m_stageInfo->getNo();
     const std::vector<FixedCell>* lesson = nullptr;
-    if (no == 3 && !m_seenInoshishi)
+    if (no == 3 && !m_specials->isSeen(kBlockInoshishi))
         lesson = &kBoarLesson;
-    if (no == 4 && !m_seenBomb)
+    if (no == 4 && !m_specials->isSeen(kBlockBomb))
         lesson = &kBombLesson;
-    if (no == 5 && !m_seenKinchoki)
+    if (no == 5 && !m_specials->isSeen(kBlockKinchoki))
         lesson = &kPotLesson;
     std::vector<int> tags;
     if (!lesson) {

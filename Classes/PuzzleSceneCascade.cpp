@@ -383,7 +383,7 @@ void PuzzleScene::moveBlocksAfter_addNewBlocks()
 void PuzzleScene::allMoveAfter(float)
 {
     stopBlink();
-    m_bombDelay = 0;
+    m_specials->resetBombDelay();
     if (isBlockMoving()) {
         return;
     }
