@@ -316,16 +316,13 @@ public:
 
     // ---- Stage introduction (each step said in PuzzleStageIntro.h)
     static constexpr int kTagStageTitle = PuzzleStageIntro::kTagStageTitle;
-    static std::string goalSentence(int clearMethod, bool timed, bool endless)
-    {
-        return PuzzleStageIntro::goalSentence(clearMethod, timed, endless);
-    }
     void showStageTitle(float dt = 0) { m_intro->showStageTitle(dt); }
     void stageTitleShowAfter(engine::Node* node) { m_intro->stageTitleShowAfter(node); }
     void stageTitleGone(engine::Node* node) { m_intro->stageTitleGone(node); }
     void stageTitleGoneAfter(engine::Node* node) { m_intro->stageTitleGoneAfter(node); }
     void puzzleLayerShowAfter(engine::Node* node) { m_intro->puzzleLayerShowAfter(node); }
     void oriClosed(engine::Node* node) { m_intro->oriClosed(node); }
+
     // Play starts: the hint timer, the possible-move check with its shuffle, and on a timed stage the clock; items
     // confirmed before are announced first.
     void startPlay() override;
