@@ -50,6 +50,13 @@ bool PuzzleBoard::isBlankCell(int x, int y) const
     return std::find(m_blankCellTags.begin(), m_blankCellTags.end(), tagOf(x, y)) != m_blankCellTags.end();
 }
 
+void PuzzleBoard::swapTags(BlockSprite* a, BlockSprite* b)
+{
+    int tag = a->getTag();
+    a->setTag(b->getTag());
+    b->setTag(tag);
+}
+
 BlockSprite* PuzzleBoard::block(int tag) const
 {
     if (!m_layer) {

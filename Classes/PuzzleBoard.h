@@ -52,6 +52,8 @@ public:
     static int tagOf(int x, int y) { return 10000 + 100 * x + y; }
     // The cell of a block tag.
     static PositionIndex cellOfTag(int tag) { return PositionIndex{(tag - 10000) / 100, (tag - 10000) % 100}; }
+    // Exchanges two blocks' tags: each now names the other's cell.
+    static void swapTags(BlockSprite* a, BlockSprite* b);
     // The cell of a fence tag.
     static PositionIndex cellOfFenceTag(int tag) { return PositionIndex{(tag - 1000) / 100, (tag - 1000) % 100}; }
     // Every cell of the full grid, in play or not.

@@ -211,12 +211,12 @@ bool PuzzleLineScan::scanSameTypeBlockNextCheck(int tag, int otherTag, bool blin
         return false;
     }
     // Try the swap on the tags alone, then put them back.
-    swapTags(a, b);
+    PuzzleBoard::swapTags(a, b);
     PositionIndex p = PuzzleBoard::cellOfTag(a->getTag());
     std::list<int> h, v;
     getSameTypeBlockHorizontal(p.x, p.y, h, a->getBlockType());
     getSameTypeBlockVertical(p.x, p.y, v, a->getBlockType());
-    swapTags(a, b);
+    PuzzleBoard::swapTags(a, b);
     if (h.size() < 3 && v.size() < 3) {
         return false;
     }
@@ -225,11 +225,4 @@ bool PuzzleLineScan::scanSameTypeBlockNextCheck(int tag, int otherTag, bool blin
         m_host.startBlink(b);
     }
     return true;
-}
-
-void PuzzleLineScan::swapTags(BlockSprite* a, BlockSprite* b)
-{
-    int tag = a->getTag();
-    a->setTag(b->getTag());
-    b->setTag(tag);
 }

@@ -59,7 +59,6 @@ public:
 
 private:
     void reserveFor(const std::list<int>& h, const std::list<int>& v, int cellTag);
-    static void swapTags(BlockSprite* a, BlockSprite* b);
 
     PuzzleBoard& m_board;
     PuzzleLineScanHost& m_host;

@@ -65,6 +65,7 @@ bool PuzzleScene::init()
     m_intro = new PuzzleStageIntro(*this, m_board);
     m_banner = new PuzzleStageBanner(*this);
     m_clearBonus = new PuzzleClearBonus(*this, m_board, m_turn);
+    m_swap = new PuzzleSwap(*this, m_board);
     AppPlatform::hideAdView();
     return true;
 }

@@ -30,6 +30,7 @@
 #include "Classes/PuzzleStageEnd.h"
 #include "Classes/PuzzleStageEndHost.h"
 #include "Classes/PuzzleStageIntro.h"
+#include "Classes/PuzzleSwap.h"
 #include "Classes/PuzzleTurn.h"
 #include "engine/Action.h"
 #include "engine/Animation.h"
@@ -58,6 +59,7 @@ class PuzzleScene : public engine::Layer,
                     public PuzzleHudTags,
                     public PuzzleStageEndTags,
                     public PuzzleObstacleTags,
+                    public PuzzleSwapTags,
                     private PuzzleStageEndHost,
                     private PuzzleShuffleHost,
                     private PuzzleStageIntroHost,
@@ -65,7 +67,8 @@ class PuzzleScene : public engine::Layer,
                     private PuzzleClearBonusHost,
                     private PuzzleObstaclesHost,
                     private PuzzleLineScanHost,
-                    private PuzzleSpecialsHost {
+                    private PuzzleSpecialsHost,
+                    private PuzzleSwapHost {
 public:
     // Why a stage was lost.
     enum kGameOver {
@@ -83,7 +86,6 @@ public:
     static constexpr int kTagBackground = 1;
     static constexpr int kTagPopup = 18;
     static constexpr int kTagBoardView = 31;
-    static constexpr int kActionTagBlink = 16;
     static constexpr int kTagShuffleMessage = PuzzleShuffle::kTagShuffleMessage;
 
     // Draw order on the board layer.
@@ -129,27 +131,23 @@ public:
     // Places the stage's fixed content: tutorial layouts, cages, poop, flu, countdowns, goals, fences, fixed kinds.
     void setStageInit();
 
-    // Claims a touch on a movable pig when the board is still.
+    // ---- The swap: touches, the swap kept or slid back, the idle hint (each step said in PuzzleSwap.h)
+    // A finger's touch also puts the keyboard's ring away.
     bool onTouchBegan(engine::Touch* touch) override;
-    // Starts the swap when the finger reaches a neighbour.
-    void onTouchMoved(engine::Touch* touch) override;
-    // Forgets the touch unless a swap is under way.
-    void onTouchEnded(engine::Touch* touch) override;
-    // Treated like the end of the touch.
-    void onTouchCancelled(engine::Touch* touch) override;
-    // The first block (x outer, y inner) whose box holds the board-layer point; tag stays 0 when none.
-    void getTouchBlockTag(const engine::Point& point, int& tag, kBlock& kind);
-    // Finishes a swap when the dragged block has arrived.
-    void blockMoveDone(engine::Node* node);
-    // Ends the hint blink on every block.
-    void stopBlink();
-    // Ends the hint for good: its timer stops and nothing blinks.
-    void stopHint();
-    // The idle hint: after five still seconds two pigs of a possible move blink.
-    void scanSameTypeBlockNextTimer(float dt);
+    void onTouchMoved(engine::Touch* touch) override { m_swap->onTouchMoved(touch); }
+    void onTouchEnded(engine::Touch* touch) override { m_swap->onTouchEnded(touch); }
+    void onTouchCancelled(engine::Touch* touch) override { m_swap->onTouchEnded(touch); }
+    void getTouchBlockTag(const engine::Point& point, int& tag, kBlock& kind)
+    {
+        m_swap->getTouchBlockTag(point, tag, kind);
+    }
+    void blockMoveDone(engine::Node* node) { m_swap->blockMoveDone(node); }
+    void stopBlink() { m_swap->stopBlink(); }
+    void stopHint() override { m_swap->stopHint(); }
+    void scanSameTypeBlockNextTimer(float dt) { m_swap->scanSameTypeBlockNextTimer(dt); }
 
     // ---- The line scan: runs, flags and where specials are born (each step said in PuzzleLineScan.h)
-    bool scanSameTypeBlock() { return m_scan.scanSameTypeBlock(); }
+    bool scanSameTypeBlock() override { return m_scan.scanSameTypeBlock(); }
     void getSameTypeBlockHorizontal(int x, int y, std::list<int>& line, kBlock kind)
     {
         m_scan.getSameTypeBlockHorizontal(x, y, line, kind);
@@ -160,7 +158,7 @@ public:
     }
     void setRemoveFlag(std::list<int> line) { m_scan.setRemoveFlag(line); }
     std::vector<int> getAroundBlockTags(int tag) override { return m_scan.getAroundBlockTags(tag); }
-    bool scanSameTypeBlockNext(bool blink) { return m_scan.scanSameTypeBlockNext(blink); }
+    bool scanSameTypeBlockNext(bool blink) override { return m_scan.scanSameTypeBlockNext(blink); }
     bool scanSameTypeBlockNextCheck(int tag, int otherTag, bool blink)
     {
         return m_scan.scanSameTypeBlockNextCheck(tag, otherTag, blink);
@@ -189,9 +187,9 @@ public:
     // The landing wobble of a fallen block.
     void movedBlock(engine::Node* node);
     // Is any block flagged for removal?
-    bool isRemoveBlocks();
+    bool isRemoveBlocks() override;
     // Is the board busy: a swap, a fall, a lock, or any block still animating?
-    bool isBlockMoving();
+    bool isBlockMoving() override;
     // Brings the cell map in line with the blocks present; true when an entry changed.
     bool isBlankBlock();
     // Is the board at rest: no swap, no pending cascade step, nothing moving or flagged?
@@ -441,7 +439,7 @@ public:
     // The box has risen: its text, narrator and next arrow, then the first message.
     void showTutorialMessageBoxAfter(engine::Node* node);
     // The next message, or the lesson's closing step.
-    void showTutorial();
+    void showTutorial() override;
     // Shows the next arrow a second after a message.
     void showTutorialNextBtn(float dt);
     // The box is gone: play starts.
@@ -451,7 +449,7 @@ public:
     // The step of the open lesson, -1 once it has ended.
     int getTutorialStep() const { return m_lesson.step(); }
     // While the first swap after a lesson is guided: the one swap accepted, as two cells; false when none is.
-    bool getTutorialSwap(int& x1, int& y1, int& x2, int& y2) const;
+    bool getTutorialSwap(int& x1, int& y1, int& x2, int& y2) const override;
     // Whether first-time lessons open at all (simulated plays turn them off: a lesson only waits for a reader).
     static void setTutorialsEnabled(bool enabled);
 
@@ -479,7 +477,7 @@ public:
     // The current score.
     int getScore() const { return m_turn.score(); }
     // The tag of the block the claimed touch began on, 0 without one.
-    int getCurrentTouchedBlockTag() const { return m_current_touched_block_tag; }
+    int getCurrentTouchedBlockTag() const override { return m_swap->touchedTag(); }
     // Moves left, -999 without a limit.
     int getRemainMove() const { return m_turn.remainMove(); }
     // Seconds left in a timed stage.
@@ -511,8 +509,6 @@ public:
     const std::vector<int>& getBlankCellTags() const { return m_board.blankCellTags(); }
 
 private:
-    // During the guided first move: blinks the lesson's pair and answers true; false when no move is guided.
-    bool markGuidedSwap();
     // The item lesson asked for a tap on an item and got its answer: the lesson closes.
     void finishItemLesson();
 
@@ -544,16 +540,10 @@ private:
     void placeBoardAboveScreen();
     void setLimits();
     void createHud();
-    void forgetTouch();
-    void swapTags(BlockSprite* a, BlockSprite* b);
-    void startBlink(BlockSprite* block);
-    void slideBack(BlockSprite* dragged, BlockSprite* other);
-    bool isTutorialSwapAccepted(const BlockSprite* a, const BlockSprite* b) const;
-    bool fireSwappedSpecial(BlockSprite* a, BlockSprite* b, bool vertical)
+    bool fireSwappedSpecial(BlockSprite* a, BlockSprite* b, bool vertical) override
     {
         return m_specials->fireSwappedSpecial(a, b, vertical);
     }
-    void spendMove();
     bool isKindAt(int x, int y, kBlock kind) const { return m_board.isKindAt(x, y, kind); }
     void freeCage(BlockSprite* block);
     void shrinkBlock(BlockSprite* block, bool& soundPlayed);
@@ -574,7 +564,6 @@ private:
     engine::Layer* m_boardLayer = nullptr;
     engine::RefPtr<engine::Layer> m_boardLayerHolder;
     engine::RefPtr<StageInfo> m_stageInfo;
-    engine::RefPtr<BlockSprite> m_touchedBlock;
 
     PuzzleBoard m_board;
     BoardKeys m_keys{*this};
@@ -587,10 +576,8 @@ private:
     int m_blockKindCount = 0;
     PuzzleTurn m_turn;
     PuzzleHud m_hud;
-    float m_idleTime = 0;
     float m_removeDuration = 0.5f;
     int m_fallSpeed = 500;
-    int m_current_touched_block_tag = 0;
 
     bool m_isMoving = false;
     bool m_isRemoveExec = false;
@@ -615,6 +602,25 @@ private:
     float uiScale() const override { return m_uiScale; }
     engine::Size windowSize() const override { return engine::Size(m_winWidth, m_winHeight); }
     engine::RefPtr<PuzzleObstacles> m_obstacles{new PuzzleObstacles(m_board, *this)};
+
+    // ---- What the swap asks of the scene (PuzzleSceneSwap.cpp)
+    PuzzleTurn& turn() override { return m_turn; }
+    bool isBoardMoving() const override { return m_isMoving; }
+    bool isRemoveExec() const override { return m_isRemoveExec; }
+    bool isBoardLocked() const override { return m_isBoardLocked; }
+    bool isItemInUse() const override { return m_isItemInUse; }
+    bool tapRemove(int tag, kBlock kind) override;
+    bool isSwapGuided() const override { return m_lesson.isGuiding(); }
+    void endSwapGuide() override { m_lesson.endGuiding(); }
+    void showNotice(const std::string& text) override { m_itemBar.showNotice(text); }
+    void spendMove() override;
+    void runHintTimer(bool on) override;
+    // The touch's block and the hint's blink, for the cascade, the scan and the lessons.
+    BlockSprite* touchedBlock() const override { return m_swap->touchedBlock(); }
+    void forgetTouch() { m_swap->forgetTouch(); }
+    void resetIdleTime() { m_swap->resetIdleTime(); }
+    void startBlink(BlockSprite* block) override { m_swap->startBlink(block); }
+    engine::RefPtr<PuzzleSwap> m_swap;
 
     // ---- Items in play (PuzzleSceneItems.cpp)
     // The item bar's and the item popups' buttons; false for any other.
@@ -684,7 +690,6 @@ private:
 
     // ---- What the line scan asks of the scene
     bool canMakeSpecial(kBlock special) const override { return m_specials->canMakeSpecial(special); }
-    BlockSprite* touchedBlock() const override { return m_touchedBlock.get(); }
     bool isBoardBusy() override { return isBlockMoving() || isRemoveBlocks() || m_isRemoveExec || m_end.isCleared(); }
     PuzzleLineScan m_scan{m_board, *this};
 

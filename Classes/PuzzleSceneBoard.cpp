@@ -67,11 +67,9 @@ void PuzzleScene::initForValues()
     m_board.reset(m_stageInfo->getStageSize() == 5);
     m_cellSize = frameSize("pig1.png").height;
     m_turn.reset();
-    m_idleTime = 0;
+    m_swap->reset();
     m_removeDuration = 0.5f;
     m_fallSpeed = 500;
-    m_current_touched_block_tag = 0;
-    m_touchedBlock = nullptr;
     m_obstacles->resetCounts();
     m_isMoving = m_isRemoveExec = m_isShuffling = false;
     m_end.reset();

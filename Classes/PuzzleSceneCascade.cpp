@@ -29,7 +29,7 @@ void PuzzleScene::removeBlock(float)
         return;
     }
     unscheduleStep(engine::schedule_selector(&PuzzleScene::removeBlock));
-    m_idleTime = 0;
+    resetIdleTime();
     engine::log("Call removeExcec from removeBlock");
     removeBlockExec();
 }
@@ -392,8 +392,7 @@ void PuzzleScene::allMoveAfter(float)
         scheduleStep(engine::schedule_selector(&PuzzleScene::searchNewPosition));
         return;
     }
-    m_current_touched_block_tag = 0;
-    m_touchedBlock = nullptr;
+    forgetTouch();
     if (scanSameTypeBlock()) {
         m_turn.resetShuffles();
         engine::log("Call removeExcec from all MoveAfter 1");
