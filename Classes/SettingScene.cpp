@@ -84,15 +84,11 @@ bool SettingScene::init()
 void SettingScene::addNicknameRows(const PopupLayout& layout)
 {
     const float s = m_scale;
-    const engine::Size& size = layout.size();
-    float y = layout.atHeight(0.92f);
     engine::RefPtr<engine::Label> heading = caption(tr("昵称"), "Helvetica-Bold", 40 * s);
     engine::RefPtr<engine::Label> note = caption(tr("(※10文字以内)"), "Helvetica", 30 * s);
-    float headingWidth = heading->getContentSize().width + 10 * s + note->getContentSize().width;
     heading->setAnchorPoint(engine::Point(0, 0.5f));
     note->setAnchorPoint(engine::Point(0, 0.5f));
-    layout.add(heading, engine::Point((size.width - headingWidth) / 2, y));
-    layout.add(note, engine::Point(heading->getPosition().x + heading->getContentSize().width + 10 * s, y));
+    layout.mixedRow({heading.get(), note.get()}, 10, layout.atHeight(0.92f));
 
     engine::RefPtr<engine::Scale9Sprite> field = engine::Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
     engine::RefPtr<engine::EditBox> box = engine::EditBox::create(engine::Size(400 * s, 100 * s), field.get());
