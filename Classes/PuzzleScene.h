@@ -30,6 +30,7 @@
 #include "Classes/PuzzleStageEnd.h"
 #include "Classes/PuzzleStageEndHost.h"
 #include "Classes/PuzzleStageIntro.h"
+#include "Classes/PuzzleStageSetup.h"
 #include "Classes/PuzzleSwap.h"
 #include "Classes/PuzzleTurn.h"
 #include "engine/Action.h"
@@ -68,7 +69,8 @@ class PuzzleScene : public engine::Layer,
                     private PuzzleObstaclesHost,
                     private PuzzleLineScanHost,
                     private PuzzleSpecialsHost,
-                    private PuzzleSwapHost {
+                    private PuzzleSwapHost,
+                    private PuzzleStageSetupHost {
 public:
     // Why a stage was lost.
     enum kGameOver {
@@ -122,14 +124,11 @@ public:
 
     // Resets every per-stage value.
     void initForValues();
-    // Builds the board layer with its cells and frame lines.
-    void createFrameLayer();
-    // Deals the board without ready-made lines.
-    void showBlock();
-    // Would this kind at (x, y) complete a line with the two cells to the left or below?
-    bool initScanSameTypeBlock(int x, int y, kBlock kind);
-    // Places the stage's fixed content: tutorial layouts, cages, poop, flu, countdowns, goals, fences, fixed kinds.
-    void setStageInit();
+    // ---- The stage's board as it opens: frame, deal, fixed content (each step said in PuzzleStageSetup.h)
+    void createFrameLayer() { adoptBoardLayer(m_setup.createFrameLayer()); }
+    void showBlock() { m_setup.showBlock(); }
+    bool initScanSameTypeBlock(int x, int y, kBlock kind) { return m_setup.initScanSameTypeBlock(x, y, kind); }
+    void setStageInit() { m_setup.setStageInit(); }
 
     // ---- The swap: touches, the swap kept or slid back, the idle hint (each step said in PuzzleSwap.h)
     // A finger's touch also puts the keyboard's ring away.
@@ -526,17 +525,9 @@ private:
     bool isBlankCell(int x, int y) const;
     bool isInside(int x, int y) const;
     BlockSprite* blockAt(int x, int y) const;
-    void dealBlock(int x, int y, kBlock kind);
     void changeBlockKind(BlockSprite* block, kBlock kind, const char* frame) override;
     void dressAsSpecial(BlockSprite* block, kBlock kind) override;
     void addLookEffects(BlockSprite* block, const SpecialLook& look, int z);
-    // Each returns the tags of the cells it gave a fixed kind.
-    std::vector<int> applyTutorialLayout();
-    std::vector<int> applyFixedKinds();
-    void breakReadyLines(const std::vector<int>& fixedTags);
-    bool isInReadyLine(int x, int y) const;
-    int runLength(int x, int y, int dx, int dy) const;
-    void addFrameLines(int x, int y, float w, float h);
     void placeBoardAboveScreen();
     void setLimits();
     void createHud();
@@ -621,6 +612,13 @@ private:
     void resetIdleTime() { m_swap->resetIdleTime(); }
     void startBlink(BlockSprite* block) override { m_swap->startBlink(block); }
     engine::RefPtr<PuzzleSwap> m_swap;
+
+    // ---- What the stage's set-up asks of the scene
+    bool hasSeenSpecial(kBlock special) const override { return m_specials->isSeen(special); }
+    void placeObstacles() override { m_obstacles->place(); }
+    // Holds the new board layer and finds the blocks on it.
+    void adoptBoardLayer(engine::RefPtr<engine::Layer> layer);
+    PuzzleStageSetup m_setup{m_board, *this};
 
     // ---- Items in play (PuzzleSceneItems.cpp)
     // The item bar's and the item popups' buttons; false for any other.
