@@ -142,12 +142,10 @@ void PuzzleSpecials::hitBlock(BlockSprite* block, kRemove reason)
 
 bool PuzzleSpecials::hasUntakenRemoval()
 {
-    for (int x = 0; x < PuzzleBoard::kSize; x++) {
-        for (int y = 0; y < PuzzleBoard::kSize; y++) {
-            BlockSprite* block = m_board.blockAt(x, y);
-            if (block && block->isRemove() && !m_board.isEmpty(x, y)) {
-                return true;
-            }
+    for (PositionIndex c : PuzzleBoard::grid()) {
+        BlockSprite* block = m_board.blockAt(c.x, c.y);
+        if (block && block->isRemove() && !m_board.isEmpty(c.x, c.y)) {
+            return true;
         }
     }
     return false;
@@ -351,42 +349,38 @@ void PuzzleSpecials::fireSpecial(BlockSprite* block, kDirection boarDir)
 
 bool PuzzleSpecials::doReserveSP()
 {
-    for (int x = 0; x < PuzzleBoard::kSize; x++) {
-        for (int y = 0; y < PuzzleBoard::kSize; y++) {
-            BlockSprite* block = m_board.blockAt(x, y);
-            if (!block || !block->isSPReserve()) {
-                continue;
-            }
-            block->setSPReserve(false);
-            // A reserved pig that caught the flu has nothing left to fire.
-            if (!isSpecial(block->getBlockType())) {
-                continue;
-            }
-            kDirection dir;
-            if (block->getRemoveReson() == kRemoveVertical) {
-                dir = kDirectionVertical;
-            } else if (block->getRemoveReson() == kRemoveHorizontal) {
-                dir = kDirectionHorizontal;
-            } else {
-                dir = randomDirection();
-            }
-            fireSpecial(block, dir);
-            return true;
+    for (PositionIndex c : PuzzleBoard::grid()) {
+        BlockSprite* block = m_board.blockAt(c.x, c.y);
+        if (!block || !block->isSPReserve()) {
+            continue;
         }
+        block->setSPReserve(false);
+        // A reserved pig that caught the flu has nothing left to fire.
+        if (!isSpecial(block->getBlockType())) {
+            continue;
+        }
+        kDirection dir;
+        if (block->getRemoveReson() == kRemoveVertical) {
+            dir = kDirectionVertical;
+        } else if (block->getRemoveReson() == kRemoveHorizontal) {
+            dir = kDirectionHorizontal;
+        } else {
+            dir = randomDirection();
+        }
+        fireSpecial(block, dir);
+        return true;
     }
     return false;
 }
 
 bool PuzzleSpecials::doClearBonusSP()
 {
-    for (int x = 0; x < PuzzleBoard::kSize; x++) {
-        for (int y = 0; y < PuzzleBoard::kSize; y++) {
-            BlockSprite* block = m_board.blockAt(x, y);
-            if (block && isSpecial(block->getBlockType()) && !block->isRemove()) {
-                kDirection dir = block->getBlockType() == kBlockInoshishi ? randomDirection() : kDirectionHorizontal;
-                fireSpecial(block, dir);
-                return true;
-            }
+    for (PositionIndex c : PuzzleBoard::grid()) {
+        BlockSprite* block = m_board.blockAt(c.x, c.y);
+        if (block && isSpecial(block->getBlockType()) && !block->isRemove()) {
+            kDirection dir = block->getBlockType() == kBlockInoshishi ? randomDirection() : kDirectionHorizontal;
+            fireSpecial(block, dir);
+            return true;
         }
     }
     return false;

@@ -49,12 +49,10 @@ void PuzzleSpecials::turnPendingSpecials(engine::SEL_CallFuncN start, const std:
 std::vector<BlockSprite*> PuzzleSpecials::pendingSpecials()
 {
     std::vector<BlockSprite*> pending;
-    for (int x = 0; x < PuzzleBoard::kSize; x++) {
-        for (int y = 0; y < PuzzleBoard::kSize; y++) {
-            BlockSprite* block = m_board.blockAt(x, y);
-            if (block && block->getBlockType() != block->getNextBlockType()) {
-                pending.push_back(block);
-            }
+    for (PositionIndex c : PuzzleBoard::grid()) {
+        BlockSprite* block = m_board.blockAt(c.x, c.y);
+        if (block && block->getBlockType() != block->getNextBlockType()) {
+            pending.push_back(block);
         }
     }
     return pending;
@@ -96,9 +94,9 @@ void PuzzleSpecials::doKinchoki(int tag, int otherTag)
         kind = partnerKind;
     }
     m_host.playSound("shine03.mp3");
-    for (int x = 0; x < PuzzleBoard::kSize && kind >= 0; x++) {
-        for (int y = 0; y < PuzzleBoard::kSize; y++) {
-            BlockSprite* block = m_board.blockAt(x, y);
+    if (kind >= 0) {
+        for (PositionIndex c : PuzzleBoard::grid()) {
+            BlockSprite* block = m_board.blockAt(c.x, c.y);
             if (!block || block->getBlockType() != kind) {
                 continue;
             }
@@ -164,19 +162,17 @@ void PuzzleSpecials::doKinchokiCircleAfter(engine::Node* node)
     if (engine::Node* modal = node->getParent()) {
         modal->removeFromParent();
     }
-    for (int x = 0; x < PuzzleBoard::kSize; x++) {
-        for (int y = 0; y < PuzzleBoard::kSize; y++) {
-            BlockSprite* block = m_board.blockAt(x, y);
-            if (!block || block->isRemove()) {
-                continue;
-            }
-            bool plain = block->getBlockType() < m_host.blockKindCount();
-            hitBlock(block, kRemoveVertical);
-            if (plain) {
-                m_host.addEffect(block, "Coin01.plist",
-                                 engine::Point(block->getContentSize().width / 2, block->getContentSize().height / 2),
-                                 PuzzleScene::kZEffect);
-            }
+    for (PositionIndex c : PuzzleBoard::grid()) {
+        BlockSprite* block = m_board.blockAt(c.x, c.y);
+        if (!block || block->isRemove()) {
+            continue;
+        }
+        bool plain = block->getBlockType() < m_host.blockKindCount();
+        hitBlock(block, kRemoveVertical);
+        if (plain) {
+            m_host.addEffect(block, "Coin01.plist",
+                             engine::Point(block->getContentSize().width / 2, block->getContentSize().height / 2),
+                             PuzzleScene::kZEffect);
         }
     }
     m_host.removeBlock(0);

@@ -20,6 +20,7 @@ struct SwapCase {
     int x1, y1, x2, y2;
     const char* firstUseKey;
     const char* flagged;
+    int size = 7; // 5 for the inner 5 x 5
 };
 
 const std::vector<SwapCase> kSwapCases = {
@@ -149,6 +150,106 @@ const std::vector<SwapCase> kSwapCases = {
      ". . x x x x x\n"
      ". . x x x x x\n"
      ". . . . . . .\n"},
+    {"a boar's row jumps the hole and runs on",
+     {{3, 3, "B"}, {1, 3, "#"}},
+     3,
+     3,
+     4,
+     3,
+     "inoshishi",
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     "x - x x x x x\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"},
+    {"a boar's row takes poop, flu, old and caged pigs alike",
+     {{3, 3, "B"}, {0, 3, "U"}, {1, 3, "F"}, {5, 3, "1c"}, {6, 3, "O"}},
+     3,
+     3,
+     4,
+     3,
+     "inoshishi",
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     "x x x x x x x\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"},
+    {"a boar's column on a small board stays inside it",
+     {{3, 3, "B"}},
+     3,
+     3,
+     3,
+     4,
+     "inoshishi",
+     "- - - - - - -\n"
+     "- . . x . . -\n"
+     "- . . x . . -\n"
+     "- . . x . . -\n"
+     "- . . x . . -\n"
+     "- . . x . . -\n"
+     "- - - - - - -\n",
+     5},
+    {"a boar with a big black pig on the top row clears the two rows there are",
+     {{3, 6, "B"}, {4, 6, "X"}},
+     3,
+     6,
+     4,
+     6,
+     "inoshishi",
+     "x x x x x x x\n"
+     "x x x x x x x\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"},
+    {"a big black pig in the corner of a small board clears what of its square is inside",
+     {{2, 1, "X"}},
+     2,
+     1,
+     1,
+     1,
+     "bom",
+     "- - - - - - -\n"
+     "- . . . . . -\n"
+     "- . . . . . -\n"
+     "- . . . . . -\n"
+     "- x x . . . -\n"
+     "- x x . . . -\n"
+     "- - - - - - -\n",
+     5},
+    {"two big black pigs in the corner clear the part of the 5 x 5 on the board",
+     {{0, 0, "X"}, {1, 0, "X"}},
+     1,
+     0,
+     0,
+     0,
+     "bom",
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     "x x x . . . .\n"
+     "x x x . . . .\n"
+     "x x x . . . .\n"},
+    {"a blast leaves a hole in its square empty",
+     {{3, 3, "X"}, {2, 4, "#"}},
+     3,
+     3,
+     2,
+     3,
+     "bom",
+     ". . . . . . .\n"
+     ". . . . . . .\n"
+     ". x - x . . .\n"
+     ". x x x . . .\n"
+     ". x x x . . .\n"
+     ". . . . . . .\n"
+     ". . . . . . .\n"},
 };
 
 class SpecialSwap : public BoardTest, public ::testing::WithParamInterface<SwapCase> { };
@@ -158,7 +259,9 @@ class SpecialSwap : public BoardTest, public ::testing::WithParamInterface<SwapC
 TEST_P(SpecialSwap, ClearsExactlyItsCells)
 {
     const SwapCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(startStage(StageRow{}, with(kDiagonals, c.puts)));
+    StageRow row;
+    row.size = c.size;
+    ASSERT_NO_FATAL_FAILURE(startStage(row, with(kDiagonals, c.puts)));
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(c.firstUseKey, false));
     drag(c.x1, c.y1, c.x2, c.y2);
     run(0.25);
