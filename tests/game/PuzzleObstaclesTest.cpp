@@ -3,75 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "Classes/PuzzleObstacles.h"
 #include "engine/Label.h"
-#include "engine/Layer.h"
-#include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "tests/game/BoardWorld.h"
+#include "tests/game/PartBoard.h"
 
 using namespace boardtest;
 
 namespace {
 
-// The pictures of the cells a text picture draws that are not plain pigs.
-const std::map<char, const char*> kFrames = {{'U', "unchi.png"},    {'F', "infl.png"},    {'O', "old_pig.png"},
-                                             {'B', "pig_line.png"}, {'X', "pig_bom.png"}, {'K', "pig_sp.png"}};
-
-class ObstaclesPart : public ::testing::Test, public BoardWorld, public PuzzleObstaclesHost {
+class ObstaclesPart : public PartBoard, public PuzzleObstaclesHost {
 public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(setUp()) << m_error;
-        m_stage = StageInfo::create();
-        m_scene = engine::Scene::create();
-        m_background = engine::Node::create();
-        m_background->setContentSize(engine::Size(320, 480));
-        m_layer = engine::Layer::create();
-        m_layer->setContentSize(engine::Size(7 * kCell, 7 * kCell));
-        m_layer->setPosition(engine::Point(20, 100));
-        m_background->addChild(m_layer.get());
-        m_scene->addChild(m_background.get());
-        engine::Director::getInstance()->runWithScene(m_scene);
-        engine::Director::getInstance()->tick(0);
-        m_board.reset(false);
-        m_board.setBlockLayer(m_layer.get());
-    }
-    void TearDown() override { tearDown(); }
-
-    // Blocks as the picture draws them ("." is an empty cell), the cages and fences it marks left to the layout.
-    void draw(const std::string& picture)
-    {
-        ASSERT_TRUE(parsePicture(picture, m_cells, m_error)) << m_error;
-        for (PositionIndex c : PuzzleBoard::grid()) {
-            char kind = m_cells[c.x][c.y].kind;
-            if (kind == '.' || kind == '#') {
-                continue;
-            }
-            auto block = BlockSprite::createWithBlockType(kBlockPig1);
-            ASSERT_TRUE(block);
-            if (kind >= '1' && kind <= '7') {
-                changeBlockKind(block.get(), kindOf(kind), BlockSprite::getBlockImageFileName(kindOf(kind)).c_str());
-            } else {
-                changeBlockKind(block.get(), kindOf(kind), kFrames.at(kind));
-            }
-            block->setPosition(getPosition(c.x, c.y));
-            m_layer->addChild(block.get(), 5, PuzzleBoard::tagOf(c.x, c.y));
-            m_board.cell(c.x, c.y) = PuzzleBoard::tagOf(c.x, c.y);
-        }
-    }
-
     // Writes the stage's rows for the picture (its cages, poop, flu, fences), reads the stage back and deals plain
     // pigs on every cell.
-    void stageWith(StageRow row, const std::string& picture)
+    void stageWith(const StageRow& row, const std::string& picture)
     {
-        ASSERT_TRUE(writeStage(row, picture)) << m_error;
-        m_stage = Util::getStageInfo(row.no);
-        ASSERT_TRUE(m_stage);
+        ASSERT_NO_FATAL_FAILURE(readStage(row, picture));
         std::string plain;
         for (int y = 0; y < PuzzleBoard::kSize; y++) {
             plain += "1 2 3 4 5 1 2\n";
@@ -79,8 +29,6 @@ public:
         ASSERT_NO_FATAL_FAILURE(draw(plain));
     }
 
-    BlockSprite* at(int x, int y) const { return m_board.blockAt(x, y); }
-    int tag(int x, int y) const { return PuzzleBoard::tagOf(x, y); }
     bool played(const std::string& sound) const
     {
         return std::find(m_sounds.begin(), m_sounds.end(), sound) != m_sounds.end();
@@ -106,10 +54,7 @@ public:
     const StageInfo& playedStage() const override { return *m_stage; }
     engine::Node* boardBackground() const override { return m_background.get(); }
     engine::Layer* getBoardLayer() const override { return m_layer.get(); }
-    engine::Point getPosition(int x, int y) const override
-    {
-        return engine::Point((x + 0.5f) * kCell, (y + 0.5f) * kCell);
-    }
+    engine::Point getPosition(int x, int y) const override { return cellCentre(x, y); }
     float uiScale() const override { return 1; }
     engine::Size windowSize() const override { return engine::Size(320, 480); }
     // Present and unflagged, above, below, left, right: what the line scan answers.
@@ -125,12 +70,7 @@ public:
         }
         return around;
     }
-    void changeBlockKind(BlockSprite* block, kBlock kind, const char* frame) override
-    {
-        block->setBlockType(kind);
-        block->setNextBlockType(kind);
-        block->setDisplayFrameName(frame);
-    }
+    void changeBlockKind(BlockSprite* block, kBlock kind, const char* frame) override { giveKind(block, kind, frame); }
     void removeBlock(float) override { m_removals++; }
     void useItemAnimationEnd() override { m_itemEnds++; }
     void playSound(const char* name) const override { m_sounds.push_back(name); }
@@ -139,10 +79,6 @@ public:
         m_effects.push_back({parent, file});
     }
 
-    engine::RefPtr<StageInfo> m_stage;
-    engine::RefPtr<engine::Node> m_background;
-    engine::RefPtr<engine::Layer> m_layer;
-    PuzzleBoard m_board;
     engine::RefPtr<PuzzleObstacles> m_obstacles{new PuzzleObstacles(m_board, *this)};
     int m_removals = 0;
     int m_itemEnds = 0;
