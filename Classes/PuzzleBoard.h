@@ -19,6 +19,13 @@ public:
     static constexpr int kSize = 7;
     // The marker of a cell map entry that holds no block.
     static constexpr int kEmpty = -1;
+    // Draw order on the block layer.
+    static constexpr int kZCell = 4;
+    static constexpr int kZBlock = 5;
+    static constexpr int kZLine = 6;
+    static constexpr int kZRaisedBlock = 6;
+    static constexpr int kZEffect = 7;
+    static constexpr int kZFence = 10;
 
     // Cells in x-outer, y-inner order over a rectangle: for (PositionIndex c : board.cells()).
     class CellRange {

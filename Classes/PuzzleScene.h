@@ -13,6 +13,7 @@
 #include "Classes/BoardKeys.h"
 #include "Classes/Popup.h"
 #include "Classes/PuzzleBoard.h"
+#include "Classes/PuzzleCascade.h"
 #include "Classes/PuzzleClearBonus.h"
 #include "Classes/PuzzleGameOverPopups.h"
 #include "Classes/PuzzleHud.h"
@@ -70,7 +71,8 @@ class PuzzleScene : public engine::Layer,
                     private PuzzleLineScanHost,
                     private PuzzleSpecialsHost,
                     private PuzzleSwapHost,
-                    private PuzzleStageSetupHost {
+                    private PuzzleStageSetupHost,
+                    private PuzzleCascadeHost {
 public:
     // Why a stage was lost.
     enum kGameOver {
@@ -91,12 +93,12 @@ public:
     static constexpr int kTagShuffleMessage = PuzzleShuffle::kTagShuffleMessage;
 
     // Draw order on the board layer.
-    static constexpr int kZCell = 4;
-    static constexpr int kZBlock = 5;
-    static constexpr int kZLine = 6;
-    static constexpr int kZRaisedBlock = 6;
-    static constexpr int kZEffect = 7;
-    static constexpr int kZFence = 10;
+    static constexpr int kZCell = PuzzleBoard::kZCell;
+    static constexpr int kZBlock = PuzzleBoard::kZBlock;
+    static constexpr int kZLine = PuzzleBoard::kZLine;
+    static constexpr int kZRaisedBlock = PuzzleBoard::kZRaisedBlock;
+    static constexpr int kZEffect = PuzzleBoard::kZEffect;
+    static constexpr int kZFence = PuzzleBoard::kZFence;
 
     // A new engine scene holding one new puzzle layer.
     static engine::RefPtr<engine::Scene> scene();
@@ -163,38 +165,23 @@ public:
         return m_scan.scanSameTypeBlockNextCheck(tag, otherTag, blink);
     }
 
-    // Starts a removal pass, or waits while one is finishing.
-    void removeBlock(float dt = 0) override;
-    // One removal pass: frees cages, breaks fences, shrinks flagged blocks, turns reserved specials.
-    void removeBlockExec();
-    // A shrunk block is scored and deleted.
-    void removingBlock(engine::Node* node);
-    // Plans the straight fall of every block above an empty cell.
-    void searchNewPosition(float dt = 0);
-    // Moves the planned blocks to their target cells.
-    void moveBlocks();
-    // After a fall: diagonal fill, refill or another removal.
-    void checkBlankBlockSpace(float dt = 0);
-    // Slides blocks diagonally into cells shadowed by poop or cages; true when one started moving.
-    bool nanameMove();
-    // Creates new pigs above the board for every empty cell the top reaches.
-    void addNewBlocks();
-    // Drops the new pigs into place.
-    void moveBlocksAfter_addNewBlocks();
-    // After the refill: rescan, or the board rests.
-    void allMoveAfter(float dt = 0);
-    // The landing wobble of a fallen block.
-    void movedBlock(engine::Node* node);
-    // Is any block flagged for removal?
-    bool isRemoveBlocks() override;
-    // Is the board busy: a swap, a fall, a lock, or any block still animating?
-    bool isBlockMoving() override;
-    // Brings the cell map in line with the blocks present; true when an entry changed.
-    bool isBlankBlock();
-    // Is the board at rest: no swap, no pending cascade step, nothing moving or flagged?
-    bool isBoardIdle();
-    // Deletes a floating score label.
-    void removeScoreLabel(engine::Node* node);
+    // ---- The cascade: removal, fall, refill (each step said in PuzzleCascade.h)
+    void removeBlock(float dt = 0) override { m_cascade->removeBlock(dt); }
+    void removeBlockExec() { m_cascade->removeBlockExec(); }
+    void removingBlock(engine::Node* node) { m_cascade->removingBlock(node); }
+    void searchNewPosition(float dt = 0) { m_cascade->searchNewPosition(dt); }
+    void moveBlocks() { m_cascade->moveBlocks(); }
+    void checkBlankBlockSpace(float dt = 0) { m_cascade->checkBlankBlockSpace(dt); }
+    bool nanameMove() { return m_cascade->nanameMove(); }
+    void addNewBlocks() { m_cascade->addNewBlocks(); }
+    void moveBlocksAfter_addNewBlocks() { m_cascade->moveBlocksAfter_addNewBlocks(); }
+    void allMoveAfter(float dt = 0) { m_cascade->allMoveAfter(dt); }
+    void movedBlock(engine::Node* node) { m_cascade->movedBlock(node); }
+    bool isRemoveBlocks() override { return m_cascade->isRemoveBlocks(); }
+    bool isBlockMoving() override { return m_cascade->isBlockMoving(); }
+    bool isBlankBlock() { return m_cascade->isBlankBlock(); }
+    bool isBoardIdle() { return m_cascade->isBoardIdle(); }
+    void removeScoreLabel(engine::Node* node) { m_cascade->removeScoreLabel(node); }
 
     // ---- Obstacles and goal pigs: goal counts, flu, countdowns, collector, truck (each step said in
     // PuzzleObstacles.h)
@@ -526,8 +513,11 @@ private:
     bool isInside(int x, int y) const;
     BlockSprite* blockAt(int x, int y) const;
     void changeBlockKind(BlockSprite* block, kBlock kind, const char* frame) override;
-    void dressAsSpecial(BlockSprite* block, kBlock kind) override;
-    void addLookEffects(BlockSprite* block, const SpecialLook& look, int z);
+    void dressAsSpecial(BlockSprite* block, kBlock kind) override { m_cascade->dressAsSpecial(block, kind); }
+    void addLookEffects(BlockSprite* block, const SpecialLook& look, int z)
+    {
+        m_cascade->addLookEffects(block, look, z);
+    }
     void placeBoardAboveScreen();
     void setLimits();
     void createHud();
@@ -536,14 +526,7 @@ private:
         return m_specials->fireSwappedSpecial(a, b, vertical);
     }
     bool isKindAt(int x, int y, kBlock kind) const { return m_board.isKindAt(x, y, kind); }
-    void freeCage(BlockSprite* block);
-    void shrinkBlock(BlockSprite* block, bool& soundPlayed);
-    bool isShadowed(int x, int y) const;
-    bool canSlideDiagonally(int x, int y) const;
-    void addNewBlock(int x, int y);
-    void turnIntoSpecial(BlockSprite* block);
-    void fallTo(BlockSprite* block, int x, int y, float rate);
-    void showScoreGain(engine::Node* node, int gain);
+    void turnIntoSpecial(BlockSprite* block) { m_cascade->turnIntoSpecial(block); }
     void updateScoreLabel();
     void playSound(const char* name) const override;
     void playMusic(const char* name) const;
@@ -567,11 +550,8 @@ private:
     int m_blockKindCount = 0;
     PuzzleTurn m_turn;
     PuzzleHud m_hud;
-    float m_removeDuration = 0.5f;
-    int m_fallSpeed = 500;
 
     bool m_isMoving = false;
-    bool m_isRemoveExec = false;
     bool m_isShuffling = false;
     bool m_isBoardLocked = false;
     bool m_isItemInUse = false;
@@ -579,7 +559,6 @@ private:
     bool m_isFirstPlay = false;
     bool m_hasClearReward = false;
 
-    std::vector<BlockSprite*> m_newBlocks;
     PuzzleStageEnd m_end;
     engine::RefPtr<PuzzleShuffle> m_shuffle;
     engine::RefPtr<PuzzleStageBanner> m_banner;
@@ -597,7 +576,7 @@ private:
     // ---- What the swap asks of the scene (PuzzleSceneSwap.cpp)
     PuzzleTurn& turn() override { return m_turn; }
     bool isBoardMoving() const override { return m_isMoving; }
-    bool isRemoveExec() const override { return m_isRemoveExec; }
+    bool isRemoveExec() const override { return m_cascade->isRemoveExec(); }
     bool isBoardLocked() const override { return m_isBoardLocked; }
     bool isItemInUse() const override { return m_isItemInUse; }
     bool tapRemove(int tag, kBlock kind) override;
@@ -688,10 +667,23 @@ private:
 
     // ---- What the line scan asks of the scene
     bool canMakeSpecial(kBlock special) const override { return m_specials->canMakeSpecial(special); }
-    bool isBoardBusy() override { return isBlockMoving() || isRemoveBlocks() || m_isRemoveExec || m_end.isCleared(); }
+    bool isBoardBusy() override
+    {
+        return isBlockMoving() || isRemoveBlocks() || m_cascade->isRemoveExec() || m_end.isCleared();
+    }
     PuzzleLineScan m_scan{m_board, *this};
 
     // ---- What the specials ask of the scene
-    float removeDuration() const override { return m_removeDuration; }
+    float removeDuration() const override { return m_cascade->removeDuration(); }
     engine::RefPtr<PuzzleSpecials> m_specials{new PuzzleSpecials(m_board, *this)};
+
+    // ---- What the cascade asks of the scene
+    void scheduleStep(const std::string& name, std::function<void(float)> step) override
+    {
+        schedule(std::move(step), name, 0.05f);
+    }
+    void unscheduleStep(const std::string& name) override { unschedule(name); }
+    bool isStepScheduled(const std::string& name) const override { return isScheduled(name); }
+    void resetBombDelay() override { m_specials->resetBombDelay(); }
+    engine::RefPtr<PuzzleCascade> m_cascade{new PuzzleCascade(m_board, m_turn, *this)};
 };

@@ -37,10 +37,9 @@ void PuzzleScene::initForValues()
     m_cellSize = PuzzleStageSetup::cellSize();
     m_turn.reset();
     m_swap->reset();
-    m_removeDuration = 0.5f;
-    m_fallSpeed = 500;
+    m_cascade->reset();
     m_obstacles->resetCounts();
-    m_isMoving = m_isRemoveExec = m_isShuffling = false;
+    m_isMoving = m_isShuffling = false;
     m_end.reset();
     m_isBoardLocked = false;
     m_lesson.endGuiding();

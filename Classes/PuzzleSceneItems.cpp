@@ -94,7 +94,7 @@ std::string PuzzleScene::itemRefusal(int itemNo)
         return "item 5 waits for its tap";
     }
     // Under the lesson's box the board is locked but still.
-    if (m_isShuffling || (lessonTap ? m_isMoving || m_isRemoveExec : !isBoardIdle())) {
+    if (m_isShuffling || (lessonTap ? m_isMoving || m_cascade->isRemoveExec() : !isBoardIdle())) {
         return "the board is busy";
     }
     if (m_background->getChildByTag(kTagPopup)) {

@@ -45,8 +45,7 @@ void PuzzleScene::doClear()
 void PuzzleScene::speedUpForBonus()
 {
     // The moves left are played out for the player; nobody wants to watch them at play speed.
-    m_removeDuration *= 0.25f;
-    m_fallSpeed *= 4;
+    m_cascade->speedUp();
 }
 
 void PuzzleScene::storeResult()

@@ -86,7 +86,7 @@ void PuzzleScene::countDown(float)
     }
     stopBlink();
     // Time runs out on a still board only; a cascade in flight is waited for.
-    if (isRemoveBlocks() || m_isRemoveExec || isBlockMoving()) {
+    if (isRemoveBlocks() || m_cascade->isRemoveExec() || isBlockMoving()) {
         return;
     }
     if (m_turn.isTargetReached() && isClearTaskDone()) {

@@ -439,6 +439,8 @@ void Node::scheduleOnce(std::function<void(float)> fn, const std::string& key, f
 
 void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
 
+bool Node::isScheduled(const std::string& key) const { return scheduler()->isScheduled(key, const_cast<Node*>(this)); }
+
 void Node::scheduleUpdate()
 {
     schedule([this](float dt) { update(dt); }, kUpdateKey);

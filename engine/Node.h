@@ -177,6 +177,7 @@ public:
                   unsigned repeat = Scheduler::kRepeatForever, float delay = 0);
     void scheduleOnce(std::function<void(float)> fn, const std::string& key, float delay);
     void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
     // Calls update(dt) every frame.
     void scheduleUpdate();
     void unscheduleUpdate();

@@ -5,6 +5,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Scheduler.h"
 
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -134,6 +135,32 @@ TEST_F(SchedulerTest, PauseFreezesTimersAndActionsUntilResume)
     EXPECT_EQ(t->firedAt, (std::vector<int>{185})); // 30 frames before the pause, 30 after
     EXPECT_EQ(t->getPositionX(), 60);
     EXPECT_EQ(late, 30);
+}
+
+TEST_F(SchedulerTest, KeyedTimersSayWhileTheyWaitAndMayStopThemselves)
+{
+    FrameCounter counter(scene);
+    auto t = makeRef<Ticker>();
+    t->frame = &counter.frame;
+    scene->addChild(t);
+    std::vector<std::string> order;
+    t->schedule(
+        [&](float) {
+            order.push_back("step");
+            t->unschedule("step");
+        },
+        "step", 0.05f);
+    t->schedule(&Ticker::tick, 0.05f);
+    EXPECT_TRUE(t->isScheduled("step"));
+    EXPECT_FALSE(t->isScheduled("other"));
+    frames(3);
+    t->schedule([&](float) { order.push_back("again"); }, "step", 0.05f);
+    frames(3);
+    EXPECT_EQ(order, (std::vector<std::string>{"step", "again"}));
+    EXPECT_EQ(t->firedAt, (std::vector<int>{3, 6})) << "the selector timer runs on beside it";
+    EXPECT_TRUE(t->isScheduled("step"));
+    t->unschedule("step");
+    EXPECT_FALSE(t->isScheduled("step"));
 }
 
 TEST_F(SchedulerTest, CleanupOnRemovalStopsTimers)

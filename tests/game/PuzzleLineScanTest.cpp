@@ -68,6 +68,7 @@ public:
             auto block = BlockSprite::createWithBlockType(kBlockPig1);
             ASSERT_TRUE(block);
             block->setBlockType(kindOf(cell.kind));
+            block->setNextBlockType(kindOf(cell.kind));
             block->setOri(cell.caged);
             m_layer->addChild(block.get(), 0, PuzzleBoard::tagOf(c.x, c.y));
         }
@@ -85,7 +86,8 @@ public:
                 BlockSprite* b = m_board.blockAt(x, y);
                 char mark = '.';
                 if (b) {
-                    kBlock next = b->getNextBlockType();
+                    // A reserved special waits in the next kind while the pig keeps its own.
+                    kBlock next = b->getNextBlockType() == b->getBlockType() ? kBlockPig1 : b->getNextBlockType();
                     mark = next == kBlockInoshishi ? 'B'
                         : next == kBlockBomb       ? 'X'
                         : next == kBlockKinchoki   ? 'K'

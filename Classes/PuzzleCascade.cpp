@@ -1,18 +1,22 @@
 // The cascade: removal passes, straight falls, diagonal fills past obstacles, refill from above, chain scoring.
-#include <algorithm>
+#include "Classes/PuzzleCascade.h"
+
 #include <cmath>
 #include <cstdlib>
 
 #include "Classes/BlockSprite.h"
 #include "Classes/GameColors.h"
-#include "Classes/PuzzleScene.h"
+#include "Classes/PuzzleBoard.h"
+#include "Classes/PuzzleObstacles.h"
+#include "Classes/PuzzleSwap.h"
+#include "Classes/PuzzleTurn.h"
 #include "Classes/SpecialLook.h"
 #include "Classes/StageInfo.h"
-#include "Classes/Util.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Label.h"
+#include "engine/Layer.h"
 #include "engine/Log.h"
 
 namespace {
@@ -22,29 +26,47 @@ const engine::Color3B kBlue{0, 0, 255};
 const engine::Color3B& kBrown = GameColors::kCaption;
 } // namespace
 
-void PuzzleScene::removeBlock(float)
+void PuzzleCascade::reset()
+{
+    m_isRemoveExec = false;
+    m_removeDuration = 0.5f;
+    m_fallSpeed = 500;
+}
+
+void PuzzleCascade::speedUp()
+{
+    m_removeDuration *= 0.25f;
+    m_fallSpeed *= 4;
+}
+
+void PuzzleCascade::schedule(const char* name, void (PuzzleCascade::*step)(float))
+{
+    m_host.scheduleStep(name, [this, step](float dt) { (this->*step)(dt); });
+}
+
+void PuzzleCascade::removeBlock(float)
 {
     if (m_isRemoveExec && isRemoveBlocks()) {
-        scheduleStep(engine::schedule_selector(&PuzzleScene::removeBlock));
+        schedule("removeBlock", &PuzzleCascade::removeBlock);
         return;
     }
-    unscheduleStep(engine::schedule_selector(&PuzzleScene::removeBlock));
-    resetIdleTime();
+    m_host.unscheduleStep("removeBlock");
+    m_host.resetIdleTime();
     engine::log("Call removeExcec from removeBlock");
     removeBlockExec();
 }
 
-void PuzzleScene::removeBlockExec()
+void PuzzleCascade::removeBlockExec()
 {
     engine::log("removeBlockExec");
-    stopBlink();
+    m_host.stopBlink();
     m_isRemoveExec = true;
-    m_isMoving = true;
+    m_host.setBoardMoving(true);
     m_turn.addChainStep();
     bool soundPlayed = false;
     for (int x = 0; x < PuzzleBoard::kSize; x++) {
         for (int y = 0; y < PuzzleBoard::kSize; y++) {
-            BlockSprite* block = blockAt(x, y);
+            BlockSprite* block = m_board.blockAt(x, y);
             if (!block) {
                 continue;
             }
@@ -52,7 +74,7 @@ void PuzzleScene::removeBlockExec()
                 freeCage(block);
             }
             if (block->isRemove()) {
-                breakFence(x, y);
+                m_host.breakFence(x, y);
             }
             if (block->getBlockType() == block->getNextBlockType()) {
                 if (block->isRemove() && !m_board.isEmpty(x, y)) {
@@ -64,113 +86,113 @@ void PuzzleScene::removeBlockExec()
             }
         }
     }
-    m_isMoving = false;
-    scheduleStep(engine::schedule_selector(&PuzzleScene::searchNewPosition));
+    m_host.setBoardMoving(false);
+    schedule("searchNewPosition", &PuzzleCascade::searchNewPosition);
 }
 
-void PuzzleScene::freeCage(BlockSprite* block)
+void PuzzleCascade::freeCage(BlockSprite* block)
 {
     // The pig stays where it is as a plain pig; only the cage goes.
     block->removeAllChildren();
     block->setOri(false);
     block->setRemove(false);
-    playSound("ori_koware.mp3");
+    m_host.playSound("ori_koware.mp3");
     if (block->getRemoveReson() == kRemoveBomb) {
-        addEffect(m_boardLayer, "Bom01.plist", block->getPosition(), kZEffect);
+        m_host.addEffect(m_host.getBoardLayer(), "Bom01.plist", block->getPosition(), PuzzleBoard::kZEffect);
     }
     block->setRemoveReson(kRemoveNone);
 }
 
-void PuzzleScene::shrinkBlock(BlockSprite* block, bool& soundPlayed)
+void PuzzleCascade::shrinkBlock(BlockSprite* block, bool& soundPlayed)
 {
     block->setMove(true);
-    delPigCounUp(block->getBlockType());
+    m_host.delPigCounUp(block->getBlockType());
     if (!soundPlayed && block->getRemoveReson() != kRemoveBomb) {
-        playSound("spo.mp3");
+        m_host.playSound("spo.mp3");
         soundPlayed = true;
     }
     block->runAction(engine::Sequence::create(engine::ScaleTo::create(m_removeDuration, 0),
-                                              engine::CallFuncN::create(this, &PuzzleScene::removingBlock)));
+                                              engine::CallFuncN::create(this, &PuzzleCascade::removingBlock)));
     const char* effect = block->getBlockType() == kBlockKinchoki ? "Flower01.plist" : "burst.plist";
-    addEffect(m_boardLayer, effect, block->getPosition(), kZEffect);
+    m_host.addEffect(m_host.getBoardLayer(), effect, block->getPosition(), PuzzleBoard::kZEffect);
 }
 
-void PuzzleScene::dressAsSpecial(BlockSprite* block, kBlock kind)
+void PuzzleCascade::dressAsSpecial(BlockSprite* block, kBlock kind)
 {
     const SpecialLook* look = specialLook(kind);
     if (!look) {
         return;
     }
     block->setDisplayFrameName(look->frame);
-    playSound(look->sound);
-    addLookEffects(block, *look, kZEffect);
+    m_host.playSound(look->sound);
+    addLookEffects(block, *look, PuzzleBoard::kZEffect);
     if (look->raised) {
-        m_boardLayer->reorderChild(block, kZRaisedBlock);
+        m_host.getBoardLayer()->reorderChild(block, PuzzleBoard::kZRaisedBlock);
     }
 }
 
-void PuzzleScene::addLookEffects(BlockSprite* block, const SpecialLook& look, int z)
+void PuzzleCascade::addLookEffects(BlockSprite* block, const SpecialLook& look, int z)
 {
     engine::Point at(block->getContentSize().width / 2, block->getContentSize().height / 2);
     if (look.lowEffects) {
-        at.y -= 5 * m_uiScale;
+        at.y -= 5 * m_host.uiScale();
     }
     for (const char* effect : look.effects) {
         if (effect) {
-            addEffect(block, effect, at, z);
+            m_host.addEffect(block, effect, at, z);
         }
     }
 }
 
-void PuzzleScene::turnIntoSpecial(BlockSprite* block)
+void PuzzleCascade::turnIntoSpecial(BlockSprite* block)
 {
     block->stopAllActions();
     if (block->getOldpig()) {
         block->setOldpig(false);
         block->setCountdown(0);
-        block->removeChildByTag(kTagCountdownBadge);
+        block->removeChildByTag(PuzzleObstacleTags::kTagCountdownBadge);
     }
-    delPigCounUp(block->getBlockType());
+    m_host.delPigCounUp(block->getBlockType());
     kBlock special = block->getNextBlockType();
     block->setBlockType(special);
     block->setRemove(false);
     dressAsSpecial(block, special);
 }
 
-void PuzzleScene::removingBlock(engine::Node* node)
+void PuzzleCascade::removingBlock(engine::Node* node)
 {
-    stopBlink();
+    m_host.stopBlink();
     int gain = m_turn.scoreBlock();
     showScoreGain(node, gain);
     node->removeFromParent();
-    updateScoreLabel();
+    m_host.updateScoreLabel();
 }
 
-void PuzzleScene::showScoreGain(engine::Node* node, int gain)
+void PuzzleCascade::showScoreGain(engine::Node* node, int gain)
 {
     lrand48();
     long r = lrand48() % 9;
     const engine::Color3B& colour = (r + 1) % 2 == 0 ? kRed : ((r + 1) % 3 == 0 ? kBlue : kBrown);
-    auto label = engine::Label::create(std::to_string(gain), "Helvetica-Bold", 30 * m_uiScale);
+    auto label = engine::Label::create(std::to_string(gain), "Helvetica-Bold", 30 * m_host.uiScale());
     label->setColor(colour);
     engine::Point world = node->getParent()->convertToWorldSpace(node->getPosition());
-    label->setPosition(m_background->convertToNodeSpace(world));
-    m_background->addChild(label, kZScoreGain);
-    label->runAction(
-        engine::Sequence::create(engine::Spawn::create(engine::MoveBy::create(0.5f, engine::Point(0, 50 * m_uiScale)),
-                                                       engine::FadeOut::create(0.5f)),
-                                 engine::CallFuncN::create(this, &PuzzleScene::removeScoreLabel)));
+    label->setPosition(m_host.boardBackground()->convertToNodeSpace(world));
+    m_host.boardBackground()->addChild(label, kZScoreGain);
+    label->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::MoveBy::create(0.5f, engine::Point(0, 50 * m_host.uiScale())),
+                              engine::FadeOut::create(0.5f)),
+        engine::CallFuncN::create(this, &PuzzleCascade::removeScoreLabel)));
 }
 
-void PuzzleScene::removeScoreLabel(engine::Node* node) { node->removeFromParent(); }
+void PuzzleCascade::removeScoreLabel(engine::Node* node) { node->removeFromParent(); }
 
-void PuzzleScene::searchNewPosition(float)
+void PuzzleCascade::searchNewPosition(float)
 {
-    stopBlink();
+    m_host.stopBlink();
     if (isBlockMoving()) {
         return;
     }
-    unscheduleStep(engine::schedule_selector(&PuzzleScene::searchNewPosition));
+    m_host.unscheduleStep("searchNewPosition");
     if (isRemoveBlocks()) {
         engine::log("call removeBlockExec from searchNewPosition");
         removeBlockExec();
@@ -178,12 +200,12 @@ void PuzzleScene::searchNewPosition(float)
     }
     for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
         for (int y = m_board.yStart(); y < m_board.yEnd(); y++) {
-            if (isBlankCell(x, y) || blockAt(x, y)) {
+            if (m_board.isBlankCell(x, y) || m_board.blockAt(x, y)) {
                 continue;
             }
             // Every empty cell lowers each block above it by one row, up to the first obstacle.
             for (int k = y + 1; k < m_board.yEnd(); k++) {
-                BlockSprite* above = blockAt(x, k);
+                BlockSprite* above = m_board.blockAt(x, k);
                 if (!above) {
                     continue;
                 }
@@ -191,7 +213,7 @@ void PuzzleScene::searchNewPosition(float)
                     break;
                 }
                 int row = (above->getNextPosY() != -1 ? above->getNextPosY() : k) - 1;
-                while (row > m_board.yStart() && isBlankCell(x, row)) {
+                while (row > m_board.yStart() && m_board.isBlankCell(x, row)) {
                     row--;
                 }
                 above->setNextPos(x, row);
@@ -201,46 +223,46 @@ void PuzzleScene::searchNewPosition(float)
     moveBlocks();
 }
 
-void PuzzleScene::moveBlocks()
+void PuzzleCascade::moveBlocks()
 {
-    m_isMoving = true;
+    m_host.setBoardMoving(true);
     // Bottom up, so a block takes a tag its cell's old holder has already given up.
     for (int x = 0; x < PuzzleBoard::kSize; x++) {
         for (int y = 0; y < PuzzleBoard::kSize; y++) {
-            BlockSprite* block = blockAt(x, y);
+            BlockSprite* block = m_board.blockAt(x, y);
             if (!block || block->getNextPosX() == -1) {
                 continue;
             }
             int nx = block->getNextPosX();
             int ny = block->getNextPosY();
             block->initNextPos();
-            block->setTag(getTag(nx, ny));
+            block->setTag(PuzzleBoard::tagOf(nx, ny));
             m_board.cell(x, y) = PuzzleBoard::kEmpty;
             m_board.cell(nx, ny) = block->getTag();
             fallTo(block, nx, ny, 3);
         }
     }
-    m_isMoving = false;
-    scheduleStep(engine::schedule_selector(&PuzzleScene::checkBlankBlockSpace));
+    m_host.setBoardMoving(false);
+    schedule("checkBlankBlockSpace", &PuzzleCascade::checkBlankBlockSpace);
 }
 
-void PuzzleScene::fallTo(BlockSprite* block, int x, int y, float rate)
+void PuzzleCascade::fallTo(BlockSprite* block, int x, int y, float rate)
 {
     block->setMove(true);
-    engine::Point to = getPosition(x, y);
+    engine::Point to = m_host.getPosition(x, y);
     engine::Point from = block->getPosition();
     float distance =
         rate == 1 ? std::hypot(std::floor(to.x - from.x), std::floor(to.y - from.y)) : std::fabs(to.y - from.y);
     block->runAction(
         engine::Sequence::create(engine::EaseIn::create(engine::MoveTo::create(distance / m_fallSpeed, to), rate),
-                                 engine::CallFuncN::create(this, &PuzzleScene::movedBlock)));
+                                 engine::CallFuncN::create(this, &PuzzleCascade::movedBlock)));
 }
 
-void PuzzleScene::movedBlock(engine::Node* node)
+void PuzzleCascade::movedBlock(engine::Node* node)
 {
     auto* block = static_cast<BlockSprite*>(node);
     block->setMove(false);
-    float d = 3 * m_uiScale;
+    float d = 3 * m_host.uiScale();
     if ((lrand48() % 5) % 2 == 0) {
         d = -d;
     }
@@ -250,26 +272,26 @@ void PuzzleScene::movedBlock(engine::Node* node)
                                               engine::MoveTo::create(0.05f, p)));
 }
 
-void PuzzleScene::checkBlankBlockSpace(float)
+void PuzzleCascade::checkBlankBlockSpace(float)
 {
     if (isBlockMoving()) {
         return;
     }
-    unscheduleStep(engine::schedule_selector(&PuzzleScene::checkBlankBlockSpace));
+    m_host.unscheduleStep("checkBlankBlockSpace");
     if (isRemoveBlocks()) {
         engine::log("call removeExcec from checkBlankSpace");
         removeBlockExec();
     } else if (nanameMove()) {
-        scheduleStep(engine::schedule_selector(&PuzzleScene::searchNewPosition));
+        schedule("searchNewPosition", &PuzzleCascade::searchNewPosition);
     } else {
         addNewBlocks();
     }
 }
 
-bool PuzzleScene::isShadowed(int x, int y) const
+bool PuzzleCascade::isShadowed(int x, int y) const
 {
     for (int k = y + 1; k < m_board.yEnd(); k++) {
-        BlockSprite* above = blockAt(x, k);
+        BlockSprite* above = m_board.blockAt(x, k);
         if (above && (above->getBlockType() == kBlockUnchi || above->getOri())) {
             return true;
         }
@@ -277,22 +299,22 @@ bool PuzzleScene::isShadowed(int x, int y) const
     return false;
 }
 
-bool PuzzleScene::canSlideDiagonally(int x, int y) const
+bool PuzzleCascade::canSlideDiagonally(int x, int y) const
 {
     if (x < m_board.xStart() || x >= m_board.xEnd() || y >= m_board.yEnd()) {
         return false;
     }
-    BlockSprite* block = blockAt(x, y);
+    BlockSprite* block = m_board.blockAt(x, y);
     // A block still on its way from an earlier slide waits for the next round.
     return block && block->getBlockType() != kBlockUnchi && !block->getOri() && !block->getMove();
 }
 
-bool PuzzleScene::nanameMove()
+bool PuzzleCascade::nanameMove()
 {
     bool moved = false;
     for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
         for (int y = m_board.yStart(); y < m_board.yEnd() - 1; y++) {
-            if (isBlankCell(x, y) || blockAt(x, y) || !m_board.isEmpty(x, y)) {
+            if (m_board.isBlankCell(x, y) || m_board.blockAt(x, y) || !m_board.isEmpty(x, y)) {
                 continue;
             }
             if (!isShadowed(x, y)) {
@@ -302,8 +324,8 @@ bool PuzzleScene::nanameMove()
             if (fromX == -1) {
                 continue;
             }
-            BlockSprite* block = blockAt(fromX, y + 1);
-            block->setTag(getTag(x, y));
+            BlockSprite* block = m_board.blockAt(fromX, y + 1);
+            block->setTag(PuzzleBoard::tagOf(x, y));
             m_board.cell(fromX, y + 1) = PuzzleBoard::kEmpty;
             m_board.cell(x, y) = block->getTag();
             fallTo(block, x, y, 1);
@@ -313,19 +335,19 @@ bool PuzzleScene::nanameMove()
     return moved;
 }
 
-void PuzzleScene::addNewBlocks()
+void PuzzleCascade::addNewBlocks()
 {
-    stopBlink();
+    m_host.stopBlink();
     lrand48();
-    m_isMoving = true;
+    m_host.setBoardMoving(true);
     m_newBlocks.clear();
     for (int x = m_board.xStart(); x < m_board.xEnd(); x++) {
         for (int y = m_board.yEnd() - 1; y >= m_board.yStart(); y--) {
-            BlockSprite* standing = blockAt(x, y);
+            BlockSprite* standing = m_board.blockAt(x, y);
             if (standing && (standing->getBlockType() == kBlockUnchi || standing->getOri())) {
                 break;
             }
-            if (isBlankCell(x, y) || !m_board.isEmpty(x, y)) {
+            if (m_board.isBlankCell(x, y) || !m_board.isEmpty(x, y)) {
                 continue;
             }
             addNewBlock(x, y);
@@ -334,12 +356,12 @@ void PuzzleScene::addNewBlocks()
     moveBlocksAfter_addNewBlocks();
 }
 
-void PuzzleScene::addNewBlock(int x, int y)
+void PuzzleCascade::addNewBlock(int x, int y)
 {
     lrand48();
-    auto kind = static_cast<kBlock>(lrand48() % m_turn.newPigKinds(m_blockKindCount));
+    auto kind = static_cast<kBlock>(lrand48() % m_turn.newPigKinds(m_host.blockKindCount()));
     bool poop = false;
-    if (m_stageInfo->getUnchi()) {
+    if (m_host.playedStage().getUnchi()) {
         lrand48();
         long r = lrand48() % 15;
         poop = (r + 1) % 11 == 0;
@@ -349,7 +371,7 @@ void PuzzleScene::addNewBlock(int x, int y)
         return;
     }
     if (poop) {
-        changeBlockKind(block, kBlockUnchi, "unchi.png");
+        m_host.changeBlockKind(block, kBlockUnchi, "unchi.png");
     }
     // New pigs queue up above the board, the lowest destination starting lowest.
     int emptyBelow = 0;
@@ -358,42 +380,42 @@ void PuzzleScene::addNewBlock(int x, int y)
             emptyBelow++;
         }
     }
-    block->setPosition(getPosition(x, 7 + emptyBelow));
+    block->setPosition(m_host.getPosition(x, 7 + emptyBelow));
     block->setNextPos(x, y);
-    m_boardLayer->addChild(block, kZBlock, getTag(x, y));
+    m_host.getBoardLayer()->addChild(block, PuzzleBoard::kZBlock, PuzzleBoard::tagOf(x, y));
     m_newBlocks.push_back(block);
 }
 
-void PuzzleScene::moveBlocksAfter_addNewBlocks()
+void PuzzleCascade::moveBlocksAfter_addNewBlocks()
 {
     for (BlockSprite* block : m_newBlocks) {
         int x = block->getNextPosX();
         int y = block->getNextPosY();
         block->initNextPos();
-        block->setTag(getTag(x, y));
+        block->setTag(PuzzleBoard::tagOf(x, y));
         m_board.cell(x, y) = block->getTag();
         fallTo(block, x, y, 3);
-        maybeMakeCountdownPig(block);
+        m_host.maybeMakeCountdownPig(block);
     }
     m_newBlocks.clear();
-    m_isMoving = false;
-    scheduleStep(engine::schedule_selector(&PuzzleScene::allMoveAfter));
+    m_host.setBoardMoving(false);
+    schedule("allMoveAfter", &PuzzleCascade::allMoveAfter);
 }
 
-void PuzzleScene::allMoveAfter(float)
+void PuzzleCascade::allMoveAfter(float)
 {
-    stopBlink();
-    m_specials->resetBombDelay();
+    m_host.stopBlink();
+    m_host.resetBombDelay();
     if (isBlockMoving()) {
         return;
     }
-    unscheduleStep(engine::schedule_selector(&PuzzleScene::allMoveAfter));
+    m_host.unscheduleStep("allMoveAfter");
     if (nanameMove()) {
-        scheduleStep(engine::schedule_selector(&PuzzleScene::searchNewPosition));
+        schedule("searchNewPosition", &PuzzleCascade::searchNewPosition);
         return;
     }
-    forgetTouch();
-    if (scanSameTypeBlock()) {
+    m_host.forgetTouch();
+    if (m_host.scanSameTypeBlock()) {
         m_turn.resetShuffles();
         engine::log("Call removeExcec from all MoveAfter 1");
         removeBlockExec();
@@ -404,26 +426,26 @@ void PuzzleScene::allMoveAfter(float)
         removeBlockExec();
         return;
     }
-    if (doReserveSP()) {
+    if (m_host.doReserveSP()) {
         m_isRemoveExec = false;
         return;
     }
     if (isBlankBlock()) {
         engine::log("Call searchNewPosition from all MoveAfter 3");
-        scheduleStep(engine::schedule_selector(&PuzzleScene::searchNewPosition));
+        schedule("searchNewPosition", &PuzzleCascade::searchNewPosition);
         return;
     }
-    m_isMoving = false;
+    m_host.setBoardMoving(false);
     m_turn.startChain();
     m_isRemoveExec = false;
-    turnEnd();
+    m_host.turnEnd();
 }
 
-bool PuzzleScene::isRemoveBlocks()
+bool PuzzleCascade::isRemoveBlocks() const
 {
     for (int x = 0; x < PuzzleBoard::kSize; x++) {
         for (int y = 0; y < PuzzleBoard::kSize; y++) {
-            BlockSprite* block = blockAt(x, y);
+            BlockSprite* block = m_board.blockAt(x, y);
             if (block && block->isRemove()) {
                 return true;
             }
@@ -432,19 +454,23 @@ bool PuzzleScene::isRemoveBlocks()
     return false;
 }
 
-bool PuzzleScene::isBlockMoving() { return m_isMoving || m_isBoardLocked || m_board.isAnyBlockMoving(kActionTagBlink); }
-
-bool PuzzleScene::isBlankBlock() { return m_board.syncWithBlocks(); }
-
-bool PuzzleScene::isBoardIdle()
+bool PuzzleCascade::isBlockMoving() const
 {
-    if (m_isMoving || m_isBoardLocked || m_isRemoveExec || isRemoveBlocks()) {
+    return m_host.isBoardMoving() || m_host.isBoardLocked() ||
+        m_board.isAnyBlockMoving(PuzzleSwapTags::kActionTagBlink);
+}
+
+bool PuzzleCascade::isBlankBlock() { return m_board.syncWithBlocks(); }
+
+bool PuzzleCascade::isBoardIdle() const
+{
+    if (m_host.isBoardMoving() || m_host.isBoardLocked() || m_isRemoveExec || isRemoveBlocks()) {
         return false;
     }
     // The idle hint blinks forever on a board at rest.
-    if (m_board.isAnyBlockMoving(kActionTagBlink)) {
+    if (m_board.isAnyBlockMoving(PuzzleSwapTags::kActionTagBlink)) {
         return false;
     }
-    return !isScheduled(&PuzzleScene::removeBlock) && !isScheduled(&PuzzleScene::searchNewPosition) &&
-        !isScheduled(&PuzzleScene::checkBlankBlockSpace) && !isScheduled(&PuzzleScene::allMoveAfter);
+    return !m_host.isStepScheduled("removeBlock") && !m_host.isStepScheduled("searchNewPosition") &&
+        !m_host.isStepScheduled("checkBlankBlockSpace") && !m_host.isStepScheduled("allMoveAfter");
 }
