@@ -26,11 +26,6 @@ constexpr int kZTruck = 22;
 constexpr int kZGoalBox = 13;
 constexpr int kZCarriedPoop = 5;
 constexpr int kZCountdownBadge = 11;
-
-std::vector<int> layoutTags(const StageInfo& stage, const char* table)
-{
-    return Util::getEnemyTag(stage.getWorldNo(), stage.getAreaNo(), stage.getStageNo(), table);
-}
 } // namespace
 
 void PuzzleObstacles::resetCounts()
@@ -51,13 +46,22 @@ void PuzzleObstacles::place()
     placeFences();
 }
 
+std::vector<BlockSprite*> PuzzleObstacles::laidBlocks(const char* table) const
+{
+    const StageInfo& stage = m_host.playedStage();
+    std::vector<BlockSprite*> blocks;
+    for (int tag : Util::getEnemyTag(stage.getWorldNo(), stage.getAreaNo(), stage.getStageNo(), table)) {
+        if (BlockSprite* block = m_board.block(tag)) {
+            blocks.push_back(block);
+        }
+    }
+    return blocks;
+}
+
 void PuzzleObstacles::applyCages()
 {
-    if (!m_host.playedStage().getOri()) {
-        return;
-    }
-    for (int tag : layoutTags(m_host.playedStage(), "ori")) {
-        if (BlockSprite* block = m_board.block(tag)) {
+    if (m_host.playedStage().getOri()) {
+        for (BlockSprite* block : laidBlocks("ori")) {
             block->setOri(true);
         }
     }
@@ -65,11 +69,8 @@ void PuzzleObstacles::applyCages()
 
 void PuzzleObstacles::applyPoop()
 {
-    if (!m_host.playedStage().getUnchi()) {
-        return;
-    }
-    for (int tag : layoutTags(m_host.playedStage(), "unchi")) {
-        if (BlockSprite* block = m_board.block(tag)) {
+    if (m_host.playedStage().getUnchi()) {
+        for (BlockSprite* block : laidBlocks("unchi")) {
             m_host.changeBlockKind(block, kBlockUnchi, "unchi.png");
         }
     }
@@ -77,11 +78,8 @@ void PuzzleObstacles::applyPoop()
 
 void PuzzleObstacles::applyFlu()
 {
-    if (!m_host.playedStage().getInfl()) {
-        return;
-    }
-    for (int tag : layoutTags(m_host.playedStage(), "infl")) {
-        if (BlockSprite* block = m_board.block(tag)) {
+    if (m_host.playedStage().getInfl()) {
+        for (BlockSprite* block : laidBlocks("infl")) {
             m_host.changeBlockKind(block, kBlockInfl, "infl.png");
             addFluEffects(block);
         }
@@ -101,11 +99,10 @@ void PuzzleObstacles::applyCountdownPigs()
     if (count <= 0) {
         return;
     }
-    for (int tag : layoutTags(m_host.playedStage(), "oldpig")) {
-        BlockSprite* block = m_board.block(tag);
-        if (block && !block->getOldpig()) {
+    for (BlockSprite* block : laidBlocks("oldpig")) {
+        if (!block->getOldpig()) {
             makeCountdownPig(block, count, count);
-            engine::log("countdown start => %d", tag);
+            engine::log("countdown start => %d", block->getTag());
         }
     }
 }

@@ -106,6 +106,8 @@ public:
     void goTrackAfter(engine::Node* node, int tag);
 
 private:
+    // The blocks standing on the cells a layout table names for the stage.
+    std::vector<BlockSprite*> laidBlocks(const char* table) const;
     void applyCages();
     void applyPoop();
     void applyFlu();
