@@ -198,10 +198,6 @@ void PuzzleScene::addEffect(engine::Node* parent, const char* file, const engine
     }
 }
 
-void PuzzleScene::scheduleStep(engine::SEL_SCHEDULE step) { scheduleSelector(step, 0.05f); }
-
-void PuzzleScene::unscheduleStep(engine::SEL_SCHEDULE step) { unscheduleSelector(step); }
-
 bool PuzzleScene::dumpState(const std::string& path, const std::string& leadingFields) const
 {
     std::string json = "{" + leadingFields + "\"stage\": " + std::to_string(m_stageInfo ? m_stageInfo->getNo() : 0) +

@@ -525,14 +525,10 @@ private:
     {
         return m_specials->fireSwappedSpecial(a, b, vertical);
     }
-    bool isKindAt(int x, int y, kBlock kind) const { return m_board.isKindAt(x, y, kind); }
-    void turnIntoSpecial(BlockSprite* block) { m_cascade->turnIntoSpecial(block); }
     void updateScoreLabel();
     void playSound(const char* name) const override;
     void playMusic(const char* name) const;
     void addEffect(engine::Node* parent, const char* file, const engine::Point& at, int z) override;
-    void scheduleStep(engine::SEL_SCHEDULE step);
-    void unscheduleStep(engine::SEL_SCHEDULE step);
 
     engine::Node* m_background = nullptr;
     engine::Layer* m_boardLayer = nullptr;

@@ -15,19 +15,20 @@
 #include "Classes/PuzzleTurn.h"
 #include "Classes/StageInfo.h"
 #include "engine/Layer.h"
+#include "tests/game/BareBoard.h"
 #include "tests/game/BoardWorld.h"
 
 using namespace boardtest;
 
 namespace {
 
-// The scene around the cascade: cells 40 points apart, five kinds, its steps kept for the test to run.
+// The scene around the cascade: the bare board's cells, five kinds, its steps kept for the test to run.
 struct CascadeHostFake : PuzzleCascadeHost {
     const StageInfo& playedStage() const override { return *stage; }
     int blockKindCount() const override { return 5; }
     engine::Layer* getBoardLayer() const override { return layer; }
     engine::Node* boardBackground() const override { return background.get(); }
-    engine::Point getPosition(int x, int y) const override { return engine::Point(40 * x + 20, 40 * y + 20); }
+    engine::Point getPosition(int x, int y) const override { return BareBoard::centreOf(x, y); }
     float uiScale() const override { return 1; }
     void playSound(const char* name) const override { sounds.push_back(name); }
     void addEffect(engine::Node*, const char*, const engine::Point&, int) override { }
@@ -72,48 +73,20 @@ struct CascadeHostFake : PuzzleCascadeHost {
     int turnEnds = 0;
 };
 
-class PuzzleCascadeTest : public ::testing::Test, public BoardWorld {
+class PuzzleCascadeTest : public ::testing::Test, public BoardWorld, public BareBoard {
 public:
     void SetUp() override
     {
         ASSERT_TRUE(setUp()) << m_error;
-        m_layer = engine::Layer::create();
-        m_board.setBlockLayer(m_layer.get());
+        makeLayer();
         m_host.layer = m_layer.get();
     }
     void TearDown() override { tearDown(); }
 
-    // As the board pictures of the scene's tests: "." no block, "#" a hole, "c" after a kind cages it; "r" after a
-    // kind flags the block for removal.
     void layOut(const std::string& picture)
     {
-        std::vector<std::vector<Cell>> cells;
         std::string error;
-        ASSERT_TRUE(parsePicture(picture, cells, error)) << error;
-        m_board.reset(false);
-        std::vector<int> holes;
-        std::istringstream rows(picture);
-        std::string token;
-        for (int i = 0; rows >> token; i++) {
-            PositionIndex c{i % PuzzleBoard::kSize, PuzzleBoard::kSize - 1 - i / PuzzleBoard::kSize};
-            const Cell& cell = cells[c.x][c.y];
-            if (cell.kind == '#') {
-                holes.push_back(PuzzleBoard::tagOf(c.x, c.y));
-            }
-            if (cell.kind == '.' || cell.kind == '#') {
-                continue;
-            }
-            auto block = BlockSprite::createWithBlockType(kBlockPig1);
-            ASSERT_TRUE(block);
-            block->setBlockType(kindOf(cell.kind));
-            block->setNextBlockType(kindOf(cell.kind));
-            block->setOri(cell.caged);
-            block->setRemove(token.find('r', 1) != std::string::npos);
-            block->setPosition(m_host.getPosition(c.x, c.y));
-            m_layer->addChild(block.get(), PuzzleBoard::kZBlock, PuzzleBoard::tagOf(c.x, c.y));
-        }
-        m_board.setBlankCells(holes);
-        m_board.syncWithBlocks();
+        ASSERT_TRUE(BareBoard::layOut(picture, error)) << error;
     }
 
     // The kinds the cell map counts, rows from the top: "1".."7", "U" poop, "B" boar, "X" big black pig, "K" pot,
@@ -140,8 +113,6 @@ public:
         return out;
     }
 
-    BlockSprite* at(int x, int y) const { return m_board.blockAt(x, y); }
-
     // Runs a step the cascade left on the clock, as the scene's scheduler would.
     void runStep(const std::string& name)
     {
@@ -163,8 +134,6 @@ public:
         ASSERT_FALSE(m_cascade->isBlockMoving());
     }
 
-    engine::RefPtr<engine::Layer> m_layer;
-    PuzzleBoard m_board;
     PuzzleTurn m_turn;
     CascadeHostFake m_host;
     engine::RefPtr<PuzzleCascade> m_cascade{new PuzzleCascade(m_board, m_turn, m_host)};

@@ -11,6 +11,7 @@
 #include "Classes/BlockSprite.h"
 #include "Classes/PuzzleBoard.h"
 #include "engine/Layer.h"
+#include "tests/game/BareBoard.h"
 #include "tests/game/BoardWorld.h"
 
 using namespace boardtest;
@@ -38,42 +39,19 @@ struct ScanHostFake : PuzzleLineScanHost {
     std::vector<int> blinked;
 };
 
-class PuzzleLineScanTest : public ::testing::Test, public BoardWorld {
+class PuzzleLineScanTest : public ::testing::Test, public BoardWorld, public BareBoard {
 public:
     void SetUp() override
     {
         ASSERT_TRUE(setUp()) << m_error;
-        m_layer = engine::Layer::create();
-        m_board.setBlockLayer(m_layer.get());
+        makeLayer();
     }
     void TearDown() override { tearDown(); }
 
-    // "." leaves the cell without a block, "#" makes it a hole; "c" after a kind cages the pig.
     void layOut(const std::string& picture)
     {
-        std::vector<std::vector<Cell>> cells;
         std::string error;
-        ASSERT_TRUE(parsePicture(picture, cells, error)) << error;
-        m_layer->removeAllChildren();
-        m_board.reset(false);
-        std::vector<int> holes;
-        for (PositionIndex c : PuzzleBoard::grid()) {
-            const Cell& cell = cells[c.x][c.y];
-            if (cell.kind == '#') {
-                holes.push_back(PuzzleBoard::tagOf(c.x, c.y));
-            }
-            if (cell.kind == '.' || cell.kind == '#') {
-                continue;
-            }
-            auto block = BlockSprite::createWithBlockType(kBlockPig1);
-            ASSERT_TRUE(block);
-            block->setBlockType(kindOf(cell.kind));
-            block->setNextBlockType(kindOf(cell.kind));
-            block->setOri(cell.caged);
-            m_layer->addChild(block.get(), 0, PuzzleBoard::tagOf(c.x, c.y));
-        }
-        m_board.setBlankCells(holes);
-        m_board.syncWithBlocks();
+        ASSERT_TRUE(BareBoard::layOut(picture, error)) << error;
     }
 
     // The board after a scan, rows from the top: "x" a flagged block, "B", "X", "K" a block that will become a boar,
@@ -101,10 +79,6 @@ public:
         return out;
     }
 
-    BlockSprite* at(int x, int y) const { return m_board.blockAt(x, y); }
-
-    engine::RefPtr<engine::Layer> m_layer;
-    PuzzleBoard m_board;
     ScanHostFake m_host;
     PuzzleLineScan m_scan{m_board, m_host};
 };
