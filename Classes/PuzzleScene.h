@@ -19,6 +19,7 @@
 #include "Classes/PuzzleHud.h"
 #include "Classes/PuzzleItemBar.h"
 #include "Classes/PuzzleItemQueue.h"
+#include "Classes/PuzzleItemUse.h"
 #include "Classes/PuzzleLesson.h"
 #include "Classes/PuzzleLineScan.h"
 #include "Classes/PuzzleNoLifePopup.h"
@@ -72,7 +73,8 @@ class PuzzleScene : public engine::Layer,
                     private PuzzleSpecialsHost,
                     private PuzzleSwapHost,
                     private PuzzleStageSetupHost,
-                    private PuzzleCascadeHost {
+                    private PuzzleCascadeHost,
+                    private PuzzleItemUseHost {
 public:
     // Why a stage was lost.
     enum kGameOver {
@@ -143,7 +145,7 @@ public:
         m_swap->getTouchBlockTag(point, tag, kind);
     }
     void blockMoveDone(engine::Node* node) { m_swap->blockMoveDone(node); }
-    void stopBlink() { m_swap->stopBlink(); }
+    void stopBlink() override { m_swap->stopBlink(); }
     void stopHint() override { m_swap->stopHint(); }
     void scanSameTypeBlockNextTimer(float dt) { m_swap->scanSameTypeBlockNextTimer(dt); }
 
@@ -180,26 +182,24 @@ public:
     bool isRemoveBlocks() override { return m_cascade->isRemoveBlocks(); }
     bool isBlockMoving() override { return m_cascade->isBlockMoving(); }
     bool isBlankBlock() { return m_cascade->isBlankBlock(); }
-    bool isBoardIdle() { return m_cascade->isBoardIdle(); }
+    bool isBoardIdle() override { return m_cascade->isBoardIdle(); }
     void removeScoreLabel(engine::Node* node) { m_cascade->removeScoreLabel(node); }
 
     // ---- Obstacles and goal pigs: goal counts, flu, countdowns, collector, truck (each step said in
     // PuzzleObstacles.h)
-    void delPigCounUp(kBlock kind) { m_obstacles->delPigCounUp(kind); }
+    void delPigCounUp(kBlock kind) override { m_obstacles->delPigCounUp(kind); }
     bool isOriPig() { return m_obstacles->isOriPig(); }
     bool isFence() { return m_obstacles->isFence(); }
     bool isDelPig() { return m_obstacles->isDelPig(); }
     void checkInfl() { m_obstacles->checkInfl(); }
     void checkOldpig() { m_obstacles->checkOldpig(); }
-    void moveFunba(engine::Node* node) { m_obstacles->moveFunba(node); }
+    void moveFunba(engine::Node* node) override { m_obstacles->moveFunba(node); }
     void moveFunbaAfter(engine::Node* node) { m_obstacles->moveFunbaAfter(node); }
     void unchiMoveAfter(engine::Node* node) { m_obstacles->unchiMoveAfter(node); }
-    void doTrack(int tag) { m_obstacles->doTrack(tag); }
+    void doTrack(int tag) override { m_obstacles->doTrack(tag); }
     void arriveTrack(engine::Node* node, int tag) { m_obstacles->arriveTrack(node, tag); }
     void ridePigOnTrack(engine::Node* node, int tag) { m_obstacles->ridePigOnTrack(node, tag); }
     void goTrackAfter(engine::Node* node, int tag) { m_obstacles->goTrackAfter(node, tag); }
-    // An item's effect has ended: free the board, and remove or shuffle as needed.
-    void useItemAnimationEnd() override;
 
     // ---- The special pigs: boar, big black pig, golden pot (each step said in PuzzleSpecials.h)
     void doInoshishi(int tag, int otherTag, kDirection dir) { m_specials->doInoshishi(tag, otherTag, dir); }
@@ -231,7 +231,7 @@ public:
     int scoreLineUnits(int score) const;
 
     // ---- The shuffle of a stuck board (each step said in PuzzleShuffle.h)
-    void showShuffleMessage() { m_shuffle->showShuffleMessage(); }
+    void showShuffleMessage() override { m_shuffle->showShuffleMessage(); }
     void shuffleMessageShowAfter(engine::Node* node) { m_shuffle->shuffleMessageShowAfter(node); }
     void shuffleMessageGone(engine::Node* node) { m_shuffle->shuffleMessageGone(node); }
     void shuffleMessageGoneAfter(engine::Node* node) { m_shuffle->shuffleMessageGoneAfter(node); }
@@ -264,37 +264,27 @@ public:
     void doClearBonus() { m_clearBonus->doClearBonus(); }
     void doClearBounsChangeAfter(engine::Node* node) { m_clearBonus->doClearBounsChangeAfter(node); }
 
-    // ---- Items in play (PuzzleSceneItems.cpp)
+    // ---- Items in play: the confirmation, the announcement, the effect (each step said in PuzzleItemUse.h)
     // Builds the item bar, after giving the starter items once (normal stages outside world 1 area 1).
     void createItemBar();
-    // The confirmation of an item of the bar, when the item can be used now.
-    void showUseItemConfirmPopup(int itemNo);
-    // Yes on the confirmation or the continue offer: the item is queued and announced.
-    void useItem();
-    // No on the confirmation (declined false) or the continue offer (declined true) has slid the popup away.
-    void useItemNoAfter(engine::Node* node, void* declined);
-    // Announces the first queued item; with a Yes button for item 5 during play.
-    void showUseItemPopup(bool withButton);
-    // The announcement has arrived: it stays a second.
-    void showUseItemPopupAfter(engine::Node* node);
-    // The announcement leaves.
-    void showUseItemPopupGone(engine::Node* node);
-    // The announcement is gone: the item is paid, consumed and takes effect.
-    void showuseItemPopupGoneAfter(engine::Node* node);
-    // The end of an effect, 0.75 s after it started.
-    void useItemAnimationEndAfter(float dt);
-    // Can the item under the popup be paid (stock, or points not spoken for)? If not the popup says so and stays.
-    bool canPayForSelectedItem(engine::Node* popup);
-    // Why the item cannot be used now ("" when it can): busy board, ended stage, no target.
-    std::string itemRefusal(int itemNo);
+    void showUseItemConfirmPopup(int itemNo) { m_itemUse->showUseItemConfirmPopup(itemNo); }
+    void useItem() { m_itemUse->useItem(); }
+    void useItemNoAfter(engine::Node* node, void* declined) { m_itemUse->useItemNoAfter(node, declined); }
+    void showUseItemPopup(bool withButton) { m_itemUse->showUseItemPopup(withButton); }
+    void showUseItemPopupAfter(engine::Node* node) { m_itemUse->showUseItemPopupAfter(node); }
+    void showUseItemPopupGone(engine::Node* node) { m_itemUse->showUseItemPopupGone(node); }
+    void showuseItemPopupGoneAfter(engine::Node* node) { m_itemUse->showuseItemPopupGoneAfter(node); }
+    void useItemAnimationEndAfter(float dt) { m_itemUse->useItemAnimationEndAfter(dt); }
+    void useItemAnimationEnd() override { m_itemUse->useItemAnimationEnd(); }
+    bool canPayForSelectedItem(engine::Node* popup) { return m_itemUse->canPayForSelectedItem(popup); }
+    std::string itemRefusal(int itemNo) { return m_itemUse->itemRefusal(itemNo); }
+    bool isTapRemoveMode() const { return m_itemUse->isTapRemoveMode(); }
     // Is the item lesson showing its last message, the one that asks for a tap on an item?
-    bool isItemLessonAwaitingTap() const;
+    bool isItemLessonAwaitingTap() const override;
     // The item under the confirmation or the offer, 0 for none.
     int getSelectedItemNo() const { return m_items.selected(); }
     // Items confirmed and waiting for their effect.
     size_t getUseItemQueueSize() const { return m_items.size(); }
-    // Is item 5 waiting for the tap on a pig?
-    bool isTapRemoveMode() const { return m_isTapRemoveMode; }
     // Were the starter items given at this start?
     bool isItemPresentGiven() const { return m_items.isPresentGiven(); }
 
@@ -311,7 +301,7 @@ public:
     // confirmed before are announced first.
     void startPlay() override;
     // Has play started (the introduction, and any tutorial, are over)?
-    bool isPlaying() const { return m_isPlaying; }
+    bool isPlaying() const override { return m_isPlaying; }
 
     // ---- Clear and results (PuzzleSceneResults.cpp)
     // The result popup has arrived: the count-up starts (animated) or the score shows at once.
@@ -495,16 +485,13 @@ public:
     const std::vector<int>& getBlankCellTags() const { return m_board.blankCellTags(); }
 
 private:
-    // The item lesson asked for a tap on an item and got its answer: the lesson closes.
-    void finishItemLesson();
-
     void speedUpForBonus();
     void startClearBonusPhase() override { m_clearBonus->startClearBonusPhase(); }
     int blockKindCount() const override { return m_blockKindCount; }
-    bool isTimed() const;
+    bool isTimed() const override;
     bool isGoalReached();
     void continuePlay();
-    void updateClockLabel();
+    void updateClockLabel() override;
     engine::RefPtr<ModalLayer> createModalLayer() override;
     void setShuffling(bool shuffling) override { m_isShuffling = shuffling; }
     void recordStageEnd(const std::string& call) override;
@@ -514,7 +501,7 @@ private:
     BlockSprite* blockAt(int x, int y) const;
     void changeBlockKind(BlockSprite* block, kBlock kind, const char* frame) override;
     void dressAsSpecial(BlockSprite* block, kBlock kind) override { m_cascade->dressAsSpecial(block, kind); }
-    void addLookEffects(BlockSprite* block, const SpecialLook& look, int z)
+    void addLookEffects(BlockSprite* block, const SpecialLook& look, int z) override
     {
         m_cascade->addLookEffects(block, look, z);
     }
@@ -550,8 +537,6 @@ private:
     bool m_isMoving = false;
     bool m_isShuffling = false;
     bool m_isBoardLocked = false;
-    bool m_isItemInUse = false;
-    bool m_isTapRemoveMode = false;
     bool m_isFirstPlay = false;
     bool m_hasClearReward = false;
 
@@ -561,7 +546,7 @@ private:
     engine::RefPtr<PuzzleClearBonus> m_clearBonus;
 
     // ---- The obstacles: what the cascade and the items reach, and what the obstacles ask of the scene
-    BlockSprite* firstUnflaggedPoop() { return m_obstacles->firstUnflaggedPoop(); }
+    BlockSprite* firstUnflaggedPoop() override { return m_obstacles->firstUnflaggedPoop(); }
     void breakFence(int x, int y) { m_obstacles->breakFence(x, y); }
     void maybeMakeCountdownPig(BlockSprite* block) { m_obstacles->maybeMakeCountdownPig(block); }
     engine::Node* boardBackground() const override { return m_background; }
@@ -574,8 +559,8 @@ private:
     bool isBoardMoving() const override { return m_isMoving; }
     bool isRemoveExec() const override { return m_cascade->isRemoveExec(); }
     bool isBoardLocked() const override { return m_isBoardLocked; }
-    bool isItemInUse() const override { return m_isItemInUse; }
-    bool tapRemove(int tag, kBlock kind) override;
+    bool isItemInUse() const override { return m_itemUse->isItemInUse(); }
+    bool tapRemove(int tag, kBlock kind) override { return m_itemUse->tapRemove(tag, kind); }
     bool isSwapGuided() const override { return m_lesson.isGuiding(); }
     void endSwapGuide() override { m_lesson.endGuiding(); }
     void showNotice(const std::string& text) override { m_itemBar.showNotice(text); }
@@ -595,16 +580,19 @@ private:
     void adoptBoardLayer(engine::RefPtr<engine::Layer> layer);
     PuzzleStageSetup m_setup{m_board, *this};
 
-    // ---- Items in play (PuzzleSceneItems.cpp)
+    // ---- Items in play, and what they ask of the scene (PuzzleSceneItems.cpp)
     // The item bar's and the item popups' buttons; false for any other.
     bool itemButtonPressed(engine::Node* button);
-    bool payForUse(int itemNo);
-    BlockSprite* chooseItemPig();
-    bool isItemPig(BlockSprite* block) const;
-    void turnIntoItemSpecial(BlockSprite* block, int itemNo);
-    void applyItem(int itemNo);
+    bool isHintTimerRunning() const override;
+    void startClock() override;
+    void showRemainMove() override { m_hud.showMoves(std::to_string(m_turn.remainMove())); }
+    void endItemEffectAfter(float delay) override;
+    engine::Ref* buttonTarget() override { return this; }
+    engine::SEL_MenuHandler buttonHandler() const override { return engine::menu_selector(&PuzzleScene::menuBtnCB); }
+    void showGameOverAfterOffer(int itemNo) override;
     PuzzleItemQueue m_items;
     PuzzleItemBar m_itemBar{m_items};
+    engine::RefPtr<PuzzleItemUse> m_itemUse{new PuzzleItemUse(*this, m_board, m_items, m_itemBar)};
 
     // ---- Stage introduction (PuzzleScene.cpp)
     bool isEndless() const override { return m_isEndless; }

@@ -43,7 +43,7 @@ void PuzzleScene::initForValues()
     m_end.reset();
     m_isBoardLocked = false;
     m_lesson.endGuiding();
-    m_isItemInUse = m_isTapRemoveMode = false;
+    m_itemUse->reset();
 
     m_specials->startStage(m_stageInfo->getNo());
     m_isFirstPlay =

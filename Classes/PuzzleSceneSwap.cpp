@@ -10,19 +10,6 @@ bool PuzzleScene::onTouchBegan(engine::Touch* touch)
     return m_swap->onTouchBegan(touch);
 }
 
-bool PuzzleScene::tapRemove(int tag, kBlock kind)
-{
-    if (!m_isTapRemoveMode) {
-        return false;
-    }
-    // Only a plain pig can be carried off; anything else leaves the mode on.
-    if (kind <= kBlockPig7) {
-        m_isTapRemoveMode = false;
-        doTrack(tag);
-    }
-    return true;
-}
-
 void PuzzleScene::spendMove()
 {
     m_turn.spendMove();
