@@ -21,6 +21,11 @@
 
 namespace {
 constexpr int kZScoreGain = 20;
+// The steps waiting on the scene's clock, named after what they run.
+constexpr const char* kStepRemove = "removeBlock";
+constexpr const char* kStepFall = "searchNewPosition";
+constexpr const char* kStepFill = "checkBlankBlockSpace";
+constexpr const char* kStepSettle = "allMoveAfter";
 const engine::Color3B& kRed = GameColors::kWarning;
 const engine::Color3B kBlue{0, 0, 255};
 const engine::Color3B& kBrown = GameColors::kCaption;
@@ -47,10 +52,10 @@ void PuzzleCascade::schedule(const char* name, void (PuzzleCascade::*step)(float
 void PuzzleCascade::removeBlock(float)
 {
     if (m_isRemoveExec && isRemoveBlocks()) {
-        schedule("removeBlock", &PuzzleCascade::removeBlock);
+        schedule(kStepRemove, &PuzzleCascade::removeBlock);
         return;
     }
-    m_host.unscheduleStep("removeBlock");
+    m_host.unscheduleStep(kStepRemove);
     m_host.resetIdleTime();
     engine::log("Call removeExcec from removeBlock");
     removeBlockExec();
@@ -87,7 +92,7 @@ void PuzzleCascade::removeBlockExec()
         }
     }
     m_host.setBoardMoving(false);
-    schedule("searchNewPosition", &PuzzleCascade::searchNewPosition);
+    schedule(kStepFall, &PuzzleCascade::searchNewPosition);
 }
 
 void PuzzleCascade::freeCage(BlockSprite* block)
@@ -192,7 +197,7 @@ void PuzzleCascade::searchNewPosition(float)
     if (isBlockMoving()) {
         return;
     }
-    m_host.unscheduleStep("searchNewPosition");
+    m_host.unscheduleStep(kStepFall);
     if (isRemoveBlocks()) {
         engine::log("call removeBlockExec from searchNewPosition");
         removeBlockExec();
@@ -243,7 +248,7 @@ void PuzzleCascade::moveBlocks()
         }
     }
     m_host.setBoardMoving(false);
-    schedule("checkBlankBlockSpace", &PuzzleCascade::checkBlankBlockSpace);
+    schedule(kStepFill, &PuzzleCascade::checkBlankBlockSpace);
 }
 
 void PuzzleCascade::fallTo(BlockSprite* block, int x, int y, float rate)
@@ -277,12 +282,12 @@ void PuzzleCascade::checkBlankBlockSpace(float)
     if (isBlockMoving()) {
         return;
     }
-    m_host.unscheduleStep("checkBlankBlockSpace");
+    m_host.unscheduleStep(kStepFill);
     if (isRemoveBlocks()) {
         engine::log("call removeExcec from checkBlankSpace");
         removeBlockExec();
     } else if (nanameMove()) {
-        schedule("searchNewPosition", &PuzzleCascade::searchNewPosition);
+        schedule(kStepFall, &PuzzleCascade::searchNewPosition);
     } else {
         addNewBlocks();
     }
@@ -399,7 +404,7 @@ void PuzzleCascade::moveBlocksAfter_addNewBlocks()
     }
     m_newBlocks.clear();
     m_host.setBoardMoving(false);
-    schedule("allMoveAfter", &PuzzleCascade::allMoveAfter);
+    schedule(kStepSettle, &PuzzleCascade::allMoveAfter);
 }
 
 void PuzzleCascade::allMoveAfter(float)
@@ -409,9 +414,9 @@ void PuzzleCascade::allMoveAfter(float)
     if (isBlockMoving()) {
         return;
     }
-    m_host.unscheduleStep("allMoveAfter");
+    m_host.unscheduleStep(kStepSettle);
     if (nanameMove()) {
-        schedule("searchNewPosition", &PuzzleCascade::searchNewPosition);
+        schedule(kStepFall, &PuzzleCascade::searchNewPosition);
         return;
     }
     m_host.forgetTouch();
@@ -432,7 +437,7 @@ void PuzzleCascade::allMoveAfter(float)
     }
     if (isBlankBlock()) {
         engine::log("Call searchNewPosition from all MoveAfter 3");
-        schedule("searchNewPosition", &PuzzleCascade::searchNewPosition);
+        schedule(kStepFall, &PuzzleCascade::searchNewPosition);
         return;
     }
     m_host.setBoardMoving(false);
@@ -471,6 +476,6 @@ bool PuzzleCascade::isBoardIdle() const
     if (m_board.isAnyBlockMoving(PuzzleSwapTags::kActionTagBlink)) {
         return false;
     }
-    return !m_host.isStepScheduled("removeBlock") && !m_host.isStepScheduled("searchNewPosition") &&
-        !m_host.isStepScheduled("checkBlankBlockSpace") && !m_host.isStepScheduled("allMoveAfter");
+    return !m_host.isStepScheduled(kStepRemove) && !m_host.isStepScheduled(kStepFall) &&
+        !m_host.isStepScheduled(kStepFill) && !m_host.isStepScheduled(kStepSettle);
 }
