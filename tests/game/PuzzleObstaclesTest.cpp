@@ -54,7 +54,7 @@ public:
     const StageInfo& playedStage() const override { return *m_stage; }
     engine::Node* boardBackground() const override { return m_background.get(); }
     engine::Layer* getBoardLayer() const override { return m_layer.get(); }
-    engine::Point getPosition(int x, int y) const override { return cellCentre(x, y); }
+    engine::Point getPosition(int x, int y) const override { return centreOf(x, y); }
     float uiScale() const override { return 1; }
     engine::Size windowSize() const override { return engine::Size(320, 480); }
     // Present and unflagged, above, below, left, right: what the line scan answers.

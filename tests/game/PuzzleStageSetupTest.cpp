@@ -23,7 +23,7 @@ public:
     int blockKindCount() const override { return m_kinds; }
     bool hasSeenSpecial(kBlock special) const override { return m_seen.count(special) > 0; }
     engine::Layer* getBoardLayer() const override { return m_layer.get(); }
-    engine::Point getPosition(int x, int y) const override { return cellCentre(x, y); }
+    engine::Point getPosition(int x, int y) const override { return centreOf(x, y); }
     void changeBlockKind(BlockSprite* block, kBlock kind, const char* frame) override
     {
         giveKind(block, kind, frame);
@@ -155,7 +155,7 @@ TEST_P(Deal, EveryCellInPlayButTheHolesGetsAPigAndNoLineIsDealt)
         EXPECT_EQ(m_board.cell(cell.x, cell.y), dealt ? tag(cell.x, cell.y) : PuzzleBoard::kEmpty);
         if (!b)
             continue;
-        EXPECT_EQ(b->getPosition(), cellCentre(cell.x, cell.y));
+        EXPECT_EQ(b->getPosition(), centreOf(cell.x, cell.y));
         EXPECT_EQ(b->getZOrder(), PuzzleScene::kZBlock);
         EXPECT_LT(static_cast<int>(b->getBlockType()), c.kinds);
         kinds.insert(b->getBlockType());
