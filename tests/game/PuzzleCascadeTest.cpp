@@ -183,6 +183,8 @@ struct FallCase {
     const char* after;
 };
 
+void PrintTo(const FallCase& c, std::ostream* os) { *os << c.name; }
+
 class CascadeFall : public PuzzleCascadeTest, public ::testing::WithParamInterface<FallCase> { };
 
 TEST_P(CascadeFall, BlocksFallStraightIntoTheEmptyCellsBelowThem)

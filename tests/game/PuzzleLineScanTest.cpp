@@ -90,6 +90,8 @@ struct FlagCase {
     bool found;
 };
 
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
+
 class LineScanFlags : public PuzzleLineScanTest, public ::testing::WithParamInterface<FlagCase> { };
 
 TEST_P(LineScanFlags, FlagsTheLinesAndReservesTheirSpecial)
@@ -305,6 +307,8 @@ struct AllowedCase {
     char special; // on the leftmost cell; '-' for none
 };
 
+void PrintTo(const AllowedCase& c, std::ostream* os) { *os << c.name; }
+
 class LineScanAllowed : public PuzzleLineScanTest, public ::testing::WithParamInterface<AllowedCase> { };
 
 TEST_P(LineScanAllowed, AFiveFallsBackToTheSpecialsTheStageAllows)
@@ -432,6 +436,8 @@ const char* kOneMove = "1 2 3 4 5 1 2\n"
                        "4 5 1 2 3 4 5\n"
                        "1 2 3 4 5 1 2\n"
                        "3 4 5 1 2 3 4\n";
+
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
 
 class LineScanSwap : public PuzzleLineScanTest, public ::testing::WithParamInterface<SwapCase> { };
 
