@@ -89,8 +89,8 @@ void PuzzleObstacles::applyFlu()
 void PuzzleObstacles::addFluEffects(BlockSprite* block)
 {
     engine::Point centre(block->getContentSize().width / 2, block->getContentSize().height / 2);
-    m_host.addEffect(block, "Inful.plist", centre, PuzzleScene::kZEffect);
-    m_host.addEffect(block, "Inful_Def.plist", centre, PuzzleScene::kZEffect);
+    m_host.addEffect(block, "Inful.plist", centre, PuzzleBoard::kZEffect);
+    m_host.addEffect(block, "Inful_Def.plist", centre, PuzzleBoard::kZEffect);
 }
 
 void PuzzleObstacles::applyCountdownPigs()
@@ -158,7 +158,7 @@ void PuzzleObstacles::placeFences()
         if (fence) {
             PositionIndex p = PuzzleBoard::cellOfFenceTag(tag);
             fence->setPosition(m_host.getPosition(p.x, p.y));
-            layer->addChild(fence, PuzzleScene::kZFence, tag);
+            layer->addChild(fence, PuzzleBoard::kZFence, tag);
         }
     }
 }
@@ -320,7 +320,7 @@ void PuzzleObstacles::checkOldpig()
         block->removeChildByTag(kTagCountdownBadge);
         m_host.addEffect(block, "oldpig.plist",
                          engine::Point(block->getContentSize().width / 2, block->getContentSize().height / 2),
-                         PuzzleScene::kZEffect);
+                         PuzzleBoard::kZEffect);
         m_host.playSound("solemnity1.mp3");
     }
 }

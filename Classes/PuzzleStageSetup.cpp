@@ -6,7 +6,6 @@
 
 #include "Classes/BlockSprite.h"
 #include "Classes/PuzzleBoard.h"
-#include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
 #include "Classes/Util.h"
 #include "engine/Layer.h"
@@ -59,7 +58,7 @@ engine::RefPtr<engine::Layer> PuzzleStageSetup::createFrameLayer()
         auto sprite = engine::Sprite::createWithSpriteFrameName(picture);
         if (sprite) {
             sprite->setPosition(engine::Point(c.x * w + w / 2, c.y * h + h / 2));
-            layer->addChild(sprite, PuzzleScene::kZCell);
+            layer->addChild(sprite, PuzzleBoard::kZCell);
         }
         addFrameLines(layer.get(), c.x, c.y, w, h);
     }
@@ -84,7 +83,7 @@ void PuzzleStageSetup::addFrameLines(engine::Layer* layer, int x, int y, float w
         }
         if (line) {
             line->setPosition(at);
-            layer->addChild(line, PuzzleScene::kZLine);
+            layer->addChild(line, PuzzleBoard::kZLine);
         }
     };
     bool holeBelow = y > m_board.yStart() && m_board.isBlankCell(x, y - 1);
@@ -125,7 +124,7 @@ void PuzzleStageSetup::dealBlock(int x, int y, kBlock kind)
     int tag = PuzzleBoard::tagOf(x, y);
     m_board.cell(x, y) = tag;
     block->setPosition(m_host.getPosition(x, y));
-    m_host.getBoardLayer()->addChild(block, PuzzleScene::kZBlock, tag);
+    m_host.getBoardLayer()->addChild(block, PuzzleBoard::kZBlock, tag);
 }
 
 bool PuzzleStageSetup::initScanSameTypeBlock(int x, int y, kBlock kind) const

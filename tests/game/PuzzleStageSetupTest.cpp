@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/PuzzleScene.h"
 #include "Classes/PuzzleStageSetup.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -156,7 +155,7 @@ TEST_P(Deal, EveryCellInPlayButTheHolesGetsAPigAndNoLineIsDealt)
         if (!b)
             continue;
         EXPECT_EQ(b->getPosition(), centreOf(cell.x, cell.y));
-        EXPECT_EQ(b->getZOrder(), PuzzleScene::kZBlock);
+        EXPECT_EQ(b->getZOrder(), PuzzleBoard::kZBlock);
         EXPECT_LT(static_cast<int>(b->getBlockType()), c.kinds);
         kinds.insert(b->getBlockType());
     }
@@ -206,11 +205,11 @@ TEST_P(Frame, CellsAlternateInVisitOrderHolesIncludedAndLinesFollowTheEdges)
     int rows = m_board.yEnd() - m_board.yStart();
     for (const auto& child : layer->getChildren()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
-        if (child->getZOrder() == PuzzleScene::kZLine) {
+        if (child->getZOrder() == PuzzleBoard::kZLine) {
             lines++;
             continue;
         }
-        ASSERT_EQ(child->getZOrder(), PuzzleScene::kZCell);
+        ASSERT_EQ(child->getZOrder(), PuzzleBoard::kZCell);
         ASSERT_NE(sprite, nullptr);
         cells++;
         int x = static_cast<int>(child->getPosition().x / kCell);
@@ -224,7 +223,7 @@ TEST_P(Frame, CellsAlternateInVisitOrderHolesIncludedAndLinesFollowTheEdges)
     EXPECT_EQ(lines, c.lines);
 
     auto pig = BlockSprite::createWithBlockType(kBlockPig1);
-    layer->addChild(pig.get(), PuzzleScene::kZBlock, tag(3, 2));
+    layer->addChild(pig.get(), PuzzleBoard::kZBlock, tag(3, 2));
     EXPECT_EQ(m_board.block(tag(3, 2)), pig.get()) << "the board finds its blocks on the new layer";
 }
 
