@@ -496,8 +496,6 @@ private:
     void setShuffling(bool shuffling) override { m_isShuffling = shuffling; }
     void recordStageEnd(const std::string& call) override;
 
-    bool isBlankCell(int x, int y) const;
-    bool isInside(int x, int y) const;
     BlockSprite* blockAt(int x, int y) const;
     void changeBlockKind(BlockSprite* block, kBlock kind, const char* frame) override;
     void dressAsSpecial(BlockSprite* block, kBlock kind) override { m_cascade->dressAsSpecial(block, kind); }

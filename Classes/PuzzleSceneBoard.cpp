@@ -20,10 +20,6 @@ BlockSprite* PuzzleScene::getBlock(int tag) const { return m_board.block(tag); }
 
 BlockSprite* PuzzleScene::blockAt(int x, int y) const { return m_board.blockAt(x, y); }
 
-bool PuzzleScene::isInside(int x, int y) const { return m_board.isInside(x, y); }
-
-bool PuzzleScene::isBlankCell(int x, int y) const { return m_board.isBlankCell(x, y); }
-
 void PuzzleScene::initForValues()
 {
     m_blockKindCount = m_stageInfo->getBlockKind();
