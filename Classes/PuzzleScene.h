@@ -566,8 +566,8 @@ private:
     void runHintTimer(bool on) override;
     // The touch's block and the hint's blink, for the cascade, the scan and the lessons.
     BlockSprite* touchedBlock() const override { return m_swap->touchedBlock(); }
-    void forgetTouch() { m_swap->forgetTouch(); }
-    void resetIdleTime() { m_swap->resetIdleTime(); }
+    void forgetTouch() override { m_swap->forgetTouch(); }
+    void resetIdleTime() override { m_swap->resetIdleTime(); }
     void startBlink(BlockSprite* block) override { m_swap->startBlink(block); }
     engine::RefPtr<PuzzleSwap> m_swap;
 
