@@ -303,30 +303,22 @@ public:
     // Has play started (the introduction, and any tutorial, are over)?
     bool isPlaying() const override { return m_isPlaying; }
 
-    // ---- Clear and results (PuzzleSceneResults.cpp)
-    // The result popup has arrived: the count-up starts (animated) or the score shows at once.
+    // ---- The result and the reward after it (each step said in PuzzleResultPopup.h)
     void showClearPopupAfter(engine::Node* node, void* animate) { m_result->arrived(node, animate != nullptr); }
-    // One step of the count-up, every 0.005 s.
     void showClearPopupScoreTimer(float) { m_result->countUpStep(); }
-    // The flags light one after another while the score reaches their thresholds (step 1 green to 3 red).
     void showFlagAfter(engine::Ref*, void* step)
     {
         m_result->lightFlags(static_cast<int>(reinterpret_cast<intptr_t>(step)));
     }
-    // The high-score badge has landed.
     void updateScoreAfter(engine::Node* node) { m_result->badgeLanded(node); }
-    // OK on the result: it slides away.
     void showClearPopupGone() { m_result->close(); }
-    // The result is gone: the reward popup, or straight to the map.
     void showClearPopupGoneAfter(engine::Node* node) { m_result->closed(node); }
-    // The clear item and the first-clear points.
     void showClearItemPopup() { m_result->showReward(); }
-    // A touch on the reward popup: it slides away (once).
     void showClearItemPopupGone(engine::Node* node) { m_result->rewardTapped(node); }
-    // The reward popup is gone: leave.
     void showClearItemPopupGoneAfter(engine::Node* node) { m_result->rewardGone(node); }
-    // Ranking on the result: it slides away and the stage's ranking opens; closing it rebuilds the result.
     void showRanking() { m_result->openRanking(); }
+
+    // ---- Clear and results (PuzzleSceneResults.cpp)
     // Shares the result: 1 Twitter, 2 Facebook, 3 LINE.
     void sendSns(int service);
     // The share text of a stage and score.
@@ -357,13 +349,10 @@ public:
     void checkServerTime();
     // The time reply (or its failure): the popup when the clocks agree, else back to the map.
     void checkServerTimeCB(engine::HttpClient* client, engine::HttpResponse* response);
-    // The out-of-lives popup with its countdown and the refill for points.
+    // The out-of-lives popup: its countdown, the refill, the notice of the bought lives (said in PuzzleNoLifePopup.h).
     void showNoLifePopup() { m_noLife->show(); }
-    // The popup's countdown, once a second: a life coming back hands over to the game-over popup.
     void lifeTimerCountdown(float) { m_noLife->tick(); }
-    // The refill has slid the popup away: paid, lives full.
     void buyLifeYesAfter(engine::Node* node) { m_noLife->buyAfterSlide(node); }
-    // The notice of the bought lives, then the stage again.
     void showBuyLifePopup() { m_noLife->showBought(); }
     void showBuyLifePopupAfter(engine::Node* node) { m_noLife->boughtShown(node); }
     void showBuyLifePopupGone(engine::Node* node) { m_noLife->boughtGone(node); }
