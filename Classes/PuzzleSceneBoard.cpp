@@ -1,4 +1,5 @@
-// The board model as the scene answers it (tags, cell centres, blocks by cell) and the reset of a stage's values.
+// The board as the scene answers it (tags, cell centres, blocks by cell, a block given a kind), the board layer it
+// holds, and the reset of a stage's values.
 #include "Classes/BlockSprite.h"
 #include "Classes/PuzzleScene.h"
 #include "Classes/StageInfo.h"
