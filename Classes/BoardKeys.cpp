@@ -39,13 +39,13 @@ bool BoardKeys::keyPressed(const engine::KeyPress& press)
         if (!unpick())
             pick();
     } else {
-        int x = x_, y = y_;
+        int x = m_x, y = m_y;
         if (!step(press.key, x, y))
             return true;
         if (m_picked)
             dragTo(x, y);
-        x_ = x;
-        y_ = y;
+        m_x = x;
+        m_y = y;
     }
     placeRing();
     return true;
@@ -87,7 +87,7 @@ engine::Point BoardKeys::cellCentre(int x, int y) const
 
 void BoardKeys::pick()
 {
-    m_touch = engine::Touch::create(kTouchId, cellCentre(x_, y_));
+    m_touch = engine::Touch::create(kTouchId, cellCentre(m_x, m_y));
     m_picked = m_scene.onTouchBegan(m_touch.get());
     if (!m_picked)
         m_touch = nullptr;
@@ -125,8 +125,8 @@ void BoardKeys::otherTouch()
 void BoardKeys::show()
 {
     // The first key shows the ring where it was left, or in the middle of the board.
-    x_ = std::clamp(x_, m_scene.getXStart(), std::max(m_scene.getXStart(), m_scene.getXEnd() - 1));
-    y_ = std::clamp(y_, m_scene.getYStart(), std::max(m_scene.getYStart(), m_scene.getYEnd() - 1));
+    m_x = std::clamp(m_x, m_scene.getXStart(), std::max(m_scene.getXStart(), m_scene.getXEnd() - 1));
+    m_y = std::clamp(m_y, m_scene.getYStart(), std::max(m_scene.getYStart(), m_scene.getYEnd() - 1));
     m_shown = true;
     placeRing();
 }
@@ -147,7 +147,7 @@ void BoardKeys::placeRing()
         m_ring = engine::DrawNode::create();
         board->addChild(m_ring.get(), PuzzleScene::kZRaisedBlock + 1, kTagCursor);
     }
-    engine::Point centre = m_scene.getPosition(x_, y_);
+    engine::Point centre = m_scene.getPosition(m_x, m_y);
     engine::Point next = m_scene.getPosition(m_scene.getXStart() + 1, m_scene.getYStart());
     engine::Point first = m_scene.getPosition(m_scene.getXStart(), m_scene.getYStart());
     float half = std::abs(next.x - first.x) / 2 - 1;

@@ -30,8 +30,8 @@ public:
     void otherTouch();
     // Whether the ring is shown, and the cell under it.
     bool isShown() const { return m_shown; }
-    int cursorX() const { return x_; }
-    int cursorY() const { return y_; }
+    int cursorX() const { return m_x; }
+    int cursorY() const { return m_y; }
     // Whether a pig is picked (held as a finger would hold it).
     bool isPicked() const { return m_picked; }
 
@@ -52,6 +52,6 @@ private:
     engine::RefPtr<engine::Touch> m_touch;
     bool m_shown = false;
     bool m_picked = false;
-    int x_ = 3;
-    int y_ = 3;
+    int m_x = 3;
+    int m_y = 3;
 };
