@@ -26,6 +26,14 @@ constexpr int kZTruck = 22;
 constexpr int kZGoalBox = 13;
 constexpr int kZCarriedPoop = 5;
 constexpr int kZCountdownBadge = 11;
+
+// What a goal box shows: the pigs removed so far, never past the target, and the target.
+std::string goalText(int count, int target)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%2d/%2d", std::min(count, target), target);
+    return text;
+}
 } // namespace
 
 void PuzzleObstacles::resetCounts()
@@ -114,32 +122,37 @@ void PuzzleObstacles::showGoalBoxes()
         return;
     }
     m_delPigTarget = Util::getDelPigTag(stage.getWorldNo(), stage.getAreaNo(), stage.getStageNo());
+    int i = 1;
+    for (const auto& [kind, target] : m_delPigTarget) {
+        if (addGoalBox(i, kind, target)) {
+            i++;
+        }
+    }
+}
+
+bool PuzzleObstacles::addGoalBox(int i, kBlock kind, int target)
+{
+    auto box = engine::Sprite::createWithSpriteFrameName("miniframe.png");
+    auto pig = engine::Sprite::createWithSpriteFrameName(BlockSprite::getBlockImageFileName(kind));
+    if (!box || !pig) {
+        return false;
+    }
     engine::Node* background = m_host.boardBackground();
     float s = m_host.uiScale();
     float winHeight = m_host.windowSize().height;
-    int i = 1;
-    for (const auto& [kind, target] : m_delPigTarget) {
-        auto box = engine::Sprite::createWithSpriteFrameName("miniframe.png");
-        auto pig = engine::Sprite::createWithSpriteFrameName(BlockSprite::getBlockImageFileName(kind));
-        if (!box || !pig) {
-            continue;
-        }
-        engine::Size boxSize = box->getContentSize();
-        float x = i * boxSize.width + 30 * s * (i - 1) - 20 * s;
-        float y = pig->getContentSize().height / 2 + (winHeight > 480 ? 30 : 5) +
-            (background->getContentSize().height - winHeight) / 2;
-        box->setPosition(engine::Point(x, y));
-        pig->setPosition(engine::Point(0, boxSize.height / 2));
-        box->addChild(pig);
-        char text[32];
-        std::snprintf(text, sizeof text, "%2d/%2d", 0, target);
-        auto label = engine::Label::create(text, "Helvetica", 30 * s);
-        label->setColor(engine::Color3B::RED);
-        label->setPosition(engine::Point(boxSize.width / 2 + pig->getContentSize().width / 4, boxSize.height / 2));
-        box->addChild(label, 0, kTagGoalLabel + kind);
-        background->addChild(box, kZGoalBox, kTagGoalBox + kind);
-        i++;
-    }
+    engine::Size boxSize = box->getContentSize();
+    float x = i * boxSize.width + 30 * s * (i - 1) - 20 * s;
+    float y = pig->getContentSize().height / 2 + (winHeight > 480 ? 30 : 5) +
+        (background->getContentSize().height - winHeight) / 2;
+    box->setPosition(engine::Point(x, y));
+    pig->setPosition(engine::Point(0, boxSize.height / 2));
+    box->addChild(pig);
+    auto label = engine::Label::create(goalText(0, target), "Helvetica", 30 * s);
+    label->setColor(engine::Color3B::RED);
+    label->setPosition(engine::Point(boxSize.width / 2 + pig->getContentSize().width / 4, boxSize.height / 2));
+    box->addChild(label, 0, kTagGoalLabel + kind);
+    background->addChild(box, kZGoalBox, kTagGoalBox + kind);
+    return true;
 }
 
 void PuzzleObstacles::placeFences()
@@ -173,9 +186,7 @@ void PuzzleObstacles::delPigCounUp(kBlock kind)
         return;
     }
     if (auto* label = dynamic_cast<engine::Label*>(box->getChildByTag(kTagGoalLabel + kind))) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%2d/%2d", std::min(count, target->second), target->second);
-        label->setString(text);
+        label->setString(goalText(count, target->second));
     }
 }
 

@@ -113,6 +113,8 @@ private:
     void applyFlu();
     void applyCountdownPigs();
     void showGoalBoxes();
+    // The i-th goal box from the left, for a kind and its target; false when its pictures are missing.
+    bool addGoalBox(int i, kBlock kind, int target);
     void placeFences();
     void addFluEffects(BlockSprite* block);
     void makeCountdownPig(BlockSprite* block, int countdown, int badge);
