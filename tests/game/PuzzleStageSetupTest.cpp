@@ -10,6 +10,7 @@
 #include "Classes/PuzzleStageSetup.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "tests/game/BoardProbe.h"
 #include "tests/game/PartBoard.h"
 
 using namespace boardtest;
@@ -252,15 +253,6 @@ const LessonCase kLessonCases[] = {
 
 class FixedContent : public SetupPart, public ::testing::WithParamInterface<LessonCase> { };
 
-// Five kinds in stripes that no layout of a few cells lines up with, a pig at every cell.
-const char* const kStripes = "1 2 3 4 5 1 2\n"
-                             "3 4 5 1 2 3 4\n"
-                             "5 1 2 3 4 5 1\n"
-                             "2 3 4 5 1 2 3\n"
-                             "4 5 1 2 3 4 5\n"
-                             "1 2 3 4 5 1 2\n"
-                             "3 4 5 1 2 3 4\n";
-
 } // namespace
 
 TEST_P(FixedContent, TheLessonLayoutThenTheObstaclesThenTheFixedKinds)
@@ -272,7 +264,7 @@ TEST_P(FixedContent, TheLessonLayoutThenTheObstaclesThenTheFixedKinds)
     ASSERT_NO_FATAL_FAILURE(readStage(row, ""));
     ASSERT_NO_FATAL_FAILURE(exec("INSERT INTO pigpos(world_no, area_no, stage_no, x, y, kind) VALUES(1, 1, " +
                                  std::to_string(c.stage) + ", 6, 6, 5)"));
-    ASSERT_NO_FATAL_FAILURE(draw(kStripes));
+    ASSERT_NO_FATAL_FAILURE(draw(kDiagonals));
     m_seen = c.seen;
     srand48(1);
     m_setup.setStageInit();
