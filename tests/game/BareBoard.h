@@ -13,6 +13,24 @@
 
 namespace boardtest {
 
+// Five kinds in diagonal stripes two kinds apart: no line, and no swap that makes one.
+inline const char* const kSettled = "1 2 3 4 5 1 2\n"
+                                    "3 4 5 1 2 3 4\n"
+                                    "5 1 2 3 4 5 1\n"
+                                    "2 3 4 5 1 2 3\n"
+                                    "4 5 1 2 3 4 5\n"
+                                    "1 2 3 4 5 1 2\n"
+                                    "3 4 5 1 2 3 4\n";
+
+// Five kinds in diagonal stripes one kind apart: plain pigs only, and no line.
+inline const char* const kPlainPigs = "1 2 3 4 5 1 2\n"
+                                      "2 3 4 5 1 2 3\n"
+                                      "3 4 5 1 2 3 4\n"
+                                      "4 5 1 2 3 4 5\n"
+                                      "5 1 2 3 4 5 1\n"
+                                      "1 2 3 4 5 1 2\n"
+                                      "2 3 4 5 1 2 3\n";
+
 class BareBoard {
 public:
     // The layer the blocks stand on; after the engine is set up.
@@ -27,15 +45,15 @@ public:
 
     // Replaces the blocks with the picture's (see parsePicture): "." leaves the cell without a block, "#" makes it a
     // hole, "c" after a kind cages the pig, "r" flags it for removal. False with the reason for a bad picture or a
-    // block that cannot be made.
-    bool layOut(const std::string& picture, std::string& error)
+    // block that cannot be made. A small board leaves its outer ring without blocks.
+    bool layOut(const std::string& picture, std::string& error, bool small = false)
     {
         std::vector<std::vector<Cell>> cells;
         if (!parsePicture(picture, cells, error)) {
             return false;
         }
         m_layer->removeAllChildren();
-        m_board.reset(false);
+        m_board.reset(small);
         std::vector<int> holes;
         std::istringstream tokens(picture);
         std::string token;
@@ -45,7 +63,7 @@ public:
             if (cell.kind == '#') {
                 holes.push_back(PuzzleBoard::tagOf(c.x, c.y));
             }
-            if (cell.kind == '.' || cell.kind == '#') {
+            if (cell.kind == '.' || cell.kind == '#' || !m_board.isInside(c.x, c.y)) {
                 continue;
             }
             auto block = BlockSprite::createWithBlockType(kBlockPig1);

@@ -9,6 +9,7 @@
 #include "Classes/BlockSprite.h"
 #include "engine/ActionInterval.h"
 #include "engine/Layer.h"
+#include "tests/game/BareBoard.h"
 #include "tests/game/BoardWorld.h"
 
 using namespace boardtest;
@@ -18,39 +19,18 @@ namespace {
 constexpr int kBlink = 16;
 
 // A board over a bare layer, laid out from a text picture: "." is a cell without a block, "#" a hole.
-class PuzzleBoardTest : public ::testing::Test, public BoardWorld {
+class PuzzleBoardTest : public ::testing::Test, public BoardWorld, public BareBoard {
 public:
     void SetUp() override
     {
         ASSERT_TRUE(setUp()) << m_error;
-        m_layer = engine::Layer::create();
-        m_board.setBlockLayer(m_layer.get());
+        makeLayer();
     }
     void TearDown() override { tearDown(); }
 
     void layOut(const std::string& picture, bool small = false)
     {
-        std::vector<std::vector<Cell>> cells;
-        std::string error;
-        ASSERT_TRUE(parsePicture(picture, cells, error)) << error;
-        m_board.reset(small);
-        std::vector<int> holes;
-        for (PositionIndex c : PuzzleBoard::grid()) {
-            const Cell& cell = cells[c.x][c.y];
-            if (cell.kind == '#') {
-                holes.push_back(PuzzleBoard::tagOf(c.x, c.y));
-            }
-            if (cell.kind == '.' || cell.kind == '#' || !m_board.isInside(c.x, c.y)) {
-                continue;
-            }
-            auto block = BlockSprite::createWithBlockType(kBlockPig1);
-            ASSERT_TRUE(block);
-            block->setBlockType(kindOf(cell.kind));
-            block->setOri(cell.caged);
-            m_layer->addChild(block.get(), 0, PuzzleBoard::tagOf(c.x, c.y));
-        }
-        m_board.setBlankCells(holes);
-        m_board.syncWithBlocks();
+        ASSERT_TRUE(BareBoard::layOut(picture, m_error, small)) << m_error;
     }
 
     // The two cells of a found swap, the lower-left one first ("x,y-x,y"), or "none".
@@ -66,18 +46,7 @@ public:
         }
         return std::to_string(a.x) + "," + std::to_string(a.y) + "-" + std::to_string(b.x) + "," + std::to_string(b.y);
     }
-
-    engine::RefPtr<engine::Layer> m_layer;
-    PuzzleBoard m_board;
 };
-
-const char* kNoLine = "1 2 3 4 5 1 2\n"
-                      "3 4 5 1 2 3 4\n"
-                      "5 1 2 3 4 5 1\n"
-                      "2 3 4 5 1 2 3\n"
-                      "4 5 1 2 3 4 5\n"
-                      "1 2 3 4 5 1 2\n"
-                      "3 4 5 1 2 3 4\n";
 
 TEST(PuzzleBoardCells, TagsAndCellsMapBothWaysOverTheWholeGrid)
 {
@@ -159,7 +128,7 @@ TEST_F(PuzzleBoardTest, CellMapFollowsTheBlocksPresent)
 
 TEST_F(PuzzleBoardTest, KindIsSeenOnlyWhereTheCellMapCountsABlock)
 {
-    ASSERT_NO_FATAL_FAILURE(layOut(kNoLine));
+    ASSERT_NO_FATAL_FAILURE(layOut(kSettled));
     EXPECT_TRUE(m_board.isKindAt(0, 6, kBlockPig1));
     EXPECT_FALSE(m_board.isKindAt(0, 6, kBlockPig2));
     EXPECT_FALSE(m_board.isKindAt(-1, 6, kBlockPig1));
@@ -171,7 +140,7 @@ TEST_F(PuzzleBoardTest, KindIsSeenOnlyWhereTheCellMapCountsABlock)
 
 TEST_F(PuzzleBoardTest, AnythingMovingButABlink)
 {
-    ASSERT_NO_FATAL_FAILURE(layOut(kNoLine));
+    ASSERT_NO_FATAL_FAILURE(layOut(kSettled));
     EXPECT_FALSE(m_board.isAnyBlockMoving(kBlink));
 
     BlockSprite* a = m_board.blockAt(2, 2);
@@ -197,7 +166,7 @@ struct MoveCase {
 };
 
 const MoveCase kMoveCases[] = {
-    {"no move on a settled board", kNoLine, false, "none", "none"},
+    {"no move on a settled board", kSettled, false, "none", "none"},
     {"a pig swapped into a row",
      "1 2 3 4 5 1 2\n"
      "3 4 5 1 2 3 4\n"

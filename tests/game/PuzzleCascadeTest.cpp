@@ -308,13 +308,7 @@ TEST_F(PuzzleCascadeTest, TheRefillQueuesNewPigsAboveTheBoardDownToTheFirstPoop)
 
 TEST_F(PuzzleCascadeTest, OneRemovedPigScoresThenTheBoardRefillsEndsTheTurnOnceAndRests)
 {
-    ASSERT_NO_FATAL_FAILURE(layOut("1 2 3 4 5 1 2\n"
-                                   "3 4 5 1 2 3 4\n"
-                                   "5 1 2 3 4 5 1\n"
-                                   "2 3 4 5 1 2 3\n"
-                                   "4 5 1 2 3 4 5\n"
-                                   "1 2 3 4 5 1 2\n"
-                                   "3 4 5 1 2 3 4\n"));
+    ASSERT_NO_FATAL_FAILURE(layOut(kSettled));
     at(0, 0)->setRemove(true);
     m_cascade->removeBlockExec();
     m_cascade->removingBlock(at(0, 0)); // its shrink has run out

@@ -20,14 +20,6 @@ using namespace boardtest;
 
 namespace {
 
-const char* kPlainPigs = "1 2 3 4 5 1 2\n"
-                         "2 3 4 5 1 2 3\n"
-                         "3 4 5 1 2 3 4\n"
-                         "4 5 1 2 3 4 5\n"
-                         "5 1 2 3 4 5 1\n"
-                         "1 2 3 4 5 1 2\n"
-                         "2 3 4 5 1 2 3\n";
-
 // A stage in play and at rest that would take any item; each case spoils one thing.
 class ItemPart : public PartBoard, public PuzzleItemUseHost {
 public:

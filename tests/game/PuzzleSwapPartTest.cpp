@@ -14,20 +14,12 @@ using namespace boardtest;
 
 namespace {
 
-const char* kBoard = "1 2 3 4 5 1 2\n"
-                     "2 3 4 5 1 2 3\n"
-                     "3 4 5 1 2 3 4\n"
-                     "4 5 1 2 3 4 5\n"
-                     "5 1 2 3 4 5 1\n"
-                     "1 2 3 4 5 1 2\n"
-                     "2 3 4 5 1 2 3\n";
-
 class SwapPart : public PartBoard, public PuzzleSwapHost {
 public:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(PartBoard::SetUp());
-        ASSERT_NO_FATAL_FAILURE(draw(kBoard));
+        ASSERT_NO_FATAL_FAILURE(draw(kPlainPigs));
         m_turn.reset();
         m_swap = new PuzzleSwap(*this, m_board);
     }
